@@ -1,0 +1,161 @@
+#include "persistence/IbxUtils.h"
+
+#include "base/Datas.h"
+#include "persistence/ComandoSQL.h"
+#include "persistence/EBancoDados.h"
+
+namespace tuvo {
+
+namespace {
+
+std::string Hora(TDataHora t) { return datas::Formatar("hh:nn:ss.zzz", t); }
+
+}  // namespace
+
+TIbxUtils::TIbxUtils() = default;
+
+TIbxUtils::~TIbxUtils() {
+  try {
+    Encerrar();
+  } catch (...) {
+  }
+}
+
+bool TIbxUtils::EmTransacao() const { return transacao_ && transacao_->Ativa(); }
+
+void TIbxUtils::PrepararConexao() {
+  parametros_.caminho = CaminhoBanco;
+  parametros_.usuario = Usuario;
+  parametros_.senha = Senha;
+}
+
+void TIbxUtils::Conectar() {
+  Conectado = false;
+  PrepararConexao();
+  if (transacao_) transacao_.reset();
+  conexao_.reset();
+  conexao_ = TConexaoFb::Anexar(parametros_);
+  transacao_ = std::make_unique<TTransacaoFb>(*conexao_);
+  Conectado = true;
+}
+
+TConexaoFb& TIbxUtils::Conexao() {
+  if (!conexao_) throw EBancoDados("Banco de dados não conectado");
+  return *conexao_;
+}
+
+void TIbxUtils::IniciarTransacao() {
+  Conexao();
+  transacao_->Iniciar();
+}
+
+void TIbxUtils::ConfirmarTransacao() {
+  Conexao();
+  transacao_->Confirmar();
+}
+
+void TIbxUtils::DesfazerTransacao() {
+  Conexao();
+  transacao_->Desfazer();
+}
+
+void TIbxUtils::Encerrar() {
+  if (transacao_ && transacao_->Ativa()) transacao_->Desfazer();
+  transacao_.reset();
+  if (conexao_) conexao_->Desanexar();
+  conexao_.reset();
+  Conectado = false;
+}
+
+void TIbxUtils::CancelarOperacao() {
+  if (conexao_) conexao_->Cancelar();
+}
+
+std::string TIbxUtils::UltimaMensagemErro() const {
+  if (!ultimoErro_) return {};
+  try {
+    std::rethrow_exception(ultimoErro_);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "erro desconhecido";
+  }
+}
+
+PResultado TIbxUtils::AbrirConsulta(const std::string& sql) {
+  Conexao();
+  return Consultar(sql, *transacao_);
+}
+
+PResultado TIbxUtils::AbrirConsulta(const std::string& sql, TComandoSQL& comando) {
+  return Consultar(sql, comando.Transacao());
+}
+
+PResultado TIbxUtils::Consultar(const std::string& sql, TTransacaoFb& tra) {
+  const bool jaAtiva = tra.Ativa();
+  ++contador_;
+  try {
+    const TDataHora inicio = datas::Agora();
+    if (!jaAtiva) tra.Iniciar();
+    PResultado res = tra.Conexao().Consultar(tra, sql);
+    const TDataHora fim = datas::Agora();
+    if (LogSQL) {
+      const double diferenca = fim > inicio ? fim - inicio : 0.0;
+      GravarLog(sql + "\rTempo " + Hora(inicio) + " a " + Hora(fim) + " Diferença " + Hora(diferenca), nullptr);
+    }
+    if (!jaAtiva) tra.Confirmar();
+    return res;
+  } catch (const std::exception& e) {
+    ultimoErro_ = std::current_exception();
+    // Roll back before logging: a log that cannot be written must not leave the
+    // transaction this call opened behind.
+    if (!jaAtiva && tra.Ativa()) {
+      try {
+        tra.Desfazer();
+      } catch (...) {
+      }
+    }
+    if (LogSQL) {
+      try {
+        GravarLog(sql, &e);
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+}
+
+int64_t TIbxUtils::ExecutarSQL(const std::string& sql, TComandoSQL* comando) {
+  if (comando) return Executar(sql, comando->Transacao());
+  Conexao();
+  return Executar(sql, *transacao_);
+}
+
+int64_t TIbxUtils::Executar(const std::string& sql, TTransacaoFb& tra) {
+  const bool jaAtiva = tra.Ativa();
+  ++contador_;
+  try {
+    if (!jaAtiva) tra.Iniciar();
+    const int64_t linhas = tra.Conexao().Executar(tra, sql);
+    if (LogSQL) GravarLog(sql, nullptr);
+    if (!jaAtiva) tra.Confirmar();
+    return linhas;
+  } catch (const std::exception& e) {
+    if (!jaAtiva && tra.Ativa()) {
+      try {
+        tra.Desfazer();
+      } catch (...) {
+      }
+    }
+    ultimoErro_ = std::current_exception();
+    if (LogSQL) {
+      try {
+        GravarLog(sql, &e);
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+}
+
+}  // namespace tuvo

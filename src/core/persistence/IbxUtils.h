@@ -1,0 +1,66 @@
+// The session over the engine: one connection, one default transaction, SQL sent
+// as complete text. A statement run while no transaction is open gets one of its
+// own that is committed at once; a caller that groups statements opens the
+// transaction itself and commits or rolls back.
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "persistence/ConexaoFb.h"
+#include "persistence/DBUtils.h"
+#include "persistence/TransacaoFb.h"
+
+namespace tuvo {
+
+class TComandoSQL;
+
+class TIbxUtils : public TDBUtils {
+ public:
+  TIbxUtils();
+  ~TIbxUtils() override;
+
+  bool EmTransacao() const override;
+  void PrepararConexao() override;
+  void Conectar() override;
+  void IniciarTransacao() override;
+  void ConfirmarTransacao() override;
+  void DesfazerTransacao() override;
+  PResultado AbrirConsulta(const std::string& sql) override;
+  // Runs the SELECT in the given statement object's transaction.
+  PResultado AbrirConsulta(const std::string& sql, TComandoSQL& comando);
+
+  // Runs a statement without result rows and answers the rows it changed (-1 when
+  // the engine cannot tell). With a statement object, its own transaction is used.
+  int64_t ExecutarSQL(const std::string& sql, TComandoSQL* comando = nullptr);
+
+  // Rolls back an open transaction and releases the connection.
+  void Encerrar();
+
+  // Asks the engine to stop the statement now running (safe from another thread).
+  void CancelarOperacao();
+
+  // Error of the most recent failing AbrirConsulta or ExecutarSQL.
+  std::exception_ptr UltimoErro() const { return ultimoErro_; }
+  std::string UltimaMensagemErro() const;
+
+  TConexaoFb& Conexao();
+  TTransacaoFb& Transacao() { return *transacao_; }
+
+  // Statements run through this session since it was created (for measurements).
+  uint64_t ContadorComandos() const { return contador_.load(); }
+
+ private:
+  PResultado Consultar(const std::string& sql, TTransacaoFb& tra);
+  int64_t Executar(const std::string& sql, TTransacaoFb& tra);
+
+  std::unique_ptr<TConexaoFb> conexao_;
+  std::unique_ptr<TTransacaoFb> transacao_;
+  TParametrosConexao parametros_;
+  std::exception_ptr ultimoErro_;
+  std::atomic<uint64_t> contador_{0};
+};
+
+}  // namespace tuvo

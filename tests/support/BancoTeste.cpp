@@ -1,0 +1,80 @@
+#include "support/BancoTeste.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "persistence/Esquema.h"
+
+namespace fs = std::filesystem;
+
+namespace tuvo::teste {
+
+std::string NomeTesteAtual() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return "sem_teste";
+  std::string n = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+}
+
+fs::path PastaTeste(const std::string& nome) {
+  fs::path p = fs::path(TUVO_TEST_WORK) / nome;
+  std::error_code ec;
+  fs::remove_all(p, ec);
+  fs::create_directories(p);
+  return p;
+}
+
+static fs::path CaminhoModelo() { return fs::path(TUVO_TEST_WORK) / "modelo" / "TUVO.FDB"; }
+
+void ConstruirModelo(bool refazer) {
+  const fs::path arq = CaminhoModelo();
+  fs::create_directories(arq.parent_path());
+  // Several test processes may ask at once: one builds, the others wait.
+  const fs::path trava = arq.parent_path() / "modelo.lock";
+  int fd = ::open(trava.c_str(), O_CREAT | O_RDWR, 0644);
+  if (fd >= 0) ::flock(fd, LOCK_EX);
+  if (refazer) fs::remove(arq);
+  if (!fs::exists(arq)) TEsquema::CriarBanco(arq, TEsquema::PastaPadrao());
+  if (fd >= 0) {
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+  }
+}
+
+fs::path Modelo() {
+  if (!fs::exists(CaminhoModelo())) ConstruirModelo();
+  return CaminhoModelo();
+}
+
+TBancoTeste::TBancoTeste(const std::string& nome) {
+  pasta_ = PastaTeste(nome);
+  fs::create_directories(pasta_ / "BD");
+  arquivo_ = pasta_ / "BD" / "TUVO.FDB";
+  fs::copy_file(Modelo(), arquivo_);
+  sessao_ = std::make_unique<TIbxUtils>();
+  sessao_->CaminhoBanco = arquivo_.string();
+  sessao_->Usuario = "SYSDBA";
+  sessao_->Senha = "quintobar";
+  sessao_->PastaLog = pasta_;
+  sessao_->Conectar();
+}
+
+TBancoTeste::~TBancoTeste() {
+  try {
+    sessao_->Encerrar();
+  } catch (...) {
+  }
+}
+
+void TBancoTeste::Executar(const std::string& sql) { sessao_->ExecutarSQL(sql); }
+
+int TBancoTeste::Contar(const std::string& tabelaEFiltro) {
+  auto r = sessao_->AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabelaEFiltro);
+  return r->Campo("N").AsInteger();
+}
+
+}  // namespace tuvo::teste
