@@ -1,0 +1,29 @@
+#include "app/Global.h"
+
+#include <stdexcept>
+
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+#include "tree/Arvore.h"
+
+namespace tuvo::global {
+
+std::unique_ptr<TIbxUtils> Sessao;
+std::unique_ptr<TUtilitarios> Utilitarios;
+std::unique_ptr<TArvore> Arvore;
+
+TDataHora DataEditalProrata = DataNula;
+TDataHora DataPagamentoMovimento = DataNula;
+std::string SelecionaArquivoVoltrana = "S";
+std::string GravaArquivo = "N";
+std::filesystem::path PastaPrograma;
+
+ui::IMensageiro* Mensageiro = nullptr;
+const ui::IJanelas* Janelas = nullptr;
+
+TIbxUtils& SessaoAtual() {
+  if (!Sessao) throw std::logic_error("Sessão do banco de dados não aberta");
+  return *Sessao;
+}
+
+}  // namespace tuvo::global
