@@ -1,7 +1,54 @@
-// tuvo-cli: the command-line program.
+// tuvo-cli: the command-line program; every main job of the system, scriptable.
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include "Cli.h"
+#include "app/Global.h"
+#include "app/Inicializacao.h"
+#include "app/TratadorExcecao.h"
+
+using namespace tuvo;
 
 int main(int argc, char** argv) {
-  std::cout << "tuvo-cli\n";
-  return 0;
+  cli::TOpcoes o;
+  o.executavel = std::filesystem::path("/proc/self/exe");
+  {
+    std::error_code ec;
+    auto real = std::filesystem::read_symlink("/proc/self/exe", ec);
+    o.executavel = ec ? std::filesystem::path(argv[0]) : real;
+  }
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (auto d = cli::TirarOpcao(args, "--dir")) o.pasta = std::filesystem::path(*d);
+    if (cli::TirarChave(args, "--yes")) o.resposta = true;
+    if (cli::TirarChave(args, "--no")) o.resposta = false;
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return cli::SaidaErro;
+  }
+  if (args.empty() || args[0] == "-h" || args[0] == "--help") {
+    o.comando = "help";
+  } else {
+    o.comando = args[0];
+    args.erase(args.begin());
+  }
+  o.argumentos = args;
+
+  for (const auto& c : cli::Comandos()) {
+    if (o.comando != c.nome) continue;
+    int rc = cli::SaidaErro;
+    try {
+      rc = c.funcao(o);
+    } catch (const std::exception& e) {
+      TTratadorExcecao::TratarExcecao(e);
+      std::cerr << e.what() << "\n";
+      rc = cli::SaidaErro;
+    }
+    TInicializacao::Encerrar();
+    return rc;
+  }
+  std::cerr << "Comando desconhecido: " << o.comando << "\n\n";
+  cli::ComandoHelp(o);
+  return cli::SaidaErro;
 }

@@ -5,6 +5,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "persistence/Esquema.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +52,17 @@ fs::path Modelo() {
   return CaminhoModelo();
 }
 
+fs::path PastaPrograma(const std::string& nome, const std::optional<std::string>& ini) {
+  fs::path p = PastaTeste(nome);
+  fs::create_directories(p / "BD");
+  fs::copy_file(Modelo(), p / "BD" / "TUVO.FDB");
+  if (ini) {
+    std::ofstream f(p / "MELQ.ini", std::ios::binary);
+    f << *ini;
+  }
+  return p;
+}
+
 TBancoTeste::TBancoTeste(const std::string& nome) {
   pasta_ = PastaTeste(nome);
   fs::create_directories(pasta_ / "BD");
@@ -68,6 +81,16 @@ TBancoTeste::~TBancoTeste() {
     sessao_->Encerrar();
   } catch (...) {
   }
+}
+
+void TBancoTeste::ExecutarNoArquivo(const fs::path& arquivo, const std::vector<std::string>& comandos) {
+  TIbxUtils s;
+  s.CaminhoBanco = arquivo.string();
+  s.Usuario = "SYSDBA";
+  s.Senha = "quintobar";
+  s.Conectar();
+  for (const auto& c : comandos) s.ExecutarSQL(c);
+  s.Encerrar();
 }
 
 void TBancoTeste::Executar(const std::string& sql) { sessao_->ExecutarSQL(sql); }

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "persistence/IbxUtils.h"
 
@@ -18,6 +20,10 @@ std::filesystem::path Modelo();
 // Builds the template; with refazer, replaces an existing one.
 void ConstruirModelo(bool refazer = false);
 
+// A program folder for start-up tests: MELQ.ini with the given lines (none: no
+// file) and a copy of the template as BD/TUVO.FDB.
+std::filesystem::path PastaPrograma(const std::string& nome, const std::optional<std::string>& ini = std::string());
+
 // A private copy of the template, with a connected session over it.
 class TBancoTeste {
  public:
@@ -27,6 +33,9 @@ class TBancoTeste {
   TIbxUtils& Sessao() { return *sessao_; }
   const std::filesystem::path& Pasta() const { return pasta_; }
   const std::filesystem::path& Arquivo() const { return arquivo_; }
+
+  // Runs statements on a database file through a short-lived connection.
+  static void ExecutarNoArquivo(const std::filesystem::path& arquivo, const std::vector<std::string>& comandos);
 
   // Runs a statement in its own transaction (test set-up).
   void Executar(const std::string& sql);

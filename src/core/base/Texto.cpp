@@ -178,6 +178,20 @@ std::string Utf8ParaWin1252(std::string_view s) {
   return r;
 }
 
+bool Utf8Valido(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || (n == 2 && c < 0xC2) || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string ParaUtf8(std::string_view s) { return Utf8Valido(s) ? std::string(s) : Win1252ParaUtf8(s); }
+
 size_t ComprimentoUtf8(std::string_view s) {
   size_t n = 0;
   for (unsigned char c : s)

@@ -29,6 +29,10 @@ std::string Substituir(std::string s, std::string_view de, std::string_view para
 // Single-byte Windows-1252 <-> UTF-8. Characters with no Windows-1252 form become '?'.
 std::string Win1252ParaUtf8(std::string_view s);
 std::string Utf8ParaWin1252(std::string_view s);
+// Whether the bytes form valid UTF-8.
+bool Utf8Valido(std::string_view s);
+// The text as UTF-8: kept when already valid UTF-8, else read as Windows-1252.
+std::string ParaUtf8(std::string_view s);
 // Number of characters (code points) of a UTF-8 text.
 size_t ComprimentoUtf8(std::string_view s);
 // First n characters (code points) of a UTF-8 text.

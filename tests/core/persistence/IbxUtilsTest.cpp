@@ -1,12 +1,223 @@
+// The session: auto-commit and caller transactions, result sets, the SQL log and
+// failures that must leave nothing behind.
+#include "persistence/IbxUtils.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "persistence/ComandoSQL.h"
+#include "persistence/EBancoDados.h"
 #include "support/BancoTeste.h"
+#include "ui/Janelas.h"
 
 using namespace tuvo;
+namespace fs = std::filesystem;
 
-TEST(Sessao, ConsultaSimples) {
-  teste::TBancoTeste db(teste::NomeTesteAtual());
-  auto r = db.Sessao().AbrirConsulta("SELECT 1 AS UM, 'ação' AS T FROM RDB$DATABASE");
-  EXPECT_EQ(r->Campo("UM").AsInteger(), 1);
-  EXPECT_EQ(r->Campo("t").AsString(), "ação");
+namespace {
+
+class SessaoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db = std::make_unique<teste::TBancoTeste>(teste::NomeTesteAtual());
+    db->Executar("CREATE TABLE T_TESTE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), VALOR NUMERIC(18,2), "
+                 "FATOR NUMERIC(18,9), DIA DATE, MOMENTO TIMESTAMP, MARCA CHAR(1), GRANDE BIGINT)");
+  }
+  TIbxUtils& s() { return db->Sessao(); }
+  int Linhas() { return db->Contar("T_TESTE"); }
+  std::string Log() {
+    std::ifstream in(db->Pasta() / "MELQBD.log", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::unique_ptr<teste::TBancoTeste> db;
+};
+
+struct JanelaFixa : ui::IJanelas {
+  std::optional<std::string> TituloJanelaAtiva() const override { return "Abertura de Movimento"; }
+};
+
+}  // namespace
+
+TEST_F(SessaoTest, QueryWithoutRowsGivesEmptySetNotError) {
+  auto r = s().AbrirConsulta("SELECT ID FROM T_TESTE");
+  EXPECT_TRUE(r->Vazio());
+  EXPECT_EQ(r->QuantidadeRegistros(), 0);
+  EXPECT_TRUE(r->Fim());
+  EXPECT_FALSE(s().EmTransacao());
+}
+
+TEST_F(SessaoTest, StatementOutsideTransactionCommitsByItself) {
+  EXPECT_EQ(s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)"), 1);
+  EXPECT_FALSE(s().EmTransacao());
+  s().DesfazerTransacao();  // nothing open: no effect
+  EXPECT_EQ(Linhas(), 1);
+}
+
+TEST_F(SessaoTest, StatementInsideCallerTransactionIsUndoneByRollback) {
+  s().IniciarTransacao();
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)");
+  auto dentro = s().AbrirConsulta("SELECT COUNT(*) AS N FROM T_TESTE");
+  EXPECT_EQ(dentro->Campo("N").AsInteger(), 1);
+  EXPECT_TRUE(s().EmTransacao());  // neither call committed the caller's transaction
+  s().DesfazerTransacao();
+  EXPECT_EQ(Linhas(), 0);
+}
+
+TEST_F(SessaoTest, UpdateMatchingNoRowAnswersZero) {
+  EXPECT_EQ(s().ExecutarSQL("UPDATE T_TESTE SET NOME = 'X' WHERE ID = 99"), 0);
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)");
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (2)");
+  EXPECT_EQ(s().ExecutarSQL("DELETE FROM T_TESTE"), 2);
+}
+
+TEST_F(SessaoTest, FailedStatementLeavesNothingAndCarriesEngineMessage) {
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)");
+  try {
+    s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)");
+    FAIL() << "duplicate key accepted";
+  } catch (const EBancoDados& e) {
+    EXPECT_NE(std::string(e.what()).find("PRIMARY"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(s().EmTransacao());
+  EXPECT_NE(s().UltimaMensagemErro().find("PRIMARY"), std::string::npos);
+  EXPECT_THROW(s().AbrirConsulta("SELECT NADA FROM T_TESTE"), EBancoDados);
+  EXPECT_NE(s().UltimaMensagemErro().find("NADA"), std::string::npos);
+  EXPECT_FALSE(s().EmTransacao());
+  EXPECT_EQ(Linhas(), 1);
+}
+
+TEST_F(SessaoTest, FailureInsideCallerTransactionLeavesEarlierWorkToCaller) {
+  s().IniciarTransacao();
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)");
+  EXPECT_THROW(s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)"), EBancoDados);
+  EXPECT_TRUE(s().EmTransacao());
+  s().ConfirmarTransacao();
+  EXPECT_EQ(Linhas(), 1);
+}
+
+TEST_F(SessaoTest, ValuesReadBackWithTheirKinds) {
+  s().ExecutarSQL(
+      "INSERT INTO T_TESTE VALUES (1, 'JOANA D''ARC AÇAÍ', 1234.5, 1.123456789, '2024-03-15', "
+      "'2024-03-15 13:45:07.250', 'S', 98765432109876)");
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (2)");
+  auto r = s().AbrirConsulta("SELECT * FROM T_TESTE ORDER BY ID");
+  EXPECT_EQ(r->Campo("NOME").AsString(), "JOANA D'ARC AÇAÍ");
+  EXPECT_DOUBLE_EQ(r->Campo("VALOR").AsFloat(), 1234.5);
+  EXPECT_EQ(r->Campo("VALOR").AsString(), "1234,5");
+  EXPECT_DOUBLE_EQ(r->Campo("FATOR").AsFloat(), 1.123456789);
+  EXPECT_EQ(r->Campo("DIA").AsDateTime(), datas::CodificarData(2024, 3, 15));
+  EXPECT_EQ(r->Campo("DIA").AsString(), "15/03/2024");
+  EXPECT_EQ(datas::Formatar("dd/mm/yyyy hh:nn:ss.zzz", r->Campo("MOMENTO").AsDateTime()), "15/03/2024 13:45:07.250");
+  EXPECT_EQ(r->Campo("MARCA").AsString(), "S");
+  EXPECT_EQ(r->Campo("GRANDE").AsInt64(), 98765432109876LL);
+  r->Proximo();
+  EXPECT_TRUE(r->Campo("DIA").IsNull());
+  EXPECT_EQ(r->Campo("DIA").AsData(), DataNula);
+  EXPECT_EQ(r->Campo("NOME").AsString(), "");
+  EXPECT_EQ(r->Campo("VALOR").AsFloat(), 0.0);
+  EXPECT_THROW(r->Campo("NAO_EXISTE"), EResultado);
+}
+
+TEST_F(SessaoTest, ResultSetNavigationAndLocate) {
+  for (int i = 1; i <= 3; ++i)
+    s().ExecutarSQL("INSERT INTO T_TESTE (ID, NOME) VALUES (" + std::to_string(i) + ", 'N" + std::to_string(i) + "')");
+  auto r = s().AbrirConsulta("SELECT ID, NOME FROM T_TESTE ORDER BY ID");
+  std::vector<int> ids;
+  for (r->Primeiro(); !r->Fim(); r->Proximo()) ids.push_back(r->Campo("ID").AsInteger());
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+  r->Ultimo();
+  EXPECT_EQ(r->Campo("ID").AsInteger(), 3);
+  r->Anterior();
+  EXPECT_EQ(r->Campo("ID").AsInteger(), 2);
+  ASSERT_TRUE(r->Localizar({"NOME"}, {"N2"}));
+  EXPECT_EQ(r->Campo("ID").AsInteger(), 2);
+  r->Primeiro();
+  EXPECT_FALSE(r->Localizar({"NOME"}, {"n2"}));  // case-sensitive
+  EXPECT_EQ(r->Campo("ID").AsInteger(), 1);      // stays where it was
+}
+
+TEST_F(SessaoTest, NoLogWhenSwitchedOffEvenForFailures) {
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)");
+  EXPECT_THROW(s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)"), EBancoDados);
+  EXPECT_FALSE(fs::exists(db->Pasta() / "MELQBD.log"));
+}
+
+TEST_F(SessaoTest, LogEntriesHaveTheirLinesAndSelectTiming) {
+  s().DefinirLogSQL(true);
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)");
+  s().AbrirConsulta("SELECT ID FROM T_TESTE");
+  EXPECT_THROW(s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)"), EBancoDados);
+
+  std::vector<std::string> l;
+  std::stringstream ss(Log());
+  for (std::string x; std::getline(ss, x);) l.push_back(x);
+  ASSERT_GE(l.size(), 19u);
+  // Entry 1: the INSERT, with no window active (empty caption line) and no timing.
+  EXPECT_EQ(l[0], "");
+  EXPECT_EQ(l[1], "");
+  EXPECT_EQ(l[2].size(), 19u + 23u);
+  EXPECT_EQ(l[2].substr(19), " ----------------------");
+  EXPECT_EQ(l[3], "INSERT INTO T_TESTE (ID) VALUES (1)");
+  EXPECT_EQ(l[4], "SUCESSO             ----------------------");
+  EXPECT_EQ(l[5], "");
+  // Entry 2: the SELECT, timing after a lone carriage return on the same line.
+  EXPECT_EQ(l[9].rfind("SELECT ID FROM T_TESTE\rTempo ", 0), 0u) << l[9];
+  EXPECT_NE(l[9].find(" a "), std::string::npos);
+  EXPECT_NE(l[9].find(" Diferença "), std::string::npos);
+  EXPECT_EQ(l[10], "SUCESSO             ----------------------");
+  // Entry 3: the failure, with the engine's message on the next line.
+  EXPECT_EQ(l[15], "INSERT INTO T_TESTE (ID) VALUES (1)");
+  EXPECT_EQ(l[16], "ERRO              ----------------------");
+  EXPECT_NE(l[17].find("violation"), std::string::npos) << l[17];
+}
+
+TEST_F(SessaoTest, LogNamesTheActiveWindow) {
+  JanelaFixa janela;
+  s().Janelas = &janela;
+  s().DefinirLogSQL(true);
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)");
+  EXPECT_EQ(Log().substr(0, 23), "\nAbertura de Movimento\n");
+}
+
+// A log that cannot be written fails the statement, and the transaction the call
+// opened is rolled back before anything else (no transaction is left open).
+TEST_F(SessaoTest, UnwritableLogFailsStatementAndRollsBackOwnTransaction) {
+  s().DefinirLogSQL(true);
+  s().PastaLog = db->Pasta() / "nao" / "existe";
+  EXPECT_ANY_THROW(s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)"));
+  EXPECT_FALSE(s().EmTransacao());
+  EXPECT_ANY_THROW(s().AbrirConsulta("SELECT ID FROM T_TESTE"));
+  EXPECT_FALSE(s().EmTransacao());
+  s().DefinirLogSQL(false);
+  EXPECT_EQ(Linhas(), 0);
+}
+
+TEST_F(SessaoTest, StatementObjectHasItsOwnTransaction) {
+  TComandoSQL cmd(s());
+  s().IniciarTransacao();
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)");
+  cmd.IniciarTransacao();
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (2)", &cmd);
+  cmd.ConfirmarTransacao();
+  s().DesfazerTransacao();
+  auto r = s().AbrirConsulta("SELECT ID FROM T_TESTE");
+  ASSERT_EQ(r->QuantidadeRegistros(), 1);
+  EXPECT_EQ(r->Campo("ID").AsInteger(), 2);
+  // Without an open transaction the statement object commits by itself too.
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (3)", &cmd);
+  EXPECT_FALSE(cmd.EmTransacao());
+  EXPECT_EQ(Linhas(), 2);
+}
+
+TEST_F(SessaoTest, ClosingRollsBackAndDisconnects) {
+  s().IniciarTransacao();
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID) VALUES (1)");
+  s().Encerrar();
+  EXPECT_FALSE(s().Conectado);
+  EXPECT_THROW(s().AbrirConsulta("SELECT 1 FROM RDB$DATABASE"), EBancoDados);
+  s().Conectar();
+  EXPECT_EQ(Linhas(), 0);
 }

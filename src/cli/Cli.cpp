@@ -1,0 +1,54 @@
+#include "Cli.h"
+
+#include <stdexcept>
+
+#include "app/Inicializacao.h"
+#include "app/PastaPrograma.h"
+
+namespace tuvo::cli {
+
+std::optional<std::string> TirarOpcao(std::vector<std::string>& args, const std::string& nome) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == nome) {
+      if (i + 1 >= args.size()) throw std::runtime_error("Falta o valor de " + nome);
+      std::string v = args[i + 1];
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+      return v;
+    }
+    if (args[i].rfind(nome + "=", 0) == 0) {
+      std::string v = args[i].substr(nome.size() + 1);
+      args.erase(args.begin() + static_cast<long>(i));
+      return v;
+    }
+  }
+  return std::nullopt;
+}
+
+bool TirarChave(std::vector<std::string>& args, const std::string& nome) {
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] == nome) {
+      args.erase(args.begin() + static_cast<long>(i));
+      return true;
+    }
+  return false;
+}
+
+bool AbrirPrograma(const TOpcoes& opcoes) {
+  const auto pasta = TPastaPrograma::Resolver(opcoes.pasta, opcoes.executavel);
+  if (!TInicializacao::AbrirBancoDados(pasta)) return false;
+  TInicializacao::CriarPastasTrabalho(pasta);
+  return true;
+}
+
+const std::vector<TComando>& Comandos() {
+  static const std::vector<TComando> comandos = {
+      {"init", "init [--dir DIR]",
+       "cria a pasta do programa: MELQ.ini, pastas de trabalho e o banco de dados BD/TUVO.FDB", ComandoInit},
+      {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},
+      {"version", "version", "mostra a versão do programa", ComandoVersion},
+      {"help", "help", "mostra os comandos", ComandoHelp},
+  };
+  return comandos;
+}
+
+}  // namespace tuvo::cli

@@ -1,0 +1,51 @@
+// Shared pieces of the command-line program: the parsed options and the command
+// table. Every command accepts --dir DIR (and --yes / --no) before or after its
+// name; exit status 0 on success, 2 when the command ran but something was
+// refused or flagged, 1 on an error.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tuvo::cli {
+
+enum CodigoSaida : int { SaidaOk = 0, SaidaErro = 1, SaidaRecusado = 2, SaidaCancelado = 130 };
+
+struct TOpcoes {
+  std::string comando;
+  std::vector<std::string> argumentos;  // everything after the command name but the global options
+  std::optional<std::filesystem::path> pasta;
+  std::optional<bool> resposta;  // --yes / --no
+  std::filesystem::path executavel;
+};
+
+// Value of "--name VALUE" among the arguments (removed when found).
+std::optional<std::string> TirarOpcao(std::vector<std::string>& args, const std::string& nome);
+// Whether "--name" is among the arguments (removed when found).
+bool TirarChave(std::vector<std::string>& args, const std::string& nome);
+
+// Opens the program folder's database as the desktop program does (MELQ.ini,
+// session, process-wide dates, working folders). False when it failed; the
+// message was already shown.
+bool AbrirPrograma(const TOpcoes& opcoes);
+
+using TFuncao = int (*)(TOpcoes&);
+
+struct TComando {
+  const char* nome;
+  const char* uso;
+  const char* descricao;
+  TFuncao funcao;
+};
+
+const std::vector<TComando>& Comandos();
+
+// The commands, one function each.
+int ComandoInit(TOpcoes& o);
+int ComandoHelp(TOpcoes& o);
+int ComandoVersion(TOpcoes& o);
+int ComandoSql(TOpcoes& o);
+
+}  // namespace tuvo::cli

@@ -1,0 +1,66 @@
+// init, help, version and sql.
+#include <iostream>
+
+#include "Cli.h"
+#include "app/Global.h"
+#include "app/PastaPrograma.h"
+#include "persistence/IbxUtils.h"
+
+namespace tuvo::cli {
+
+int ComandoInit(TOpcoes& o) {
+  const auto pasta = TPastaPrograma::Resolver(o.pasta, o.executavel);
+  const auto r = TPastaPrograma::Criar(pasta);
+  std::cout << "Pasta do programa: " << pasta.string() << "\n";
+  std::cout << (r.criouIni ? "MELQ.ini criado\n" : "MELQ.ini já existente, mantido\n");
+  std::cout << (r.criouBanco ? "Banco de dados criado: " : "Banco de dados já existente, mantido: ")
+            << TPastaPrograma::ArquivoBanco(pasta).string() << "\n";
+  return SaidaOk;
+}
+
+int ComandoHelp(TOpcoes&) {
+  std::cout << "TUVO Eletrônica - linha de comando\n\n"
+               "Uso: tuvo-cli [--dir PASTA] COMANDO [argumentos] [--yes|--no]\n\n"
+               "  --dir PASTA  pasta do programa (MELQ.ini, BD/TUVO.FDB, Arquivos); padrão: TUVO_HOME,\n"
+               "               a pasta do executável quando tem MELQ.ini, ou $XDG_DATA_HOME/tuvo\n"
+               "  --yes, --no  resposta às perguntas (sem elas vale o botão padrão da pergunta)\n\n"
+               "Comandos:\n";
+  for (const auto& c : Comandos()) {
+    std::string uso = c.uso;
+    if (uso.size() < 34) uso.resize(34, ' ');
+    std::cout << "  " << uso << " " << c.descricao << "\n";
+  }
+  return SaidaOk;
+}
+
+int ComandoVersion(TOpcoes&) {
+  std::cout << "tuvo-cli " << TUVO_VERSION << "\n";
+  return SaidaOk;
+}
+
+int ComandoSql(TOpcoes& o) {
+  if (o.argumentos.size() != 1) {
+    std::cerr << "Uso: tuvo-cli sql \"COMANDO\"\n";
+    return SaidaErro;
+  }
+  if (!AbrirPrograma(o)) return SaidaErro;
+  auto& s = global::SessaoAtual();
+  const std::string& sql = o.argumentos[0];
+  std::string inicio;
+  for (char c : sql.substr(0, 10)) inicio += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (inicio.find("SELECT") == 0 || inicio.find("WITH") == 0) {
+    auto r = s.AbrirConsulta(sql);
+    const auto nomes = r->NomesCampos();
+    for (size_t i = 0; i < nomes.size(); ++i) std::cout << (i ? "\t" : "") << nomes[i];
+    std::cout << "\n";
+    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+      for (size_t i = 0; i < nomes.size(); ++i) std::cout << (i ? "\t" : "") << r->Campo(i).AsString();
+      std::cout << "\n";
+    }
+  } else {
+    std::cout << s.ExecutarSQL(sql) << " linha(s)\n";
+  }
+  return SaidaOk;
+}
+
+}  // namespace tuvo::cli

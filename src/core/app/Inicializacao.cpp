@@ -1,0 +1,99 @@
+#include "app/Inicializacao.h"
+
+#include <iostream>
+
+#include "app/Configuracao.h"
+#include "app/Global.h"
+#include "app/PastaPrograma.h"
+#include "app/TratadorExcecao.h"
+#include "persistence/IbxUtils.h"
+#include "ui/Mensageiro.h"
+
+namespace fs = std::filesystem;
+
+namespace tuvo {
+
+bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
+  try {
+    global::PastaPrograma = pasta;
+    auto sessao = std::make_unique<TIbxUtils>();
+    sessao->PastaLog = pasta;
+    sessao->Janelas = global::Janelas;
+
+    auto linhas = TConfiguracao::LerLinhas(TPastaPrograma::ArquivoIni(pasta));
+    if (!linhas) {
+      const char* texto = "Arquivo MELQ.ini não existente.";
+      const char* titulo = "TUVO Eletrônica - Arquivo não encontrado";
+      if (global::Mensageiro)
+        global::Mensageiro->CaixaSistema(texto, titulo, ui::IconeSistema::Erro);
+      else
+        std::cerr << titulo << ": " << texto << "\n";
+      return false;
+    }
+    const TConfiguracao config = TConfiguracao::Ler(*linhas);
+
+    sessao->CaminhoBanco =
+        config.BancoServidor.empty() ? TPastaPrograma::ArquivoBanco(pasta).string() : config.BancoServidor;
+    sessao->Usuario = "SYSDBA";
+    sessao->Senha = "quintobar";
+    global::Sessao = std::move(sessao);
+    global::Sessao->Conectar();
+
+    global::SelecionaArquivoVoltrana = "S";
+    global::GravaArquivo = "N";
+    // Read before the SQL log is switched on: these two queries are never logged.
+    CarregarDataEditalProrata();
+    CarregarDataPagamentoMovimento();
+    global::SelecionaArquivoVoltrana = config.SelecionaArquivoVoltrana;
+    global::GravaArquivo = config.GravaArquivo;
+    global::Sessao->DefinirLogSQL(config.LogSQL);
+    return true;
+  } catch (const std::exception& e) {
+    TTratadorExcecao::TratarExcecao(e);
+  } catch (...) {
+    TTratadorExcecao::TratarExcecaoDesconhecida();
+  }
+  if (global::Sessao) {
+    try {
+      global::Sessao->Encerrar();
+    } catch (...) {
+    }
+  }
+  return false;
+}
+
+void TInicializacao::CarregarDataEditalProrata() {
+  auto r = global::SessaoAtual().AbrirConsulta(
+      "SELECT DISTINCT DT_EDITAL_PRORATA AS DATA_EDITAL FROM ZQMTBT18_INDICE_PRORATA");
+  global::DataEditalProrata = DataNula;
+  if (!r->Vazio()) global::DataEditalProrata = r->Campo("DATA_EDITAL").AsData();
+}
+
+void TInicializacao::CarregarDataPagamentoMovimento() {
+  auto r = global::SessaoAtual().AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
+  global::DataPagamentoMovimento = DataNula;
+  if (!r->Vazio()) global::DataPagamentoMovimento = r->Campo("DT_PAGAMENTO").AsData();
+}
+
+void TInicializacao::CriarPastasTrabalho(const fs::path& pasta) {
+  for (const auto& p : TPastaPrograma::PastasTrabalho()) {
+    std::error_code ec;
+    fs::create_directory(pasta / p, ec);
+  }
+}
+
+bool TInicializacao::ExistemEmpresas() {
+  auto r = global::SessaoAtual().AbrirConsulta("SELECT NU_INSCRICAO FROM ZQMTBG02_EMPRESA");
+  return !r->Vazio();
+}
+
+void TInicializacao::Encerrar() {
+  if (!global::Sessao) return;
+  try {
+    global::Sessao->Encerrar();
+  } catch (...) {
+  }
+  global::Sessao.reset();
+}
+
+}  // namespace tuvo

@@ -1,0 +1,33 @@
+// Start-up without windows: opening the database with the configuration, the two
+// process-wide dates, the working folders and the first-run decision. The desktop
+// program and the command line run these steps in this order, then show their
+// first window or run their command.
+#pragma once
+
+#include <filesystem>
+
+namespace tuvo {
+
+class TInicializacao {
+ public:
+  // Opens the session on the program folder's database and reads MELQ.ini.
+  // A missing MELQ.ini shows "Arquivo MELQ.ini não existente." and answers false;
+  // any other failure goes to the global error handler and answers false.
+  static bool AbrirBancoDados(const std::filesystem::path& pasta);
+
+  static void CarregarDataEditalProrata();
+  static void CarregarDataPagamentoMovimento();
+
+  // Creates the working folders under the program folder when missing; each is a
+  // single non-recursive create whose failure is ignored.
+  static void CriarPastasTrabalho(const std::filesystem::path& pasta);
+
+  // Whether the employer table holds at least one row: false means the first-run
+  // wizard is due (and, after it, that no main window is shown).
+  static bool ExistemEmpresas();
+
+  // Rolls back any open transaction and releases the session.
+  static void Encerrar();
+};
+
+}  // namespace tuvo

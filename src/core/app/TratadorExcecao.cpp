@@ -1,0 +1,87 @@
+#include "app/TratadorExcecao.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <typeinfo>
+
+#include "app/Global.h"
+#include "base/Datas.h"
+#include "persistence/EBancoDados.h"
+#include "persistence/IbxUtils.h"
+#include "ui/Janelas.h"
+#include "ui/Mensageiro.h"
+
+namespace tuvo {
+
+namespace {
+
+void Mostrar(const std::string& texto) {
+  if (global::Mensageiro)
+    global::Mensageiro->CaixaSistema(texto, ui::TituloAplicacao, ui::IconeSistema::Erro);
+  else
+    std::cerr << ui::TituloAplicacao << ": " << texto << "\n";
+}
+
+}  // namespace
+
+std::string TTratadorExcecao::NomeTipo(const std::exception& erro) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(typeid(erro).name(), nullptr, nullptr, &status),
+                                             std::free);
+  return status == 0 && nome ? nome.get() : typeid(erro).name();
+}
+
+std::string TTratadorExcecao::TextoUsuario(const std::exception* erro) {
+  const bool conectado = global::Sessao && global::Sessao->Conectado;
+  if (erro && conectado && !dynamic_cast<const EBancoDados*>(erro)) return TextoGeral;
+  return TextoBanco;
+}
+
+void TTratadorExcecao::GravarEntrada(const std::filesystem::path& pasta, const std::string& textoUsuario,
+                                     const std::string& mensagemTecnica, const std::string& tipo) {
+  std::ofstream log(pasta / "LogErro.log", std::ios::app | std::ios::binary);
+  if (!log) return;
+  const std::string traco(68, '-');
+  auto linha = [&](const std::string& s) -> bool {
+    log << s << '\n';
+    return static_cast<bool>(log);
+  };
+  if (!linha("") || !linha(traco) ||
+      !linha("Data e Hora: " + datas::Formatar("dd/mm/yyyy hh:nn:ss", datas::Agora())) ||
+      !linha("Erro: " + textoUsuario) || !linha("Erro Técnico: " + mensagemTecnica) || !linha("Tipo de Erro: " + tipo))
+    return;
+  if (global::Janelas) {
+    if (auto f = global::Janelas->NomeJanelaAtiva())
+      if (!linha("Form: " + *f)) return;
+    if (auto c = global::Janelas->NomeControleFocado())
+      if (!linha("Controle: " + *c)) return;
+  }
+  if (!linha(traco)) return;
+  linha("");
+}
+
+std::string TTratadorExcecao::TratarExcecao(const std::exception& erro) {
+  const std::string texto = TextoUsuario(&erro);
+  try {
+    GravarEntrada(global::PastaPrograma, texto, erro.what(), NomeTipo(erro));
+  } catch (...) {
+  }
+  Mostrar(texto);
+  return texto;
+}
+
+std::string TTratadorExcecao::TratarExcecaoDesconhecida() {
+  const std::string texto = TextoBanco;
+  try {
+    GravarEntrada(global::PastaPrograma, texto, "erro desconhecido", "desconhecido");
+  } catch (...) {
+  }
+  Mostrar(texto);
+  return texto;
+}
+
+}  // namespace tuvo

@@ -1,0 +1,35 @@
+// The global error handler: every error that no screen handles ends here. It
+// appends an entry to "LogErro.log" in the program folder and shows the user a
+// plain message box; it never ends the process.
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace tuvo {
+
+class TTratadorExcecao {
+ public:
+  static constexpr const char* TextoBanco = "Ocorreu um erro ao tentar acessar o banco de dados.";
+  static constexpr const char* TextoGeral = "Ocorreu um erro.";
+
+  // Handles the error: log entry, then the message box. Answers the user text shown.
+  static std::string TratarExcecao(const std::exception& erro);
+  // For an exception that is not a std::exception.
+  static std::string TratarExcecaoDesconhecida();
+
+  // The user text for an error: the database text, except for an error that is
+  // not the engine's once the session is connected.
+  static std::string TextoUsuario(const std::exception* erro);
+
+  // Writes the log entry into the folder; a failure while writing skips the
+  // rest of the entry silently.
+  static void GravarEntrada(const std::filesystem::path& pasta, const std::string& textoUsuario,
+                            const std::string& mensagemTecnica, const std::string& tipo);
+
+  // Readable name of the error's type.
+  static std::string NomeTipo(const std::exception& erro);
+};
+
+}  // namespace tuvo
