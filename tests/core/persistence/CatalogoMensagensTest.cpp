@@ -1,0 +1,319 @@
+// Consistency of the message catalogue (db/ref/ZQMTBT13_MENSAGEM_SISTEMA.tsv):
+// its rows are well formed, every message code written in the sources has a
+// row, and the delivered database holds the file unchanged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/Texto.h"
+#include "support/BancoTeste.h"
+
+namespace fs = std::filesystem;
+using namespace tuvo;
+
+namespace {
+
+const fs::path kCatalogo = fs::path(TUVO_SOURCE_DIR) / "db" / "ref" / "ZQMTBT13_MENSAGEM_SISTEMA.tsv";
+
+// Largest text the catalogue column takes (VARCHAR(500)).
+constexpr size_t kTamanhoMaximo = 500;
+
+struct TLinhaCatalogo {
+  int linhaArquivo = 0;
+  std::string campoNumero;
+  std::string texto;  // unescaped
+  size_t campos = 0;
+};
+
+// The loader's escapes: \t, \n, \r and \\ (any other escaped character stands for itself).
+std::string Desescapar(const std::string& s) {
+  std::string r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      const char c = s[++i];
+      r += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
+struct TCatalogo {
+  std::string cabecalho;
+  std::vector<TLinhaCatalogo> linhas;
+};
+
+TCatalogo LerCatalogo() {
+  std::ifstream in(kCatalogo, std::ios::binary);
+  if (!in) throw std::runtime_error("catálogo não encontrado: " + kCatalogo.string());
+  TCatalogo cat;
+  std::string linha;
+  int numero = 0;
+  while (std::getline(in, linha)) {
+    ++numero;
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    if (numero == 1) {
+      cat.cabecalho = linha;
+      continue;
+    }
+    if (linha.empty()) continue;  // the loader skips blank lines
+    const auto campos = texto::Dividir(linha, '\t');
+    TLinhaCatalogo l;
+    l.linhaArquivo = numero;
+    l.campos = campos.size();
+    l.campoNumero = campos[0];
+    if (campos.size() > 1) l.texto = Desescapar(campos[1]);
+    cat.linhas.push_back(l);
+  }
+  return cat;
+}
+
+bool NumeroValido(const std::string& s) {
+  return !s.empty() && s.size() <= 9 &&
+         std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::map<int, std::string> TextosPorNumero(const TCatalogo& cat) {
+  std::map<int, std::string> m;
+  for (const auto& l : cat.linhas)
+    if (NumeroValido(l.campoNumero)) m[std::stoi(l.campoNumero)] = l.texto;
+  return m;
+}
+
+// ---------------------------------------------------------------------------
+// String literals of C++ source: comments are skipped; raw strings, character
+// literals and digit separators (1'000) are understood so that a quote inside
+// them never opens a literal.
+
+struct TLiteral {
+  int linha;
+  std::string texto;  // as written between the quotes
+};
+
+std::string TokenAntes(const std::string& s, size_t i) {
+  size_t j = i;
+  while (j > 0 && (std::isalnum(static_cast<unsigned char>(s[j - 1])) || s[j - 1] == '_')) --j;
+  return s.substr(j, i - j);
+}
+
+std::vector<TLiteral> LiteraisDeTexto(const std::string& s) {
+  std::vector<TLiteral> r;
+  const size_t n = s.size();
+  size_t i = 0;
+  int linha = 1;
+  auto contarLinhas = [&](size_t de, size_t ate) {
+    linha += static_cast<int>(std::count(s.begin() + static_cast<long>(de), s.begin() + static_cast<long>(ate), '\n'));
+  };
+  while (i < n) {
+    const char c = s[i];
+    if (c == '\n') {
+      ++linha;
+      ++i;
+    } else if (s.compare(i, 2, "//") == 0) {
+      const size_t fim = s.find('\n', i);
+      i = fim == std::string::npos ? n : fim;
+    } else if (s.compare(i, 2, "/*") == 0) {
+      size_t fim = s.find("*/", i + 2);
+      fim = fim == std::string::npos ? n : fim + 2;
+      contarLinhas(i, fim);
+      i = fim;
+    } else if (c == '"') {
+      const std::string token = TokenAntes(s, i);
+      if (token == "R" || token == "u8R" || token == "uR" || token == "UR" || token == "LR") {
+        const size_t abre = s.find('(', i + 1);
+        if (abre == std::string::npos) break;
+        const std::string fecho = ")" + s.substr(i + 1, abre - i - 1) + "\"";
+        size_t fim = s.find(fecho, abre + 1);
+        if (fim == std::string::npos) fim = n;
+        r.push_back({linha, s.substr(abre + 1, fim - abre - 1)});
+        contarLinhas(i, fim);
+        i = fim == n ? n : fim + fecho.size();
+      } else {
+        size_t j = i + 1;
+        while (j < n && s[j] != '"' && s[j] != '\n') j += s[j] == '\\' ? 2 : 1;
+        j = std::min(j, n);
+        r.push_back({linha, s.substr(i + 1, j - i - 1)});
+        i = j + 1;
+      }
+    } else if (c == '\'') {
+      const std::string token = TokenAntes(s, i);
+      if (!token.empty() && std::isdigit(static_cast<unsigned char>(token[0]))) {
+        ++i;  // digit separator
+        continue;
+      }
+      size_t j = i + 1;
+      while (j < n && s[j] != '\'' && s[j] != '\n') j += s[j] == '\\' ? 2 : 1;
+      i = j + 1;
+    } else {
+      ++i;
+    }
+  }
+  return r;
+}
+
+// A literal whose whole text is four digits or two characters and four digits.
+bool FormaDeCodigo(const std::string& literal) {
+  static const std::regex forma("([A-Z0-9]{2})?[0-9]{4}");
+  return std::regex_match(literal, forma);
+}
+
+// Literals with the shape of a code that are something else. The rule, kept the
+// same in tools/codigos_mensagem.py:
+//  - fillers: every character "0" or every character "9";
+//  - years 1900-2099 written with four digits, and competences YYYYMM with such a
+//    year and a month 01-12 (no message has such a number, no prefix is "19"/"20");
+//  - the CBO "005121" of domestic workers.
+bool NaoEhCodigo(const std::string& literal) {
+  if (literal == "005121") return true;
+  if (literal.find_first_not_of('0') == std::string::npos || literal.find_first_not_of('9') == std::string::npos)
+    return true;
+  const bool digitos = std::all_of(literal.begin(), literal.end(), [](unsigned char c) { return std::isdigit(c); });
+  if (!digitos) return false;
+  const int ano = std::stoi(literal.substr(0, 4));
+  if (ano < 1900 || ano > 2099) return false;
+  if (literal.size() == 4) return true;
+  const int mes = std::stoi(literal.substr(4));
+  return mes >= 1 && mes <= 12;
+}
+
+// The number the catalogue is searched by: the value of the last four characters.
+int NumeroDoCodigo(const std::string& codigo) { return std::stoi(codigo.substr(codigo.size() - 4)); }
+
+struct TUsoCodigo {
+  std::string arquivo;
+  int linha;
+  std::string codigo;
+};
+
+std::vector<TUsoCodigo> CodigosNoTexto(const std::string& arquivo, const std::string& fonte) {
+  std::vector<TUsoCodigo> r;
+  for (const auto& lit : LiteraisDeTexto(fonte))
+    if (FormaDeCodigo(lit.texto) && !NaoEhCodigo(lit.texto)) r.push_back({arquivo, lit.linha, lit.texto});
+  return r;
+}
+
+std::string LerTudo(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+TEST(CatalogoMensagens, CadaLinhaTemNumeroUnicoETextoValido) {
+  const TCatalogo cat = LerCatalogo();
+  EXPECT_EQ(cat.cabecalho, "NU_MENSAGEM\tDE_MENSAGEM");
+  ASSERT_FALSE(cat.linhas.empty());
+  std::map<int, int> vistos;  // number -> first line
+  for (const auto& l : cat.linhas) {
+    SCOPED_TRACE("linha " + std::to_string(l.linhaArquivo) + " do catálogo");
+    EXPECT_EQ(l.campos, 2u) << "esperados dois campos separados por tabulação";
+    ASSERT_TRUE(NumeroValido(l.campoNumero)) << "número inválido: '" << l.campoNumero << "'";
+    const int numero = std::stoi(l.campoNumero);
+    const auto [it, novo] = vistos.emplace(numero, l.linhaArquivo);
+    EXPECT_TRUE(novo) << "número " << numero << " repetido (já na linha " << it->second << ")";
+    EXPECT_FALSE(texto::Aparar(l.texto).empty()) << "mensagem " << numero << " sem texto";
+    EXPECT_LT(texto::ComprimentoUtf8(l.texto), kTamanhoMaximo) << "mensagem " << numero << " longa demais";
+    // The database is WIN1252: a character without a form there would be lost.
+    EXPECT_EQ(texto::Win1252ParaUtf8(texto::Utf8ParaWin1252(l.texto)), l.texto)
+        << "mensagem " << numero << " tem caractere sem representação em WIN1252";
+  }
+  // These numbers must stay unknown: a non-numeric closing code is recorded as
+  // number 0, and the inconsistency recorder is exercised with 9999 as the
+  // message missing from the catalogue.
+  EXPECT_EQ(vistos.count(0), 0u);
+  EXPECT_EQ(vistos.count(9999), 0u);
+}
+
+TEST(CatalogoMensagens, VarreduraAchaSoLiteraisComFormaDeCodigo) {
+  struct TCaso {
+    const char* fonte;
+    std::vector<std::string> esperados;
+  };
+  const TCaso casos[] = {
+      {R"(auto a = "0144"; auto b = "FE0224"; auto c = "990075";)", {"0144", "FE0224", "990075"}},
+      {"// \"0144\" citado em comentário\nauto a = \"0078\";", {"0078"}},
+      {"/* \"0144\"\n \"0001\" */ auto a = \"0068\";", {"0068"}},
+      {R"(char q = '"'; auto a = "0036";)", {"0036"}},
+      {R"(int n = 1'000'000; auto a = "SS0116";)", {"SS0116"}},
+      {"auto r = R\"x(diz \"0001\" )\" ainda)x\"; auto a = \"400001\";", {"400001"}},
+      {R"(auto a = u8"0092"; auto b = L"0087";)", {"0092", "0087"}},
+      {R"(auto a = "01234"; auto b = "fe0224"; auto c = "0144 "; auto d = "\"0144\"";)", {}},
+      {R"(auto a = "0000"; auto b = "9999"; auto c = "005121"; auto d = "1967"; auto e = "196701";)", {}},
+      {R"(auto a = "201913"; auto b = "ZZ1234"; auto c = "100002";)", {"201913", "ZZ1234", "100002"}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.fonte);
+    std::vector<std::string> achados;
+    for (const auto& uso : CodigosNoTexto("amostra.cpp", caso.fonte)) achados.push_back(uso.codigo);
+    EXPECT_EQ(achados, caso.esperados);
+  }
+  const auto usos = CodigosNoTexto("amostra.cpp", "/*\n\n*/\nauto a =\n  \"0144\";");
+  ASSERT_EQ(usos.size(), 1u);
+  EXPECT_EQ(usos[0].linha, 5);
+  EXPECT_EQ(NumeroDoCodigo("990075"), 75);
+  EXPECT_EQ(NumeroDoCodigo("FE0224"), 224);
+  EXPECT_EQ(NumeroDoCodigo("0144"), 144);
+}
+
+TEST(CatalogoMensagens, CodigosUsadosNasFontesExistemNoCatalogo) {
+  const auto textos = TextosPorNumero(LerCatalogo());
+  const fs::path src = fs::path(TUVO_SOURCE_DIR) / "src";
+  ASSERT_TRUE(fs::is_directory(src));
+  std::vector<fs::path> arquivos;
+  for (const auto& e : fs::recursive_directory_iterator(src)) {
+    const auto ext = e.path().extension();
+    if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) arquivos.push_back(e.path());
+  }
+  std::sort(arquivos.begin(), arquivos.end());
+  for (const auto& arq : arquivos) {
+    const std::string nome = fs::relative(arq, TUVO_SOURCE_DIR).generic_string();
+    for (const auto& uso : CodigosNoTexto(nome, LerTudo(arq))) {
+      const int numero = NumeroDoCodigo(uso.codigo);
+      if (textos.count(numero) == 0)
+        ADD_FAILURE_AT(nome.c_str(), uso.linha) << "o código \"" << uso.codigo << "\" procura a mensagem " << numero
+                                                << ", que não existe em db/ref/ZQMTBT13_MENSAGEM_SISTEMA.tsv";
+    }
+  }
+}
+
+TEST(CatalogoMensagens, BancoModeloGuardaOsTextosDoArquivo) {
+  const auto textos = TextosPorNumero(LerCatalogo());
+  teste::TBancoTeste db(teste::NomeTesteAtual());
+  EXPECT_EQ(db.Contar("ZQMTBT13_MENSAGEM_SISTEMA"), static_cast<int>(textos.size()));
+
+  // An accented text the import shows word for word.
+  ASSERT_EQ(textos.count(209), 1u);
+  const std::string& acentuado = textos.at(209);
+  ASSERT_NE(texto::Utf8ParaWin1252(acentuado), acentuado) << "a mensagem 209 deveria ter acentos";
+  auto r = db.Sessao().AbrirConsulta(
+      "SELECT NU_MENSAGEM, DE_MENSAGEM FROM ZQMTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 209");
+  ASSERT_EQ(r->QuantidadeRegistros(), 1);
+  EXPECT_EQ(r->Campo("DE_MENSAGEM").AsString(), acentuado);
+
+  // Every other text reads back unchanged as well.
+  auto todas = db.Sessao().AbrirConsulta("SELECT NU_MENSAGEM, DE_MENSAGEM FROM ZQMTBT13_MENSAGEM_SISTEMA");
+  int conferidas = 0;
+  for (todas->Primeiro(); !todas->Fim(); todas->Proximo()) {
+    const int numero = todas->Campo("NU_MENSAGEM").AsInteger();
+    const auto it = textos.find(numero);
+    if (it == textos.end()) {
+      ADD_FAILURE() << "mensagem " << numero << " está no banco e não no arquivo";
+      continue;
+    }
+    EXPECT_EQ(todas->Campo("DE_MENSAGEM").AsString(), it->second) << "mensagem " << numero;
+    ++conferidas;
+  }
+  EXPECT_EQ(conferidas, static_cast<int>(textos.size()));
+}
