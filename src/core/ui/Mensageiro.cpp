@@ -32,4 +32,27 @@ const char* TituloTipo(TipoMensagem tipo) {
   return TituloAplicacao;
 }
 
+int QuantidadeBotoes(unsigned botoes) {
+  int n = 0;
+  for (int i = 0; i <= BotaoAjuda; ++i) n += TemBotao(botoes, i) ? 1 : 0;
+  return n;
+}
+
+int BotaoPadraoEfetivo(const TPedidoMensagem& pedido) {
+  if (pedido.botaoPadrao >= 0 && pedido.botaoPadrao <= BotaoAjuda && TemBotao(pedido.botoes, pedido.botaoPadrao))
+    return pedido.botaoPadrao;
+  for (int i = 0; i <= BotaoAjuda; ++i)
+    if (TemBotao(pedido.botoes, i)) return i;
+  return -1;
+}
+
+int ResultadoPadrao(const TPedidoMensagem& pedido) { return ResultadoBotao(BotaoPadraoEfetivo(pedido)); }
+
+std::string LegendaSemAtalho(int indice) {
+  std::string r;
+  for (const char* p = LegendaBotao(indice); *p; ++p)
+    if (*p != '&') r += *p;
+  return r;
+}
+
 }  // namespace tuvo::ui
