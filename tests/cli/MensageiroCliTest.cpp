@@ -1,10 +1,10 @@
 // The command line's message port: where each kind of message is printed, how
 // it looks, and which button answers a question under --yes, --no or neither.
-#include "MensageiroCli.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "MensageiroCli.h"
 
 using namespace tuvo;
 using cli::RespostaAutomatica;

@@ -131,8 +131,8 @@ TDecimal Arredondar(TDecimal d, int casas) {
       d.fracao = todos.substr(todos.size() - n);
     }
   }
-  const bool zero = d.inteiro.find_first_not_of('0') == std::string::npos &&
-                    d.fracao.find_first_not_of('0') == std::string::npos;
+  const bool zero =
+      d.inteiro.find_first_not_of('0') == std::string::npos && d.fracao.find_first_not_of('0') == std::string::npos;
   if (zero) d.negativo = false;
   return d;
 }
@@ -200,8 +200,7 @@ std::string TUtilitarios::SubstituirParametros(std::string mensagem, const std::
   return mensagem;
 }
 
-std::pair<std::string, ui::TipoMensagem> TUtilitarios::MontarMensagem(const std::string& codigo,
-                                                                      ui::TipoMensagem tipo,
+std::pair<std::string, ui::TipoMensagem> TUtilitarios::MontarMensagem(const std::string& codigo, ui::TipoMensagem tipo,
                                                                       const std::string& texto,
                                                                       const std::vector<std::string>& parametros) {
   if (texto::Aparar(codigo).empty()) throw ENegocio(erros_negocio::CodigoMensagemInvalido);
@@ -344,7 +343,7 @@ std::string TUtilitarios::Int64OuTexto(const std::string& alternativa, int64_t v
 }
 
 std::string TUtilitarios::NormalizarData(const std::string& texto, OrdemData ordem) {
-  const std::string d = ApenasDigitos(texto);
+  std::string d = ApenasDigitos(texto);
   if (d.size() != 8) return d;
   if (ordem == OrdemData::AnoMesDia) return d.substr(6, 2) + "/" + d.substr(4, 2) + "/" + d.substr(0, 4);
   return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 4);
@@ -393,9 +392,7 @@ TDataHora TUtilitarios::DataHoraBanco(bool completo) {
 
 // ==================================================================== checks
 
-bool TUtilitarios::SoDigitos(const std::string& texto) {
-  return std::all_of(texto.begin(), texto.end(), EhDigito);
-}
+bool TUtilitarios::SoDigitos(const std::string& texto) { return std::all_of(texto.begin(), texto.end(), EhDigito); }
 
 bool TUtilitarios::SoLetras(const std::string& texto) {
   return std::all_of(texto.begin(), texto.end(),
@@ -605,8 +602,8 @@ TDataHora TUtilitarios::ProximoMomentoGuia() {
   static long long ultimo = std::numeric_limits<long long>::min();
   const TDataHora agora = datas::Agora();
   const THoraCivil h = datas::DecodificarHora(agora);
-  long long segundos = static_cast<long long>(datas::SoData(agora)) * 86400LL + h.hora * 3600LL + h.minuto * 60LL +
-                       h.segundo;
+  long long segundos =
+      static_cast<long long>(datas::SoData(agora)) * 86400LL + h.hora * 3600LL + h.minuto * 60LL + h.segundo;
   {
     std::lock_guard<std::mutex> guarda(trava);
     if (ultimo != std::numeric_limits<long long>::min() && segundos <= ultimo) segundos = ultimo + 1;
@@ -735,7 +732,7 @@ double TUtilitarios::LerValor15Campo(const std::string& texto) {
 
 std::string TUtilitarios::LerDataCampo(const std::string& texto, OrdemData ordem) {
   LimparErroConversao();
-  const std::string nula = DataParaTexto(DataNula);
+  std::string nula = DataParaTexto(DataNula);
   const std::string t = texto::Aparar(texto);
   if (t.empty() || texto::ComprimentoUtf8(t) <= 7) return nula;
   if (!SoDigitos(t)) {
@@ -747,7 +744,7 @@ std::string TUtilitarios::LerDataCampo(const std::string& texto, OrdemData ordem
     const TDataHora d = TextoParaData(t, OrdemData::AnoMesDia);
     if (d != DataInvalida && d != DataNula) return datas::Formatar("dd/mm/yyyy", d);
   } else if (t.size() == 8) {
-    const std::string mascarado = t.substr(0, 2) + "/" + t.substr(2, 2) + "/" + t.substr(4, 4);
+    std::string mascarado = t.substr(0, 2) + "/" + t.substr(2, 2) + "/" + t.substr(4, 4);
     if (datas::LerDDMMAAAA(mascarado)) return mascarado;
   }
   // Not a calendar date: the caller's date check fails with "0212".

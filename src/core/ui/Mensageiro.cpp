@@ -3,16 +3,16 @@
 namespace tuvo::ui {
 
 const char* LegendaBotao(int indice) {
-  static const char* legendas[] = {"&Sim",     "&Não",   "OK",    "Cancelar",        "&Abortar",        "&Repetir",
-                                   "&Ignorar", "&Todos", "Nã&o para Todos", "&Sim para Todos", "&Help"};
+  static const char* legendas[] = {"&Sim",     "&Não",     "OK",     "Cancelar",        "&Abortar",
+                                   "&Repetir", "&Ignorar", "&Todos", "Nã&o para Todos", "&Sim para Todos",
+                                   "&Help"};
   return indice >= 0 && indice <= 10 ? legendas[indice] : "";
 }
 
 int ResultadoBotao(int indice) {
-  static const int resultados[] = {ResultadoSim,      ResultadoNao,          ResultadoOK,
-                                   ResultadoCancelar, ResultadoAbortar,      ResultadoRepetir,
-                                   ResultadoIgnorar,  ResultadoTodos,        ResultadoNaoParaTodos,
-                                   ResultadoSimParaTodos, ResultadoNenhum};
+  static const int resultados[] = {ResultadoSim,          ResultadoNao,          ResultadoOK,      ResultadoCancelar,
+                                   ResultadoAbortar,      ResultadoRepetir,      ResultadoIgnorar, ResultadoTodos,
+                                   ResultadoNaoParaTodos, ResultadoSimParaTodos, ResultadoNenhum};
   return indice >= 0 && indice <= 10 ? resultados[indice] : ResultadoNenhum;
 }
 

@@ -26,8 +26,8 @@ enum Botao : int {
 };
 
 // Button sets used by the program.
-inline constexpr unsigned BotoesOK = 4;          // OK
-inline constexpr unsigned BotoesSimNao = 3;      // Sim, Não
+inline constexpr unsigned BotoesOK = 4;               // OK
+inline constexpr unsigned BotoesSimNao = 3;           // Sim, Não
 inline constexpr unsigned BotoesSimNaoCancelar = 11;  // Sim, Não, Cancelar
 
 // Results a dialog closes with.

@@ -1,13 +1,12 @@
 // The business-object base: navigation over the current result set, the calls
 // it makes to Limpar and CarregarCampos, misuse without a set and the "0144"
 // convention, shown through a small business class over the message catalogue.
-#include "persistence/Negocio.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "persistence/IbxUtils.h"
+#include "persistence/Negocio.h"
 #include "support/BancoTeste.h"
 
 using namespace tuvo;
@@ -47,7 +46,8 @@ class TMensagemTeste : public TNegocio {
   }
   bool Apagar(int numero) {
     CodigoErro.clear();
-    return ProtegerBanco([&] { Sessao().ExecutarSQL("DELETE FROM TABELA_INEXISTENTE WHERE N = " + std::to_string(numero)); });
+    return ProtegerBanco(
+        [&] { Sessao().ExecutarSQL("DELETE FROM TABELA_INEXISTENTE WHERE N = " + std::to_string(numero)); });
   }
   using TNegocio::FalhaBanco;
   using TNegocio::SelectCompleto;
@@ -179,11 +179,13 @@ TEST_F(NegocioTest, ErroDoBancoNaCargaViraCodigo0144) {
   // The set that was current stays.
   EXPECT_EQ(m.QuantidadeRegistros(), 3);
 
-  EXPECT_THROW(m.CarregarQualquer("SELECT X FROM TABELA_INEXISTENTE", TMensagemTeste::FalhaBanco::Relancar), EBancoDados);
+  EXPECT_THROW(m.CarregarQualquer("SELECT X FROM TABELA_INEXISTENTE", TMensagemTeste::FalhaBanco::Relancar),
+               EBancoDados);
   EXPECT_EQ(m.CodigoErro, "0144");
 
-  EXPECT_TRUE(m.CarregarQualquer("SELECT NU_MENSAGEM AS NUMERO, DE_MENSAGEM AS TEXTO FROM ZQMTBT13_MENSAGEM_SISTEMA "
-                                 "WHERE NU_MENSAGEM = 9002"));
+  EXPECT_TRUE(
+      m.CarregarQualquer("SELECT NU_MENSAGEM AS NUMERO, DE_MENSAGEM AS TEXTO FROM ZQMTBT13_MENSAGEM_SISTEMA "
+                         "WHERE NU_MENSAGEM = 9002"));
   EXPECT_TRUE(m.CodigoErro.empty());
   EXPECT_EQ(m.Texto, "dois");
 }

@@ -23,8 +23,8 @@ TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, d
 
 // Makes sure a reference table exists in the test copy and is empty.
 void TabelaVazia(teste::TBancoTeste& db, const std::string& tabela, const std::string& colunas) {
-  auto r = db.Sessao().AbrirConsulta("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + tabela +
-                                     "'");
+  auto r =
+      db.Sessao().AbrirConsulta("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + tabela + "'");
   if (r->Campo("N").AsInteger() == 0)
     db.Executar("CREATE TABLE " + tabela + " (" + colunas + ")");
   else
@@ -65,12 +65,9 @@ TEST_F(UtilitariosBancoTest, CodigoDeSeisCaracteresApareceNaFrenteEQuatroNao) {
     std::string texto;
   };
   const Caso casos[] = {
-      {"FE0224", {}, "FE0224 - Texto & e &"},
-      {"0224", {}, "Texto & e &"},
-      {"82", {}, "Mensagem oitenta e dois"},
-      {"FE0224", {"A", "B"}, "FE0224 - Texto A e B"},
-      {"0224", {"A"}, "Texto A e &"},
-      {"0224", {"A", "B", "C"}, "Texto A e B"},
+      {"FE0224", {}, "FE0224 - Texto & e &"},  {"0224", {}, "Texto & e &"},
+      {"82", {}, "Mensagem oitenta e dois"},   {"FE0224", {"A", "B"}, "FE0224 - Texto A e B"},
+      {"0224", {"A"}, "Texto A e &"},          {"0224", {"A", "B", "C"}, "Texto A e B"},
       {"0224", {"X&Y", "Z"}, "Texto XZY e &"},  // a parameter holding "&" is hit by the next one
   };
   for (const auto& c : casos) {
@@ -82,8 +79,8 @@ TEST_F(UtilitariosBancoTest, CodigoDeSeisCaracteresApareceNaFrenteEQuatroNao) {
 }
 
 TEST_F(UtilitariosBancoTest, ConfirmacaoComNaoPadraoResponde7) {
-  const int r = util->ExibirMensagemSimples("FE0224", ui::TipoMensagem::Confirmacao, 0, "", ui::BotaoNao,
-                                            ui::BotoesSimNao);
+  const int r =
+      util->ExibirMensagemSimples("FE0224", ui::TipoMensagem::Confirmacao, 0, "", ui::BotaoNao, ui::BotoesSimNao);
   EXPECT_EQ(r, ui::ResultadoNao);
   const auto& p = roteiro.Ultima();
   EXPECT_EQ(p.titulo, "Confirma");
@@ -108,7 +105,8 @@ TEST_F(UtilitariosBancoTest, MensagemInexistenteViraErro) {
       {"9999", "Mensagem não encontrada - 9999"},
       {"FE9999", "Mensagem não encontrada - FE9999"},
       {"FEAB12", "Mensagem não encontrada - FEAB12"},  // never reaches the statement
-      {"1; DELETE FROM ZQMTBT13_MENSAGEM_SISTEMA", "Mensagem não encontrada - 1; DELETE FROM ZQMTBT13_MENSAGEM_SISTEMA"},
+      {"1; DELETE FROM ZQMTBT13_MENSAGEM_SISTEMA",
+       "Mensagem não encontrada - 1; DELETE FROM ZQMTBT13_MENSAGEM_SISTEMA"},
   };
   for (const auto& [codigo, texto] : casos) {
     util->ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
@@ -204,8 +202,14 @@ TEST_F(UtilitariosBancoTest, ValidarDataDigitada) {
 TEST_F(UtilitariosBancoTest, TextosVoltamDoBancoIguais) {
   const int antes = db->Contar("ZQMTBT13_MENSAGEM_SISTEMA");
   const std::string textos[] = {
-      "JOANA D'ARC", "''", "a'b'c", "x' OR '1'='1", "'); DELETE FROM ZQMTBT13_MENSAGEM_SISTEMA; --",
-      "ação d'água", "dois:pontos :p", "barra \\ invertida",
+      "JOANA D'ARC",
+      "''",
+      "a'b'c",
+      "x' OR '1'='1",
+      "'); DELETE FROM ZQMTBT13_MENSAGEM_SISTEMA; --",
+      "ação d'água",
+      "dois:pontos :p",
+      "barra \\ invertida",
   };
   int numero = 9500;
   for (const auto& t : textos) {
@@ -221,11 +225,11 @@ TEST_F(UtilitariosBancoTest, TextosVoltamDoBancoIguais) {
 
 TEST_F(UtilitariosBancoTest, DatasEValoresVoltamDoBanco) {
   const TDataHora momento = D(15, 3, 2024) + datas::CodificarHora(10, 20, 30, 123);
-  auto r = db->Sessao().AbrirConsulta(
-      "SELECT CAST(" + U::SQLData(momento, true) + " AS DATE) AS SO_DATA, CAST(" + U::SQLData(momento) +
-      " AS TIMESTAMP) AS SEM_MS, CAST(" + U::SQLData(momento, false, true) + " AS TIMESTAMP) AS COM_MS, CAST(" +
-      U::SQLData(DataNula, true) + " AS DATE) AS NULA, " + U::SQLValor(1234.5) + " AS VALOR, " +
-      U::SQLNumero(0.125) + " AS FATOR FROM RDB$DATABASE");
+  auto r = db->Sessao().AbrirConsulta("SELECT CAST(" + U::SQLData(momento, true) + " AS DATE) AS SO_DATA, CAST(" +
+                                      U::SQLData(momento) + " AS TIMESTAMP) AS SEM_MS, CAST(" +
+                                      U::SQLData(momento, false, true) + " AS TIMESTAMP) AS COM_MS, CAST(" +
+                                      U::SQLData(DataNula, true) + " AS DATE) AS NULA, " + U::SQLValor(1234.5) +
+                                      " AS VALOR, " + U::SQLNumero(0.125) + " AS FATOR FROM RDB$DATABASE");
   EXPECT_EQ(r->Campo("SO_DATA").AsData(), D(15, 3, 2024));
   EXPECT_EQ(datas::Formatar("dd/mm/yyyy hh:nn:ss.zzz", r->Campo("SEM_MS").AsDateTime()), "15/03/2024 10:20:30.000");
   EXPECT_EQ(datas::Formatar("dd/mm/yyyy hh:nn:ss.zzz", r->Campo("COM_MS").AsDateTime()), "15/03/2024 10:20:30.123");
@@ -269,8 +273,10 @@ class ProrataTest : public UtilitariosBancoTest {
   }
   void TearDown() override { global::DataEditalProrata = editalAnterior; }
   void Recolhimento(const std::string& data) {
-    db->Executar("INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
-                 "('2024-03-01', '" + data + "')");
+    db->Executar(
+        "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
+        "('2024-03-01', '" +
+        data + "')");
   }
   TDataHora editalAnterior = DataNula;
 };
@@ -301,7 +307,7 @@ TEST_F(ProrataTest, FaixaVemDaMenorEDaMaiorData) {
 TEST_F(ProrataTest, JanelaVaiDoDia10AoDia9DoMesSeguinte) {
   Recolhimento("2024-03-15");
   const std::pair<TDataHora, bool> casos[] = {
-      {D(10, 3, 2024), true}, {D(9, 4, 2024), true},  {D(9, 3, 2024), false},
+      {D(10, 3, 2024), true},  {D(9, 4, 2024), true},        {D(9, 3, 2024), false},
       {D(10, 4, 2024), false}, {D(9, 4, 2024) + 0.99, true}, {DataNula, false},
   };
   for (const auto& [d, esperado] : casos) EXPECT_EQ(util->DentroFaixaProrata(d), esperado) << d;
@@ -317,9 +323,12 @@ TEST_F(ProrataTest, ReferenciaEhAMenorDataQualquerQueSejaAOrdemDeInclusao) {
 TEST_F(UtilitariosBancoTest, VersaoDoSistemaEhADaDataMaisRecente) {
   TabelaVazia(*db, "ZQMTBT22_PARAMETRO_SISTEMA", "CO_VERSAO_SISTEMA VARCHAR(20), DT_VERSAO_SISTEMA DATE");
   EXPECT_EQ(util->VersaoSistema(true), "");
-  db->Executar("INSERT INTO ZQMTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA) VALUES ('1.0.0', '2023-01-01')");
-  db->Executar("INSERT INTO ZQMTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA) VALUES (' 1.2.0 ', '2024-03-15')");
-  db->Executar("INSERT INTO ZQMTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA) VALUES ('1.1.0', '2023-06-01')");
+  db->Executar(
+      "INSERT INTO ZQMTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA) VALUES ('1.0.0', '2023-01-01')");
+  db->Executar(
+      "INSERT INTO ZQMTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA) VALUES (' 1.2.0 ', '2024-03-15')");
+  db->Executar(
+      "INSERT INTO ZQMTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA) VALUES ('1.1.0', '2023-06-01')");
   db->Executar("INSERT INTO ZQMTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA) VALUES ('9.9.9', NULL)");
   EXPECT_EQ(util->VersaoSistema(false), "1.2.0 ");
   EXPECT_EQ(util->VersaoSistema(true), "1.2.0  - 15/03/2024");
@@ -404,12 +413,12 @@ PResultado Grade() {
                                                              {"NO_RAZAO_SOCIAL", TipoColuna::Texto},
                                                              {"NO_EMPREGADO", TipoColuna::Texto},
                                                              {"NU_PIS", TipoColuna::Inteiro}});
-  r->AcrescentarLinha({int64_t{11222333000181}, std::string("EMPRESA A LTDA"), std::string("JOSE DA SILVA"),
-                       int64_t{12345678901}});
-  r->AcrescentarLinha({int64_t{1234567000195}, std::string("Comércio B"), std::string("MARIA SOUZA"),
-                       int64_t{10987654321}});
-  r->AcrescentarLinha({int64_t{11444777000161}, std::string("INDÚSTRIA C"), std::string("JOÃO SOUZA"),
-                       int64_t{12312312312}});
+  r->AcrescentarLinha(
+      {int64_t{11222333000181}, std::string("EMPRESA A LTDA"), std::string("JOSE DA SILVA"), int64_t{12345678901}});
+  r->AcrescentarLinha(
+      {int64_t{1234567000195}, std::string("Comércio B"), std::string("MARIA SOUZA"), int64_t{10987654321}});
+  r->AcrescentarLinha(
+      {int64_t{11444777000161}, std::string("INDÚSTRIA C"), std::string("JOÃO SOUZA"), int64_t{12312312312}});
   return r;
 }
 

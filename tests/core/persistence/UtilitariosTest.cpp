@@ -1,14 +1,14 @@
 // The utilities' routines that need neither the database nor the user: SQL value
 // writers, conversions, checks, formatting, guide codes, the file identifier and
 // the file-field readers.
-#include "persistence/Utilitarios.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
 #include <set>
 #include <thread>
+
+#include "persistence/Utilitarios.h"
 
 using namespace tuvo;
 using U = TUtilitarios;
@@ -48,13 +48,18 @@ TEST(SQLValores, NumerosInteirosIndicadoresELista) {
   EXPECT_EQ(U::ListaInteiros({406, 407, 408}), "406,407,408");
 
   const std::pair<double, std::string> numeros[] = {
-      {0.0, "Null"}, {1.5, "1.5"}, {-2.25, "-2.25"}, {0.1, "0.1"}, {1.0 / 3.0, "0.333333333333333"},
-      {NAN, "Null"}, {12345678.9, "12345678.9"},
+      {0.0, "Null"},
+      {1.5, "1.5"},
+      {-2.25, "-2.25"},
+      {0.1, "0.1"},
+      {1.0 / 3.0, "0.333333333333333"},
+      {NAN, "Null"},
+      {12345678.9, "12345678.9"},
   };
   for (const auto& [v, esperado] : numeros) EXPECT_EQ(U::SQLNumero(v), esperado) << v;
 
   const std::pair<double, std::string> valores[] = {
-      {1234.5, "1234.50"}, {0.0, "0.00"},   {-1.5, "-1.50"}, {0.29, "0.29"},
+      {1234.5, "1234.50"}, {0.0, "0.00"},    {-1.5, "-1.50"},      {0.29, "0.29"},
       {0.125, "0.13"},     {-0.001, "0.00"}, {999.999, "1000.00"}, {1234567.891, "1234567.89"},
   };
   for (const auto& [v, esperado] : valores) EXPECT_EQ(U::SQLValor(v), esperado) << v;
@@ -88,9 +93,8 @@ TEST(SQLData, FormasComEsemHoraENull) {
 
 TEST(Conversoes, TextoParaNumeroRetiraPontosELeVirgula) {
   const std::pair<std::string, double> casos[] = {
-      {"1.234,56", 1234.56}, {"12,5", 12.5}, {"-3,2", -3.2}, {" 7 ", 7.0}, {"1234.56", 123456.0},
-      {"", 0.0},             {"abc", 0.0},   {"1,2,3", 0.0}, {"inf", 0.0}, {"nan", 0.0},
-      {"0x10", 0.0},
+      {"1.234,56", 1234.56}, {"12,5", 12.5}, {"-3,2", -3.2}, {" 7 ", 7.0}, {"1234.56", 123456.0}, {"", 0.0},
+      {"abc", 0.0},          {"1,2,3", 0.0}, {"inf", 0.0},   {"nan", 0.0}, {"0x10", 0.0},
   };
   for (const auto& [t, esperado] : casos) EXPECT_DOUBLE_EQ(U::TextoParaNumero(t), esperado) << t;
 }
@@ -125,16 +129,11 @@ TEST(Conversoes, NormalizarETextoParaData) {
     TDataHora esperado;
   };
   const Caso casos[] = {
-      {"15032024", OrdemData::DiaMesAno, D(15, 3, 2024)},
-      {"15/03/2024", OrdemData::DiaMesAno, D(15, 3, 2024)},
-      {"20240315", OrdemData::AnoMesDia, D(15, 3, 2024)},
-      {"00000000", OrdemData::DiaMesAno, DataNula},
-      {"00/00/0000", OrdemData::DiaMesAno, DataNula},
-      {"", OrdemData::DiaMesAno, DataNula},
-      {"1503202", OrdemData::DiaMesAno, DataInvalida},
-      {"31022024", OrdemData::DiaMesAno, DataInvalida},
-      {"20240230", OrdemData::AnoMesDia, DataInvalida},
-      {"150320241", OrdemData::DiaMesAno, DataInvalida},
+      {"15032024", OrdemData::DiaMesAno, D(15, 3, 2024)}, {"15/03/2024", OrdemData::DiaMesAno, D(15, 3, 2024)},
+      {"20240315", OrdemData::AnoMesDia, D(15, 3, 2024)}, {"00000000", OrdemData::DiaMesAno, DataNula},
+      {"00/00/0000", OrdemData::DiaMesAno, DataNula},     {"", OrdemData::DiaMesAno, DataNula},
+      {"1503202", OrdemData::DiaMesAno, DataInvalida},    {"31022024", OrdemData::DiaMesAno, DataInvalida},
+      {"20240230", OrdemData::AnoMesDia, DataInvalida},   {"150320241", OrdemData::DiaMesAno, DataInvalida},
   };
   for (const auto& c : casos) EXPECT_EQ(U::TextoParaData(c.texto, c.ordem), c.esperado) << c.texto;
 }
@@ -219,8 +218,8 @@ TEST(Verificacoes, CaracteresEContagens) {
 
 TEST(Verificacoes, SemRepeticao) {
   const std::pair<std::string, bool> casos[] = {
-      {"", true}, {"   ", true}, {"a", false}, {"aa", false}, {"aA", false},
-      {"ÇçÇ", false}, {"ab", true}, {" aaa ", false}, {"aaab", true},
+      {"", true},     {"   ", true}, {"a", false},     {"aa", false},  {"aA", false},
+      {"ÇçÇ", false}, {"ab", true},  {" aaa ", false}, {"aaab", true},
   };
   for (const auto& [t, esperado] : casos) EXPECT_EQ(U::SemRepeticao(t), esperado) << "'" << t << "'";
 }
@@ -246,9 +245,8 @@ TEST(Verificacoes, NomeValido) {
 
 TEST(Verificacoes, NomeComposto) {
   const std::pair<std::string, bool> casos[] = {
-      {"JOSE", false},         {"J SILVA", false},      {"JOSE A", false},     {"JOSE A SILVA", true},
-      {"JOSE  SILVA", true},   {"JOSE SILVA ", true},   {"JOSE ", false},      {"", false},
-      {"JO SILVA", true},
+      {"JOSE", false},       {"J SILVA", false}, {"JOSE A", false}, {"JOSE A SILVA", true}, {"JOSE  SILVA", true},
+      {"JOSE SILVA ", true}, {"JOSE ", false},   {"", false},       {"JO SILVA", true},
   };
   for (const auto& [t, esperado] : casos) EXPECT_EQ(U::NomeComposto(t), esperado) << "'" << t << "'";
 }
@@ -261,10 +259,9 @@ TEST(Verificacoes, NomeComposto) {
 //   00000000021008: 2*4+1*3 = 11, r 0 -> 0; 2*5+1*4+0*3+0*2 = 14, r 3 -> 8.
 TEST(ValidarCNPJ, DigitosVerificadores) {
   const std::pair<int64_t, bool> casos[] = {
-      {11222333000181LL, true},  {1234567000195LL, true}, {21008LL, true},
-      {11444777000161LL, true},  {11222333000182LL, false}, {11222333000171LL, false},
-      {1234567000196LL, false},  {0LL, false},             {-11222333000181LL, false},
-      {111222333000181LL, false},  // 15 digits
+      {11222333000181LL, true},   {1234567000195LL, true},    {21008LL, true},          {11444777000161LL, true},
+      {11222333000182LL, false},  {11222333000171LL, false},  {1234567000196LL, false}, {0LL, false},
+      {-11222333000181LL, false}, {111222333000181LL, false},  // 15 digits
   };
   for (const auto& [n, esperado] : casos) EXPECT_EQ(U::ValidarCNPJ(n), esperado) << n;
 }
@@ -276,8 +273,14 @@ TEST(ValidarCNPJ, DigitosVerificadores) {
 //   550000000000: S = 35 + 20 = 55 -> t = 10 -> 10 - 0 = 10 -> 0.
 TEST(ValidarCEI, DigitoVerificador) {
   const std::pair<int64_t, bool> casos[] = {
-      {16LL, true},           {110000000008LL, true}, {999999999995LL, true}, {550000000000LL, true},
-      {17LL, false},          {110000000009LL, false}, {999999999990LL, false}, {0LL, false},
+      {16LL, true},
+      {110000000008LL, true},
+      {999999999995LL, true},
+      {550000000000LL, true},
+      {17LL, false},
+      {110000000009LL, false},
+      {999999999990LL, false},
+      {0LL, false},
       {1000000000000LL, false},  // 13 digits
   };
   for (const auto& [n, esperado] : casos) EXPECT_EQ(U::ValidarCEI(n), esperado) << n;
@@ -285,11 +288,16 @@ TEST(ValidarCEI, DigitoVerificador) {
 
 TEST(SituacaoData, FaixasDeValidade) {
   const std::pair<TDataHora, SituacaoDataValor> casos[] = {
-      {D(1, 1, 1900), SituacaoDataValor::ForaDoIntervalo}, {D(2, 1, 1900), SituacaoDataValor::Valida},
-      {D(31, 12, 1899), SituacaoDataValor::ForaDoIntervalo}, {DataNula, SituacaoDataValor::Valida},
-      {DataInvalida, SituacaoDataValor::Invalida},           {D(15, 3, 2024), SituacaoDataValor::Valida},
-      {D(31, 12, 9999), SituacaoDataValor::Valida},          {D(31, 12, 9999) + 1, SituacaoDataValor::Invalida},
-      {NAN, SituacaoDataValor::Invalida},                    {-1e300, SituacaoDataValor::ForaDoIntervalo},
+      {D(1, 1, 1900), SituacaoDataValor::ForaDoIntervalo},
+      {D(2, 1, 1900), SituacaoDataValor::Valida},
+      {D(31, 12, 1899), SituacaoDataValor::ForaDoIntervalo},
+      {DataNula, SituacaoDataValor::Valida},
+      {DataInvalida, SituacaoDataValor::Invalida},
+      {D(15, 3, 2024), SituacaoDataValor::Valida},
+      {D(31, 12, 9999), SituacaoDataValor::Valida},
+      {D(31, 12, 9999) + 1, SituacaoDataValor::Invalida},
+      {NAN, SituacaoDataValor::Invalida},
+      {-1e300, SituacaoDataValor::ForaDoIntervalo},
   };
   for (const auto& [d, esperado] : casos) EXPECT_EQ(U::SituacaoData(d), esperado) << d;
 }
@@ -313,8 +321,14 @@ TEST(Formatacao, IdentificadoresEMascaras) {
 
 TEST(Formatacao, FormatarValorComSeparadoresDoProcesso) {
   const std::pair<double, std::string> casos[] = {
-      {1234567.891, "1.234.567,89"}, {0.0, "0,00"},       {-1234.5, "-1.234,50"}, {999.995, "1.000,00"},
-      {0.125, "0,13"},               {100.0, "100,00"},   {0.29, "0,29"},         {-0.001, "0,00"},
+      {1234567.891, "1.234.567,89"},
+      {0.0, "0,00"},
+      {-1234.5, "-1.234,50"},
+      {999.995, "1.000,00"},
+      {0.125, "0,13"},
+      {100.0, "100,00"},
+      {0.29, "0,29"},
+      {-0.001, "0,00"},
   };
   for (const auto& [v, esperado] : casos) EXPECT_EQ(U::FormatarValor(v), esperado) << v;
 }
@@ -356,7 +370,8 @@ TEST(Modulo11, Digito) {
 //   "2" -> 07543723012223332.
 //   "858" 00000123456 "0239" 20240315 07543723012223332: weighted sum 620, r 4 -> 7.
 TEST(CodigoBarrasGuia, MontagemComMomentoFixo) {
-  const std::string codigo = U::CodigoBarrasGuia(11222333000181LL, D(15, 3, 2024), 1234.56, DH(14, 3, 2024, 10, 20, 30));
+  const std::string codigo =
+      U::CodigoBarrasGuia(11222333000181LL, D(15, 3, 2024), 1234.56, DH(14, 3, 2024, 10, 20, 30));
   EXPECT_EQ(codigo, "85870000012345602392024031507543723012223332");
   EXPECT_EQ(codigo.size(), 44u);
   // On 31/12 the next day is day 001.
@@ -432,7 +447,7 @@ TEST(Identificador, DataHoraDoServidorESomaDosCaracteres) {
   const TDataHora momento = DH(15, 3, 2024, 10, 20, 30, 123);
   EXPECT_EQ(U::MontarIdentificador(momento, ""), "20240315102030123" + std::string(13, '0'));
   EXPECT_EQ(U::MontarIdentificador(momento, "AB"), "202403151020301230000000000131");  // 65 + 66
-  EXPECT_EQ(U::MontarIdentificador(momento, "ç").substr(17), "0000000000231");   // Windows-1252 code E7
+  EXPECT_EQ(U::MontarIdentificador(momento, "ç").substr(17), "0000000000231");         // Windows-1252 code E7
   EXPECT_EQ(U::MontarIdentificador(momento, std::string(1100, 'A')).substr(17),
             "0000000005964");  // 71500 mod 65536
   EXPECT_EQ(U::MontarIdentificador(momento, "x").size(), 30u);
@@ -447,8 +462,8 @@ TEST(LeitoresDeCampo, InteiroNumeroEValor) {
     std::string erro;
   };
   const Caso inteiros[] = {
-      {"123", 123, ""}, {"", 0, ""}, {"0042", 42, ""}, {"12a", 0, "0011"}, {" 12", 0, "0011"},
-      {"-1", 0, "0011"}, {"99999999999", 0, "0011"},
+      {"123", 123, ""},   {"", 0, ""},       {"0042", 42, ""},           {"12a", 0, "0011"},
+      {" 12", 0, "0011"}, {"-1", 0, "0011"}, {"99999999999", 0, "0011"},
   };
   for (const auto& c : inteiros) {
     EXPECT_EQ(U::LerInteiroCampo(c.texto), c.valor) << c.texto;
