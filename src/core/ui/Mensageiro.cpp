@@ -3,16 +3,16 @@
 namespace tuvo::ui {
 
 const char* LegendaBotao(int indice) {
-  static const char* legendas[] = {"&Sim",     "&Não",   "OK",    "Cancelar",        "&Abortar",        "&Repetir",
-                                   "&Ignorar", "&Todos", "Nã&o para Todos", "&Sim para Todos", "&Help"};
+  static const char* legendas[] = {"&Sim",     "&Não",     "OK",     "Cancelar",        "&Abortar",
+                                   "&Repetir", "&Ignorar", "&Todos", "Nã&o para Todos", "&Sim para Todos",
+                                   "&Help"};
   return indice >= 0 && indice <= 10 ? legendas[indice] : "";
 }
 
 int ResultadoBotao(int indice) {
-  static const int resultados[] = {ResultadoSim,      ResultadoNao,          ResultadoOK,
-                                   ResultadoCancelar, ResultadoAbortar,      ResultadoRepetir,
-                                   ResultadoIgnorar,  ResultadoTodos,        ResultadoNaoParaTodos,
-                                   ResultadoSimParaTodos, ResultadoNenhum};
+  static const int resultados[] = {ResultadoSim,          ResultadoNao,          ResultadoOK,      ResultadoCancelar,
+                                   ResultadoAbortar,      ResultadoRepetir,      ResultadoIgnorar, ResultadoTodos,
+                                   ResultadoNaoParaTodos, ResultadoSimParaTodos, ResultadoNenhum};
   return indice >= 0 && indice <= 10 ? resultados[indice] : ResultadoNenhum;
 }
 
@@ -30,6 +30,29 @@ const char* TituloTipo(TipoMensagem tipo) {
       return TituloAplicacao;
   }
   return TituloAplicacao;
+}
+
+int QuantidadeBotoes(unsigned botoes) {
+  int n = 0;
+  for (int i = 0; i <= BotaoAjuda; ++i) n += TemBotao(botoes, i) ? 1 : 0;
+  return n;
+}
+
+int BotaoPadraoEfetivo(const TPedidoMensagem& pedido) {
+  if (pedido.botaoPadrao >= 0 && pedido.botaoPadrao <= BotaoAjuda && TemBotao(pedido.botoes, pedido.botaoPadrao))
+    return pedido.botaoPadrao;
+  for (int i = 0; i <= BotaoAjuda; ++i)
+    if (TemBotao(pedido.botoes, i)) return i;
+  return -1;
+}
+
+int ResultadoPadrao(const TPedidoMensagem& pedido) { return ResultadoBotao(BotaoPadraoEfetivo(pedido)); }
+
+std::string LegendaSemAtalho(int indice) {
+  std::string r;
+  for (const char* p = LegendaBotao(indice); *p; ++p)
+    if (*p != '&') r += *p;
+  return r;
 }
 
 }  // namespace tuvo::ui

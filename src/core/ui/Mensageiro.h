@@ -26,8 +26,8 @@ enum Botao : int {
 };
 
 // Button sets used by the program.
-inline constexpr unsigned BotoesOK = 4;          // OK
-inline constexpr unsigned BotoesSimNao = 3;      // Sim, Não
+inline constexpr unsigned BotoesOK = 4;               // OK
+inline constexpr unsigned BotoesSimNao = 3;           // Sim, Não
 inline constexpr unsigned BotoesSimNaoCancelar = 11;  // Sim, Não, Cancelar
 
 // Results a dialog closes with.
@@ -60,7 +60,19 @@ struct TPedidoMensagem {
   std::string texto;   // finished text (code in front where it belongs)
   unsigned botoes = BotoesOK;
   int botaoPadrao = BotaoSim;
+  int contextoAjuda = 0;  // help topic of the "&Help" button; 0 for none
 };
+
+// Number of buttons of a set (bits 0..10).
+int QuantidadeBotoes(unsigned botoes);
+// The button that is the default and has the focus: the requested index when
+// that button is in the set, otherwise the first button of the set; -1 for an
+// empty set.
+int BotaoPadraoEfetivo(const TPedidoMensagem& pedido);
+// The result the dialog answers when the default button is pressed (Enter).
+int ResultadoPadrao(const TPedidoMensagem& pedido);
+// A caption as shown without its accelerator marks ("Nã&o para Todos" -> "Não para Todos").
+std::string LegendaSemAtalho(int indice);
 
 enum class IconeSistema { Erro, Aviso, Informacao };
 

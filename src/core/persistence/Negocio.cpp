@@ -1,0 +1,78 @@
+#include "persistence/Negocio.h"
+
+#include "persistence/IbxUtils.h"
+
+namespace tuvo {
+
+TNegocio::TNegocio(TIbxUtils& sessao) : sessao_(&sessao) {}
+
+TNegocio::~TNegocio() {
+  if (dados_) dados_->Esvaziar();
+}
+
+void TNegocio::CarregarCampos() { Limpar(); }
+
+TResultado& TNegocio::Dados() const {
+  if (!dados_) throw ENegocio(erros_negocio::DataSetNaoInicializado);
+  return *dados_;
+}
+
+void TNegocio::DefinirDados(PResultado dados) {
+  if (dados_) {
+    Limpar();
+    dados_->Esvaziar();
+    dados_.reset();
+  }
+  dados_ = std::move(dados);
+}
+
+TCampo TNegocio::Campo(const std::string& nome) const { return Dados().Campo(nome); }
+
+bool TNegocio::ExisteCampo(const std::string& nome) const { return Dados().ExisteCampo(nome); }
+
+void TNegocio::DepoisDeMover() {
+  Limpar();
+  if (!dados_->Vazio()) CarregarCampos();
+}
+
+void TNegocio::Primeiro() {
+  Dados().Primeiro();
+  DepoisDeMover();
+}
+
+void TNegocio::Proximo() {
+  Dados().Proximo();
+  DepoisDeMover();
+}
+
+bool TNegocio::Fim() const { return Dados().Fim(); }
+
+int TNegocio::QuantidadeRegistros() const { return Dados().QuantidadeRegistros(); }
+
+bool TNegocio::Localizar(const std::string& coluna, const std::string& valor) {
+  if (!Dados().Localizar({coluna}, {valor})) return false;
+  CarregarCampos();
+  return true;
+}
+
+std::string TNegocio::SelectCompleto(const std::string& restante) const {
+  std::string sql = SelectCampos;
+  sql += ' ';
+  sql += SelectTabelas;
+  if (!restante.empty()) {
+    sql += ' ';
+    sql += restante;
+  }
+  return sql;
+}
+
+bool TNegocio::CarregarSQL(const std::string& sql, FalhaBanco falha) {
+  return ProtegerBanco(
+      [&] {
+        DefinirDados(sessao_->AbrirConsulta(sql));
+        if (!dados_->Vazio()) CarregarCampos();
+      },
+      falha);
+}
+
+}  // namespace tuvo

@@ -1,0 +1,964 @@
+#include "persistence/Utilitarios.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+
+#include "app/Global.h"
+#include "base/Texto.h"
+#include "persistence/ENegocio.h"
+#include "persistence/IbxUtils.h"
+
+namespace tuvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ------------------------------------------------------------------ text helpers
+
+size_t TamanhoCaractere(unsigned char c) {
+  if (c < 0x80) return 1;
+  if ((c >> 5) == 0x6) return 2;
+  if ((c >> 4) == 0xE) return 3;
+  if ((c >> 3) == 0x1E) return 4;
+  return 1;
+}
+
+// The characters (UTF-8 sequences) of a text.
+std::vector<std::string> Caracteres(std::string_view s) {
+  std::vector<std::string> r;
+  for (size_t i = 0; i < s.size();) {
+    size_t n = std::min(TamanhoCaractere(static_cast<unsigned char>(s[i])), s.size() - i);
+    r.emplace_back(s.substr(i, n));
+    i += n;
+  }
+  return r;
+}
+
+std::string Juntar(const std::vector<std::string>& partes, size_t inicio, size_t fim) {
+  std::string r;
+  for (size_t i = inicio; i < fim && i < partes.size(); ++i) r += partes[i];
+  return r;
+}
+
+bool EhDigito(char c) { return c >= '0' && c <= '9'; }
+
+std::string ComZeros(uint64_t v, int largura) {
+  std::string s = std::to_string(v);
+  if (static_cast<int>(s.size()) < largura) s.insert(0, static_cast<size_t>(largura) - s.size(), '0');
+  return s;
+}
+
+// Integer text with an optional sign, surrounding blanks allowed.
+template <class T>
+std::optional<T> LerInteiro(const std::string& texto) {
+  std::string t = texto::Aparar(texto);
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  if (t.empty() || t[0] == '+') return std::nullopt;
+  T v{};
+  auto [fim, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || fim != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+// ------------------------------------------------------------- decimal digits
+
+// A non-negative value as decimal digits: integer part (no leading zeros, at
+// least "0") and fraction (no trailing zeros), plus its sign.
+struct TDecimal {
+  bool negativo = false;
+  std::string inteiro = "0";
+  std::string fracao;
+};
+
+// The value with 15 significant digits, as it reads when written as text. The
+// character conversions do not depend on the process locale.
+TDecimal Decimal15(double v) {
+  TDecimal d;
+  if (!std::isfinite(v) || v == 0.0) return d;
+  d.negativo = v < 0;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+  std::string s(buf, res.ptr);
+  const size_t e = s.find('e');
+  std::string mant = s.substr(0, 1) + s.substr(2, e - 2);
+  int exp = 0;
+  std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
+  if (exp >= 0) {
+    const size_t nInt = static_cast<size_t>(exp) + 1;
+    if (nInt >= mant.size()) {
+      d.inteiro = mant + std::string(nInt - mant.size(), '0');
+    } else {
+      d.inteiro = mant.substr(0, nInt);
+      d.fracao = mant.substr(nInt);
+    }
+  } else {
+    d.inteiro = "0";
+    d.fracao = std::string(static_cast<size_t>(-exp - 1), '0') + mant;
+  }
+  while (!d.fracao.empty() && d.fracao.back() == '0') d.fracao.pop_back();
+  size_t p = d.inteiro.find_first_not_of('0');
+  d.inteiro = p == std::string::npos ? "0" : d.inteiro.substr(p);
+  return d;
+}
+
+// Rounds to exactly `casas` decimals, halves away from zero.
+TDecimal Arredondar(TDecimal d, int casas) {
+  const size_t n = static_cast<size_t>(std::max(casas, 0));
+  if (d.fracao.size() <= n) {
+    d.fracao.append(n - d.fracao.size(), '0');
+  } else {
+    const bool sobe = d.fracao[n] >= '5';
+    d.fracao.resize(n);
+    if (sobe) {
+      std::string todos = d.inteiro + d.fracao;
+      int i = static_cast<int>(todos.size()) - 1;
+      for (; i >= 0; --i) {
+        if (todos[static_cast<size_t>(i)] == '9') {
+          todos[static_cast<size_t>(i)] = '0';
+        } else {
+          ++todos[static_cast<size_t>(i)];
+          break;
+        }
+      }
+      if (i < 0) todos.insert(0, 1, '1');
+      d.inteiro = todos.substr(0, todos.size() - n);
+      d.fracao = todos.substr(todos.size() - n);
+    }
+  }
+  const bool zero =
+      d.inteiro.find_first_not_of('0') == std::string::npos && d.fracao.find_first_not_of('0') == std::string::npos;
+  if (zero) d.negativo = false;
+  return d;
+}
+
+std::string TextoFixo(double v, int casas, char decimal, char milhar) {
+  TDecimal d = Arredondar(Decimal15(v), casas);
+  std::string inteiro = d.inteiro;
+  if (milhar) {
+    for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3) inteiro.insert(static_cast<size_t>(i), 1, milhar);
+  }
+  std::string r = d.negativo ? "-" : "";
+  r += inteiro;
+  if (casas > 0) {
+    r += decimal;
+    r += d.fracao;
+  }
+  return r;
+}
+
+// ------------------------------------------------------------------ date helpers
+
+TDataHora DiaDoMes(TDataHora referencia, int dia, int mesesDepois) {
+  TDataCivil c = datas::DecodificarData(referencia);
+  int total = c.ano * 12 + (c.mes - 1) + mesesDepois;
+  return datas::CodificarData(total / 12, total % 12 + 1, dia);
+}
+
+// Last conversion error of the calling thread: an import reads and checks its
+// fields on its own worker thread.
+TErroConversao& ErroConversao() {
+  thread_local TErroConversao erro;
+  return erro;
+}
+
+void DefinirErroConversao(const char* codigo, const std::string& conteudo) {
+  ErroConversao().codigo = codigo;
+  ErroConversao().conteudo = conteudo;
+}
+
+const char* const kMascaraCNPJ = "00.000.000/0000-00";
+const char* const kMascaraPIS = "000.00000.00-0";
+
+}  // namespace
+
+// =================================================================== binding
+
+TIbxUtils& TUtilitarios::Sessao() const { return sessao_ ? *sessao_ : global::SessaoAtual(); }
+
+ui::IMensageiro& TUtilitarios::Mensageiro() const {
+  if (mensageiro_) return *mensageiro_;
+  if (global::Mensageiro) return *global::Mensageiro;
+  throw std::logic_error("Nenhum mensageiro definido para exibir mensagens");
+}
+
+// ================================================================== messages
+
+std::string TUtilitarios::SubstituirParametros(std::string mensagem, const std::vector<std::string>& parametros) {
+  // Each search starts from the beginning: a parameter holding "&" can be hit by
+  // the next one, as the catalogue's users expect.
+  for (const auto& p : parametros) {
+    size_t pos = mensagem.find('&');
+    if (pos == std::string::npos) break;
+    mensagem.replace(pos, 1, p);
+  }
+  return mensagem;
+}
+
+std::pair<std::string, ui::TipoMensagem> TUtilitarios::MontarMensagem(const std::string& codigo, ui::TipoMensagem tipo,
+                                                                      const std::string& texto,
+                                                                      const std::vector<std::string>& parametros) {
+  if (texto::Aparar(codigo).empty()) throw ENegocio(erros_negocio::CodigoMensagemInvalido);
+  std::string mensagem;
+  if (!texto::Aparar(texto).empty()) {
+    mensagem = texto;
+  } else {
+    const std::string numero = codigo.size() > 4 ? codigo.substr(codigo.size() - 4) : codigo;
+    // Only digits reach the statement: any other code cannot name a message.
+    if (!SoDigitos(numero)) {
+      mensagem = "Mensagem não encontrada - " + codigo;
+      tipo = ui::TipoMensagem::Erro;
+    } else {
+      try {
+        auto r = Sessao().AbrirConsulta(std::string("SELECT NU_MENSAGEM, DE_MENSAGEM ") +
+                                        "FROM  ZQMTBT13_MENSAGEM_SISTEMA " + "WHERE NU_MENSAGEM = " + numero);
+        if (r->Vazio()) {
+          mensagem = "Mensagem não encontrada - " + codigo;
+          tipo = ui::TipoMensagem::Erro;
+        } else {
+          mensagem = r->Campo("DE_MENSAGEM").AsString();
+          if (codigo.size() == 6) mensagem = codigo + " - " + mensagem;
+        }
+      } catch (const std::exception&) {
+        mensagem = "Não foi possível acessar a base de dados";
+        tipo = ui::TipoMensagem::Erro;
+      }
+    }
+  }
+  return {SubstituirParametros(std::move(mensagem), parametros), tipo};
+}
+
+int TUtilitarios::ExibirMensagem(const std::string& codigo, ui::TipoMensagem tipo, int contextoAjuda,
+                                 const std::string& texto, int botaoPadrao, const std::vector<std::string>& parametros,
+                                 unsigned botoes) {
+  auto [mensagem, tipoFinal] = MontarMensagem(codigo, tipo, texto, parametros);
+  ui::TPedidoMensagem pedido;
+  pedido.tipo = tipoFinal;
+  pedido.titulo = ui::TituloTipo(tipoFinal);
+  pedido.texto = std::move(mensagem);
+  pedido.botoes = botoes;
+  pedido.botaoPadrao = botaoPadrao;
+  pedido.contextoAjuda = contextoAjuda;
+  return Mensageiro().Exibir(pedido);
+}
+
+int TUtilitarios::ExibirMensagemSimples(const std::string& codigo, ui::TipoMensagem tipo, int contextoAjuda,
+                                        const std::string& texto, int botaoPadrao, unsigned botoes) {
+  return ExibirMensagem(codigo, tipo, contextoAjuda, texto, botaoPadrao, {}, botoes);
+}
+
+void TUtilitarios::MensagemConclusao(const std::string& prefixo, int situacao) {
+  const char* numero = nullptr;
+  switch (situacao) {
+    case 0:
+      numero = "0078";
+      break;
+    case 1:
+      numero = "0001";
+      break;
+    case 2:
+      numero = "0068";
+      break;
+    default:
+      return;
+  }
+  ExibirMensagemSimples(prefixo + numero, ui::TipoMensagem::Informacao);
+}
+
+// ========================================================= SQL value writers
+
+std::string TUtilitarios::SQLTexto(const std::string& texto) {
+  if (texto::Aparar(texto).empty()) return "Null";
+  std::string r = "'";
+  for (char c : texto) {
+    if (c == '\'') r += '\'';
+    r += c;
+  }
+  r += '\'';
+  return r;
+}
+
+std::string TUtilitarios::SQLIndicador(bool valor) { return valor ? "'S'" : "'N'"; }
+
+std::string TUtilitarios::SQLInteiro(int32_t valor) { return valor == 0 ? "Null" : std::to_string(valor); }
+
+std::string TUtilitarios::SQLInteiro64(int64_t valor) { return valor == 0 ? "Null" : std::to_string(valor); }
+
+std::string TUtilitarios::SQLNumero(double valor) {
+  if (valor == 0.0 || !std::isfinite(valor)) return "Null";
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, 15);
+  return std::string(buf, res.ptr);
+}
+
+std::string TUtilitarios::SQLValor(double valor) { return TextoFixo(valor, 2, '.', 0); }
+
+std::string TUtilitarios::SQLData(TDataHora data, bool soData, bool milissegundos) {
+  if (!(data > DataNula)) return "NULL";
+  const char* formato = soData ? "yyyy-mm-dd" : milissegundos ? "yyyy-mm-dd hh:nn:ss.zzz" : "yyyy-mm-dd hh:nn:ss";
+  return "'" + datas::Formatar(formato, data) + "'";
+}
+
+std::string TUtilitarios::ListaInteiros(const std::vector<int64_t>& valores) {
+  std::string r;
+  for (size_t i = 0; i < valores.size(); ++i) {
+    if (i) r += ',';
+    r += std::to_string(valores[i]);
+  }
+  return r;
+}
+
+// =============================================================== conversions
+
+double TUtilitarios::TextoParaNumero(const std::string& texto) {
+  std::string t;
+  for (char c : texto::Aparar(texto)) {
+    if (c == '.') continue;
+    t += c == ',' ? '.' : c;
+  }
+  if (t.empty() || t.find_first_not_of("0123456789+-.eE") != std::string::npos) return 0.0;
+  const char* inicio = t.data();
+  if (*inicio == '+') ++inicio;
+  double v = 0.0;
+  auto [fim, ec] = std::from_chars(inicio, t.data() + t.size(), v);
+  if (ec != std::errc() || fim != t.data() + t.size() || !std::isfinite(v)) return 0.0;
+  return v;
+}
+
+int32_t TUtilitarios::TextoParaInteiro(const std::string& texto) { return LerInteiro<int32_t>(texto).value_or(0); }
+
+int64_t TUtilitarios::TextoParaInt64(const std::string& texto) { return LerInteiro<int64_t>(texto).value_or(0); }
+
+std::string TUtilitarios::Int64PositivoOuVazio(const std::string& texto) {
+  return TextoParaInt64(texto) > 0 ? texto : std::string();
+}
+
+std::string TUtilitarios::Int64OuTexto(const std::string& alternativa, int64_t valor) {
+  return valor > 0 ? std::to_string(valor) : alternativa;
+}
+
+std::string TUtilitarios::NormalizarData(const std::string& texto, OrdemData ordem) {
+  std::string d = ApenasDigitos(texto);
+  if (d.size() != 8) return d;
+  if (ordem == OrdemData::AnoMesDia) return d.substr(6, 2) + "/" + d.substr(4, 2) + "/" + d.substr(0, 4);
+  return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 4);
+}
+
+TDataHora TUtilitarios::TextoParaData(const std::string& texto, OrdemData ordem) {
+  std::string d = ApenasDigitos(texto);
+  if (ordem == OrdemData::AnoMesDia && d.size() == 8) d = d.substr(6, 2) + d.substr(4, 2) + d.substr(0, 4);
+  if (d.find_first_not_of('0') == std::string::npos) return DataNula;
+  if (d.size() < 8) return DataInvalida;
+  auto data = datas::LerDDMMAAAA(NormalizarData(d, OrdemData::DiaMesAno));
+  return data ? *data : DataInvalida;
+}
+
+std::string TUtilitarios::DataParaTexto(TDataHora data) {
+  if (data == DataNula) return "00/00/0000";
+  if (SituacaoData(data) != SituacaoDataValor::Valida) return {};
+  return datas::Formatar("dd/mm/yyyy", data);
+}
+
+std::string TUtilitarios::FormatarDataOuVazio(const std::string& formato, bool vazio, TDataHora data) {
+  if (data > 0) return datas::Formatar(formato, data);
+  return vazio ? std::string() : std::string("00000000");
+}
+
+int TUtilitarios::MesesEntre(TDataHora a, TDataHora b) {
+  const TDataCivil x = datas::DecodificarData(a);
+  const TDataCivil y = datas::DecodificarData(b);
+  return x.mes - y.mes + 12 * (x.ano - y.ano);
+}
+
+double TUtilitarios::Truncar(int casas, double valor) {
+  const double escala = std::pow(10.0, casas);
+  const TDecimal d = Decimal15(valor * escala);
+  double inteiro = 0.0;
+  std::from_chars(d.inteiro.data(), d.inteiro.data() + d.inteiro.size(), inteiro);
+  if (d.negativo) inteiro = -inteiro;
+  return inteiro / escala + 0.0;  // + 0.0 turns -0 into 0
+}
+
+TDataHora TUtilitarios::DataHoraBanco(bool completo) {
+  auto r = Sessao().AbrirConsulta("Select current_timestamp AS DATA from rdb$database");
+  const TDataHora d = r->Campo("DATA").AsDateTime();
+  return completo ? d : datas::SoData(d);
+}
+
+// ==================================================================== checks
+
+bool TUtilitarios::SoDigitos(const std::string& texto) { return std::all_of(texto.begin(), texto.end(), EhDigito); }
+
+bool TUtilitarios::SoLetras(const std::string& texto) {
+  return std::all_of(texto.begin(), texto.end(),
+                     [](char c) { return c == ' ' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+bool TUtilitarios::TodosZeros(const std::string& texto, int n) {
+  return static_cast<int>(texto.size()) == n && texto.find_first_not_of('0') == std::string::npos;
+}
+
+bool TUtilitarios::TodosNoves(const std::string& texto, int n) {
+  return static_cast<int>(texto.size()) == n && texto.find_first_not_of('9') == std::string::npos;
+}
+
+bool TUtilitarios::EstaVazio(const std::string& texto) { return texto::Aparar(texto).empty(); }
+
+bool TUtilitarios::MesmoCaractere(const std::string& texto) {
+  const auto c = Caracteres(texto);
+  return std::all_of(c.begin(), c.end(), [&](const std::string& x) { return x == c.front(); });
+}
+
+bool TUtilitarios::SemEspacoDuplo(const std::string& texto) { return texto.find("  ") == std::string::npos; }
+
+bool TUtilitarios::SemRepeticao(const std::string& texto) {
+  const std::string t = texto::Aparar(texto);
+  if (t.empty()) return true;
+  const auto c = Caracteres(texto::MaiusculasAcentos(t));
+  if (c.size() < 2) return false;
+  return !std::all_of(c.begin(), c.end(), [&](const std::string& x) { return x == c.front(); });
+}
+
+bool TUtilitarios::NomeValido(const std::string& texto) {
+  if (texto.empty() || static_cast<unsigned char>(texto[0]) <= ' ') return false;
+  const std::string t = texto::Maiusculas(texto::Aparar(texto));
+  const bool caracteresValidos =
+      std::all_of(t.begin(), t.end(), [](char c) { return c == ' ' || EhDigito(c) || (c >= 'A' && c <= 'Z'); });
+  // Double blanks are looked for between the words: the padding a fixed-width
+  // field leaves after the name does not make it invalid.
+  return caracteresValidos && SemEspacoDuplo(t) && SemRepeticao(texto);
+}
+
+bool TUtilitarios::NomeComposto(const std::string& texto) {
+  const std::string t = texto::ApararDireita(texto);
+  const size_t branco = t.find(' ');
+  if (branco == std::string::npos) return false;
+  if (texto::ComprimentoUtf8(t.substr(0, branco)) < 2) return false;
+  const auto c = Caracteres(t);
+  return !(c.size() >= 2 && c[c.size() - 2] == " ");
+}
+
+bool TUtilitarios::ContemApos(const std::string& parte, const std::string& texto) {
+  const size_t pos = texto.find(parte);
+  return pos != std::string::npos && pos > 0;
+}
+
+bool TUtilitarios::ValidarCNPJ(int64_t numero) {
+  if (numero <= 0 || numero > 99999999999999LL) return false;
+  const std::string d = ComZeros(static_cast<uint64_t>(numero), 14);
+  auto digito = [&](const int* pesos, int n) {
+    int soma = 0;
+    for (int i = 0; i < n; ++i) soma += (d[static_cast<size_t>(i)] - '0') * pesos[i];
+    const int r = soma % 11;
+    return r < 2 ? 0 : 11 - r;
+  };
+  static const int pesos1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+  static const int pesos2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+  // The second digit runs over d1..d12 and the first check digit; d13 stands for
+  // that digit because the number is already invalid when they differ.
+  return digito(pesos1, 12) == d[12] - '0' && digito(pesos2, 13) == d[13] - '0';
+}
+
+bool TUtilitarios::ValidarCEI(int64_t numero) {
+  if (numero <= 0 || numero > 999999999999LL) return false;
+  const std::string d = ComZeros(static_cast<uint64_t>(numero), 12);
+  static const int pesos[] = {7, 4, 1, 8, 5, 2, 1, 6, 3, 7, 4};
+  int s = 0;
+  for (int i = 0; i < 11; ++i) s += (d[static_cast<size_t>(i)] - '0') * pesos[i];
+  int v;
+  if (s < 10) {
+    v = 10 - s;
+  } else {
+    const int t = (s / 10) % 10 + s % 10;  // sum of the last two digits of S
+    v = 10 - t % 10;
+  }
+  if (v == 10) v = 0;
+  return v == d[11] - '0';
+}
+
+SituacaoDataValor TUtilitarios::SituacaoData(TDataHora data) {
+  if (!std::isfinite(data)) return SituacaoDataValor::Invalida;
+  if (data == DataNula) return SituacaoDataValor::Valida;
+  if (data == DataInvalida) return SituacaoDataValor::Invalida;
+  // Far outside the calendar (before year 1 or after 9999).
+  if (data < -693594.0) return SituacaoDataValor::ForaDoIntervalo;
+  if (data >= 2958466.0) return SituacaoDataValor::Invalida;
+  const TDataCivil c = datas::DecodificarData(data);
+  if (c.ano < 1900 || (c.ano == 1900 && c.mes == 1 && c.dia == 1)) return SituacaoDataValor::ForaDoIntervalo;
+  if (!datas::LerDDMMAAAA(datas::Formatar("dd/mm/yyyy", data))) return SituacaoDataValor::Invalida;
+  return SituacaoDataValor::Valida;
+}
+
+bool TUtilitarios::EhDiaUtil(TDataHora data) {
+  if (!(data > DataNula)) return false;
+  auto r = Sessao().AbrirConsulta("SELECT DT_UTIL FROM ZQMTBT15_DIA_UTIL WHERE DT_UTIL = " + SQLData(data, true));
+  return !r->Vazio();
+}
+
+// ================================================================ formatting
+
+std::string TUtilitarios::FormatarCNPJ(const std::string& texto) {
+  return AplicarMascara(CompletarZeros(ApenasDigitos(texto), 14), "CNPJ");
+}
+
+std::string TUtilitarios::FormatarPIS(const std::string& texto) {
+  if (EstaVazio(texto)) return {};
+  return AplicarMascara(CompletarZeros(ApenasDigitos(texto), 11), "PIS");
+}
+
+std::string TUtilitarios::AplicarMascara(const std::string& texto, const std::string& tipo) {
+  const char* mascara = tipo == "CNPJ" ? kMascaraCNPJ : tipo == "PIS" ? kMascaraPIS : nullptr;
+  if (!mascara) return texto;
+  const auto c = Caracteres(texto);
+  std::string r;
+  size_t i = 0;
+  for (const char* m = mascara; *m && i < c.size(); ++m) {
+    if (*m == '0')
+      r += c[i++];
+    else
+      r += *m;
+  }
+  return r;
+}
+
+std::string TUtilitarios::FormatarValor(double valor) { return TextoFixo(valor, 2, ',', '.'); }
+
+std::string TUtilitarios::Formatar12(int64_t valor) {
+  if (valor < 0) return "-" + ComZeros(0 - static_cast<uint64_t>(valor), 12);
+  return ComZeros(static_cast<uint64_t>(valor), 12);
+}
+
+std::string TUtilitarios::ApenasDigitos(const std::string& texto) {
+  std::string r;
+  for (char c : texto)
+    if (EhDigito(c)) r += c;
+  return r;
+}
+
+std::string TUtilitarios::SemPontos(const std::string& texto) {
+  std::string r;
+  for (char c : texto)
+    if (c != '.') r += c;
+  return r;
+}
+
+std::string TUtilitarios::CompletarZeros(const std::string& texto, int n) {
+  const int atual = static_cast<int>(texto::ComprimentoUtf8(texto));
+  return Ajustar(texto, '0', std::max(n, atual), true);
+}
+
+std::string TUtilitarios::Ajustar(const std::string& texto, char caractere, int n, bool esquerda) {
+  const size_t largura = static_cast<size_t>(std::max(n, 0));
+  const auto c = Caracteres(texto);
+  if (c.size() >= largura) return Juntar(c, 0, largura);
+  const std::string enchimento(largura - c.size(), caractere);
+  return esquerda ? enchimento + texto : texto + enchimento;
+}
+
+std::string TUtilitarios::AjustarEspacos(const std::string& texto, int n, bool esquerda) {
+  return Ajustar(texto, ' ', n, esquerda);
+}
+
+std::string TUtilitarios::SubstituirVarios(const std::string& texto, const std::string& alvo,
+                                           const std::vector<std::string>& itens, bool todos) {
+  std::string r = texto;
+  for (const auto& item : itens) {
+    if (todos) {
+      r = texto::Substituir(std::move(r), item, alvo);
+    } else if (!alvo.empty()) {
+      const size_t pos = r.find(alvo);
+      if (pos != std::string::npos) r.replace(pos, alvo.size(), item);
+    }
+  }
+  return r;
+}
+
+std::string TUtilitarios::PrimeiroCaractere(const std::string& texto) {
+  if (texto.empty()) return " ";
+  return texto.substr(0, std::min(TamanhoCaractere(static_cast<unsigned char>(texto[0])), texto.size()));
+}
+
+// =============================================================== guide codes
+
+int TUtilitarios::DigitoModulo11(const std::string& digitos) {
+  int soma = 0;
+  int peso = 2;
+  for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
+    if (!EhDigito(*it)) continue;
+    soma += (*it - '0') * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  const int r = soma % 11;
+  return r < 2 ? 0 : 11 - r;
+}
+
+TDataHora TUtilitarios::ProximoMomentoGuia() {
+  static std::mutex trava;
+  static long long ultimo = std::numeric_limits<long long>::min();
+  const TDataHora agora = datas::Agora();
+  const THoraCivil h = datas::DecodificarHora(agora);
+  long long segundos =
+      static_cast<long long>(datas::SoData(agora)) * 86400LL + h.hora * 3600LL + h.minuto * 60LL + h.segundo;
+  {
+    std::lock_guard<std::mutex> guarda(trava);
+    if (ultimo != std::numeric_limits<long long>::min() && segundos <= ultimo) segundos = ultimo + 1;
+    ultimo = segundos;
+  }
+  long long dia = segundos / 86400;
+  long long resto = segundos % 86400;
+  if (resto < 0) {
+    resto += 86400;
+    --dia;
+  }
+  return static_cast<double>(dia) + static_cast<double>(resto) / 86400.0;
+}
+
+std::string TUtilitarios::CodigoBarrasGuia(int64_t inscricao, TDataHora vencimento, double valor) {
+  return CodigoBarrasGuia(inscricao, vencimento, valor, ProximoMomentoGuia());
+}
+
+std::string TUtilitarios::CodigoBarrasGuia(int64_t inscricao, TDataHora vencimento, double valor, TDataHora momento) {
+  if (inscricao < 0 || inscricao > 99999999999999LL)
+    throw std::invalid_argument("Inscrição inválida para o código de barras: " + std::to_string(inscricao));
+  if (!(vencimento > DataNula) || SituacaoData(vencimento) != SituacaoDataValor::Valida)
+    throw std::invalid_argument("Data de vencimento inválida para o código de barras");
+  const TDecimal cents = Arredondar(Decimal15(valor), 2);
+  std::string centavos = cents.inteiro + cents.fracao;
+  centavos.erase(0, std::min(centavos.find_first_not_of('0'), centavos.size()));
+  if (!std::isfinite(valor) || cents.negativo || centavos.size() > 11)
+    throw std::invalid_argument("Valor inválido para o código de barras");
+  centavos = CompletarZeros(centavos, 11);
+
+  // Free field: day of the year of the next day, last digit of the year, second
+  // of the day, digits 2 to 8 of the inscription and "2".
+  const THoraCivil h = datas::DecodificarHora(momento);
+  const int segundoDoDia = h.hora * 3600 + h.minuto * 60 + h.segundo;
+  const std::string livre = ComZeros(static_cast<uint64_t>(datas::DiaDoAno(datas::SoData(momento) + 1)), 3) +
+                            std::to_string(datas::DecodificarData(momento).ano % 10) +
+                            ComZeros(static_cast<uint64_t>(segundoDoDia), 5) +
+                            ComZeros(static_cast<uint64_t>(inscricao), 14).substr(1, 7) + "2";
+  const std::string vence = datas::Formatar("yyyymmdd", vencimento);
+  const int d = DigitoModulo11("858" + centavos + "0239" + vence + livre);
+  return "858" + std::to_string(d) + centavos + "0239" + vence + livre;
+}
+
+std::string TUtilitarios::LinhaDigitavel(const std::string& codigo) {
+  if (codigo.size() != 44 || !SoDigitos(codigo)) return {};
+  std::string r;
+  for (size_t b = 0; b < 4; ++b) {
+    const std::string bloco = codigo.substr(b * 11, 11);
+    r += bloco + std::to_string(DigitoModulo11(bloco));
+  }
+  return r;
+}
+
+std::string TUtilitarios::DigitosLinha(const std::string& codigo) {
+  if (codigo.size() != 44 || !SoDigitos(codigo)) return {};
+  std::string r;
+  for (size_t b = 0; b < 4; ++b) r += std::to_string(DigitoModulo11(codigo.substr(b * 11, 11)));
+  return r;
+}
+
+std::string TUtilitarios::CodigoDeLinha(const std::string& linha) {
+  std::string r;
+  for (size_t i = 0; i < linha.size(); ++i)
+    if ((i + 1) % 12 != 0 || i + 1 > 48) r += linha[i];
+  return r;
+}
+
+bool TUtilitarios::LinhaConfere(const std::string& linha) {
+  const std::string d = ApenasDigitos(linha);
+  if (d.size() != 48) return false;
+  for (size_t b = 0; b < 4; ++b)
+    if (DigitoModulo11(d.substr(b * 12, 11)) != d[b * 12 + 11] - '0') return false;
+  return true;
+}
+
+// =========================================================== file identifier
+
+std::string TUtilitarios::MontarIdentificador(TDataHora momento, const std::string& texto) {
+  unsigned long soma = 0;
+  for (unsigned char c : texto::Utf8ParaWin1252(texto)) soma += c;
+  return datas::Formatar("yyyymmddhhnnsszzz", momento) + ComZeros(soma % 65536, 13);
+}
+
+std::string TUtilitarios::GerarIdentificador(const std::string& texto) {
+  return MontarIdentificador(DataHoraBanco(true), texto);
+}
+
+// ======================================================== file-field readers
+
+const TErroConversao& TUtilitarios::UltimoErroConversao() { return ErroConversao(); }
+
+void TUtilitarios::LimparErroConversao() {
+  ErroConversao().codigo.clear();
+  ErroConversao().conteudo.clear();
+}
+
+int32_t TUtilitarios::LerInteiroCampo(const std::string& texto) {
+  LimparErroConversao();
+  if (SoDigitos(texto)) {
+    if (texto.empty()) return 0;
+    if (auto v = LerInteiro<int32_t>(texto)) return *v;
+  }
+  DefinirErroConversao("0011", texto);
+  return 0;
+}
+
+double TUtilitarios::LerNumeroCampo(const std::string& texto) {
+  LimparErroConversao();
+  if (SoDigitos(texto)) return TextoParaNumero(texto);
+  DefinirErroConversao("0011", texto);
+  return 0.0;
+}
+
+double TUtilitarios::LerValor15Campo(const std::string& texto) {
+  LimparErroConversao();
+  const std::string inteiro = texto.substr(0, std::min<size_t>(10, texto.size()));
+  const std::string centavos = texto.size() > 10 ? texto.substr(10, 5) : std::string();
+  if (inteiro.empty() || !SoDigitos(inteiro) || !SoDigitos(centavos)) {
+    DefinirErroConversao("0011", texto);
+    return 0.0;
+  }
+  // first10 * 1000 + next5 / 100, computed on the whole number of hundredths.
+  const int64_t total = std::stoll(inteiro) * 100000 + (centavos.empty() ? 0 : std::stoll(centavos));
+  return static_cast<double>(total) / 100.0;
+}
+
+std::string TUtilitarios::LerDataCampo(const std::string& texto, OrdemData ordem) {
+  LimparErroConversao();
+  std::string nula = DataParaTexto(DataNula);
+  const std::string t = texto::Aparar(texto);
+  if (t.empty() || texto::ComprimentoUtf8(t) <= 7) return nula;
+  if (!SoDigitos(t)) {
+    DefinirErroConversao("0212", texto);
+    return nula;
+  }
+  if (t.find_first_not_of('0') == std::string::npos) return nula;
+  if (ordem == OrdemData::AnoMesDia) {
+    const TDataHora d = TextoParaData(t, OrdemData::AnoMesDia);
+    if (d != DataInvalida && d != DataNula) return datas::Formatar("dd/mm/yyyy", d);
+  } else if (t.size() == 8) {
+    std::string mascarado = t.substr(0, 2) + "/" + t.substr(2, 2) + "/" + t.substr(4, 4);
+    if (datas::LerDDMMAAAA(mascarado)) return mascarado;
+  }
+  // Not a calendar date: the caller's date check fails with "0212".
+  DefinirErroConversao("0212", texto);
+  return "1";
+}
+
+bool TUtilitarios::ValidarDataDigitada(const std::string& texto, const std::string& prefixo,
+                                       const std::string& codigoVazia, const std::string& codigoInvalida) {
+  const std::string digitos = ApenasDigitos(texto);
+  if (!digitos.empty()) {
+    LerDataCampo(digitos, OrdemData::DiaMesAno);
+    // A partly typed date (fewer than eight digits) is not an empty date.
+    const bool incompleta = digitos.size() != 8;
+    if (incompleta || !UltimoErroConversao().codigo.empty()) {
+      ExibirMensagemSimples(prefixo + codigoInvalida, ui::TipoMensagem::Erro);
+      return false;
+    }
+    return true;
+  }
+  if (!texto::Aparar(codigoVazia).empty()) {
+    ExibirMensagemSimples(prefixo + codigoVazia, ui::TipoMensagem::Erro);
+    return false;
+  }
+  return true;
+}
+
+// ========================================================== pro-rata helpers
+
+std::string TUtilitarios::FaixaProrata(bool curto) {
+  auto r = Sessao().AbrirConsulta(
+      "SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS MENOR, MAX(DT_RECOLHIMENTO_PRORATA) AS MAIOR "
+      "FROM ZQMTBT18_INDICE_PRORATA");
+  TDataHora menor = DataNula;
+  TDataHora maior = DataNula;
+  if (!r->Campo("MENOR").IsNull()) {
+    menor = r->Campo("MENOR").AsData();
+    maior = r->Campo("MAIOR").AsData();
+  } else if (global::DataEditalProrata > DataNula) {
+    menor = DiaDoMes(global::DataEditalProrata, 10, 0);
+    maior = DiaDoMes(global::DataEditalProrata, 9, 1);
+  }
+  const std::string a = DataParaTexto(menor);
+  const std::string b = DataParaTexto(maior);
+  return curto ? a + " à " + b : "(entre " + a + " e " + b + ")";
+}
+
+bool TUtilitarios::ProrataAposDia19() {
+  auto r = Sessao().AbrirConsulta("SELECT MAX(DT_RECOLHIMENTO_PRORATA) AS MAIOR FROM ZQMTBT18_INDICE_PRORATA");
+  if (r->Campo("MAIOR").IsNull()) return false;
+  return datas::DecodificarData(r->Campo("MAIOR").AsData()).dia > 19;
+}
+
+bool TUtilitarios::DentroFaixaProrata(TDataHora data) {
+  // The reference is the lowest collection date of the table: every row of one
+  // edition lies in the same window, and the lowest one does not depend on the
+  // order the engine happens to return rows in.
+  auto r = Sessao().AbrirConsulta("SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS REFERENCIA FROM ZQMTBT18_INDICE_PRORATA");
+  if (r->Campo("REFERENCIA").IsNull() || !(data > DataNula)) return false;
+  const TDataHora referencia = r->Campo("REFERENCIA").AsData();
+  const TDataHora dia = datas::SoData(data);
+  return DiaDoMes(referencia, 10, 0) <= dia && dia <= DiaDoMes(referencia, 9, 1);
+}
+
+// ================================================== environment and lists
+
+std::string TUtilitarios::VersaoSistema(bool comData) {
+  auto r = Sessao().AbrirConsulta(
+      "SELECT FIRST 1 CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA FROM ZQMTBT22_PARAMETRO_SISTEMA "
+      "ORDER BY DT_VERSAO_SISTEMA DESC NULLS LAST");
+  if (r->Vazio()) return {};
+  std::string versao = texto::Aparar(r->Campo("CO_VERSAO_SISTEMA").AsString()) + " ";
+  if (comData && !r->Campo("DT_VERSAO_SISTEMA").IsNull()) {
+    const std::string data = DataParaTexto(r->Campo("DT_VERSAO_SISTEMA").AsData());
+    if (!data.empty()) versao += " - " + data;
+  }
+  return versao;
+}
+
+std::vector<std::string> TUtilitarios::PastasConfiguradas(const std::string& subchave,
+                                                          const std::vector<std::string>& nomes) {
+  return PastasConfiguradas(global::PastaPrograma, subchave, nomes);
+}
+
+std::vector<std::string> TUtilitarios::PastasConfiguradas(const fs::path& pastaPrograma, const std::string& subchave,
+                                                          const std::vector<std::string>& nomes) {
+  std::string secao = texto::Aparar(subchave);
+  while (!secao.empty() && (secao.back() == '\\' || secao.back() == '/')) secao.pop_back();
+  while (!secao.empty() && (secao.front() == '\\' || secao.front() == '/')) secao.erase(0, 1);
+
+  std::vector<std::pair<std::string, std::string>> valores;  // upper-cased name, value
+  std::ifstream ini(pastaPrograma / "MELQ.ini");
+  bool naSecao = false;
+  for (std::string linha; std::getline(ini, linha);) {
+    const std::string t = texto::Aparar(linha);
+    if (!t.empty() && t.front() == '[') {
+      naSecao = t.back() == ']' && texto::IgualSemCaixa(t.substr(1, t.size() - 2), secao);
+      continue;
+    }
+    const size_t igual = t.find('=');
+    if (naSecao && igual != std::string::npos)
+      valores.emplace_back(texto::Maiusculas(texto::Aparar(t.substr(0, igual))), texto::Aparar(t.substr(igual + 1)));
+  }
+
+  const std::string padrao = pastaPrograma.string();
+  std::vector<std::string> pastas;
+  for (const auto& nome : nomes) {
+    std::string pasta = padrao;
+    const std::string chave = texto::Maiusculas(texto::Aparar(nome));
+    for (const auto& [n, v] : valores)
+      if (n == chave) pasta = v;
+    std::error_code ec;
+    if (pasta.empty() || !fs::is_directory(pasta, ec)) pasta = padrao;
+    pastas.push_back(pasta);
+  }
+  return pastas;
+}
+
+void TUtilitarios::LimparPasta(const fs::path& pasta) {
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    std::error_code e2;
+    if (!it->is_directory(e2)) fs::remove(it->path(), e2);
+  }
+}
+
+namespace {
+
+void OrdenarItens(std::vector<TItemLista>& itens) {
+  std::stable_sort(itens.begin(), itens.end(), [](const TItemLista& a, const TItemLista& b) {
+    const std::string x = texto::MaiusculasAcentos(a.texto);
+    const std::string y = texto::MaiusculasAcentos(b.texto);
+    return x != y ? x < y : a.texto < b.texto;
+  });
+}
+
+std::vector<TItemLista> LerItens(TIbxUtils& sessao, const std::string& nomeLista, const std::string& sql) {
+  auto r = sessao.AbrirConsulta(sql);
+  const bool temTag = r->Colunas().size() >= 2;
+  const bool aparar = nomeLista != "cmbCBO";
+  std::vector<TItemLista> itens;
+  for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+    TItemLista item;
+    item.texto = r->Campo(size_t{0}).AsString();
+    if (aparar) item.texto = texto::Aparar(item.texto);
+    if (temTag) item.tag = r->Campo(size_t{1}).AsInteger();
+    itens.push_back(std::move(item));
+  }
+  return itens;
+}
+
+}  // namespace
+
+TListaEscolha TUtilitarios::PreencherLista(const std::string& nomeLista, const std::string& sql, bool vazioPrimeiro,
+                                           bool todos) {
+  TListaEscolha lista;
+  lista.itens = LerItens(Sessao(), nomeLista, sql);
+  OrdenarItens(lista.itens);
+  const size_t n = lista.itens.size();
+  if (vazioPrimeiro && n >= 1) lista.itens.insert(lista.itens.begin(), TItemLista{});
+  if (todos && n >= 2) lista.itens.insert(lista.itens.begin(), TItemLista{"Todos", std::nullopt});
+  if (lista.itens.size() == 1) lista.selecionado = 0;
+  return lista;
+}
+
+TListaEscolha TUtilitarios::PreencherListaZeros(const std::string& nomeLista, const std::string& sql, int largura) {
+  TListaEscolha lista;
+  lista.itens = LerItens(Sessao(), nomeLista, sql);
+  for (auto& item : lista.itens) item.texto = CompletarZeros(item.texto, largura);
+  OrdenarItens(lista.itens);
+  if (lista.itens.size() == 1) lista.selecionado = 0;
+  return lista;
+}
+
+bool TUtilitarios::LocalizarNaGrade(TResultado& dados, const std::string& prefixo, bool parcial,
+                                    const std::string& criterio) {
+  const size_t traco = criterio.find('-');
+  const std::string tag = criterio.substr(0, traco);
+  const std::string valor = traco == std::string::npos ? std::string() : criterio.substr(traco + 1);
+
+  std::string coluna;
+  bool numerico = false;
+  if (tag == "INSCRICAO") {
+    coluna = "NU_INSCRICAO";
+    numerico = true;
+  } else if (tag == "RAZAO") {
+    coluna = "NO_RAZAO_SOCIAL";
+  } else if (tag == "NOME") {
+    coluna = "NO_EMPREGADO";
+  } else if (tag == "PIS/PASEP") {
+    coluna = "NU_PIS";
+    numerico = true;
+  } else {
+    throw ENegocio(erros_negocio::CampoNaoLocalizado);
+  }
+
+  const int64_t numero = numerico ? TextoParaInt64(valor) : 0;
+  const std::string procurado = texto::MaiusculasAcentos(texto::Aparar(valor));
+  const int linhaAnterior = dados.Posicao();
+  for (int linha = 0; linha < dados.QuantidadeRegistros(); ++linha) {
+    dados.IrPara(linha);
+    const TCampo campo = dados.Campo(coluna);
+    bool confere;
+    if (numerico) {
+      confere = campo.AsInt64() == numero;
+    } else {
+      const std::string atual = texto::MaiusculasAcentos(texto::Aparar(campo.AsString()));
+      confere = parcial ? atual.find(procurado) != std::string::npos : atual == procurado;
+    }
+    if (confere) return true;
+  }
+  if (!dados.Vazio()) dados.IrPara(std::clamp(linhaAnterior, 0, dados.QuantidadeRegistros() - 1));
+  ExibirMensagemSimples(prefixo + "0092", ui::TipoMensagem::Informacao);
+  return false;
+}
+
+}  // namespace tuvo
