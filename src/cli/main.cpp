@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "Cli.h"
+#include "MensageiroCli.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
+#include "persistence/Utilitarios.h"
+#include "tree/Arvore.h"
 
 using namespace tuvo;
 
@@ -34,6 +37,15 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
   }
   o.argumentos = args;
+
+  // Process-wide objects, as the desktop program has them.
+  cli::TMensageiroCli mensageiro(std::cout, std::cerr,
+                                 !o.resposta        ? cli::RespostaAutomatica::Padrao
+                                 : *o.resposta      ? cli::RespostaAutomatica::Sim
+                                                    : cli::RespostaAutomatica::Nao);
+  global::Mensageiro = &mensageiro;
+  global::Utilitarios = std::make_unique<TUtilitarios>();
+  global::Arvore = std::make_unique<TArvore>();
 
   for (const auto& c : cli::Comandos()) {
     if (o.comando != c.nome) continue;

@@ -1,5 +1,6 @@
 #include "persistence/Resultado.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +11,11 @@ namespace tuvo {
 
 namespace {
 
+// Locale-independent: the desktop toolkit may switch the C locale.
 std::string RealComoTexto(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  std::string s(buf);
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  std::string s(buf, r.ptr);
   for (char& c : s)
     if (c == '.') c = ',';
   return s;
@@ -35,9 +37,10 @@ bool LerReal(const std::string& s, double& v) {
   for (char& c : t)
     if (c == ',') c = '.';
   if (t.empty()) return false;
-  char* fim = nullptr;
-  double r = std::strtod(t.c_str(), &fim);
-  if (*fim != '\0') return false;
+  if (!t.empty() && t[0] == '+') t.erase(0, 1);
+  double r = 0;
+  auto res = std::from_chars(t.data(), t.data() + t.size(), r);
+  if (res.ec != std::errc() || res.ptr != t.data() + t.size()) return false;
   v = r;
   return true;
 }
