@@ -1,0 +1,168 @@
+#include "domain/Inconsistencia.h"
+
+#include "base/Texto.h"
+#include "persistence/ComandoSQL.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+
+namespace tuvo {
+
+namespace {
+
+using U = TUtilitarios;
+
+// "DDMMYYYY" (or any text whose digits are those eight) as a quoted date, NULL
+// when blank or not a positive calendar date.
+std::string SQLDataAdmissao(const std::string& texto) {
+  const std::string d = U::ApenasDigitos(texto);
+  if (d.size() != 8) return "NULL";
+  const int dia = std::stoi(d.substr(0, 2)), mes = std::stoi(d.substr(2, 2)), ano = std::stoi(d.substr(4, 4));
+  auto data = datas::TentarCodificarData(ano, mes, dia);
+  if (!data || *data <= 0) return "NULL";
+  return U::SQLData(*data, true);
+}
+
+}  // namespace
+
+TInconsistencia::TInconsistencia(TIbxUtils& sessao) : TNegocio(sessao) { Inicializar(); }
+
+TInconsistencia::~TInconsistencia() = default;
+
+void TInconsistencia::Inicializar() {
+  CodigoErro.clear();
+  NumeroInconsistencia = NumeroMensagem = NumeroArquivo = LinhaErro = 0;
+  CodigoRegistro.clear();
+  Conteudo.clear();
+  TipoInscricaoResponsavel.clear();
+  InscricaoResponsavel.clear();
+  RazaoSocialResponsavel.clear();
+  TipoInscricaoEmpresa.clear();
+  InscricaoEmpresa.clear();
+  RazaoSocialEmpresa.clear();
+  Pis.clear();
+  DataAdmissao.clear();
+  Categoria.clear();
+  NomeEmpregado.clear();
+  DescricaoMensagem.clear();
+  SelectCampos =
+      "SELECT ARQ.NU_ARQUIVO, ARQ.CO_REGISTRO, ARQ.NU_LINHA_ERRO, ARQ.NU_MENSAGEM, ERRO.DE_MENSAGEM, "
+      "ARQ.DE_CONTEUDO_CAMPO, ARQ.NU_TIPO_INSCRICAO_EMPRESA, ARQ.NU_INSCRICAO_EMPRESA, "
+      "ARQ.NU_TIPO_INSCRICAO_RSPNL_INCNA, ARQ.NU_INSCRICAO_RSPNL_INCNA, ARQ.CO_PIS_INCONSISTENCIA, "
+      "ARQ.NO_EMPREGADO, ARQ.DT_ADMISSAO_INCONSISTENCIA, ARQ.CO_CATEGORIA_INCONSISTENCIA, "
+      "ARQ.NU_INCONSISTENCIA, ARQ.NO_RAZAO_SOCIAL_RSPNL_INCNA, ARQ.NO_RAZAO_SOCIAL ";
+  SelectTabelas =
+      "FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO ARQ "
+      "LEFT JOIN ZQMTBT13_MENSAGEM_SISTEMA ERRO ON ERRO.NU_MENSAGEM = ARQ.NU_MENSAGEM ";
+}
+
+void TInconsistencia::CarregarCampos() {
+  TNegocio::CarregarCampos();
+  NumeroArquivo = Campo("NU_ARQUIVO").AsInteger();
+  CodigoRegistro = Campo("CO_REGISTRO").AsString();
+  LinhaErro = Campo("NU_LINHA_ERRO").AsInteger();
+  NumeroMensagem = Campo("NU_MENSAGEM").AsInteger();
+  DescricaoMensagem = Campo("DE_MENSAGEM").AsString();
+  Conteudo = Campo("DE_CONTEUDO_CAMPO").AsString();
+  TipoInscricaoEmpresa = Campo("NU_TIPO_INSCRICAO_EMPRESA").AsString();
+  InscricaoEmpresa = Campo("NU_INSCRICAO_EMPRESA").AsString();
+  TipoInscricaoResponsavel = Campo("NU_TIPO_INSCRICAO_RSPNL_INCNA").AsString();
+  InscricaoResponsavel = Campo("NU_INSCRICAO_RSPNL_INCNA").AsString();
+  Pis = Campo("CO_PIS_INCONSISTENCIA").AsString();
+  NomeEmpregado = Campo("NO_EMPREGADO").AsString();
+  DataAdmissao = Campo("DT_ADMISSAO_INCONSISTENCIA").AsString();
+  Categoria = Campo("CO_CATEGORIA_INCONSISTENCIA").AsString();
+  NumeroInconsistencia = Campo("NU_INCONSISTENCIA").AsInteger();
+  RazaoSocialResponsavel = Campo("NO_RAZAO_SOCIAL_RSPNL_INCNA").AsString();
+  RazaoSocialEmpresa = Campo("NO_RAZAO_SOCIAL").AsString();
+}
+
+bool TInconsistencia::MensagemExiste(int numero) {
+  if (!catalogo_) {
+    auto r = Sessao().AbrirConsulta("SELECT NU_MENSAGEM FROM ZQMTBT13_MENSAGEM_SISTEMA");
+    std::unordered_set<int> numeros;
+    for (r->Primeiro(); !r->Fim(); r->Proximo()) numeros.insert(r->Campo("NU_MENSAGEM").AsInteger());
+    catalogo_ = std::move(numeros);
+  }
+  return catalogo_->count(numero) != 0;
+}
+
+std::string TInconsistencia::SQLInsercao() const {
+  return "INSERT INTO ZQMTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, CO_REGISTRO, "
+         "NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_TIPO_INSCRICAO_RSPNL_INCNA, NU_INSCRICAO_RSPNL_INCNA, "
+         "NO_RAZAO_SOCIAL_RSPNL_INCNA, NU_TIPO_INSCRICAO_EMPRESA, NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, "
+         "CO_PIS_INCONSISTENCIA, DT_ADMISSAO_INCONSISTENCIA, CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES ("
+         "GEN_ID(GEN_ZQMTBG18_ARQUIVO_ID, 1), " +
+         std::to_string(NumeroMensagem) + ", " + std::to_string(NumeroArquivo) + ", " + U::SQLTexto(CodigoRegistro) +
+         ", " + U::SQLInteiro(LinhaErro) + ", " + U::SQLTexto(U::AjustarEspacos(Conteudo, 70, false)) + ", " +
+         U::SQLTexto(TipoInscricaoResponsavel) + ", " + U::SQLTexto(InscricaoResponsavel) + ", " +
+         U::SQLTexto(RazaoSocialResponsavel) + ", " + U::SQLTexto(TipoInscricaoEmpresa) + ", " +
+         U::SQLTexto(InscricaoEmpresa) + ", " + U::SQLTexto(RazaoSocialEmpresa) + ", " + U::SQLTexto(Pis) + ", " +
+         SQLDataAdmissao(DataAdmissao) + ", " + U::SQLTexto(Categoria) + ", " + U::SQLTexto(NomeEmpregado) + ")";
+}
+
+int TInconsistencia::Gravar(TComandoSQL* comando) {
+  try {
+    if (!MensagemExiste(NumeroMensagem)) return MensagemDesconhecida;
+    Sessao().ExecutarSQL(SQLInsercao(), comando);
+    return GravacaoOk;
+  } catch (const std::exception&) {
+    return GravacaoFalhou;
+  }
+}
+
+bool TInconsistencia::GravarFechamento(const std::string& codigoMensagem, const std::string& tipoInscricaoResponsavel,
+                                       const std::string& inscricaoResponsavel,
+                                       const std::string& razaoSocialResponsavel,
+                                       const std::string& tipoInscricaoEmpresa, const std::string& inscricaoEmpresa,
+                                       const std::string& razaoSocialEmpresa, const std::string& pis,
+                                       const std::string& dataAdmissao, const std::string& categoria,
+                                       const std::string& nomeEmpregado, TComandoSQL* comando) {
+  try {
+    Inicializar();
+    NumeroMensagem = U::TextoParaInteiro(codigoMensagem.size() > 4 ? codigoMensagem.substr(codigoMensagem.size() - 4)
+                                                                    : codigoMensagem);
+    NumeroArquivo = ArquivoFechamento;
+    TipoInscricaoResponsavel = tipoInscricaoResponsavel;
+    InscricaoResponsavel = inscricaoResponsavel;
+    RazaoSocialResponsavel = razaoSocialResponsavel;
+    TipoInscricaoEmpresa = tipoInscricaoEmpresa;
+    InscricaoEmpresa = inscricaoEmpresa;
+    RazaoSocialEmpresa = razaoSocialEmpresa;
+    Pis = pis;
+    DataAdmissao = dataAdmissao;
+    Categoria = categoria;
+    NomeEmpregado = nomeEmpregado;
+    Gravar(comando);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TInconsistencia::ExcluirPorTipoArquivo() {
+  try {
+    Sessao().ExecutarSQL("DELETE FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = " +
+                         std::to_string(NumeroArquivo));
+    return true;
+  } catch (const EBancoDados&) {
+    return false;
+  }
+}
+
+void TInconsistencia::Listar(const std::string& tipoArquivo) {
+  Filtro = tipoArquivo;
+  std::string sql = SelectCampos + SelectTabelas;
+  if (!U::EstaVazio(Filtro)) sql += "WHERE ARQ.NU_ARQUIVO = " + std::to_string(U::TextoParaInteiro(Filtro)) + " ";
+  sql +=
+      "ORDER BY ARQ.NU_INCONSISTENCIA, ARQ.NU_INSCRICAO_EMPRESA, ARQ.NO_EMPREGADO, ARQ.NU_ARQUIVO, ARQ.CO_REGISTRO, "
+      "ARQ.NU_LINHA_ERRO";
+  DefinirDados(Sessao().AbrirConsulta(sql));
+  if (TemRegistro()) CarregarCampos();
+}
+
+bool TInconsistencia::ListarFechamento() {
+  Listar("3");
+  return TemRegistro();
+}
+
+}  // namespace tuvo
