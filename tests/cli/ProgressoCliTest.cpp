@@ -2,8 +2,6 @@
 // is not a terminal, markers and a bar redrawn in place when it is, and Ctrl+C
 // (SIGINT) cancelling a background run, which is rolled back and ends with
 // exit status 130.
-#include "ProgressoCli.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "Cli.h"
+#include "ProgressoCli.h"
 #include "files/ExecucaoImportacao.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
@@ -128,7 +127,8 @@ TEST(ProgressoCli, CtrlCCancelsTheRunWhichRollsBackAndExitsWith130) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   // The test's own handler takes any SIGINT that arrives outside the display's
   // wait, so that none ends the test process.
-  struct sigaction teste {}, anterior {};
+  struct sigaction teste {
+  }, anterior{};
   teste.sa_handler = SinalDoTeste;
   sigemptyset(&teste.sa_mask);
   ASSERT_EQ(sigaction(SIGINT, &teste, &anterior), 0);

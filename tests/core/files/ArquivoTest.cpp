@@ -2,8 +2,6 @@
 // over Windows-1252 lines, conversions, format checks with their codes, the
 // writing conventions, opening files, and the recording of inconsistencies
 // with the abort on a message number the catalogue lacks.
-#include "files/Arquivo.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 
 #include "base/Texto.h"
 #include "domain/Inconsistencia.h"
+#include "files/Arquivo.h"
 #include "files/EAbortoArquivo.h"
 #include "persistence/ComandoSQL.h"
 #include "persistence/ENegocio.h"
@@ -57,9 +56,9 @@ TEST(ArquivoLinhas, SplitAtLfWithOptionalCrBeforeIt) {
       {"\n", {""}},
       {"A\r\n\r\n", {"A", ""}},
       {"A\n\n\nB", {"A", "", "", "B"}},
-      {"A\rB\n", {"A\rB"}},      // a lone CR is content
-      {"A\r\r\n", {"A\r"}},      // only the CR right before LF is taken
-      {"A\r", {"A\r"}},          // no LF: not a terminator
+      {"A\rB\n", {"A\rB"}},  // a lone CR is content
+      {"A\r\r\n", {"A\r"}},  // only the CR right before LF is taken
+      {"A\r", {"A\r"}},      // no LF: not a terminator
       {std::string("A\0B\n", 4), {std::string("A\0B", 3)}},
   };
   for (const auto& c : casos) EXPECT_EQ(A::DividirLinhas(c.conteudo), c.linhas) << testing::PrintToString(c.conteudo);
@@ -87,25 +86,21 @@ TEST(ArquivoCampos, PositionsCountBytesAndTextsBecomeUtf8AfterCutting) {
     std::string esperado;
   };
   const Caso casos[] = {
-      {1, 2, "40"},
-      {3, 4, "JOSÉ"},
-      {7, 4, "AÇÃO"},
-      {6, 2, "ÉA"},
-      {11, 2, "XY"},
-      {11, 10, "XY"},  // short line: what exists
-      {13, 5, ""},     // beyond the end
-      {12, 1, "Y"},
-      {0, 3, ""},      // positions start at 1
+      {1, 2, "40"}, {3, 4, "JOSÉ"}, {7, 4, "AÇÃO"},
+      {6, 2, "ÉA"}, {11, 2, "XY"},  {11, 10, "XY"},  // short line: what exists
+      {13, 5, ""},                                   // beyond the end
+      {12, 1, "Y"}, {0, 3, ""},                      // positions start at 1
       {3, 0, ""},
   };
-  for (const auto& c : casos) EXPECT_EQ(A::Campo(linha, c.inicio, c.tamanho), c.esperado) << c.inicio << "," << c.tamanho;
+  for (const auto& c : casos)
+    EXPECT_EQ(A::Campo(linha, c.inicio, c.tamanho), c.esperado) << c.inicio << "," << c.tamanho;
   EXPECT_EQ(A::Trecho(linha, 3, 4), kJose);
 }
 
 TEST(ArquivoCampos, TextIsRightTrimmedAndIndicatorsUpperCased) {
   const std::string linha = "  " + kJose + "   x\xE7 ";
-  EXPECT_EQ(A::CampoTexto(linha, 1, 9), "  JOSÉ");   // only the right side
-  EXPECT_EQ(A::Campo(linha, 1, 9), "  JOSÉ   ");     // "as is"
+  EXPECT_EQ(A::CampoTexto(linha, 1, 9), "  JOSÉ");  // only the right side
+  EXPECT_EQ(A::Campo(linha, 1, 9), "  JOSÉ   ");    // "as is"
   EXPECT_EQ(A::CampoMaiusculo(linha, 10, 2), "XÇ");
   EXPECT_EQ(A::CampoTexto("      ", 1, 6), "");
 }
@@ -166,14 +161,9 @@ TEST(ArquivoCampos, PlainDecimalReadsCommaAsSeparatorAndDropsDots) {
 
 TEST(ArquivoCampos, DateIsEmptyInvalidOrTheDate) {
   const std::pair<std::string, TDataHora> casos[] = {
-      {"25122020", D(25, 12, 2020)},
-      {"29022024", D(29, 2, 2024)},
-      {"00000000", DataNula},
-      {"        ", DataNula},
-      {"31022020", DataInvalida},
-      {"29022023", DataInvalida},
-      {"2512202 ", DataInvalida},  // seven digits
-      {"25/12/20", DataInvalida},  // six digits
+      {"25122020", D(25, 12, 2020)}, {"29022024", D(29, 2, 2024)}, {"00000000", DataNula},     {"        ", DataNula},
+      {"31022020", DataInvalida},    {"29022023", DataInvalida},   {"2512202 ", DataInvalida},  // seven digits
+      {"25/12/20", DataInvalida},                                                               // six digits
       {"2512A020", DataInvalida},
   };
   for (const auto& [campo, esperado] : casos) EXPECT_EQ(A::CampoData(campo, 1), esperado) << campo;
@@ -236,11 +226,11 @@ TEST(ArquivoEscrita, TextIsUpperCasedCutOrFilledWithBlanks) {
   ASSERT_EQ(nome45.size(), 45u);
   EXPECT_EQ(A::EscreverTexto(nome45, 40), nome45.substr(0, 40));
   EXPECT_EQ(A::EscreverTexto("ANA CLARA ", 40), "ANA CLARA " + std::string(30, ' '));
-  EXPECT_EQ(A::EscreverTexto("José", 6), kJose + "  ");            // one byte for É
+  EXPECT_EQ(A::EscreverTexto("José", 6), kJose + "  ");  // one byte for É
   EXPECT_EQ(A::EscreverTexto("ação", 4), kAcao);
   EXPECT_EQ(A::EscreverTexto("ab", 5, true), "   AB");
   EXPECT_EQ(A::EscreverTexto("", 3), "   ");
-  EXPECT_EQ(A::EscreverTexto("日本", 3), "?? ");                     // no Windows-1252 form
+  EXPECT_EQ(A::EscreverTexto("日本", 3), "?? ");  // no Windows-1252 form
 }
 
 TEST(ArquivoEscrita, NumbersAmountsAndDatesHaveFixedWidths) {
@@ -251,7 +241,7 @@ TEST(ArquivoEscrita, NumbersAmountsAndDatesHaveFixedWidths) {
   EXPECT_THROW(A::EscreverNumero(-1, 3), std::invalid_argument);
 
   const std::pair<double, std::string> valores[] = {
-      {12345.67, "000000001234567"}, {0.0, "000000000000000"}, {0.29, "000000000000029"},
+      {12345.67, "000000001234567"}, {0.0, "000000000000000"},   {0.29, "000000000000029"},
       {0.125, "000000000000013"},    {0.004, "000000000000000"}, {9999999999999.99, "999999999999999"},
   };
   for (const auto& [v, esperado] : valores) EXPECT_EQ(A::EscreverValor(v), esperado) << v;

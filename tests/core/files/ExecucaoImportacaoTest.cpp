@@ -2,14 +2,13 @@
 // worker thread and the result handling on the caller's; a failure or a cancel
 // leaves no row of the run; a cancel reaches an operation that polls the flag
 // and one stuck in a long statement, and the session stays usable.
-#include "files/ExecucaoImportacao.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>
 
 #include "files/EAbortoArquivo.h"
+#include "files/ExecucaoImportacao.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
@@ -47,8 +46,9 @@ class TTarefaTeste : public TTarefaImportacao {
     p.MarcarEtapa(ui::EtapaEmAndamento(3));
     sessao_.IniciarTransacao();
     for (int i = 1; i <= kLinhas; ++i) {
-      sessao_.ExecutarSQL("INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL) VALUES (1, " +
-                          std::to_string(i) + ", 'EMPRESA')");
+      sessao_.ExecutarSQL(
+          "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL) VALUES (1, " +
+          std::to_string(i) + ", 'EMPRESA')");
       p.AvancarProgresso(false);
     }
     p.MarcarEtapa(ui::EtapaEmAndamento(4));  // the point where the scripts cancel
@@ -86,8 +86,8 @@ class TTarefaTeste : public TTarefaImportacao {
     threadConclusao = std::this_thread::get_id();
     recebido = r;
     emTransacaoNaConclusao = sessao_.EmTransacao();
-    linhasNaConclusao = static_cast<int>(
-        sessao_.AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG02_EMPRESA")->Campo("N").AsInteger());
+    linhasNaConclusao =
+        static_cast<int>(sessao_.AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG02_EMPRESA")->Campo("N").AsInteger());
     chamadasNaConclusao = progresso_.Chamadas();
     ordem.push_back("concluir");
     if (falharNaConclusao) throw std::logic_error("falha na conclusão");
