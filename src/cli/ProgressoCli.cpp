@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iostream>
 
 #include "Cli.h"
+#include "files/ExecucaoImportacao.h"
 
 namespace tuvo::cli {
 
@@ -143,6 +145,11 @@ void TProgressoCli::DesenharBarra(bool forcar) {
   saida_ << "\r\033[K  " << Barra(posicao_, total_);
   saida_.flush();
   barraVisivel_ = true;
+}
+
+int ExecutarEmSegundoPlano(TTarefaImportacao& tarefa, TIbxUtils& sessao) {
+  TProgressoCli progresso(std::cerr, TProgressoCli::ErroEhTerminal());
+  return CodigoSaidaExecucao(TExecucaoImportacao::Executar(tarefa, progresso, sessao));
 }
 
 int CodigoSaidaExecucao(const TResultadoImportacao& resultado) {

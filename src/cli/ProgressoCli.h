@@ -12,6 +12,10 @@
 #include "files/TarefaImportacao.h"
 #include "ui/Progresso.h"
 
+namespace tuvo {
+class TIbxUtils;
+}
+
 namespace tuvo::cli {
 
 class TProgressoCli : public ui::IProgresso {
@@ -55,6 +59,10 @@ class TProgressoCli : public ui::IProgresso {
   int ultimoPercentual_ = -1;
   std::chrono::steady_clock::time_point ultimoDesenho_{};
 };
+
+// Runs the mode in the background with this display on standard error (bar and
+// markers when it is a terminal) and answers the command's exit status.
+int ExecutarEmSegundoPlano(TTarefaImportacao& tarefa, TIbxUtils& sessao);
 
 // Exit status of a command that ran a background run: 0 when the operation
 // succeeded, 130 when it was cancelled, 1 when an error escaped it, 2 when it

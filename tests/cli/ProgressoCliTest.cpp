@@ -156,3 +156,32 @@ TEST(ProgressoCli, CtrlCCancelsTheRunWhichRollsBackAndExitsWith130) {
   EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA"), 0);
   EXPECT_NE(saida.str().find("Cancelando"), std::string::npos);
 }
+
+namespace {
+
+// Answers a fixed result without touching the database.
+class TTarefaFixa : public TTarefaImportacao {
+ public:
+  explicit TTarefaFixa(bool resultado) : resultado_(resultado) {}
+  std::string Titulo() const override { return "Importação"; }
+  ui::TEtapas Etapas() const override { return kEtapas; }
+  bool Executar(ui::IProgresso& p) override {
+    p.MarcarEtapa(1);
+    p.MarcarEtapa(5);
+    return resultado_;
+  }
+  std::string CodigoErro() const override { return resultado_ ? "" : "0385"; }
+  void ConcluirImportacao(const TResultadoImportacao&) override {}
+
+ private:
+  bool resultado_;
+};
+
+}  // namespace
+
+TEST(ProgressoCli, BackgroundRunOnStandardErrorAnswersTheExitStatus) {
+  TIbxUtils semBanco;
+  TTarefaFixa aceita(true), recusada(false);
+  EXPECT_EQ(cli::ExecutarEmSegundoPlano(aceita, semBanco), cli::SaidaOk);
+  EXPECT_EQ(cli::ExecutarEmSegundoPlano(recusada, semBanco), cli::SaidaRecusado);
+}

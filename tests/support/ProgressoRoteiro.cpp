@@ -1,7 +1,5 @@
 #include "support/ProgressoRoteiro.h"
 
-#include <algorithm>
-
 namespace tuvo::teste {
 
 void TProgressoRoteiro::PrepararEtapas(const std::string& titulo, const ui::TEtapas& etapas) {
