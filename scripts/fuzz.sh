@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
-# Builds and runs the fuzz targets (libFuzzer, clang) for a short while each.
+# Builds the fuzz targets (libFuzzer, clang, address and undefined-behaviour
+# sanitizers) in their own build folder and runs each for a short while
+# (FUZZ_SECONDS, 60 by default). The seeds in fuzz/corpus/<name> are read only;
+# what the fuzzer finds goes to <build>/fuzz/corpus-<name>, and a crashing input
+# to <build>/fuzz/crash-*.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 if [ ! -f fuzz/CMakeLists.txt ]; then
   echo "Nenhum alvo de fuzzing ainda."
   exit 0
 fi
 BUILD=${BUILD:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DTUVO_FUZZ=ON -DTUVO_BUILD_GUI=OFF -DTUVO_BUILD_BENCH=OFF -DTUVO_BUILD_TESTS=OFF
-cmake --build "$BUILD"
-for f in "$BUILD"/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
-  "$f" -max_total_time="${FUZZ_SECONDS:-60}" "fuzz/corpus/$(basename "$f" | sed 's/^fuzz_//')" || exit 1
+SECONDS_EACH=${FUZZ_SECONDS:-60}
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUVO_FUZZ=ON \
+  -DTUVO_BUILD_GUI=OFF -DTUVO_BUILD_BENCH=OFF -DTUVO_BUILD_TESTS=OFF
+targets=$(sed -n 's/^add_executable(\(fuzz_[A-Za-z0-9_]*\).*/\1/p' fuzz/CMakeLists.txt)
+# shellcheck disable=SC2086
+cmake --build "$BUILD" --target $targets
+for t in $targets; do
+  nome=${t#fuzz_}
+  trabalho="$BUILD/fuzz/corpus-$nome"
+  mkdir -p "$trabalho"
+  opcoes=(-max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=8192
+          -artifact_prefix="$BUILD/fuzz/")
+  [ -f "fuzz/$nome.dict" ] && opcoes+=(-dict="fuzz/$nome.dict")
+  echo "== $t (${SECONDS_EACH}s)"
+  ASAN_OPTIONS=detect_leaks=1 "$BUILD/fuzz/$t" "${opcoes[@]}" "$trabalho" "fuzz/corpus/$nome"
 done

@@ -1,0 +1,314 @@
+#include "files/Arquivo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "base/Texto.h"
+#include "domain/Inconsistencia.h"
+#include "files/EAbortoArquivo.h"
+#include "persistence/ENegocio.h"
+#include "ui/Progresso.h"
+
+namespace tuvo {
+
+namespace {
+
+using U = TUtilitarios;
+
+// Windows-1252 bytes of a value's decimal digits in the width, zero-filled.
+std::string ZerosAEsquerda(uint64_t valor, int largura) {
+  std::string digitos = std::to_string(valor);
+  if (largura < 0 || digitos.size() > static_cast<size_t>(largura))
+    throw std::out_of_range("Valor " + digitos + " não cabe em " + std::to_string(largura) + " posições");
+  return std::string(static_cast<size_t>(largura) - digitos.size(), '0') + digitos;
+}
+
+}  // namespace
+
+// ===================================================== inconsistency data
+
+void TDadosInconsistencia::DefinirResponsavel(const TRegRegistro& cabecalho) {
+  tipoInscricaoResponsavel = cabecalho[RegTipoInscricao];
+  inscricaoResponsavel = cabecalho[RegInscricao];
+  razaoSocialResponsavel = cabecalho[RegNome];
+}
+
+void TDadosInconsistencia::DefinirEmpresa(const TRegRegistro& registro) {
+  tipoInscricaoEmpresa = registro[RegTipoInscricao];
+  inscricaoEmpresa = registro[RegInscricao];
+  razaoSocialEmpresa = registro[RegNome];
+}
+
+void TDadosInconsistencia::DefinirTrabalhador(const TRegRegistro& registro) {
+  pis = registro[RegPis];
+  dataAdmissao = registro[RegDataAdmissao];
+  categoria = registro[RegCategoria];
+  nomeTrabalhador = registro[RegNomeTrabalhador];
+}
+
+// ================================================================== object
+
+TArquivo::TArquivo(TIbxUtils& sessao) : TNegocio(sessao), inconsistencia_(std::make_unique<TInconsistencia>(sessao)) {
+  Inicializar();
+}
+
+TArquivo::~TArquivo() = default;
+
+void TArquivo::Inicializar() {
+  CodigoErro.clear();
+  PrefixoMensagem.clear();
+}
+
+// ==================================================================== file
+
+bool TArquivo::AbrirLeitura() {
+  if (NomeArquivo.empty() || aberto_) return false;
+  std::error_code ec;
+  const auto pasta = NomeArquivo.parent_path();
+  if (!pasta.empty() && !std::filesystem::is_directory(pasta, ec)) return false;
+  if (std::filesystem::is_directory(NomeArquivo, ec)) return false;
+  try {
+    std::ifstream entrada(NomeArquivo, std::ios::binary);
+    if (!entrada) return false;
+    modoAcesso_ = 'L';
+    linhas_.clear();
+    std::string conteudo((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    if (entrada.bad()) {
+      linhas_.clear();
+      return false;
+    }
+    linhas_ = DividirLinhas(conteudo);
+    aberto_ = true;
+    return true;
+  } catch (const std::exception&) {
+    // Includes running out of memory on a file too large to hold.
+    aberto_ = false;
+    linhas_.clear();
+    return false;
+  }
+}
+
+void TArquivo::Fechar() { aberto_ = false; }
+
+bool TArquivo::ExcluirArquivo() {
+  std::error_code ec;
+  if (NomeArquivo.empty()) return true;
+  std::filesystem::remove(NomeArquivo, ec);
+  return !std::filesystem::exists(NomeArquivo, ec);
+}
+
+bool TArquivo::GravarLinhas() const {
+  if (NomeArquivo.empty()) return false;
+  std::ofstream saida(NomeArquivo, std::ios::binary | std::ios::trunc);
+  if (!saida) return false;
+  for (const auto& linha : linhas_) {
+    saida.write(linha.data(), static_cast<std::streamsize>(linha.size()));
+    saida.write("\r\n", 2);
+  }
+  saida.close();
+  return !saida.fail();
+}
+
+// =================================================================== lines
+
+std::vector<std::string> TArquivo::DividirLinhas(std::string_view conteudo) {
+  std::vector<std::string> linhas;
+  size_t inicio = 0;
+  while (inicio < conteudo.size()) {
+    size_t fim = conteudo.find('\n', inicio);
+    const bool terminada = fim != std::string_view::npos;
+    if (!terminada) fim = conteudo.size();
+    size_t tamanho = fim - inicio;
+    if (terminada && tamanho > 0 && conteudo[fim - 1] == '\r') --tamanho;
+    linhas.emplace_back(conteudo.substr(inicio, tamanho));
+    inicio = terminada ? fim + 1 : fim;
+  }
+  return linhas;
+}
+
+void TArquivo::CarregarLinhas(std::string_view conteudo) { linhas_ = DividirLinhas(conteudo); }
+
+void TArquivo::CarregarLinhas(std::istream& entrada) {
+  std::ostringstream conteudo;
+  conteudo << entrada.rdbuf();
+  linhas_ = DividirLinhas(conteudo.view());
+}
+
+// ========================================================= inconsistencies
+
+bool TArquivo::LimparInconsistencias() {
+  inconsistencia_->NumeroArquivo = TipoArquivo;
+  return inconsistencia_->ExcluirPorTipoArquivo();
+}
+
+void TArquivo::GravarInconsistencia(const TDadosInconsistencia& d) {
+  TInconsistencia& r = *inconsistencia_;
+  r.NumeroMensagem = d.numeroMensagem;
+  r.NumeroArquivo = TipoArquivo;
+  r.CodigoRegistro = d.tipoRegistro;
+  r.LinhaErro = d.linha;
+  r.Conteudo = d.conteudo;
+  r.TipoInscricaoResponsavel = d.tipoInscricaoResponsavel;
+  r.InscricaoResponsavel = d.inscricaoResponsavel;
+  r.RazaoSocialResponsavel = d.razaoSocialResponsavel;
+  r.TipoInscricaoEmpresa = d.tipoInscricaoEmpresa;
+  r.InscricaoEmpresa = d.inscricaoEmpresa;
+  r.RazaoSocialEmpresa = d.razaoSocialEmpresa;
+  r.Pis = d.pis;
+  r.Categoria = d.categoria;
+  r.DataAdmissao = d.dataAdmissao;
+  r.NomeEmpregado = d.nomeTrabalhador;
+  const int resultado = r.Gravar(Comando);
+
+  char codigo[16];
+  std::snprintf(codigo, sizeof codigo, "%04d", d.numeroMensagem);
+  CodigoErro = codigo;
+  if (resultado == TInconsistencia::MensagemDesconhecida) {
+    CodigoErro = "0396";
+    throw EAbortoArquivo();
+  }
+}
+
+// =================================================== whole-file operations
+
+bool TArquivo::Importar() { throw ENegocio("Operação Importar não disponível para este arquivo"); }
+
+bool TArquivo::Processar() { throw ENegocio("Operação Processar não disponível para este arquivo"); }
+
+// ================================================================ progress
+
+void TArquivo::MarcarEtapa(int n) {
+  if (progresso_) progresso_->MarcarEtapa(n);
+}
+
+void TArquivo::DefinirTotalProgresso(int64_t total) {
+  if (progresso_) progresso_->DefinirTotalProgresso(total);
+}
+
+void TArquivo::AvancarProgresso(bool estender) {
+  if (progresso_) progresso_->AvancarProgresso(estender);
+}
+
+bool TArquivo::Cancelado() const { return progresso_ && progresso_->CancelamentoSolicitado(); }
+
+// ======================================================== field extraction
+
+std::string_view TArquivo::Trecho(std::string_view linha, int inicio, int tamanho) {
+  if (inicio < 1 || tamanho <= 0) return {};
+  const size_t de = static_cast<size_t>(inicio) - 1;
+  if (de >= linha.size()) return {};
+  return linha.substr(de, static_cast<size_t>(tamanho));
+}
+
+std::string TArquivo::Campo(std::string_view linha, int inicio, int tamanho) {
+  return texto::Win1252ParaUtf8(Trecho(linha, inicio, tamanho));
+}
+
+std::string TArquivo::CampoTexto(std::string_view linha, int inicio, int tamanho) {
+  return texto::ApararDireita(Campo(linha, inicio, tamanho));
+}
+
+std::string TArquivo::CampoMaiusculo(std::string_view linha, int inicio, int tamanho) {
+  return texto::MaiusculasAcentos(Campo(linha, inicio, tamanho));
+}
+
+int TArquivo::TipoRegistro(std::string_view linha, int padrao) {
+  const std::string_view tipo = Trecho(linha, 1, 2);
+  if (tipo.size() != 2 || !U::SoDigitos(std::string(tipo))) return padrao;
+  return (tipo[0] - '0') * 10 + (tipo[1] - '0');
+}
+
+int32_t TArquivo::CampoInteiro(std::string_view linha, int inicio, int tamanho) {
+  return U::TextoParaInteiro(Campo(linha, inicio, tamanho));
+}
+
+int64_t TArquivo::CampoNumero(std::string_view linha, int inicio, int tamanho) {
+  return U::TextoParaInt64(Campo(linha, inicio, tamanho));
+}
+
+double TArquivo::CampoValor(std::string_view linha, int inicio, int tamanho) {
+  return U::LerValor15Campo(Campo(linha, inicio, tamanho));
+}
+
+double TArquivo::CampoDecimal(std::string_view linha, int inicio, int tamanho) {
+  return U::TextoParaNumero(Campo(linha, inicio, tamanho));
+}
+
+TDataHora TArquivo::CampoData(std::string_view linha, int inicio, int tamanho) {
+  return U::TextoParaData(Campo(linha, inicio, tamanho), OrdemData::DiaMesAno);
+}
+
+// =========================================================== format checks
+
+bool TArquivo::VerificarDigitos(const std::string& campo) {
+  U::LerNumeroCampo(campo);
+  return U::UltimoErroConversao().codigo.empty();
+}
+
+bool TArquivo::VerificarData(const std::string& campo) {
+  U::LerDataCampo(campo, OrdemData::DiaMesAno);
+  return U::UltimoErroConversao().codigo.empty();
+}
+
+bool TArquivo::VerificarBrancos(const std::string& campo) {
+  U::LimparErroConversao();
+  return U::EstaVazio(campo);
+}
+
+bool TArquivo::VerificarZeros(const std::string& campo, int n) {
+  U::LimparErroConversao();
+  return U::TodosZeros(campo, n);
+}
+
+bool TArquivo::VerificarNoves(const std::string& campo, int n) {
+  U::LimparErroConversao();
+  return U::TodosNoves(campo, n);
+}
+
+const TErroConversao& TArquivo::UltimoErroFormato() { return U::UltimoErroConversao(); }
+
+// ================================================================= writing
+
+std::string TArquivo::EscreverTexto(const std::string& textoUtf8, int largura, bool alinharDireita) {
+  if (largura <= 0) return {};
+  std::string bytes = texto::Utf8ParaWin1252(texto::MaiusculasAcentos(textoUtf8));
+  const size_t n = static_cast<size_t>(largura);
+  if (bytes.size() >= n) return bytes.substr(0, n);
+  const std::string brancos(n - bytes.size(), ' ');
+  return alinharDireita ? brancos + bytes : bytes + brancos;
+}
+
+std::string TArquivo::EscreverNumero(int64_t valor, int largura) {
+  if (valor < 0) throw std::invalid_argument("Valor negativo em campo numérico: " + std::to_string(valor));
+  return ZerosAEsquerda(static_cast<uint64_t>(valor), largura);
+}
+
+std::string TArquivo::EscreverValor(double valor, int largura) {
+  if (!std::isfinite(valor)) throw std::invalid_argument("Valor inválido em campo de valor");
+  const double centavos = std::round(valor * 100.0);
+  if (centavos < 0) throw std::invalid_argument("Valor negativo em campo de valor");
+  if (centavos >= 1e18) throw std::out_of_range("Valor não cabe no campo");
+  return ZerosAEsquerda(static_cast<uint64_t>(centavos), largura);
+}
+
+std::string TArquivo::EscreverData(TDataHora data) {
+  if (!(data > 0)) return std::string(8, '0');
+  return datas::Formatar("ddmmyyyy", data);
+}
+
+std::string TArquivo::EscreverDataHora(TDataHora data) {
+  if (!(data > 0)) return std::string(14, '0');
+  return datas::Formatar("ddmmyyyyhhnnss", data);
+}
+
+std::string TArquivo::EscreverPreenchimento(char caractere, int largura) {
+  return largura > 0 ? std::string(static_cast<size_t>(largura), caractere) : std::string();
+}
+
+}  // namespace tuvo

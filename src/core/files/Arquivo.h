@@ -1,0 +1,223 @@
+// Base of every interchange file: the fixed-width text files exchanged with the
+// bank and received from the employer's payroll software. Holds the file name
+// and its lines, cuts, converts, checks and writes fields by the conventions all
+// file classes share, and records each validation failure as an inconsistency
+// of the file's kind.
+//
+// Files are single-byte Windows-1252 text, one record per line; lines end in
+// CR LF or LF. Field positions are 1-based and count bytes. The lines hold the
+// file's bytes; a field becomes UTF-8 only after it is cut. Only AbrirLeitura
+// and GravarLinhas touch the disk: every reading rule works on lines given as a
+// string or a stream.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Datas.h"
+#include "files/RegRegistro.h"
+#include "persistence/Negocio.h"
+#include "persistence/Utilitarios.h"
+
+namespace tuvo {
+
+class TComandoSQL;
+class TInconsistencia;
+
+namespace ui {
+class IProgresso;
+}
+
+// What one inconsistency of a file carries besides the file kind. Every text
+// may be empty. The message number is the catalogue's numeric code.
+struct TDadosInconsistencia {
+  int numeroMensagem = 0;
+  int linha = 0;  // 1-based; 0 when the failure concerns the whole file
+  std::string tipoRegistro;
+  std::string conteudo;
+  std::string tipoInscricaoResponsavel;
+  std::string inscricaoResponsavel;
+  std::string razaoSocialResponsavel;
+  std::string tipoInscricaoEmpresa;
+  std::string inscricaoEmpresa;
+  std::string razaoSocialEmpresa;
+  std::string pis;
+  std::string dataAdmissao;  // DDMMYYYY as read
+  std::string categoria;
+  std::string nomeTrabalhador;
+
+  // The responsible's three key values from the key record of the header line.
+  void DefinirResponsavel(const TRegRegistro& cabecalho);
+  // The employer's three key values from a line's key record.
+  void DefinirEmpresa(const TRegRegistro& registro);
+  // The worker's four key values (PIS, admission date, category, name).
+  void DefinirTrabalhador(const TRegRegistro& registro);
+};
+
+class TArquivo : public TNegocio {
+ public:
+  explicit TArquivo(TIbxUtils& sessao);
+  ~TArquivo() override;
+
+  void Inicializar() override;
+  void Limpar() override {}
+
+  // ------------------------------------------------------------------ file
+
+  // Full path and name of the file; set before opening or writing.
+  std::filesystem::path NomeArquivo;
+
+  // Reads the whole file into the line list. False, without raising, when the
+  // name is empty, its folder does not exist, the object is already open, or
+  // the file cannot be opened or read (the object is then not open).
+  bool AbrirLeitura();
+  // Marks the object closed (the file itself was read at once and is not held).
+  void Fechar();
+  bool Aberto() const { return aberto_; }
+  // 'L' once the file was opened for reading; '\0' before.
+  char ModoAcesso() const { return modoAcesso_; }
+  // Deletes the named file when it exists; answers whether no file is left.
+  bool ExcluirArquivo();
+  // Writes the line list to the named file, each line followed by CR LF, bytes
+  // as held. False when the file cannot be written.
+  bool GravarLinhas() const;
+
+  // ----------------------------------------------------------------- lines
+
+  // Every line of the file in file order, without terminators (file bytes);
+  // writers append their records here.
+  std::vector<std::string>& Linhas() { return linhas_; }
+  const std::vector<std::string>& Linhas() const { return linhas_; }
+  // Replaces the line list with the lines of the given content / stream.
+  void CarregarLinhas(std::string_view conteudo);
+  void CarregarLinhas(std::istream& entrada);
+  void AdicionarLinha(std::string linha) { linhas_.push_back(std::move(linha)); }
+
+  // Splits file content into lines: a line ends at LF, and one CR right before
+  // the LF belongs to the terminator; other CRs are content. A final line
+  // without terminator counts; a terminator at the very end adds no empty line.
+  static std::vector<std::string> DividirLinhas(std::string_view conteudo);
+
+  // -------------------------------------------------------- inconsistencies
+
+  // File kind stored as NU_ARQUIVO on every inconsistency of this object
+  // (TipoArquivoInconsistencia).
+  int TipoArquivo = 0;
+  // Prefix a subclass puts before its message codes when it shows them ("SS",
+  // "FE"); empty otherwise.
+  std::string PrefixoMensagem;
+  // When set, inconsistency inserts run in this statement's own transaction
+  // (the closing); none for the importers.
+  TComandoSQL* Comando = nullptr;
+
+  TInconsistencia& Inconsistencia() { return *inconsistencia_; }
+
+  // Deletes every stored inconsistency of this object's kind, so that they
+  // always describe the last file of the kind. False on a database error.
+  virtual bool LimparInconsistencias();
+  // Records one inconsistency under this object's kind and sets CodigoErro to
+  // its number in four digits ("0113"). A message number missing from the
+  // catalogue sets CodigoErro "0396" and raises EAbortoArquivo, which ends the
+  // run. A database error while inserting loses that row only.
+  virtual void GravarInconsistencia(const TDadosInconsistencia& dados);
+
+  // --------------------------------------------------- whole-file operations
+  // True when the file was accepted and its data stored; after false, CodigoErro
+  // holds the code of the last inconsistency or the code that stopped the run.
+  // A class provides the one it implements; the other raises ENegocio.
+  virtual bool Importar();
+  virtual bool Processar();
+
+  // ---------------------------------------------------------------- progress
+  // Forwarded to the run's display when one is attached; without one they do
+  // nothing and Cancelado answers false.
+
+  void DefinirProgresso(ui::IProgresso* progresso) { progresso_ = progresso; }
+  ui::IProgresso* Progresso() const { return progresso_; }
+  void MarcarEtapa(int n);
+  void DefinirTotalProgresso(int64_t total);
+  void AvancarProgresso(bool estender = false);
+  // Whether the user asked to cancel; importers check it before every line.
+  bool Cancelado() const;
+
+  // -------------------------------------------------------- field extraction
+  // A field is the part of a line at a 1-based byte position and a length; a
+  // line shorter than the field gives the bytes that exist (possibly none).
+  // Lines are never trimmed as a whole.
+
+  // The field's bytes as in the file.
+  static std::string_view Trecho(std::string_view linha, int inicio, int tamanho);
+  // The field as UTF-8 text, taken as is.
+  static std::string Campo(std::string_view linha, int inicio, int tamanho);
+  // The field as UTF-8 text, right-trimmed (names, addresses, free texts).
+  static std::string CampoTexto(std::string_view linha, int inicio, int tamanho);
+  // The field as UTF-8 text, upper-cased (indicator letters and codes).
+  static std::string CampoMaiusculo(std::string_view linha, int inicio, int tamanho);
+  // The first two characters as a number; padrao when they are not two digits
+  // (-1 for the structure checks, 0 elsewhere).
+  static int TipoRegistro(std::string_view linha, int padrao = 0);
+  // The field as a decimal integer; 0 for anything that is not one (blanks too).
+  static int32_t CampoInteiro(std::string_view linha, int inicio, int tamanho);
+  // The field as a 64-bit integer (inscription, PIS, CPF); 0 when invalid.
+  static int64_t CampoNumero(std::string_view linha, int inicio, int tamanho);
+  // A 15-digit amount with two implied decimals; 0 when it is not digits.
+  static double CampoValor(std::string_view linha, int inicio, int tamanho = 15);
+  // A plain decimal (percentages): "." removed, "," as decimal separator; 0 when
+  // invalid.
+  static double CampoDecimal(std::string_view linha, int inicio, int tamanho);
+  // An 8-character DDMMYYYY date, only its digits counting: DataNula for all
+  // zeros or no digits, DataInvalida for what is not a calendar date.
+  static TDataHora CampoData(std::string_view linha, int inicio, int tamanho = 8);
+
+  // ------------------------------------------------------------ format checks
+  // Each clears the last format error (UltimoErroFormato) and sets it, with the
+  // offending text, when it fails with a code of its own. The caller records
+  // the code with a label before the text ("CEP: " + field).
+
+  // Every character is a decimal digit; an empty field passes. Code "0011".
+  static bool VerificarDigitos(const std::string& campo);
+  // The field is blank, all zeros or shorter than 8 characters, or its digits
+  // form a valid day, month and year. Code "0212".
+  static bool VerificarData(const std::string& campo);
+  // Empty after trimming blanks (the caller's code, usually 9).
+  static bool VerificarBrancos(const std::string& campo);
+  // Exactly n characters, every one "0" (the caller's code, usually 13).
+  static bool VerificarZeros(const std::string& campo, int n);
+  // Exactly n characters, every one "9" (the caller's code, 10 for trailers).
+  static bool VerificarNoves(const std::string& campo, int n);
+  // The last format error of the calling thread: code and offending text.
+  static const TErroConversao& UltimoErroFormato();
+
+  // ----------------------------------------------------------------- writing
+  // Each answers the field's bytes (Windows-1252), exactly as wide as asked.
+
+  // Upper-cased, cut to the width or filled with blanks on the right (on the
+  // left with alinharDireita). Characters without a Windows-1252 form become "?".
+  static std::string EscreverTexto(const std::string& textoUtf8, int largura, bool alinharDireita = false);
+  // Zero-filled on the left. std::invalid_argument for a negative value,
+  // std::out_of_range for one with more digits than the width.
+  static std::string EscreverNumero(int64_t valor, int largura);
+  // Amount times 100, rounded to the unit, zero-filled (two implied decimals).
+  // The same errors as EscreverNumero; std::invalid_argument when not finite.
+  static std::string EscreverValor(double valor, int largura = 15);
+  // "ddmmyyyy"; "00000000" for an absent date (not after 30/12/1899).
+  static std::string EscreverData(TDataHora data);
+  // "ddmmyyyyhhmmss"; fourteen zeros for an absent date.
+  static std::string EscreverDataHora(TDataHora data);
+  // A run of the character.
+  static std::string EscreverPreenchimento(char caractere, int largura);
+
+ private:
+  bool aberto_ = false;
+  char modoAcesso_ = '\0';
+  std::vector<std::string> linhas_;
+  std::unique_ptr<TInconsistencia> inconsistencia_;
+  ui::IProgresso* progresso_ = nullptr;
+};
+
+}  // namespace tuvo

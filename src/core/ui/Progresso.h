@@ -1,0 +1,89 @@
+// The port through which a long operation running on a worker thread (the
+// background import run) shows its steps and progress to the user and learns
+// that the user asked to cancel. The desktop program, the command line and the
+// tests each provide one.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace tuvo::ui {
+
+// Number of step lines of a run.
+inline constexpr int QuantidadeEtapas = 4;
+
+// Texts of the step lines; an empty text hides its line.
+using TEtapas = std::array<std::string, QuantidadeEtapas>;
+
+// Marker codes of MarcarEtapa: 1..4 put step n "in progress", 5..8 put step
+// n - 4 "done" (and take its "in progress" marker away).
+inline constexpr int EtapaEmAndamento(int etapa) { return etapa; }
+inline constexpr int EtapaConcluida(int etapa) { return etapa + QuantidadeEtapas; }
+
+// How the caller's thread waits for the worker: blocks for at most the given
+// time and answers whether the worker has finished.
+using TAguardar = std::function<bool(std::chrono::milliseconds)>;
+
+class IProgresso {
+ public:
+  IProgresso() = default;
+  virtual ~IProgresso() = default;
+  IProgresso(const IProgresso&) = delete;
+  IProgresso& operator=(const IProgresso&) = delete;
+
+  // ---------------------------------------------------- caller's thread
+
+  // Before the run: the title and the step texts. Every step line and marker is
+  // hidden first; then each step whose text is not empty is shown.
+  virtual void PrepararEtapas(const std::string& titulo, const TEtapas& etapas) = 0;
+  // While the worker runs: keeps the display alive (and lets the user cancel)
+  // until the worker has finished. The default calls `aguardar` in slices of
+  // 100 ms until it answers true; a display with an event loop runs the loop
+  // between the slices instead.
+  virtual void AguardarTermino(const TAguardar& aguardar);
+  // Hides the display before the result handling (a successful payroll import).
+  virtual void Esconder() {}
+  // The run is over: closes the display.
+  virtual void Fechar() {}
+
+  // ------------------------------------------------------ worker thread
+  // The implementations must accept these calls from a thread other than the
+  // one that created the display.
+
+  // See EtapaEmAndamento / EtapaConcluida. n = 4 also makes the fourth step line
+  // visible.
+  virtual void MarcarEtapa(int n) = 0;
+  // Sets the maximum of the progress bar.
+  virtual void DefinirTotalProgresso(int64_t total) = 0;
+  // Advances the bar by one; with estender the maximum grows by one first.
+  virtual void AvancarProgresso(bool estender) = 0;
+
+  // ---------------------------------------------------------- cancelling
+  // Not virtual: the same for every display.
+
+  // The user asked to cancel. Safe from any thread, but not from a signal
+  // handler (a handler sets its own flag and the display's waiting loop calls
+  // this). Sets the flag first and then runs the cancel action the run
+  // installed (which asks the engine to stop the running statement).
+  void SolicitarCancelamento();
+  // Whether cancel was asked since the last ReiniciarCancelamento. Importers
+  // check it before every line.
+  bool CancelamentoSolicitado() const { return cancelado_.load(std::memory_order_acquire); }
+  // Clears the flag (the run does it before starting the worker).
+  void ReiniciarCancelamento() { cancelado_.store(false, std::memory_order_release); }
+  // Installs (or, with an empty function, removes) the action SolicitarCancelamento
+  // runs after setting the flag. The run installs it for its duration.
+  void DefinirAcaoCancelamento(std::function<void()> acao);
+
+ private:
+  std::atomic<bool> cancelado_{false};
+  std::mutex travaAcao_;
+  std::function<void()> acaoCancelamento_;
+};
+
+}  // namespace tuvo::ui
