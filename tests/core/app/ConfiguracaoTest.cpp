@@ -16,6 +16,8 @@ struct Caso {
   std::string grava;
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
 class ConfiguracaoCasos : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(ConfiguracaoCasos, ReadsValues) {
