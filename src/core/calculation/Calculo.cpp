@@ -492,13 +492,19 @@ bool TCalculo::CalcularParcela(int indice) {
         multaContribuicao = Centavos(T2(B * I / 4) - contribuicao);
       }
     } else {
+      // The factor turns the fine index (0.5 of the base for rescissions before
+      // 2020, 0.4 after) into the deposit's share. A dissídio from 2020 on is due
+      // when the index is already on the 0.4 scale, as the row with contribution
+      // above takes it; with the 0.5 factors its fine would always come out
+      // negative.
+      const bool escalaAntiga = antes2020 && !(Dia(dissidio_) >= Dia(Data(1, 1, 2020)));
       double X = 0;
       if (M == "I2" || ((M == "I5" || M == "I6") && Dia(R) >= Dia(Data(11, 11, 2017)))) {
         deposito = T2(B * 0.2);
-        X = antes2020 ? T2(B * I * 0.4) : T2(B * I * 0.5);
+        X = escalaAntiga ? T2(B * I * 0.4) : T2(B * I * 0.5);
       } else if (depositoInteiro) {
         deposito = T2(B * 0.4);
-        X = antes2020 ? T2(B * I * 0.8) : T2(B * I * 1);
+        X = escalaAntiga ? T2(B * I * 0.8) : T2(B * I * 1);
       }
       jam = T2(deposito * S);
       multa = Centavos(X - deposito - jam);

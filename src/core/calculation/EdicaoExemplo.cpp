@@ -132,13 +132,18 @@ TEdicaoExemplo::TResumo TEdicaoExemplo::Carregar(TConexaoFb& con, TTransacaoFb& 
                            "INSERT INTO ZQMTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, "
                            "DT_RCLTO_INDICE_RESCISORIA, VR_INDICE, VR_INDICE_MULTA_RESCISORIA) VALUES (?, ?, ?, ?, ?)");
     a = edital;
-    const auto inicio = std::lower_bound(dias.begin(), dias.end(), PrimeiroVencimento());
-    for (const TDataHora recolhimento : janela) {
-      c = TextoData(recolhimento);
-      for (auto it = inicio; it != dias.end() && *it < recolhimento; ++it) {
-        b = TextoData(*it);
-        d = Fator(IndiceGuia(*it, recolhimento));
-        e = Fator(IndiceMultaRescisoria(*it, recolhimento));
+    // In the order of the table's index (due date, then collection date), so that
+    // the index grows at its end.
+    std::vector<std::string> textosJanela;
+    for (const TDataHora recolhimento : janela) textosJanela.push_back(TextoData(recolhimento));
+    for (auto it = std::lower_bound(dias.begin(), dias.end(), PrimeiroVencimento());
+         it != dias.end() && *it < janela.back(); ++it) {
+      b = TextoData(*it);
+      for (size_t j = 0; j < janela.size(); ++j) {
+        if (!(*it < janela[j])) continue;
+        c = textosJanela[j];
+        d = Fator(IndiceGuia(*it, janela[j]));
+        e = Fator(IndiceMultaRescisoria(*it, janela[j]));
         guia.Executar(cinco);
         ++r.linhasGuia;
       }
