@@ -36,9 +36,8 @@ struct TAmbiente {
     pasta = fs::temp_directory_path() / ("tuvo-bench-" + std::to_string(getpid()));
     fs::remove_all(pasta);
     const fs::path banco = pasta / "TUVO.FDB";
-    TEsquema::CriarBanco(banco, TEsquema::PastaPadrao(), [](TConexaoFb& con, TTransacaoFb& tra) {
-      TEdicaoExemplo::Carregar(con, tra, D(1, 2, 2024));
-    });
+    TEsquema::CriarBanco(banco, TEsquema::PastaPadrao(),
+                         [](TConexaoFb& con, TTransacaoFb& tra) { TEdicaoExemplo::Carregar(con, tra, D(1, 2, 2024)); });
     sessao = std::make_unique<TIbxUtils>();
     sessao->CaminhoBanco = banco.string();
     sessao->Usuario = "SYSDBA";
@@ -108,10 +107,14 @@ TAmbiente& Ambiente() {
   return ambiente;
 }
 
+// state.range(0): 1 runs the links inside one transaction (as the closing does),
+// 0 lets every statement commit on its own.
 void BM_CalcularVinculos(benchmark::State& state) {
   auto& amb = Ambiente();
+  const bool transacao = state.range(0) == 1;
   uint64_t vinculos = 0, consultasIndices = 0, comandos = 0, falhas = 0;
   for (auto _ : state) {
+    if (transacao) amb.sessao->IniciarTransacao();
     const uint64_t antes = amb.sessao->ContadorComandos();
     TCalculo calc(*amb.sessao);
     for (const auto& e : amb.entradas) {
@@ -121,6 +124,7 @@ void BM_CalcularVinculos(benchmark::State& state) {
     vinculos += amb.entradas.size();
     consultasIndices += calc.ConsultasIndices();
     comandos += amb.sessao->ContadorComandos() - antes;
+    if (transacao) amb.sessao->DesfazerTransacao();
   }
   state.SetItemsProcessed(static_cast<int64_t>(vinculos));
   state.counters["vinculos/s"] = benchmark::Counter(static_cast<double>(vinculos), benchmark::Counter::kIsRate);
@@ -128,7 +132,13 @@ void BM_CalcularVinculos(benchmark::State& state) {
   state.counters["comandos/vinculo"] = static_cast<double>(comandos) / static_cast<double>(vinculos);
   state.counters["falhas/vinculo"] = static_cast<double>(falhas) / static_cast<double>(vinculos);
 }
-BENCHMARK(BM_CalcularVinculos)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CalcularVinculos)
+    ->ArgName("transacao")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -4,6 +4,9 @@
 // the business days stay. The open movement, whose payment date belonged to the
 // old edition's window, is removed as an index-table import removes it.
 #include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "Cli.h"
 #include "app/Global.h"
@@ -16,8 +19,14 @@ namespace tuvo::cli {
 
 int ComandoIndexes(TOpcoes& o) {
   auto& args = o.argumentos;
-  const auto mesTexto = TirarOpcao(args, "--month");
-  if (args.size() != 1 || args[0] != "sample") {
+  std::optional<std::string> mesTexto;
+  bool usoValido = true;
+  try {
+    mesTexto = TirarOpcao(args, "--month");
+  } catch (const std::runtime_error&) {
+    usoValido = false;  // "--month" without its value
+  }
+  if (!usoValido || args.size() != 1 || args[0] != "sample") {
     std::cerr << "Uso: tuvo-cli indexes sample [--month AAAA-MM]\n";
     return SaidaErro;
   }

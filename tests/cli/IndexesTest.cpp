@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int Rodar(const std::string& argumentos, const fs::path& saida) {
-  const std::string cmd =
-      std::string(TUVO_CLI_PATH) + " " + argumentos + " > '" + saida.string() + "' 2>&1";
+  const std::string cmd = std::string(TUVO_CLI_PATH) + " " + argumentos + " > '" + saida.string() + "' 2>&1";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

@@ -107,8 +107,8 @@ const TCalculo::TLinhaGuia* TCalculo::LinhaGuia(TDataHora edital, TDataHora venc
     // many due dates against one payment date.
     auto r = sessao_.AbrirConsulta(
         "SELECT DT_VENCIMENTO, VR_INDICE, VR_INDICE_MULTA_RESCISORIA FROM ZQMTBT16_INDICE_GUIA_RESCISORIA "
-        "WHERE DT_EDITAL_GUIA = " + U::SQLData(edital, true) +
-        " AND DT_RCLTO_INDICE_RESCISORIA = " + U::SQLData(recolhimento, true));
+        "WHERE DT_EDITAL_GUIA = " +
+        U::SQLData(edital, true) + " AND DT_RCLTO_INDICE_RESCISORIA = " + U::SQLData(recolhimento, true));
     ++consultasIndices_;
     std::unordered_map<long long, TLinhaGuia> linhas;
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
@@ -126,13 +126,24 @@ const TCalculo::TLinhaGuia* TCalculo::LinhaGuia(TDataHora edital, TDataHora venc
 const TCalculo::TLinhaSimplificado* TCalculo::LinhaSimplificado(TDataHora edital, TDataHora competencia) {
   auto it = simplificado_.find(Dia(edital));
   if (it == simplificado_.end()) {
-    static const char* const colunas[18] = {
-        "IN_JAM_OPCAO_67",           "IN_JAM_OPCAO_68",           "IN_JAM_OPCAO_69",
-        "IN_JAM_OPCAO_70",           "IN_JAM_OPCAO_ATE_0971",     "IN_JAM_OPCAO_MAIOR_0971",
-        "IN_SIMPLIFICADO_1_OPCAO_67", "IN_SIMPLIFICADO_1_OPCAO_68", "IN_SIMPLIFICADO_1_OPCAO_69",
-        "IN_SIMPLIFICADO_1_OPCAO_70", "IN_SMPLO_1_OPCAO_ATE_0971", "IN_SMPLO_1_OPCAO_MAIOR_0971",
-        "IN_SIMPLIFICADO_2_OPCAO_67", "IN_SIMPLIFICADO_2_OPCAO_68", "IN_SIMPLIFICADO_2_OPCAO_69",
-        "IN_SIMPLIFICADO_2_OPCAO_70", "IN_SMPLO_2_OPCAO_ATE_0971", "IN_SMPLO_2_OPCAO_MAIOR_0971"};
+    static const char* const colunas[18] = {"IN_JAM_OPCAO_67",
+                                            "IN_JAM_OPCAO_68",
+                                            "IN_JAM_OPCAO_69",
+                                            "IN_JAM_OPCAO_70",
+                                            "IN_JAM_OPCAO_ATE_0971",
+                                            "IN_JAM_OPCAO_MAIOR_0971",
+                                            "IN_SIMPLIFICADO_1_OPCAO_67",
+                                            "IN_SIMPLIFICADO_1_OPCAO_68",
+                                            "IN_SIMPLIFICADO_1_OPCAO_69",
+                                            "IN_SIMPLIFICADO_1_OPCAO_70",
+                                            "IN_SMPLO_1_OPCAO_ATE_0971",
+                                            "IN_SMPLO_1_OPCAO_MAIOR_0971",
+                                            "IN_SIMPLIFICADO_2_OPCAO_67",
+                                            "IN_SIMPLIFICADO_2_OPCAO_68",
+                                            "IN_SIMPLIFICADO_2_OPCAO_69",
+                                            "IN_SIMPLIFICADO_2_OPCAO_70",
+                                            "IN_SMPLO_2_OPCAO_ATE_0971",
+                                            "IN_SMPLO_2_OPCAO_MAIOR_0971"};
     std::string sql = "SELECT DT_COMPETENCIA_SIMPLIFICADO";
     for (const char* c : colunas) sql += std::string(", ") + c;
     sql += " FROM ZQMTBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO = " + U::SQLData(edital, true);
@@ -156,7 +167,8 @@ const TCalculo::TLinhaProrata* TCalculo::LinhaProrata(TDataHora edital, TDataHor
   if (it == prorata_.end()) {
     auto r = sessao_.AbrirConsulta(
         "SELECT DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES "
-        "FROM ZQMTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = " + U::SQLData(edital, true));
+        "FROM ZQMTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = " +
+        U::SQLData(edital, true));
     ++consultasIndices_;
     std::unordered_map<long long, TLinhaProrata> linhas;
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
@@ -235,9 +247,8 @@ TDataHora TCalculo::DataPagamento() {
 }
 
 std::optional<TDataHora> TCalculo::DataCreditoJuros(const TChaveVinculo& chave) {
-  auto r = sessao_.AbrirConsulta(
-      "SELECT DT_CREDITO_JUROS FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE " + SQLChave(chave) +
-      " AND NU_SITUACAO_CONTA_EMPREGADO <> 3");
+  auto r = sessao_.AbrirConsulta("SELECT DT_CREDITO_JUROS FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE " + SQLChave(chave) +
+                                 " AND NU_SITUACAO_CONTA_EMPREGADO <> 3");
   if (r->Vazio() || r->Campo("DT_CREDITO_JUROS").IsNull()) return std::nullopt;
   return r->Campo("DT_CREDITO_JUROS").AsData();
 }

@@ -48,9 +48,9 @@ struct TRegParcela {
   bool contribuicaoSocial = false;  // the social contribution is due ("S")
   bool noPrazo = false;             // paid on time ("S")
   TDataHora vencimentoRegular = 0;
-  double base = 0;                  // B
-  double depositoMaisJam = 0;       // for the rescission fine: its base B
-  double jamSaldo = 0;              // the engine's JamSaldo when the parcel was computed
+  double base = 0;             // B
+  double depositoMaisJam = 0;  // for the rescission fine: its base B
+  double jamSaldo = 0;         // the engine's JamSaldo when the parcel was computed
   bool sucesso = false;
 
   double Total() const { return deposito + jam + contribuicao + multaContribuicao + multa; }
@@ -61,9 +61,9 @@ using TParcelas = std::array<TRegParcela, 4>;
 class TCalculo {
  public:
   // Message codes of CodigoErro.
-  static constexpr int ErroIndice = 372;          // an index is missing or not positive
-  static constexpr int ErroValorNegativo = 475;   // a computed amount is negative
-  static constexpr int ErroGravacao = 144;        // the rescission row to write was not found
+  static constexpr int ErroIndice = 372;         // an index is missing or not positive
+  static constexpr int ErroValorNegativo = 475;  // a computed amount is negative
+  static constexpr int ErroGravacao = 144;       // the rescission row to write was not found
 
   // Creates the shared business-day calendar (read once).
   explicit TCalculo(TIbxUtils& sessao);

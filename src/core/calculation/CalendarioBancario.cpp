@@ -25,15 +25,15 @@ bool TCalendarioBancario::Feriado(TDataHora data) {
     int dia, mes, desde;
   };
   static constexpr TFixo fixos[] = {
-      {1, 1, 0},     // Confraternização Universal
-      {21, 4, 0},    // Tiradentes
-      {1, 5, 0},     // Dia do Trabalho
-      {7, 9, 0},     // Independência
-      {12, 10, 0},   // Nossa Senhora Aparecida
-      {2, 11, 0},    // Finados
-      {15, 11, 0},   // Proclamação da República
+      {1, 1, 0},       // Confraternização Universal
+      {21, 4, 0},      // Tiradentes
+      {1, 5, 0},       // Dia do Trabalho
+      {7, 9, 0},       // Independência
+      {12, 10, 0},     // Nossa Senhora Aparecida
+      {2, 11, 0},      // Finados
+      {15, 11, 0},     // Proclamação da República
       {20, 11, 2024},  // Consciência Negra
-      {25, 12, 0},   // Natal
+      {25, 12, 0},     // Natal
   };
   for (const auto& f : fixos)
     if (c.dia == f.dia && c.mes == f.mes && c.ano >= f.desde) return true;

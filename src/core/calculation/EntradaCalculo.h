@@ -34,14 +34,14 @@ struct TEntradaCalculo {
   int avisoPrevio = 0;                    // IC_AVISO_PREVIO: 1 worked, 2 indemnified, 3 absence/dismissal
 
   // Rescission (ZQMTBG06_INFORMACAO_RESCISAO).
-  TDataHora dataDissidio = DataNula;          // DT_DISSIDIO (DataNula or 0: none)
-  double valorDissidio = 0;                   // VR_DISSIDIO
-  double remuneracaoAnterior = 0;             // VR_REMUNERACAO_ANTERIOR_RSCSO: base of parcel 406
-  double remuneracaoRescisao = 0;             // VR_REMUNERACAO_RESCISAO: base of parcel 407
-  double valorAvisoPrevio = 0;                // VR_AVISO_PREVIO: base of parcel 408
-  double saldoRescisorio = 0;                 // VR_SALDO_RESCISORIO
-  std::string origemSaldo = "N";              // IC_ORIGEM_SALDO_RESCISORIO: "C" loaded from the bank, "E", "N"
-  double depositoComplementos = 0;            // VR_DEPOSITO_CMPLO_SALDO (NULL reads as 0)
+  TDataHora dataDissidio = DataNula;  // DT_DISSIDIO (DataNula or 0: none)
+  double valorDissidio = 0;           // VR_DISSIDIO
+  double remuneracaoAnterior = 0;     // VR_REMUNERACAO_ANTERIOR_RSCSO: base of parcel 406
+  double remuneracaoRescisao = 0;     // VR_REMUNERACAO_RESCISAO: base of parcel 407
+  double valorAvisoPrevio = 0;        // VR_AVISO_PREVIO: base of parcel 408
+  double saldoRescisorio = 0;         // VR_SALDO_RESCISORIO
+  std::string origemSaldo = "N";      // IC_ORIGEM_SALDO_RESCISORIO: "C" loaded from the bank, "E", "N"
+  double depositoComplementos = 0;    // VR_DEPOSITO_CMPLO_SALDO (NULL reads as 0)
 
   // Employer (ZQMTBG02_EMPRESA).
   int fpas = 0;     // NU_INSS read as an integer

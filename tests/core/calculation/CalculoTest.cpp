@@ -34,10 +34,10 @@ class Indices {
  public:
   explicit Indices(teste::TBancoTeste& db) : db_(db) {}
   void Guia(TDataHora edital, TDataHora vencimento, TDataHora recolhimento, double indice, double multa) {
-    db_.Executar("INSERT INTO ZQMTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, "
-                 "DT_RCLTO_INDICE_RESCISORIA, VR_INDICE, VR_INDICE_MULTA_RESCISORIA) VALUES (" +
-                 Sql(edital) + ", " + Sql(vencimento) + ", " + Sql(recolhimento) + ", " + Num(indice) + ", " +
-                 Num(multa) + ")");
+    db_.Executar(
+        "INSERT INTO ZQMTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, "
+        "DT_RCLTO_INDICE_RESCISORIA, VR_INDICE, VR_INDICE_MULTA_RESCISORIA) VALUES (" +
+        Sql(edital) + ", " + Sql(vencimento) + ", " + Sql(recolhimento) + ", " + Num(indice) + ", " + Num(multa) + ")");
   }
   // The eighteen factors in the order JAM 67, 68, 69, 70, up to 09/71, after 09/71;
   // accrual set 1 of the same six; accrual set 2 of the same six.
@@ -50,11 +50,13 @@ class Indices {
         "IN_SMPLO_1_OPCAO_MAIOR_0971, IN_SIMPLIFICADO_2_OPCAO_67, IN_SIMPLIFICADO_2_OPCAO_68, "
         "IN_SIMPLIFICADO_2_OPCAO_69, IN_SIMPLIFICADO_2_OPCAO_70, IN_SMPLO_2_OPCAO_ATE_0971, "
         "IN_SMPLO_2_OPCAO_MAIOR_0971) VALUES (" +
-        Sql(edital) + ", " + Sql(competencia) + [&] {
+        Sql(edital) + ", " + Sql(competencia) +
+        [&] {
           std::string s;
           for (double v : f) s += ", " + Num(v);
           return s;
-        }() + ")");
+        }() +
+        ")");
   }
   // The same factors for every option column.
   void Simplificado(TDataHora edital, TDataHora competencia, double jam, double conjunto1, double conjunto2) {
@@ -67,10 +69,10 @@ class Indices {
     Simplificado(edital, competencia, f);
   }
   void Prorata(TDataHora edital, TDataHora recolhimento, double mes, double umMes, double doisMeses) {
-    db_.Executar("INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, "
-                 "IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES (" +
-                 Sql(edital) + ", " + Sql(recolhimento) + ", " + Num(mes) + ", " + Num(umMes) + ", " +
-                 Num(doisMeses) + ")");
+    db_.Executar(
+        "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, "
+        "IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES (" +
+        Sql(edital) + ", " + Sql(recolhimento) + ", " + Num(mes) + ", " + Num(umMes) + ", " + Num(doisMeses) + ")");
   }
 
  private:
@@ -444,7 +446,10 @@ TEST_F(CalculoTest, VencimentosPorTipoDeAviso) {
       {"06/03/2015 aviso 1", D(6, 3, 2015), 1, N, {D(6, 3, 2015), D(9, 3, 2015), D(9, 3, 2015), D(9, 3, 2015)}},
       // Before the cut-over with W = Pos(03/03) = 03/03 (day 3): every parcel 03/03.
       {"02/03/2015 aviso 1", D(2, 3, 2015), 1, N, {D(3, 3, 2015), D(3, 3, 2015), D(3, 3, 2015), D(3, 3, 2015)}},
-      {"03/12/2018 aviso 1", D(3, 12, 2018), 1, N,
+      {"03/12/2018 aviso 1",
+       D(3, 12, 2018),
+       1,
+       N,
        {D(13, 12, 2018), D(13, 12, 2018), D(13, 12, 2018), D(13, 12, 2018)}},
       // Notice 0 after the cut-over: X = 09/04/2019 (another month, day above 7):
       // parcel 2 is the 7th of X's month, a Sunday, not moved.
@@ -456,14 +461,15 @@ TEST_F(CalculoTest, VencimentosPorTipoDeAviso) {
       {"29/01/2018 aviso 2", D(29, 1, 2018), 2, N, {D(5, 1, 2018), D(7, 2, 2018), D(7, 2, 2018), D(8, 2, 2018)}},
       // Notice 3 before the cut-over: X = Ant(09/11/2015) = 09/11; parcels 2 and 3
       // on Ant(07/11/2015), a Saturday, = 06/11/2015.
-      {"30/10/2015 aviso 3", D(30, 10, 2015), 3, N,
-       {D(7, 10, 2015), D(6, 11, 2015), D(6, 11, 2015), D(9, 11, 2015)}},
+      {"30/10/2015 aviso 3", D(30, 10, 2015), 3, N, {D(7, 10, 2015), D(6, 11, 2015), D(6, 11, 2015), D(9, 11, 2015)}},
       // Notice 2 before the cut-over across the year: X = Ant(09/01/2017) = 09/01;
       // parcels 2 and 3 on Ant(07/01/2017), a Saturday, = 06/01/2017.
-      {"30/12/2016 aviso 2", D(30, 12, 2016), 2, N,
-       {D(7, 12, 2016), D(6, 1, 2017), D(6, 1, 2017), D(9, 1, 2017)}},
+      {"30/12/2016 aviso 2", D(30, 12, 2016), 2, N, {D(7, 12, 2016), D(6, 1, 2017), D(6, 1, 2017), D(9, 1, 2017)}},
       // Dissídio after the rescission: all four on Ant(07/07/2019), a Sunday.
-      {"dissidio 20/06/2019", D(15, 5, 2019), 1, D(20, 6, 2019),
+      {"dissidio 20/06/2019",
+       D(15, 5, 2019),
+       1,
+       D(20, 6, 2019),
        {D(5, 7, 2019), D(5, 7, 2019), D(5, 7, 2019), D(5, 7, 2019)}},
   };
   for (const auto& c : casos) {
@@ -558,24 +564,31 @@ TEST_F(CalculoTest, IndicadoresDeContribuicaoSocial) {
       {"categoria 6", [](TEntradaCalculo& e) { e.chave.categoria = 6; }, "NNNN"},
       {"SIMPLES 5", [](TEntradaCalculo& e) { e.simples = 5; }, "NNNN"},
       {"SIMPLES 6", [](TEntradaCalculo& e) { e.simples = 6; }, "NNNN"},
-      {"FPAS 604 CEI SIMPLES 1", [](TEntradaCalculo& e) {
+      {"FPAS 604 CEI SIMPLES 1",
+       [](TEntradaCalculo& e) {
          e.fpas = 604;
          e.chave.tipoInscricao = 2;
-       }, "NNNS"},
+       },
+       "NNNS"},
       {"FPAS 604 CEI SIMPLES 3",
        [](TEntradaCalculo& e) {
          e.fpas = 604;
          e.chave.tipoInscricao = 2;
          e.simples = 3;
-       }, "SSSS"},
-      {"FPAS 604 CNPJ SIMPLES 2", [](TEntradaCalculo& e) {
+       },
+       "SSSS"},
+      {"FPAS 604 CNPJ SIMPLES 2",
+       [](TEntradaCalculo& e) {
          e.fpas = 604;
          e.simples = 2;
-       }, "NNNS"},
-      {"FPAS 604 CNPJ SIMPLES 3", [](TEntradaCalculo& e) {
+       },
+       "NNNS"},
+      {"FPAS 604 CNPJ SIMPLES 3",
+       [](TEntradaCalculo& e) {
          e.fpas = 604;
          e.simples = 3;
-       }, "SSSS"},
+       },
+       "SSSS"},
       {"FPAS 604 CNPJ SIMPLES 1", [](TEntradaCalculo& e) { e.fpas = 604; }, "SSSS"},
       {"outro FPAS SIMPLES 2", [](TEntradaCalculo& e) { e.simples = 2; }, "NNNS"},
       {"codigo I2", [](TEntradaCalculo& e) { e.codigoMovimentacao = "I2"; }, "SSSN"},
@@ -621,10 +634,11 @@ TEST_F(CalculoTest, IndicadoresDeContribuicaoSocial) {
 class CalculoSaldoTest : public CalculoTest {
  protected:
   void Conta(int situacao, TDataHora creditoJuros, int64_t numero) {
-    db->Executar("INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                 "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, "
-                 "VR_SALDO_RESCISORIO, DT_CREDITO_JUROS) VALUES (1, 11222333000181, 12345678901, 1, '2000-01-02', " +
-                 std::to_string(numero) + ", " + std::to_string(situacao) + ", 1000, " + Sql(creditoJuros) + ")");
+    db->Executar(
+        "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+        "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, "
+        "VR_SALDO_RESCISORIO, DT_CREDITO_JUROS) VALUES (1, 11222333000181, 12345678901, 1, '2000-01-02', " +
+        std::to_string(numero) + ", " + std::to_string(situacao) + ", 1000, " + Sql(creditoJuros) + ")");
   }
   // A late "I2" link of 15/05/2019 whose only amounts are on the fine.
   TEntradaCalculo EntradaSaldo() {
@@ -790,9 +804,9 @@ class IndicesTest : public CalculoTest {
     CalculoTest::SetUp();
     Indices ix(*db);
     // Competence 2010-01 with a different figure in every column.
-    ix.Simplificado(kEdital, D(1, 1, 2010),
-                    {0.11, 0.12, 0.13, 0.14, 0.15, 0.16, 1.01, 1.03, 1.05, 1.07, 1.09, 1.11, 1.02, 1.04, 1.06, 1.08,
-                     1.10, 1.12});
+    ix.Simplificado(
+        kEdital, D(1, 1, 2010),
+        {0.11, 0.12, 0.13, 0.14, 0.15, 0.16, 1.01, 1.03, 1.05, 1.07, 1.09, 1.11, 1.02, 1.04, 1.06, 1.08, 1.10, 1.12});
     ix.Prorata(kEdital, D(8, 3, 2024), 0.085, 0.087, 0.089);
     ix.Prorata(kEdital, D(5, 3, 2024), 0.0851, 0.0871, 0.0891);
   }
@@ -805,10 +819,9 @@ TEST_F(IndicesTest, IndiceSimplificadoPorCategoriaEOpcao) {
     double esperado;
   };
   const Caso casos[] = {
-      {2, DataNula, 0.16},          {2, D(1, 1, 1960), 0.16},       {1, D(15, 3, 1967), 0.11},
-      {1, D(31, 12, 1968), 0.12},   {1, D(1, 1, 1969), 0.13},       {1, D(30, 6, 1970), 0.14},
-      {1, D(22, 9, 1971), 0.15},    {1, D(23, 9, 1971), 0.16},      {1, D(1, 1, 2000), 0.16},
-      {1, D(31, 12, 1966), -1},     {1, DataNula, -1},              {7, D(1, 1, 1971), 0.15},
+      {2, DataNula, 0.16},      {2, D(1, 1, 1960), 0.16},  {1, D(15, 3, 1967), 0.11}, {1, D(31, 12, 1968), 0.12},
+      {1, D(1, 1, 1969), 0.13}, {1, D(30, 6, 1970), 0.14}, {1, D(22, 9, 1971), 0.15}, {1, D(23, 9, 1971), 0.16},
+      {1, D(1, 1, 2000), 0.16}, {1, D(31, 12, 1966), -1},  {1, DataNula, -1},         {7, D(1, 1, 1971), 0.15},
   };
   TCalculo calc(db->Sessao());
   for (const auto& c : casos)
@@ -838,8 +851,8 @@ TEST_F(IndicesTest, IndiceProrata) {
       {"um mes antes", D(1, 1, 2024), kPagamento, D(1, 1, 2024), D(1, 1, 1968), 0.086},
       {"competencia depois do edital", D(1, 3, 2024), kPagamento, D(1, 3, 2024), D(1, 1, 1968), 0},
       // Two months or more: accrual x IN_ATRASO_2_MESES, cut to nine decimals.
-      {"dia 15: conjunto 1, opcao 1968", c2010, kPagamento, c2010, D(1, 1, 1968), 0.09064},  // 1.03 x 0.088
-      {"dia 8: conjunto 2, opcao 1968", c2010, D(8, 3, 2024), c2010, D(1, 1, 1968), 0.09256},  // 1.04 x 0.089
+      {"dia 15: conjunto 1, opcao 1968", c2010, kPagamento, c2010, D(1, 1, 1968), 0.09064},          // 1.03 x 0.088
+      {"dia 8: conjunto 2, opcao 1968", c2010, D(8, 3, 2024), c2010, D(1, 1, 1968), 0.09256},        // 1.04 x 0.089
       {"dia 5: conjunto 1, opcao ate 09/71", c2010, D(5, 3, 2024), c2010, D(1, 1, 1971), 0.097119},  // 1.09 x 0.0891
       {"dia 5, competencia antes de 09/1989: conjunto 2", c2010, D(5, 3, 2024), D(1, 8, 1989), D(1, 1, 1971),
        0.09801},  // 1.10 x 0.0891
@@ -883,13 +896,13 @@ TEST_F(CalculoTest, IndicesLidosUmaVezPorObjeto) {
 class GravacaoTest : public CalculoTest {
  protected:
   void Rescisao(const std::string& admissao, double dissidio = 0) {
-    db->Executar("INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-                 "DT_ADMISSAO_VINCULO, VR_DISSIDIO, VR_JAM_SALDO_RESCISORIO, VR_DEPOSITO_MULTA_RESCISORIA) VALUES "
-                 "(1, 11222333000181, 12345678901, 1, " + admissao + ", " + Num(dissidio) + ", 999, 999)");
+    db->Executar(
+        "INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, VR_DISSIDIO, VR_JAM_SALDO_RESCISORIO, VR_DEPOSITO_MULTA_RESCISORIA) VALUES "
+        "(1, 11222333000181, 12345678901, 1, " +
+        admissao + ", " + Num(dissidio) + ", 999, 999)");
   }
-  PResultado Linha() {
-    return db->Sessao().AbrirConsulta("SELECT * FROM ZQMTBG06_INFORMACAO_RESCISAO");
-  }
+  PResultado Linha() { return db->Sessao().AbrirConsulta("SELECT * FROM ZQMTBG06_INFORMACAO_RESCISAO"); }
 };
 
 TEST_F(GravacaoTest, GravaAsQuatroParcelasNaLinhaDaRescisao) {
@@ -970,9 +983,10 @@ TEST_F(GravacaoTest, CalcularEGravarDevolveOTotalOuMenosUm) {
 // value without a date left the balance (and its JAM) in the base.
 TEST_F(GravacaoTest, JamDoSaldoGravadoZeroComValorDeDissidio) {
   Rescisao("'2000-01-02'", 1000);
-  db->Executar("INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-               "DT_ADMISSAO_VINCULO, NU_SITUACAO_CONTA_EMPREGADO, DT_CREDITO_JUROS) VALUES "
-               "(1, 11222333000181, 12345678901, 1, '2000-01-02', 0, '2023-03-10')");
+  db->Executar(
+      "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NU_SITUACAO_CONTA_EMPREGADO, DT_CREDITO_JUROS) VALUES "
+      "(1, 11222333000181, 12345678901, 1, '2000-01-02', 0, '2023-03-10')");
   TEntradaCalculo e = Entrada();
   e.dataMovimentacao = D(15, 5, 2019);
   e.codigoMovimentacao = "I2";
@@ -993,7 +1007,8 @@ TEST_F(GravacaoTest, JamDoSaldoGravadoZeroComValorDeDissidio) {
 TEST_F(CalculoTest, DataPagamentoDaAberturaDoMovimento) {
   TCalculo calc(db->Sessao());
   EXPECT_EQ(calc.DataPagamento(), DataNula);
-  db->Executar("INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
-               "VALUES (1, 11222333000181, '2024-02-15')");
+  db->Executar(
+      "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+      "VALUES (1, 11222333000181, '2024-02-15')");
   EXPECT_EQ(calc.DataPagamento(), kPagamento);
 }

@@ -26,10 +26,10 @@ TEST(CalendarioBancario, PascoaDeAnosConhecidos) {
 
 TEST(CalendarioBancario, FeriadosNacionaisEBancarios) {
   const TDataHora feriados[] = {
-      D(1, 1, 2024),   D(12, 2, 2024), D(13, 2, 2024),  // Carnival Monday and Tuesday
-      D(29, 3, 2024),                                  // Good Friday
-      D(21, 4, 2025),  D(1, 5, 2024),  D(30, 5, 2024),  // Tiradentes, Labour Day, Corpus Christi
-      D(7, 9, 2023),   D(12, 10, 2023), D(2, 11, 2023), D(15, 11, 2023), D(20, 11, 2024), D(25, 12, 2024),
+      D(1, 1, 2024),  D(12, 2, 2024),  D(13, 2, 2024),  // Carnival Monday and Tuesday
+      D(29, 3, 2024),                                   // Good Friday
+      D(21, 4, 2025), D(1, 5, 2024),   D(30, 5, 2024),  // Tiradentes, Labour Day, Corpus Christi
+      D(7, 9, 2023),  D(12, 10, 2023), D(2, 11, 2023), D(15, 11, 2023), D(20, 11, 2024), D(25, 12, 2024),
   };
   for (const auto d : feriados) {
     EXPECT_TRUE(TCalendarioBancario::Feriado(d)) << datas::Formatar("dd/mm/yyyy", d);

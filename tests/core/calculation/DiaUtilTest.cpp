@@ -31,7 +31,8 @@ class DiaUtilTest : public ::testing::Test {
     for (const auto d : recolhimentos)
       db->Executar(
           "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES) VALUES "
-          "('2024-03-01', '" + datas::Formatar("yyyy-mm-dd", d) + "', 0.08)");
+          "('2024-03-01', '" +
+          datas::Formatar("yyyy-mm-dd", d) + "', 0.08)");
   }
 
   std::unique_ptr<teste::TBancoTeste> db;
@@ -48,11 +49,11 @@ TEST_F(DiaUtilTest, AjustaParaODiaUtilAnteriorOuPosterior) {
     TDataHora anterior, posterior;
   };
   const Caso casos[] = {
-      {D(15, 3, 2024), D(15, 3, 2024), D(15, 3, 2024)},  // a business day is itself
-      {D(17, 3, 2024), D(15, 3, 2024), D(18, 3, 2024)},  // Sunday
-      {D(16, 3, 2024), D(15, 3, 2024), D(18, 3, 2024)},  // Saturday
-      {D(12, 2, 2024), D(9, 2, 2024), D(14, 2, 2024)},   // Carnival Monday
-      {D(1, 1, 2022), D(31, 12, 2021), D(3, 1, 2022)},   // New Year on a Saturday
+      {D(15, 3, 2024), D(15, 3, 2024), D(15, 3, 2024)},        // a business day is itself
+      {D(17, 3, 2024), D(15, 3, 2024), D(18, 3, 2024)},        // Sunday
+      {D(16, 3, 2024), D(15, 3, 2024), D(18, 3, 2024)},        // Saturday
+      {D(12, 2, 2024), D(9, 2, 2024), D(14, 2, 2024)},         // Carnival Monday
+      {D(1, 1, 2022), D(31, 12, 2021), D(3, 1, 2022)},         // New Year on a Saturday
       {D(17, 3, 2024) + 0.5, D(15, 3, 2024), D(18, 3, 2024)},  // a time of day is dropped
   };
   for (const auto& c : casos) {
@@ -96,8 +97,8 @@ TEST_F(DiaUtilTest, EhDiaUtil) {
 
 TEST_F(DiaUtilTest, VencimentoRegularEhOSeteDoMesSeguinteNoDiaUtilAnterior) {
   TDiaUtil cal(db->Sessao());
-  EXPECT_EQ(cal.VencimentoRegular(D(15, 3, 2024)), D(5, 4, 2024));  // 07/04/2024 is a Sunday
-  EXPECT_EQ(cal.VencimentoRegular(D(1, 5, 2024)), D(7, 6, 2024));   // a Friday
+  EXPECT_EQ(cal.VencimentoRegular(D(15, 3, 2024)), D(5, 4, 2024));   // 07/04/2024 is a Sunday
+  EXPECT_EQ(cal.VencimentoRegular(D(1, 5, 2024)), D(7, 6, 2024));    // a Friday
   EXPECT_EQ(cal.VencimentoRegular(D(10, 12, 2024)), D(7, 1, 2025));  // across the year
   EXPECT_EQ(cal.VencimentoRegular(D(31, 1, 2024)), D(7, 2, 2024));
 }
@@ -122,10 +123,10 @@ TEST_F(DiaUtilTest, MesEditalDoPagamento) {
     TDataHora edital;
   };
   const Caso casos[] = {
-      {D(20, 5, 2024), true, D(1, 4, 2024)},   {D(21, 5, 2024), true, D(1, 5, 2024)},
-      {D(20, 4, 2024), true, D(1, 3, 2024)},   {D(15, 1, 2024), true, D(1, 3, 2024)},
-      {D(21, 4, 2024), true, D(1, 4, 2024)},   {D(9, 5, 2024), false, D(1, 4, 2024)},
-      {D(10, 5, 2024), false, D(1, 5, 2024)},  {D(5, 1, 2024), false, D(1, 12, 2023)},
+      {D(20, 5, 2024), true, D(1, 4, 2024)},    {D(21, 5, 2024), true, D(1, 5, 2024)},
+      {D(20, 4, 2024), true, D(1, 3, 2024)},    {D(15, 1, 2024), true, D(1, 3, 2024)},
+      {D(21, 4, 2024), true, D(1, 4, 2024)},    {D(9, 5, 2024), false, D(1, 4, 2024)},
+      {D(10, 5, 2024), false, D(1, 5, 2024)},   {D(5, 1, 2024), false, D(1, 12, 2023)},
       {D(31, 12, 2023), false, D(1, 12, 2023)},
   };
   for (const auto& c : casos)

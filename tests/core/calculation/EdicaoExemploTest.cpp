@@ -26,7 +26,8 @@ class EdicaoExemploTest : public ::testing::Test {
   E::TResumo Carregar(TDataHora mes, bool substituir = false) {
     auto& s = db->Sessao();
     s.IniciarTransacao();
-    const auto r = substituir ? E::Substituir(s.Conexao(), s.Transacao(), mes) : E::Carregar(s.Conexao(), s.Transacao(), mes);
+    const auto r =
+        substituir ? E::Substituir(s.Conexao(), s.Transacao(), mes) : E::Carregar(s.Conexao(), s.Transacao(), mes);
     s.ConfirmarTransacao();
     return r;
   }
@@ -119,12 +120,15 @@ TEST_F(EdicaoExemploTest, CobreAJanelaOsVencimentosEAsCompetencias) {
 TEST_F(EdicaoExemploTest, SubstituirTrocaAEdicaoEMantemOsDiasUteis) {
   const int dias = db->Contar("ZQMTBT15_DIA_UTIL");
   // A previous edition (a few rows are enough to see them go).
-  db->Executar("INSERT INTO ZQMTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, "
-               "DT_RCLTO_INDICE_RESCISORIA, VR_INDICE) VALUES ('2024-02-01', '2023-01-02', '2024-02-15', 0.1)");
-  db->Executar("INSERT INTO ZQMTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO) "
-               "VALUES ('2024-02-01', '2023-01-01')");
-  db->Executar("INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
-               "('2024-02-01', '2024-02-15')");
+  db->Executar(
+      "INSERT INTO ZQMTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, "
+      "DT_RCLTO_INDICE_RESCISORIA, VR_INDICE) VALUES ('2024-02-01', '2023-01-02', '2024-02-15', 0.1)");
+  db->Executar(
+      "INSERT INTO ZQMTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO) "
+      "VALUES ('2024-02-01', '2023-01-01')");
+  db->Executar(
+      "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
+      "('2024-02-01', '2024-02-15')");
   const auto r = Carregar(D(1, 3, 2024), true);
   EXPECT_EQ(r.edital, D(1, 3, 2024));
   for (const char* t : {"ZQMTBT16_INDICE_GUIA_RESCISORIA WHERE DT_EDITAL_GUIA <> '2024-03-01'",
