@@ -44,6 +44,9 @@ const std::vector<TComando>& Comandos() {
   static const std::vector<TComando> comandos = {
       {"init", "init [--dir DIR]",
        "cria a pasta do programa: MELQ.ini, pastas de trabalho e o banco de dados BD/TUVO.FDB", ComandoInit},
+      {"indexes", "indexes sample [--month AAAA-MM]",
+       "substitui a edição de índices por uma edição de EXEMPLO (valores fictícios) do mês; padrão: o mês atual",
+       ComandoIndexes},
       {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
       {"help", "help", "mostra os comandos", ComandoHelp},

@@ -47,5 +47,6 @@ int ComandoInit(TOpcoes& o);
 int ComandoHelp(TOpcoes& o);
 int ComandoVersion(TOpcoes& o);
 int ComandoSql(TOpcoes& o);
+int ComandoIndexes(TOpcoes& o);
 
 }  // namespace tuvo::cli

@@ -4,6 +4,8 @@
 #include "Cli.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
+#include "base/Datas.h"
+#include "calculation/EdicaoExemplo.h"
 #include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
@@ -15,6 +17,10 @@ int ComandoInit(TOpcoes& o) {
   std::cout << (r.criouIni ? "MELQ.ini criado\n" : "MELQ.ini já existente, mantido\n");
   std::cout << (r.criouBanco ? "Banco de dados criado: " : "Banco de dados já existente, mantido: ")
             << TPastaPrograma::ArquivoBanco(pasta).string() << "\n";
+  if (r.edicaoExemplo > DataNula)
+    std::cout << TEdicaoExemplo::Aviso << " Edital " << datas::Formatar("mm/yyyy", r.edicaoExemplo)
+              << "; recolhimento de " << datas::Formatar("dd/mm/yyyy", TEdicaoExemplo::InicioJanela(r.edicaoExemplo))
+              << " a " << datas::Formatar("dd/mm/yyyy", TEdicaoExemplo::FimJanela(r.edicaoExemplo)) << ".\n";
   return SaidaOk;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +19,22 @@ int Rodar(const std::string& argumentos) {
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
+// A new database gets a sample index edition (of the month of the run: only its
+// presence is checked, never the month).
+bool TemEdicaoDeIndices(const fs::path& banco) {
+  tuvo::TIbxUtils s;
+  s.CaminhoBanco = banco.string();
+  s.Usuario = "SYSDBA";
+  s.Senha = "quintobar";
+  s.Conectar();
+  bool tem = true;
+  for (const char* t : {"ZQMTBT15_DIA_UTIL", "ZQMTBT16_INDICE_GUIA_RESCISORIA", "ZQMTBT17_INDICE_SIMPLIFICADO",
+                        "ZQMTBT18_INDICE_PRORATA"})
+    tem = tem && s.AbrirConsulta(std::string("SELECT COUNT(*) AS N FROM ") + t)->Campo("N").AsInteger() > 0;
+  s.Encerrar();
+  return tem;
+}
+
 }  // namespace
 
 TEST(CliInit, CreatesProgramFolderAndKeepsItOnSecondRun) {
@@ -28,6 +45,7 @@ TEST(CliInit, CreatesProgramFolderAndKeepsItOnSecondRun) {
     EXPECT_TRUE(fs::exists(pasta / "MELQ.ini"));
     EXPECT_TRUE(fs::exists(pasta / "BD" / "TUVO.FDB"));
     EXPECT_TRUE(fs::is_directory(pasta / "Arquivos" / "Guia Rescisoria"));
+    EXPECT_TRUE(TemEdicaoDeIndices(pasta / "BD" / "TUVO.FDB"));
 
     std::ofstream(pasta / "MELQ.ini", std::ios::app) << "LOGSQL=S\n";
     const auto tamanho = fs::file_size(pasta / "BD" / "TUVO.FDB");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/Configuracao.h"
+#include "calculation/EdicaoExemplo.h"
 #include "persistence/Esquema.h"
 
 namespace fs = std::filesystem;
@@ -67,7 +68,11 @@ TPastaPrograma::TResultadoCriacao TPastaPrograma::Criar(const fs::path& pasta) {
   for (const auto& p : PastasTrabalho()) fs::create_directories(pasta / p);
   fs::create_directories(pasta / "TEMP");
   if (!fs::exists(ArquivoBanco(pasta))) {
-    TEsquema::CriarBanco(ArquivoBanco(pasta), TEsquema::PastaPadrao());
+    // A new folder gets a sample index edition for the current month, so that a
+    // movement can be opened and simulated at once.
+    TEsquema::CriarBanco(ArquivoBanco(pasta), TEsquema::PastaPadrao(), [&r](TConexaoFb& con, TTransacaoFb& tra) {
+      r.edicaoExemplo = TEdicaoExemplo::Carregar(con, tra, TEdicaoExemplo::MesAtual()).edital;
+    });
     r.criouBanco = true;
   }
   return r;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Datas.h"
+
 namespace tuvo {
 
 class TPastaPrograma {
@@ -27,6 +29,8 @@ class TPastaPrograma {
   struct TResultadoCriacao {
     bool criouIni = false;
     bool criouBanco = false;
+    // Edition month of the sample index edition loaded into a new database.
+    TDataHora edicaoExemplo = DataNula;
   };
   // Makes a program folder: MELQ.ini with the defaults, the working folders and
   // the delivered database, each only when missing. Raises on failure; a

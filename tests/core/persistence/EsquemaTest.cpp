@@ -659,9 +659,10 @@ TEST(Esquema, TabelasDeReferenciaEntregues) {
       {"ZQMTBT24_INSTITUICAO_CNSGTRA", 50},
   };
   for (const auto& c : preenchidas) EXPECT_GE(db.Contar(c.tabela), c.minimo) << c.tabela;
-  // The index tables come only from the bank's archive.
-  for (const char* t : {"ZQMTBT15_DIA_UTIL", "ZQMTBT16_INDICE_GUIA_RESCISORIA", "ZQMTBT17_INDICE_SIMPLIFICADO",
-                        "ZQMTBT18_INDICE_PRORATA"})
+  // The business-day calendar is delivered (1998 to 2035); an index edition comes
+  // from the bank's archive (or the sample edition a new program folder gets).
+  EXPECT_GE(db.Contar("ZQMTBT15_DIA_UTIL"), 9000);
+  for (const char* t : {"ZQMTBT16_INDICE_GUIA_RESCISORIA", "ZQMTBT17_INDICE_SIMPLIFICADO", "ZQMTBT18_INDICE_PRORATA"})
     EXPECT_EQ(db.Contar(t), 0) << t;
   // No data table holds a row in the delivered database.
   for (const auto& tabela : Modelo()) {

@@ -1,0 +1,180 @@
+// The calculation engine: for one employment link being rescinded, the four
+// parcels the employer collects to the fund (month before the rescission,
+// rescission month, indemnified notice, rescission fine), each with a due date,
+// deposit, JAM, social contribution and the fines for late payment, computed
+// with the index edition in force for the payment date.
+//
+// The engine works on a TEntradaCalculo (a copy of the link's, rescission's and
+// employer's fields) and reads the index tables, the business-day calendar and
+// the worker's accounts itself. What it reads from the index tables is kept for
+// the life of the object (the tables do not change while it lives): each
+// edition's rows are read once, so a run over many links reads each table a
+// handful of times.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "base/Datas.h"
+#include "calculation/DiaUtil.h"
+#include "calculation/EntradaCalculo.h"
+
+namespace tuvo {
+
+class TIbxUtils;
+class TComandoSQL;
+
+// Kind codes of the four parcels, in their fixed order.
+enum class TipoParcela : int { AnteriorRescisao = 406, Rescisao = 407, AvisoPrevio = 408, MultaRescisoria = 400 };
+
+// One parcel. The due date, the five amounts, the base, the deposit plus JAM and
+// the success flag are results; the competence, the two flags and the regular due
+// date are the inputs the parcel was computed with.
+struct TRegParcela {
+  TipoParcela tipo = TipoParcela::AnteriorRescisao;
+  TDataHora dataDevida = DataNula;  // DT_DEVIDA_...: DataNula (NULL) when the base is not positive
+  double deposito = 0;              // VR_DEPOSITO_...
+  double jam = 0;                   // VR_JAM_...
+  double contribuicao = 0;          // VR_CNTRO_...
+  double multaContribuicao = 0;     // VR_MULTA_CNTRO_...
+  double multa = 0;                 // VR_MULTA_...
+  TDataHora competencia = 0;        // first day of the month
+  bool contribuicaoSocial = false;  // the social contribution is due ("S")
+  bool noPrazo = false;             // paid on time ("S")
+  TDataHora vencimentoRegular = 0;
+  double base = 0;             // B
+  double depositoMaisJam = 0;  // for the rescission fine: its base B
+  double jamSaldo = 0;         // the engine's JamSaldo when the parcel was computed
+  bool sucesso = false;
+
+  double Total() const { return deposito + jam + contribuicao + multaContribuicao + multa; }
+};
+
+using TParcelas = std::array<TRegParcela, 4>;
+
+class TCalculo {
+ public:
+  // Message codes of CodigoErro.
+  static constexpr int ErroIndice = 372;         // an index is missing or not positive
+  static constexpr int ErroValorNegativo = 475;  // a computed amount is negative
+  static constexpr int ErroGravacao = 144;       // the rescission row to write was not found
+
+  // Creates the shared business-day calendar (read once).
+  explicit TCalculo(TIbxUtils& sessao);
+  ~TCalculo();
+  TCalculo(const TCalculo&) = delete;
+  TCalculo& operator=(const TCalculo&) = delete;
+
+  // Computes the four parcels of the link; true when all four succeeded. The
+  // parcels, BaseSaldo, JamSaldo and CodigoErro stay readable. Parcels after a
+  // failing one are left empty.
+  bool Calcular(const TEntradaCalculo& entrada);
+
+  // Calcular, then, when all four parcels succeeded, writes them to the link's
+  // rescission row and answers ValorTotal(); otherwise (or when the row does not
+  // exist, CodigoErro 144) answers -1 and writes nothing.
+  double CalcularEGravar(const TEntradaCalculo& entrada);
+
+  // The sum of the five amounts of the four parcels.
+  double ValorTotal() const;
+
+  // The simplified JAM index of a category, competence (first day of a month) and
+  // option date in an edition, or -1: no row for the edition and competence (an
+  // inconsistency 372 of the closing is recorded), or an option year before 1967
+  // for a category other than 2.
+  double IndiceSimplificado(int categoria, TDataHora competencia, TDataHora dataOpcao, TDataHora edital);
+
+  // The pro-rata late index of a monthly parcel: the factor of the collection date
+  // for the months from the competence to the edition, times (two months or more)
+  // the simplified accrual of the index competence; cut to nine decimals.
+  double IndiceProrata(TDataHora competenciaIndice, TDataHora pagamento, TDataHora competencia, TDataHora dataOpcao,
+                       TDataHora edital);
+
+  // DT_PAGAMENTO of the open movement (ZQMTBG01_ABERTURA_RECOLHIMENTO); DataNula
+  // when no movement is open.
+  TDataHora DataPagamento();
+
+  // The statement that stores the parcels on a link's rescission row: one UPDATE
+  // of ZQMTBG06_INFORMACAO_RESCISAO setting VR_JAM_SALDO_RESCISORIO and, per
+  // parcel, DT_DEVIDA_, VR_DEPOSITO_, VR_JAM_, VR_MULTA_, VR_CNTRO_ and
+  // VR_MULTA_CNTRO_ (dates quoted or NULL, amounts with two decimals).
+  static std::string SQLGravacao(const TChaveVinculo& chave, double jamSaldo, const TParcelas& parcelas);
+  // Runs it on the session; answers the rows updated (1, or 0 when the link has
+  // no rescission row).
+  static int64_t GravarParcelas(TIbxUtils& sessao, const TChaveVinculo& chave, double jamSaldo,
+                                const TParcelas& parcelas);
+
+  // Names the link written on the inconsistency a missing simplified index leaves
+  // when IndiceSimplificado is called outside Calcular (Calcular names its own).
+  void IdentificarVinculo(const TEntradaCalculo& entrada);
+
+  TDiaUtil& DiaUtil() { return *diaUtil_; }
+
+  // Queries of the index tables and the calendar run by this object (for
+  // measurements).
+  uint64_t ConsultasIndices() const { return consultasIndices_; }
+
+  // 0, or the message code of the last failure (ErroIndice, ErroValorNegativo).
+  int CodigoErro = 0;
+  TParcelas Parcelas;
+  // Base of the rescission fine before the three monthly parcels are added.
+  double BaseSaldo = 0;
+  // JAM added to a balance loaded from the bank.
+  double JamSaldo = 0;
+  // Edition month of the last calculation.
+  TDataHora Edital = DataNula;
+  // When set, the inconsistencies are written in this statement object's
+  // transaction (so that they survive a rollback of the session's).
+  TComandoSQL* ComandoInconsistencias = nullptr;
+
+ private:
+  struct TLinhaGuia {
+    double indice = 0;       // VR_INDICE
+    double indiceMulta = 0;  // VR_INDICE_MULTA_RESCISORIA
+  };
+  // The eighteen factors of a ZQMTBT17 row: the six JAM columns (67, 68, 69, 70,
+  // up to 09/71, after 09/71), then the twelve accrual columns (set 1 and set 2 of
+  // each of those six).
+  using TLinhaSimplificado = std::array<double, 18>;
+  struct TLinhaProrata {
+    double atrasoMes = 0;
+    double atraso1Mes = 0;
+    double atraso2Meses = 0;
+  };
+
+  bool CalcularParcela(int indice);
+  TDataHora MesEdital(TDataHora pagamento);
+  std::optional<TDataHora> DataCreditoJuros(const TChaveVinculo& chave);
+  void RegistrarIndiceAusente();
+
+  const TLinhaGuia* LinhaGuia(TDataHora edital, TDataHora vencimento, TDataHora recolhimento);
+  const TLinhaSimplificado* LinhaSimplificado(TDataHora edital, TDataHora competencia);
+  const TLinhaProrata* LinhaProrata(TDataHora edital, TDataHora recolhimento);
+
+  TIbxUtils& sessao_;
+  std::unique_ptr<TDiaUtil> diaUtil_;
+  uint64_t consultasIndices_ = 0;
+
+  // Read once per object.
+  std::optional<bool> regimeNovo_;
+  std::map<std::pair<long long, long long>, std::unordered_map<long long, TLinhaGuia>> guia_;  // (edition, collection)
+  std::unordered_map<long long, std::unordered_map<long long, TLinhaSimplificado>> simplificado_;  // edition
+  std::unordered_map<long long, std::unordered_map<long long, TLinhaProrata>> prorata_;            // edition
+
+  // The link being computed and its derived inputs.
+  TEntradaCalculo identificacao_;
+  TDataHora pagamento_ = DataNula;
+  TDataHora rescisao_ = DataNula;
+  TDataHora opcao_ = DataNula;
+  TDataHora dissidio_ = DataNula;
+  std::string movimentacao_;
+  int categoria_ = 0;
+};
+
+}  // namespace tuvo

@@ -1,0 +1,95 @@
+#include "calculation/DiaUtil.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+
+namespace tuvo {
+
+namespace {
+
+long long DiaInteiro(TDataHora d) { return static_cast<long long>(std::floor(d)); }
+
+TDataHora PrimeiroDia(int ano, int mes) { return datas::CodificarData(ano, mes, 1); }
+
+}  // namespace
+
+TDiaUtil::TDiaUtil(TIbxUtils& sessao, bool carregar) : TNegocio(sessao) {
+  Inicializar();
+  if (!carregar) return;
+  CarregarSQL(SelectCompleto(), FalhaBanco::Relancar);
+  auto& r = Dados();
+  dias_.reserve(static_cast<size_t>(r.QuantidadeRegistros()));
+  for (r.Primeiro(); !r.Fim(); r.Proximo())
+    if (!r.Campo("DATA").IsNull()) dias_.push_back(DiaInteiro(r.Campo("DATA").AsData()));
+  r.Primeiro();
+  std::sort(dias_.begin(), dias_.end());
+  dias_.erase(std::unique(dias_.begin(), dias_.end()), dias_.end());
+  carregado_ = true;
+}
+
+TDiaUtil::~TDiaUtil() = default;
+
+void TDiaUtil::Inicializar() {
+  CodigoErro.clear();
+  SelectCampos = "SELECT DT_UTIL AS DATA";
+  SelectTabelas = "FROM ZQMTBT15_DIA_UTIL";
+}
+
+bool TDiaUtil::Contem(long long dia) const { return std::binary_search(dias_.begin(), dias_.end(), dia); }
+
+TDataHora TDiaUtil::DiaUtilAnterior(TDataHora d) const {
+  const long long base = DiaInteiro(d);
+  for (int i = 0; i <= 7; ++i)
+    if (Contem(base - i)) return static_cast<TDataHora>(base - i);
+  return 0;
+}
+
+TDataHora TDiaUtil::DiaUtilPosterior(TDataHora d) const {
+  const long long base = DiaInteiro(d);
+  for (int i = 0; i <= 7; ++i)
+    if (Contem(base + i)) return static_cast<TDataHora>(base + i);
+  return 0;
+}
+
+TDataHora TDiaUtil::AjustarDiaUtil(bool proximo, TDataHora d) const {
+  const TDataHora r = proximo ? DiaUtilPosterior(d) : DiaUtilAnterior(d);
+  return r == 0 ? d : r;
+}
+
+TDataHora TDiaUtil::VencimentoRegular(TDataHora d) const {
+  const TDataCivil c = datas::DecodificarData(d);
+  const int mes = c.mes == 12 ? 1 : c.mes + 1;
+  const int ano = c.mes == 12 ? c.ano + 1 : c.ano;
+  return AjustarDiaUtil(false, datas::CodificarData(ano, mes, 7));
+}
+
+bool TDiaUtil::EhDiaUtil(TDataHora d) {
+  if (carregado_) return d > DataNula && Contem(DiaInteiro(d));
+  return TUtilitarios(Sessao()).EhDiaUtil(d);
+}
+
+bool TDiaUtil::RegimeProrataNovo() { return TUtilitarios(Sessao()).ProrataAposDia19(); }
+
+bool TDiaUtil::RegimeProrataNovo(TDataHora maiorRecolhimento) {
+  return maiorRecolhimento > DataNula && datas::DecodificarData(maiorRecolhimento).dia > 19;
+}
+
+bool TDiaUtil::PagamentoNaJanelaDoEdital(TDataHora x) { return TUtilitarios(Sessao()).DentroFaixaProrata(x); }
+
+TDataHora TDiaUtil::MesEditalDoPagamento(TDataHora p) { return MesEditalDoPagamento(p, RegimeProrataNovo()); }
+
+TDataHora TDiaUtil::MesEditalDoPagamento(TDataHora p, bool regimeNovo) {
+  const TDataCivil c = datas::DecodificarData(p);
+  const TDataHora mesDoPagamento = PrimeiroDia(c.ano, c.mes);
+  const TDataHora mesAnterior = datas::IncrementarMes(mesDoPagamento, -1);
+  if (regimeNovo) {
+    if (DiaInteiro(p) < DiaInteiro(datas::CodificarData(2024, 4, 21))) return PrimeiroDia(2024, 3);
+    return c.dia >= 21 ? mesDoPagamento : mesAnterior;
+  }
+  return c.dia >= 10 ? mesDoPagamento : mesAnterior;
+}
+
+}  // namespace tuvo

@@ -1,0 +1,69 @@
+// tuvo-cli indexes sample: replaces the index edition of a program folder by the
+// sample edition of the month given, removes the open movement and keeps the
+// business days; a bad month or sub-command changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "persistence/IbxUtils.h"
+#include "support/BancoTeste.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Rodar(const std::string& argumentos, const fs::path& saida) {
+  const std::string cmd = std::string(TUVO_CLI_PATH) + " " + argumentos + " > '" + saida.string() + "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string Ler(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+int Contar(const fs::path& banco, const std::string& tabelaEFiltro) {
+  tuvo::TIbxUtils s;
+  s.CaminhoBanco = banco.string();
+  s.Usuario = "SYSDBA";
+  s.Senha = "quintobar";
+  s.Conectar();
+  const int n = s.AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabelaEFiltro)->Campo("N").AsInteger();
+  s.Encerrar();
+  return n;
+}
+
+}  // namespace
+
+TEST(CliIndexes, SampleSubstituiAEdicaoERemoveAAbertura) {
+  const auto pasta = tuvo::teste::PastaPrograma(tuvo::teste::NomeTesteAtual());
+  const auto banco = pasta / "BD" / "TUVO.FDB";
+  const auto saida = pasta / "saida.txt";
+  tuvo::teste::TBancoTeste::ExecutarNoArquivo(
+      banco, {"INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+              "VALUES (1, 11222333000181, '2023-11-20')",
+              "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) "
+              "VALUES ('2023-11-01', '2023-11-20')"});
+  const int dias = Contar(banco, "ZQMTBT15_DIA_UTIL");
+  const std::string dir = "--dir '" + pasta.string() + "'";
+
+  ASSERT_EQ(Rodar(dir + " indexes sample --month 2024-02", saida), 0) << Ler(saida);
+  const std::string texto = Ler(saida);
+  EXPECT_NE(texto.find("EXEMPLO"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Recolhimento: 14/02/2024 a 08/03/2024"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("abertura de movimento foi removida"), std::string::npos) << texto;
+  EXPECT_EQ(Contar(banco, "ZQMTBT18_INDICE_PRORATA"), 18);
+  EXPECT_EQ(Contar(banco, "ZQMTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA <> '2024-02-01'"), 0);
+  EXPECT_GT(Contar(banco, "ZQMTBT16_INDICE_GUIA_RESCISORIA WHERE DT_EDITAL_GUIA = '2024-02-01'"), 100000);
+  EXPECT_EQ(Contar(banco, "ZQMTBT17_INDICE_SIMPLIFICADO"), (2024 - 1967) * 12 + 2);
+  EXPECT_EQ(Contar(banco, "ZQMTBG01_ABERTURA_RECOLHIMENTO"), 0);
+  EXPECT_EQ(Contar(banco, "ZQMTBT15_DIA_UTIL"), dias);
+
+  // A bad month or sub-command fails and leaves the edition alone.
+  EXPECT_EQ(Rodar(dir + " indexes sample --month 2024-13", saida), 1);
+  EXPECT_EQ(Rodar(dir + " indexes other", saida), 1);
+  EXPECT_EQ(Rodar(dir + " indexes sample --month", saida), 1);
+  EXPECT_EQ(Contar(banco, "ZQMTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = '2024-02-01'"), 18);
+}
