@@ -1,7 +1,9 @@
 #include "domain/Empresa.h"
 
 #include "base/Texto.h"
+#include "domain/Trabalhador.h"
 #include "domain/TransacaoNegocio.h"
+#include "domain/Vinculo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -150,15 +152,11 @@ std::string TEmpresa::SQLAlteracao() {
 }
 
 void TEmpresa::ExcluirTrabalhadores() {
-  const std::string condicao = " WHERE NU_TIPO_INSO_EMPRA = " + std::to_string(TipoInscricao) +
-                               " AND   NU_INSCRICAO       = " + std::to_string(InscricaoNumero());
-  for (const char* tabela : {"ZQMTBG10_CONTA_EMPREGADO_VELK", "ZQMTBG07_COMPLEMENTO_SALDO",
-                             "ZQMTBG06_INFORMACAO_RESCISAO", "ZQMTBG05_ALTERACAO_CADASTRAL",
-                             "ZQMTBG22_EMPREGADO_CNSGTRA", "ZQMTBG30_REPOSICAO_VAGA", "ZQMTBG04_VINCULO_EMPREGATICIO"})
-    Sessao().ExecutarSQL(std::string("DELETE FROM ") + tabela + condicao);
-  Sessao().ExecutarSQL(
-      "DELETE FROM ZQMTBG03_EMPREGADO EMPR  WHERE  NOT EXISTS (SELECT * FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC "
-      "       WHERE VINC.NU_PIS = EMPR.NU_PIS) ");
+  TTrabalhador trabalhador(Sessao());
+  trabalhador.CarregaRelacionados = false;
+  trabalhador.Vinculo().TipoInscricao = TipoInscricao;
+  trabalhador.Vinculo().Inscricao = InscricaoNumero();
+  trabalhador.Excluir(true);
 }
 
 bool TEmpresa::Excluir() {

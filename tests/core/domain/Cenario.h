@@ -19,6 +19,7 @@ inline constexpr int64_t CnpjA = 11222333000181;
 inline constexpr int64_t CnpjB = 98765432000198;
 inline constexpr int64_t CnpjC = 44556677000186;
 inline constexpr int64_t CeiA = 123456789010;
+inline constexpr int64_t CeiB = 500000000002;
 inline constexpr int64_t PisA = 20000000013;
 inline constexpr int64_t PisB = 17000000013;
 inline constexpr int64_t PisC = 10111111118;
