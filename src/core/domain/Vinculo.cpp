@@ -15,6 +15,19 @@ namespace tuvo {
 
 using U = TUtilitarios;
 
+namespace {
+
+std::string Maiusculo(const std::string& s) { return texto::Maiusculas(texto::Aparar(s)); }
+
+// Categories that need admission and option dates and deposit the fund.
+bool CategoriaComOpcao(int c) { return c == 1 || (c >= 3 && c <= 7); }
+
+std::string DoisDigitos(int n) { return U::CompletarZeros(std::to_string(n), 2); }
+
+const TDataHora kReforma2017 = datas::CodificarData(2017, 11, 11);
+
+}  // namespace
+
 TVinculo::TVinculo(TIbxUtils& sessao) : TNegocio(sessao) { TVinculo::Inicializar(); }
 
 TVinculo::~TVinculo() { TVinculo::Limpar(); }
@@ -172,27 +185,7 @@ bool TVinculo::CarregarTodos() {
   return CarregarSQL(SelectCompleto()) && TemRegistro();
 }
 
-}  // namespace tuvo
-
-// ======================================================================
-// Related worker, lookups and rules
-
-namespace tuvo {
-
-namespace {
-
-using U = TUtilitarios;
-
-std::string Maiusculo(const std::string& s) { return texto::Maiusculas(texto::Aparar(s)); }
-
-// Categories that need admission and option dates and deposit the fund.
-bool CategoriaComOpcao(int c) { return c == 1 || (c >= 3 && c <= 7); }
-
-std::string DoisDigitos(int n) { return U::CompletarZeros(std::to_string(n), 2); }
-
-const TDataHora kReforma2017 = datas::CodificarData(2017, 11, 11);
-
-}  // namespace
+// ------------------------------------------------- worker and lookups
 
 TTrabalhador& TVinculo::Trabalhador() {
   if (!trabalhador_) {
