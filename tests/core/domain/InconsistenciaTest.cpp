@@ -127,3 +127,10 @@ TEST_F(InconsistenciaTest, DatabaseFailureIsAbsorbed) {
   db.Sessao().Encerrar();
   EXPECT_EQ(inc.Gravar(), TInconsistencia::GravacaoFalhou);
 }
+
+TEST_F(InconsistenciaTest, CatalogueIsReadOncePerObject) {
+  ASSERT_EQ(Gravar(144, ArquivoCargaSaldo), 1);
+  const auto antes = db.Sessao().ContadorComandos();
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(Gravar(144, ArquivoCargaSaldo), 1);
+  EXPECT_EQ(db.Sessao().ContadorComandos() - antes, 5u);  // the inserts only
+}

@@ -1,0 +1,182 @@
+// The responsible party: contact check, load, and the save that moves the
+// responsible role between rows ("R", "A", "E") and updates the open movement,
+// as one unit.
+#include <gtest/gtest.h>
+
+#include "core/domain/Cenario.h"
+#include "domain/Responsavel.h"
+
+using namespace tuvo;
+using namespace tuvo::teste;
+
+namespace {
+
+struct CasoContato {
+  const char* contato;
+  const char* codigo;
+};
+
+class ContatoResponsavel : public ::testing::TestWithParam<CasoContato> {};
+
+TEST_P(ContatoResponsavel, NomeDeLetrasSemRepeticoes) {
+  TIbxUtils sessao;
+  TResponsavel r(sessao);
+  r.Contato = GetParam().contato;
+  EXPECT_EQ(r.ValidarContato(), std::string(GetParam().codigo).empty()) << GetParam().contato;
+  EXPECT_EQ(r.CodigoErro, GetParam().codigo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ContatoResponsavel,
+                         ::testing::Values(CasoContato{"MARIA SOUZA", ""}, CasoContato{"Maria Souza  ", ""},
+                                           CasoContato{"", "0097"}, CasoContato{"MARIA 2", "0097"},
+                                           CasoContato{"MARIA  SOUZA", "0097"}, CasoContato{"ISAAAC", "0177"},
+                                           CasoContato{"JOSÉ", "0097"}));
+
+class ResponsavelTest : public ::testing::Test {
+ protected:
+  TBancoTeste db{NomeTesteAtual()};
+
+  void Preencher(TResponsavel& r, int tipo, int64_t inscricao, const std::string& nome) {
+    r.TipoInscricao = tipo;
+    r.Inscricao = TUtilitarios::CompletarZeros(std::to_string(inscricao), 14);
+    r.RazaoSocial = nome;
+    r.Endereco().Logradouro = "RUA DAS FLORES 100";
+    r.Endereco().Bairro = "CENTRO";
+    r.Endereco().CEP = "70040010";
+    r.Endereco().Localidade = "BRASILIA";
+    r.Endereco().UF = "DF";
+    r.DDD = "61";
+    r.Telefone = "32345678";
+    r.Contato = "MARIA SOUZA";
+    r.Email = "maria@contabil.com";
+  }
+  std::string Estado(int tipo, int64_t inscricao) {
+    return Texto(db,
+                 "SELECT IC_ESTADO_EMPRESA FROM ZQMTBG02_EMPRESA WHERE NU_TIPO_INSO_EMPRA = " + std::to_string(tipo) +
+                     " AND NU_INSCRICAO = " + std::to_string(inscricao),
+                 "IC_ESTADO_EMPRESA");
+  }
+  std::string InscricaoAbertura() {
+    return Texto(db, "SELECT NU_TIPO_INSO_EMPRA || '-' || NU_INSCRICAO AS K FROM ZQMTBG01_ABERTURA_RECOLHIMENTO", "K");
+  }
+  void AbrirMovimento(int tipo, int64_t inscricao) {
+    db.Executar("INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) VALUES (" +
+                std::to_string(tipo) + ", " + std::to_string(inscricao) + ", '2024-04-10')");
+  }
+};
+
+TEST_F(ResponsavelTest, GravarSemResponsavelInsereEmEstadoR) {
+  TResponsavel r(db.Sessao());
+  Preencher(r, 2, CeiA, "ESCRITORIO D'AVILA");
+  ASSERT_TRUE(r.Gravar()) << r.CodigoErro;
+  EXPECT_EQ(r.Estado, "R");
+
+  TResponsavel lido(db.Sessao());
+  ASSERT_TRUE(lido.CarregarResponsavel());
+  ASSERT_TRUE(lido.TemRegistro());
+  EXPECT_EQ(lido.RazaoSocial, "ESCRITORIO D'AVILA");
+  EXPECT_EQ(lido.Inscricao, "00123456789010");
+  EXPECT_EQ(lido.Contato, "MARIA SOUZA");
+  EXPECT_EQ(lido.Email, "maria@contabil.com");
+  EXPECT_EQ(lido.Estado, "R");
+  EXPECT_FALSE(db.Sessao().EmTransacao());
+}
+
+TEST_F(ResponsavelTest, NovoResponsavelApagaOAnteriorQueEraSoResponsavel) {
+  InserirEmpresa(db, 1, CnpjA, "R", "ANTIGO");
+  AbrirMovimento(1, CnpjA);
+  TResponsavel r(db.Sessao());
+  Preencher(r, 1, CnpjB, "NOVO");
+  ASSERT_TRUE(r.Gravar());
+  EXPECT_EQ(Estado(1, CnpjA), "<nenhuma linha>");
+  EXPECT_EQ(Estado(1, CnpjB), "R");
+  EXPECT_EQ(InscricaoAbertura(), "1-" + std::to_string(CnpjB));
+}
+
+TEST_F(ResponsavelTest, NovoResponsavelDeixaOAnteriorComoEmpregador) {
+  InserirEmpresa(db, 1, CnpjA, "A", "ANTIGO");
+  TResponsavel r(db.Sessao());
+  Preencher(r, 1, CnpjB, "NOVO");
+  ASSERT_TRUE(r.Gravar());
+  EXPECT_EQ(Estado(1, CnpjA), "E");
+  EXPECT_EQ(Estado(1, CnpjB), "R");
+}
+
+TEST_F(ResponsavelTest, EmpregadorQuePassaAResponsavelFicaA) {
+  InserirEmpresa(db, 1, CnpjA, "R", "ANTIGO");
+  InserirEmpresa(db, 1, CnpjB, "E", "LOJA");
+  AbrirMovimento(1, CnpjA);
+  TResponsavel r(db.Sessao());
+  Preencher(r, 1, CnpjB, "LOJA E ESCRITORIO");
+  ASSERT_TRUE(r.Gravar());
+  EXPECT_EQ(Estado(1, CnpjA), "<nenhuma linha>");
+  EXPECT_EQ(Estado(1, CnpjB), "A");
+  EXPECT_EQ(r.Estado, "A");
+  EXPECT_EQ(InscricaoAbertura(), "1-" + std::to_string(CnpjB));
+  EXPECT_EQ(Texto(db, "SELECT NO_CONTATO FROM ZQMTBG02_EMPRESA", "NO_CONTATO"), "MARIA SOUZA");
+  EXPECT_EQ(Texto(db, "SELECT NO_RAZAO_SOCIAL FROM ZQMTBG02_EMPRESA", "NO_RAZAO_SOCIAL"), "LOJA E ESCRITORIO");
+}
+
+TEST_F(ResponsavelTest, MesmoResponsavelSoAtualizaOsCampos) {
+  InserirEmpresa(db, 1, CnpjA, "A", "ANTIGO");
+  TResponsavel r(db.Sessao());
+  Preencher(r, 1, CnpjA, "NOME NOVO");
+  ASSERT_TRUE(r.Gravar());
+  EXPECT_EQ(Estado(1, CnpjA), "A");
+  EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA"), 1);
+  EXPECT_EQ(Texto(db, "SELECT NO_RAZAO_SOCIAL FROM ZQMTBG02_EMPRESA", "NO_RAZAO_SOCIAL"), "NOME NOVO");
+}
+
+// The save used to leave two responsible rows behind when a later statement
+// failed; now it is undone as a whole.
+TEST_F(ResponsavelTest, GravarQueFalhaNoMeioNaoDeixaNadaEDa0144) {
+  InserirEmpresa(db, 1, CnpjA, "R", "ANTIGO");
+  db.Executar("DROP TABLE ZQMTBG01_ABERTURA_RECOLHIMENTO");  // fails after the insert
+  TResponsavel r(db.Sessao());
+  Preencher(r, 1, CnpjB, "NOVO");
+  EXPECT_FALSE(r.Gravar());
+  EXPECT_EQ(r.CodigoErro, "0144");
+  EXPECT_FALSE(db.Sessao().EmTransacao());
+  EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA"), 1);
+  EXPECT_EQ(Estado(1, CnpjA), "R");
+}
+
+TEST_F(ResponsavelTest, GravarDentroDaTransacaoDoChamador) {
+  InserirEmpresa(db, 1, CnpjA, "A", "ANTIGO");
+  db.Sessao().IniciarTransacao();
+  TResponsavel r(db.Sessao());
+  Preencher(r, 1, CnpjB, "NOVO");
+  ASSERT_TRUE(r.Gravar());
+  ASSERT_TRUE(db.Sessao().EmTransacao());  // the caller commits or rolls back
+  db.Sessao().DesfazerTransacao();
+  EXPECT_EQ(Estado(1, CnpjA), "A");
+  EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA"), 1);
+
+  // A failure inside the caller's transaction undoes only the save's statements.
+  db.Executar("DROP TABLE ZQMTBG01_ABERTURA_RECOLHIMENTO");
+  db.Sessao().IniciarTransacao();
+  db.Executar("UPDATE ZQMTBG02_EMPRESA SET NO_BAIRRO = 'DO CHAMADOR'");
+  EXPECT_FALSE(r.Gravar());
+  EXPECT_EQ(r.CodigoErro, "0144");
+  ASSERT_TRUE(db.Sessao().EmTransacao());
+  db.Sessao().ConfirmarTransacao();
+  EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA"), 1);
+  EXPECT_EQ(Estado(1, CnpjA), "A");
+  EXPECT_EQ(Texto(db, "SELECT NO_BAIRRO FROM ZQMTBG02_EMPRESA", "NO_BAIRRO"), "DO CHAMADOR");
+}
+
+TEST_F(ResponsavelTest, GravarAberturaInsereOuAtualizaAUnicaLinha) {
+  TResponsavel r(db.Sessao());
+  Preencher(r, 1, CnpjA, "RESP");
+  r.DataPagamento = D(10, 4, 2024);
+  ASSERT_TRUE(r.GravarAbertura());
+  EXPECT_EQ(Texto(db, "SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO", "DT_PAGAMENTO"), "10/04/2024");
+  Preencher(r, 2, CeiA, "RESP");
+  r.DataPagamento = D(15, 5, 2024);
+  ASSERT_TRUE(r.GravarAbertura());
+  EXPECT_EQ(db.Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
+  EXPECT_EQ(Texto(db, "SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO", "DT_PAGAMENTO"), "15/05/2024");
+  EXPECT_EQ(InscricaoAbertura(), "2-" + std::to_string(CeiA));
+}
+
+}  // namespace
