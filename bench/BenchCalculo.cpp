@@ -61,7 +61,7 @@ struct TAmbiente {
                  rescisao - 30 - sorteio(3000)};
       e.dataPagamento = pagamentos[sorteio(4)];
       e.dataMovimentacao = rescisao;
-      e.dataOpcao = e.chave.dataAdmissao;
+      e.dataOpcao = e.chave.DataAdmissao;
       e.codigoMovimentacao = codigos[sorteio(9)];
       e.avisoPrevio = 1 + sorteio(3);
       e.fpas = sorteio(10) == 0 ? 604 : 507;
@@ -82,9 +82,9 @@ struct TAmbiente {
             "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
             "DT_ADMISSAO_VINCULO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, VR_SALDO_RESCISORIO, "
             "DT_CREDITO_JUROS) VALUES (" +
-            std::to_string(e.chave.tipoInscricao) + ", " + std::to_string(e.chave.inscricao) + ", " +
-            std::to_string(e.chave.pis) + ", " + std::to_string(e.chave.categoria) + ", '" +
-            datas::Formatar("yyyy-mm-dd", e.chave.dataAdmissao) + "', " + std::to_string(i + 1) + ", 0, 1, '" +
+            std::to_string(e.chave.TipoInscricao) + ", " + std::to_string(e.chave.Inscricao) + ", " +
+            std::to_string(e.chave.Pis) + ", " + std::to_string(e.chave.Categoria) + ", '" +
+            datas::Formatar("yyyy-mm-dd", e.chave.DataAdmissao) + "', " + std::to_string(i + 1) + ", 0, 1, '" +
             datas::Formatar("yyyy-mm-dd", juros) + "')");
       }
       entradas.push_back(e);

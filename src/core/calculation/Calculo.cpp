@@ -68,16 +68,7 @@ std::optional<int> ColunaOpcao(TDataHora dataOpcao) {
 
 std::string Ddmmaaaa(TDataHora d) { return d > 0 ? datas::Formatar("ddmmyyyy", d) : std::string(); }
 
-std::string SQLChave(const TChaveVinculo& chave) {
-  std::string sql = "NU_TIPO_INSO_EMPRA = " + std::to_string(chave.tipoInscricao) +
-                    " AND NU_INSCRICAO = " + std::to_string(chave.inscricao) +
-                    " AND NU_PIS = " + std::to_string(chave.pis) +
-                    " AND NU_CATEGORIA = " + std::to_string(chave.categoria) + " AND DT_ADMISSAO_VINCULO ";
-  // A link without an admission date (category 2 needs none) is stored with NULL:
-  // "= NULL" would match nothing.
-  sql += chave.dataAdmissao > DataNula ? "= " + U::SQLData(chave.dataAdmissao, true) : std::string("IS NULL");
-  return sql;
-}
+std::string SQLChave(const TChaveVinculo& chave) { return chave.Condicao(); }
 
 }  // namespace
 
@@ -190,10 +181,10 @@ void TCalculo::RegistrarIndiceAusente() {
   const auto& k = e.chave;
   TInconsistencia inc(sessao_);
   inc.GravarFechamento("0372", e.tipoInscricaoResponsavel, e.inscricaoResponsavel, e.razaoSocialResponsavel,
-                       k.tipoInscricao ? std::to_string(k.tipoInscricao) : std::string(),
-                       k.inscricao ? std::to_string(k.inscricao) : std::string(), e.razaoSocialEmpresa,
-                       k.pis ? std::to_string(k.pis) : std::string(), Ddmmaaaa(k.dataAdmissao),
-                       k.categoria ? std::to_string(k.categoria) : std::string(), e.nomeEmpregado,
+                       k.TipoInscricao ? std::to_string(k.TipoInscricao) : std::string(),
+                       k.Inscricao ? std::to_string(k.Inscricao) : std::string(), e.razaoSocialEmpresa,
+                       k.Pis ? std::to_string(k.Pis) : std::string(), Ddmmaaaa(k.DataAdmissao),
+                       k.Categoria ? std::to_string(k.Categoria) : std::string(), e.nomeEmpregado,
                        ComandoInconsistencias);
 }
 
@@ -271,7 +262,7 @@ bool TCalculo::Calcular(const TEntradaCalculo& entrada) {
   opcao_ = entrada.dataOpcao;
   dissidio_ = entrada.dataDissidio;
   movimentacao_ = texto::Maiusculas(texto::Aparar(entrada.codigoMovimentacao));
-  categoria_ = entrada.chave.categoria;
+  categoria_ = entrada.chave.Categoria;
   const int aviso = entrada.avisoPrevio;
   const TDataHora P = pagamento_, R = rescisao_, D = dissidio_;
 
@@ -356,7 +347,7 @@ bool TCalculo::Calcular(const TEntradaCalculo& entrada) {
 
   // 6. Social-contribution flags.
   bool f[4] = {true, true, true, true};
-  const int fpas = entrada.fpas, simples = entrada.simples, tipoInscricao = entrada.chave.tipoInscricao;
+  const int fpas = entrada.fpas, simples = entrada.simples, tipoInscricao = entrada.chave.TipoInscricao;
   const auto& m = movimentacao_;
   if (fpas == 868 || categoria_ == 6 || simples == 5 || simples == 6) f[0] = f[1] = f[2] = f[3] = false;
   for (int i = 0; i < 3; ++i) {

@@ -9,17 +9,9 @@
 #include <string>
 
 #include "base/Datas.h"
+#include "domain/ChaveVinculo.h"
 
 namespace tuvo {
-
-// The five columns that identify an employment link in every table.
-struct TChaveVinculo {
-  int tipoInscricao = 0;              // NU_TIPO_INSO_EMPRA (1 CNPJ, 2 CEI)
-  int64_t inscricao = 0;              // NU_INSCRICAO
-  int64_t pis = 0;                    // NU_PIS
-  int categoria = 0;                  // NU_CATEGORIA
-  TDataHora dataAdmissao = DataNula;  // DT_ADMISSAO_VINCULO
-};
 
 struct TEntradaCalculo {
   TChaveVinculo chave;  // also gives the category and the inscription type the rules read

@@ -187,7 +187,7 @@ TEST_F(CalculoTest, ValoresCalculadosAMao) {
       // Due: Ant(07/02/2003) = 07/02/2003; Pos(21/02/2003) = 21/02/2003.
       {"categoria 4 muda de 2 para 8 por cento",
        [](TEntradaCalculo& e) {
-         e.chave.categoria = 4;
+         e.chave.Categoria = 4;
          e.dataMovimentacao = D(20, 2, 2003);
          e.dataPagamento = D(3, 2, 2003);
          e.codigoMovimentacao = "I2";
@@ -280,7 +280,7 @@ TEST_F(CalculoTest, ValoresCalculadosAMao) {
       //   t2(214.40 x 0.2) = 42.88; fine 268 - 214.40 - 42.88 = 10.72.
       {"atraso categoria 7 sem contribuicao",
        [](TEntradaCalculo& e) {
-         e.chave.categoria = 7;
+         e.chave.Categoria = 7;
          e.dataMovimentacao = D(15, 5, 2019);
          e.codigoMovimentacao = "I2";
          e.remuneracaoAnterior = 1000;
@@ -411,7 +411,7 @@ TEST_F(CalculoTest, ParcelasNaOrdemFixaComSeusCodigos) {
 // The base of the fine adds the deposit plus JAM of the three monthly parcels.
 TEST_F(CalculoTest, BaseDaMultaSomaDepositoMaisJamDasParcelasMensais) {
   TEntradaCalculo e = Entrada();
-  e.chave.categoria = 7;
+  e.chave.Categoria = 7;
   e.dataMovimentacao = D(15, 5, 2019);
   e.codigoMovimentacao = "I2";
   e.remuneracaoAnterior = 1000;
@@ -561,19 +561,19 @@ TEST_F(CalculoTest, IndicadoresDeContribuicaoSocial) {
   const Caso casos[] = {
       {"todas as regras passam", [](TEntradaCalculo&) {}, "SSSS"},
       {"FPAS 868", [](TEntradaCalculo& e) { e.fpas = 868; }, "NNNN"},
-      {"categoria 6", [](TEntradaCalculo& e) { e.chave.categoria = 6; }, "NNNN"},
+      {"categoria 6", [](TEntradaCalculo& e) { e.chave.Categoria = 6; }, "NNNN"},
       {"SIMPLES 5", [](TEntradaCalculo& e) { e.simples = 5; }, "NNNN"},
       {"SIMPLES 6", [](TEntradaCalculo& e) { e.simples = 6; }, "NNNN"},
       {"FPAS 604 CEI SIMPLES 1",
        [](TEntradaCalculo& e) {
          e.fpas = 604;
-         e.chave.tipoInscricao = 2;
+         e.chave.TipoInscricao = 2;
        },
        "NNNS"},
       {"FPAS 604 CEI SIMPLES 3",
        [](TEntradaCalculo& e) {
          e.fpas = 604;
-         e.chave.tipoInscricao = 2;
+         e.chave.TipoInscricao = 2;
          e.simples = 3;
        },
        "SSSS"},
@@ -709,7 +709,7 @@ TEST_F(CalculoSaldoTest, IndiceAusenteDoSaldoFalhaCom372) {
   db->Executar("DELETE FROM ZQMTBG10_CONTA_EMPREGADO_VELK");
   Conta(0, D(10, 3, 2023), 77);
   e.dataOpcao = D(1, 1, 1960);
-  e.chave.categoria = 1;
+  e.chave.Categoria = 1;
   EXPECT_FALSE(calc.Calcular(e));
   EXPECT_EQ(calc.CodigoErro, TCalculo::ErroIndice);
 }
@@ -938,14 +938,14 @@ TEST_F(GravacaoTest, GravaAsQuatroParcelasNaLinhaDaRescisao) {
     EXPECT_DOUBLE_EQ(r->Campo(multaContribuicao[i]).AsFloat(), i + 0.03);
   }
   // Another link's key touches nothing.
-  chave.pis = 98765432100LL;
+  chave.Pis = 98765432100LL;
   EXPECT_EQ(TCalculo::GravarParcelas(db->Sessao(), chave, 0, parcelas), 0);
 }
 
 TEST_F(GravacaoTest, VinculoSemDataDeAdmissaoTambemEhGravado) {
   Rescisao("NULL");
   TChaveVinculo chave = Entrada().chave;
-  chave.dataAdmissao = DataNula;
+  chave.DataAdmissao = DataNula;
   EXPECT_EQ(TCalculo::GravarParcelas(db->Sessao(), chave, 1, TParcelas{}), 1);
   EXPECT_DOUBLE_EQ(Linha()->Campo("VR_JAM_SALDO_RESCISORIO").AsFloat(), 1);
 }
@@ -974,7 +974,7 @@ TEST_F(GravacaoTest, CalcularEGravarDevolveOTotalOuMenosUm) {
 
   // A link without a rescission row is not reported as stored.
   e.dataPagamento = kPagamento;
-  e.chave.pis = 98765432100LL;
+  e.chave.Pis = 98765432100LL;
   EXPECT_EQ(calc.CalcularEGravar(e), -1);
   EXPECT_EQ(calc.CodigoErro, TCalculo::ErroGravacao);
 }
