@@ -41,7 +41,7 @@ TArvoreWidget::TArvoreWidget(QWidget* pai) : QTreeWidget(pai) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSortingEnabled(false);  // the order is kept by Adicionar/Renomear
   setUniformRowHeights(true);
-  setIconSize(QSize(20, 20));
+  setIconSize(QSize(22, 22));
   setContextMenuPolicy(Qt::DefaultContextMenu);
   // The selection stays visible while another control has the focus.
   QPalette p = palette();

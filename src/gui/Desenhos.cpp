@@ -25,7 +25,10 @@ QIcon Montar(const TPintura& pintar) {
     g.scale(lado / 32.0, lado / 32.0);
     pintar(g);
     g.end();
-    icone.addPixmap(p);
+    // The same picture on a selected row: the state must stay readable.
+    icone.addPixmap(p, QIcon::Normal);
+    icone.addPixmap(p, QIcon::Selected);
+    icone.addPixmap(p, QIcon::Active);
   }
   return icone;
 }
@@ -66,9 +69,10 @@ void Pessoa(QPainter& g, const QColor& cor) {
 void Selo(QPainter& g, const QColor& cor, const std::function<void(QPainter&)>& marca) {
   g.setPen(QPen(Qt::white, 1.5));
   g.setBrush(cor);
-  g.drawEllipse(QRectF(17, 17, 14, 14));
+  g.drawEllipse(QRectF(14.5, 14.5, 17, 17));
   g.save();
-  g.translate(17, 17);
+  g.translate(14.5, 14.5);
+  g.scale(17.0 / 14.0, 17.0 / 14.0);
   marca(g);
   g.restore();
 }

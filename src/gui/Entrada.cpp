@@ -50,6 +50,10 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai) {
     connect(escolhas_[i], &QRadioButton::toggled, this, [this] { AtualizarEscolhas(); });
   }
 
+  aviso_ = new QLabel(Q("Nenhuma das opções está disponível nesta versão do programa."), this);
+  aviso_->setObjectName(QStringLiteral("lblSemOpcoes"));
+  aviso_->setEnabled(false);
+
   painelResponsavel_ = new QWidget(this);
   painelResponsavel_->setObjectName(QStringLiteral("pnlResponsavel"));
   painelResponsavel_->setLayout(new QVBoxLayout);
@@ -61,6 +65,7 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai) {
   direita->addWidget(texto1);
   direita->addWidget(texto2);
   direita->addWidget(grupo);
+  direita->addWidget(aviso_);
   direita->addWidget(painelResponsavel_, 1);
   direita->addStretch(0);
 
@@ -126,6 +131,7 @@ void TfrmEntrada::AtualizarEscolhas() {
         break;
       }
   btnAvancar_->setEnabled(algumaMarcada);
+  aviso_->setVisible(!algumaMarcada);
 }
 
 void TfrmEntrada::ExibirPainelResponsavel(bool exibir) {

@@ -43,6 +43,8 @@ class TfrmEntrada : public QDialog {
   void ExibirPainelResponsavel(bool exibir);
   bool PainelResponsavelVisivel() const;
 
+  // The line shown while no choice has a path yet.
+  QLabel* AvisoSemCaminhos() const { return aviso_; }
   QPushButton* BotaoVoltar() const { return btnVoltar_; }
   QPushButton* BotaoAvancar() const { return btnAvancar_; }
   QPushButton* BotaoCancelar() const { return btnCancelar_; }
@@ -61,6 +63,7 @@ class TfrmEntrada : public QDialog {
   std::array<TCaminho, 3> caminhos_;
   std::array<QRadioButton*, 3> escolhas_{};
   QWidget* painelResponsavel_ = nullptr;
+  QLabel* aviso_ = nullptr;
   QPushButton* btnVoltar_ = nullptr;
   QPushButton* btnAvancar_ = nullptr;
   QPushButton* btnCancelar_ = nullptr;

@@ -7,6 +7,7 @@
 #include "JanelasQt.h"
 #include "MensageiroQt.h"
 #include "Principal.h"
+#include "SinalTermino.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/PastaPrograma.h"
@@ -82,7 +83,7 @@ int TInicializacaoJanelas::Executar(const TOpcoes& opcoes) {
     } else {
       TInicializacao::CriarPastasTrabalho(pasta);
       if (!TInicializacao::ExistemEmpresas()) ExibirAssistente();
-      if (TInicializacao::ExistemEmpresas()) ExibirPrincipal();
+      if (!TSinalTermino::Recebido() && TInicializacao::ExistemEmpresas()) ExibirPrincipal();
     }
   } catch (const std::exception& e) {
     TTratadorExcecao::TratarExcecao(e);

@@ -380,9 +380,6 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::Ajuda, [] {});  // the program has no help pages
   DefinirFluxo(C::SiteTorvi, [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteTorvi))); });
   DefinirFluxo(C::Sobre, [this] { MostrarSobre(); });
-  // The two drop-down buttons only open their menus.
-  DefinirFluxo(C::BarraNovo, [] {});
-  DefinirFluxo(C::BarraRelatorios, [] {});
 }
 
 // ------------------------------------------------------------------ commands
@@ -395,7 +392,23 @@ void TfrmPrincipal::DefinirFluxo(Comando c, std::function<void()> fluxo) {
   AplicarRegras();
 }
 
-bool TfrmPrincipal::TemFluxo(Comando c) const { return fluxos_.count(c) > 0; }
+bool TfrmPrincipal::TemFluxo(Comando c) const {
+  using C = Comando;
+  // A drop-down button is usable while one of its entries is.
+  static const std::vector<C> novo = {C::NovoEmpresa, C::NovoTrabalhador};
+  static const std::vector<C> relatorios = {
+      C::RelatorioEmpresa,    C::RelatorioTrabalhador, C::RelatorioAlteracaoCadastral, C::InconsistenciaFolha,
+      C::InconsistenciaFechamento, C::InconsistenciaSaldo,  C::InconsistenciaGuias,         C::OcorrenciaSaldo,
+      C::OcorrenciaChave,     C::GuiasPorGuias,        C::GuiasPorProtocolo};
+  auto algum = [this](const std::vector<C>& entradas) {
+    for (C e : entradas)
+      if (fluxos_.count(e)) return true;
+    return false;
+  };
+  if (c == C::BarraNovo) return algum(novo);
+  if (c == C::BarraRelatorios) return algum(relatorios);
+  return fluxos_.count(c) > 0;
+}
 
 void TfrmPrincipal::ExecutarComando(Comando c) {
   if (!navegacaoHabilitada_) return;

@@ -3,6 +3,7 @@
 
 #include "AplicacaoQt.h"
 #include "InicializacaoJanelas.h"
+#include "SinalTermino.h"
 
 int main(int argc, char** argv) {
   using namespace tuvo::gui;
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   int codigo = SaidaNormal;
   {
     TAplicacaoQt app(argc, argv);
+    TSinalTermino termino;
     auto opcoes = TInicializacaoJanelas::LerArgumentos(app.arguments());
     if (!opcoes) {
       codigo = SaidaArgumentos;

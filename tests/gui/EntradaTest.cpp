@@ -33,7 +33,9 @@ TEST(Entrada, ChoicesWithoutAPathAreDisabled) {
   for (auto o : {OpcaoEntrada::ImportarFolha, OpcaoEntrada::CadastrarResponsavel, OpcaoEntrada::RestaurarBackup})
     EXPECT_FALSE(e.Escolha(o)->isEnabled());
   EXPECT_FALSE(e.BotaoAvancar()->isEnabled());
+  EXPECT_FALSE(e.AvisoSemCaminhos()->isHidden());
   e.DefinirCaminho(OpcaoEntrada::RestaurarBackup, [](TfrmEntrada&) { return false; });
+  EXPECT_TRUE(e.AvisoSemCaminhos()->isHidden());
   EXPECT_TRUE(e.Escolha(OpcaoEntrada::RestaurarBackup)->isEnabled());
   EXPECT_TRUE(e.Escolha(OpcaoEntrada::RestaurarBackup)->isChecked());
   EXPECT_TRUE(e.BotaoAvancar()->isEnabled());

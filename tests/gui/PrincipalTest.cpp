@@ -147,6 +147,13 @@ TEST_F(PrincipalTest, CommandsWithoutAFlowStayDisabledWhateverTheRulesSay) {
   EXPECT_EQ(alteracoes, 1);
   janela->DefinirFluxo(C::Alterar, {});
   EXPECT_FALSE(janela->Acao(C::Alterar)->isEnabled());
+  // A drop-down button is usable while one of its entries has a flow.
+  EXPECT_FALSE(janela->Acao(C::BarraNovo)->isEnabled());
+  EXPECT_FALSE(janela->Acao(C::BarraRelatorios)->isEnabled());
+  janela->DefinirFluxo(C::NovoEmpresa, [] {});
+  janela->DefinirFluxo(C::GuiasPorGuias, [] {});
+  EXPECT_TRUE(janela->Acao(C::BarraNovo)->isEnabled());
+  EXPECT_TRUE(janela->Acao(C::BarraRelatorios)->isEnabled());
   janela->ExecutarComando(C::Alterar);
   EXPECT_EQ(alteracoes, 1);
 }
