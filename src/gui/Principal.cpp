@@ -522,6 +522,8 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
   const Frame f = nivel == 0 ? Frame::Responsavel : nivel == 1 ? Frame::Empresas : Frame::Funcionarios;
   MostrarFrame(f);
 
+  // Loading: once the company tree model drives the view, it is first positioned
+  // on the node (its current record) here; the edit mode becomes viewing.
   TCursorEspera espera;
   TFramePadrao::DefinirModo(ModoEdicao::Visualizando);
   TLeitorRegistros leitor(global::SessaoAtual());

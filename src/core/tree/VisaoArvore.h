@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,3 +98,9 @@ class IVisaoArvore {
 int CompararTextoNo(const std::string& a, const std::string& b);
 
 }  // namespace tuvo
+
+// Node handles as keys of unordered containers (record of a node, and so on).
+template <>
+struct std::hash<tuvo::TNoArvore> {
+  size_t operator()(const tuvo::TNoArvore& no) const noexcept { return std::hash<uint64_t>{}(no.id); }
+};
