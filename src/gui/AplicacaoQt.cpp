@@ -1,0 +1,29 @@
+#include "AplicacaoQt.h"
+
+#include <exception>
+
+#include "app/TratadorExcecao.h"
+#include "ui/Mensageiro.h"
+
+namespace tuvo::gui {
+
+TAplicacaoQt::TAplicacaoQt(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QString::fromUtf8(ui::TituloAplicacao));
+  setApplicationVersion(QStringLiteral(TUVO_VERSION));
+  // The main window is shown in its own loop; closing a window never ends the
+  // process behind start-up's back.
+  setQuitOnLastWindowClosed(false);
+}
+
+bool TAplicacaoQt::notify(QObject* receptor, QEvent* evento) {
+  try {
+    return QApplication::notify(receptor, evento);
+  } catch (const std::exception& e) {
+    TTratadorExcecao::TratarExcecao(e);
+  } catch (...) {
+    TTratadorExcecao::TratarExcecaoDesconhecida();
+  }
+  return false;
+}
+
+}  // namespace tuvo::gui

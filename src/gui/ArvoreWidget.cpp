@@ -1,0 +1,222 @@
+#include "ArvoreWidget.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "Desenhos.h"
+
+namespace tuvo::gui {
+
+namespace {
+
+constexpr int PapelId = Qt::UserRole + 1;
+
+// Items sort by the tree's text order (case and accents ignored).
+class TItem : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& outro) const override {
+    return CompararTextoNo(text(0).toStdString(), outro.text(0).toStdString()) < 0;
+  }
+};
+
+std::vector<QTreeWidgetItem*> Subarvore(QTreeWidgetItem* raiz) {
+  std::vector<QTreeWidgetItem*> r{raiz};
+  for (size_t i = 0; i < r.size(); ++i)
+    for (int k = 0; k < r[i]->childCount(); ++k) r.push_back(r[i]->child(k));
+  return r;
+}
+
+}  // namespace
+
+TArvoreWidget::TArvoreWidget(QWidget* pai) : QTreeWidget(pai) {
+  setObjectName(QStringLiteral("tvCadastro"));
+  setColumnCount(1);
+  header()->hide();
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSortingEnabled(false);  // the order is kept by Adicionar/Renomear
+  setUniformRowHeights(true);
+  setIconSize(QSize(22, 22));
+  setContextMenuPolicy(Qt::DefaultContextMenu);
+  // The selection stays visible while another control has the focus.
+  QPalette p = palette();
+  p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+  p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+  setPalette(p);
+  connect(this, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* atual, QTreeWidgetItem*) { AoMudarItemAtual(atual); });
+}
+
+void TArvoreWidget::AoMudarItemAtual(QTreeWidgetItem* atual) {
+  if (bloqueios_ > 0) return;
+  emit SelecaoAlterada(NoDoItem(atual));
+}
+
+QTreeWidgetItem* TArvoreWidget::ItemExistente(TNoArvore no) const {
+  auto it = nos_.find(no.id);
+  if (!no || it == nos_.end()) throw std::out_of_range("Nó da árvore inexistente: " + std::to_string(no.id));
+  return it->second.item;
+}
+
+const TArvoreWidget::TDados& TArvoreWidget::Dados(TNoArvore no) const {
+  ItemExistente(no);
+  return nos_.at(no.id);
+}
+
+QTreeWidgetItem* TArvoreWidget::Item(TNoArvore no) const {
+  auto it = nos_.find(no.id);
+  return it == nos_.end() ? nullptr : it->second.item;
+}
+
+TNoArvore TArvoreWidget::NoDoItem(const QTreeWidgetItem* item) const {
+  return item ? TNoArvore{item->data(0, PapelId).toULongLong()} : TNoArvore{};
+}
+
+TNoArvore TArvoreWidget::Adicionar(TNoArvore pai, const std::string& texto, const TChaveNo& chave, int icone) {
+  QTreeWidgetItem* itemPai = pai ? ItemExistente(pai) : invisibleRootItem();
+  auto* item = new TItem;
+  const TNoArvore novo{proximoId_++};
+  item->setText(0, QString::fromStdString(texto));
+  item->setData(0, PapelId, QVariant::fromValue<qulonglong>(novo.id));
+  item->setIcon(0, TDesenhos::IconeArvore(icone));
+  nos_[novo.id] = TDados{item, chave, icone};
+  if (atualizando_ > 0) {
+    itemPai->addChild(item);
+  } else {
+    // After the last sibling whose text does not sort after the new one.
+    int inicio = 0;
+    int fim = itemPai->childCount();
+    while (inicio < fim) {
+      const int meio = (inicio + fim) / 2;
+      if (CompararTextoNo(texto, itemPai->child(meio)->text(0).toStdString()) < 0)
+        fim = meio;
+      else
+        inicio = meio + 1;
+    }
+    itemPai->insertChild(inicio, item);
+  }
+  return novo;
+}
+
+void TArvoreWidget::Renomear(TNoArvore no, const std::string& texto) {
+  QTreeWidgetItem* item = ItemExistente(no);
+  item->setText(0, QString::fromStdString(texto));
+  if (atualizando_ > 0) return;
+  // A stable sort: siblings with equal texts keep their order; the selection and
+  // the expanded nodes stay as they were.
+  QTreeWidgetItem* pai = item->parent() ? item->parent() : invisibleRootItem();
+  pai->sortChildren(0, Qt::AscendingOrder);
+}
+
+void TArvoreWidget::Remover(TNoArvore no) {
+  QTreeWidgetItem* item = ItemExistente(no);
+  const auto subarvore = Subarvore(item);
+  QTreeWidgetItem* atual = currentItem();
+  if (atual && std::find(subarvore.begin(), subarvore.end(), atual) != subarvore.end()) setCurrentItem(nullptr);
+  for (QTreeWidgetItem* i : subarvore) nos_.erase(NoDoItem(i).id);
+  delete item;
+}
+
+void TArvoreWidget::DefinirIcone(TNoArvore no, int icone) {
+  ItemExistente(no)->setIcon(0, TDesenhos::IconeArvore(icone));
+  nos_[no.id].icone = icone;
+}
+
+void TArvoreWidget::DefinirChave(TNoArvore no, const TChaveNo& chave) {
+  ItemExistente(no);
+  nos_[no.id].chave = chave;
+}
+
+void TArvoreWidget::Expandir(TNoArvore no) { ItemExistente(no)->setExpanded(true); }
+
+void TArvoreWidget::Selecionar(TNoArvore no) {
+  QTreeWidgetItem* item = no ? ItemExistente(no) : nullptr;
+  setCurrentItem(item);
+  if (item) {
+    item->setSelected(true);
+    scrollToItem(item);
+  } else {
+    clearSelection();
+  }
+}
+
+void TArvoreWidget::Ordenar(TNoArvore no) {
+  if (!no) {
+    sortItems(0, Qt::AscendingOrder);  // the whole tree, every level
+    return;
+  }
+  // sortChildren sorts one level only.
+  std::vector<QTreeWidgetItem*> pendentes{ItemExistente(no)};
+  while (!pendentes.empty()) {
+    QTreeWidgetItem* item = pendentes.back();
+    pendentes.pop_back();
+    item->sortChildren(0, Qt::AscendingOrder);
+    for (int i = 0; i < item->childCount(); ++i) pendentes.push_back(item->child(i));
+  }
+}
+
+void TArvoreWidget::Limpar() {
+  if (currentItem()) setCurrentItem(nullptr);
+  nos_.clear();
+  clear();
+}
+
+void TArvoreWidget::IniciarAtualizacao() {
+  if (atualizando_++ == 0) setUpdatesEnabled(false);
+}
+
+void TArvoreWidget::TerminarAtualizacao() {
+  if (atualizando_ == 0) return;
+  if (--atualizando_ == 0) {
+    sortItems(0, Qt::AscendingOrder);
+    setUpdatesEnabled(true);
+  }
+}
+
+bool TArvoreWidget::Existe(TNoArvore no) const { return no && nos_.count(no.id) > 0; }
+std::string TArvoreWidget::Texto(TNoArvore no) const { return ItemExistente(no)->text(0).toStdString(); }
+TChaveNo TArvoreWidget::Chave(TNoArvore no) const { return Dados(no).chave; }
+int TArvoreWidget::Icone(TNoArvore no) const { return Dados(no).icone; }
+bool TArvoreWidget::Expandido(TNoArvore no) const { return ItemExistente(no)->isExpanded(); }
+
+TNoArvore TArvoreWidget::Pai(TNoArvore no) const { return NoDoItem(ItemExistente(no)->parent()); }
+
+std::vector<TNoArvore> TArvoreWidget::Filhos(TNoArvore no) const {
+  const QTreeWidgetItem* item = no ? ItemExistente(no) : invisibleRootItem();
+  std::vector<TNoArvore> r;
+  r.reserve(static_cast<size_t>(item->childCount()));
+  for (int i = 0; i < item->childCount(); ++i) r.push_back(NoDoItem(item->child(i)));
+  return r;
+}
+
+TNoArvore TArvoreWidget::Selecionado() const { return NoDoItem(currentItem()); }
+
+void TArvoreWidget::mousePressEvent(QMouseEvent* evento) {
+  if (evento->button() == Qt::RightButton) {
+    if (QTreeWidgetItem* item = itemAt(evento->position().toPoint())) {
+      setCurrentItem(item);
+      item->setSelected(true);
+    }
+    evento->accept();
+    return;
+  }
+  QTreeWidget::mousePressEvent(evento);
+}
+
+void TArvoreWidget::contextMenuEvent(QContextMenuEvent* evento) {
+  const TNoArvore no = Selecionado();
+  if (!no) return;
+  QPoint onde = evento->globalPos();
+  if (evento->reason() == QContextMenuEvent::Keyboard) {
+    const QRect r = visualItemRect(currentItem());
+    onde = viewport()->mapToGlobal(r.bottomLeft());
+  }
+  emit MenuSolicitado(no, onde);
+}
+
+}  // namespace tuvo::gui

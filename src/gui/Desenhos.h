@@ -1,0 +1,23 @@
+// The program's pictures, drawn at run time (no image files): the company tree's
+// state icons by their numbers, the toolbar's icons and the program logo.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace tuvo::gui {
+
+class TDesenhos {
+ public:
+  // The icon of a tree state number (an unknown number gets a neutral mark).
+  static QIcon IconeArvore(int numero);
+
+  enum class Ferramenta { Novo, Alterar, Excluir, ImportarFolha, Relatorios, Localizar, Ajuda, Sair };
+  static QIcon IconeFerramenta(Ferramenta f);
+
+  // The program's own icon and its logo of the given height.
+  static QIcon IconePrograma();
+  static QPixmap Logotipo(int altura);
+};
+
+}  // namespace tuvo::gui

@@ -1,0 +1,163 @@
+#include "FramePadrao.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "Navegacao.h"
+
+namespace tuvo::gui {
+
+namespace {
+ModoEdicao modoEdicao = ModoEdicao::Visualizando;
+}
+
+ModoEdicao TFramePadrao::Modo() { return modoEdicao; }
+void TFramePadrao::DefinirModo(ModoEdicao modo) { modoEdicao = modo; }
+
+TFramePadrao::TFramePadrao(const QString& nome, const QString& titulo, QWidget* pai) : QWidget(pai) {
+  setObjectName(nome);
+
+  titulo_ = new QLabel(titulo.isEmpty() ? QString::fromUtf8("Cadastro de ...") : titulo, this);
+  titulo_->setObjectName(QStringLiteral("lblTitulo"));
+  titulo_->setAutoFillBackground(true);
+  QPalette p = titulo_->palette();
+  p.setColor(QPalette::Window, p.color(QPalette::Active, QPalette::Highlight));
+  p.setColor(QPalette::WindowText, Qt::white);
+  titulo_->setPalette(p);
+  QFont fonte = titulo_->font();
+  fonte.setBold(true);
+  fonte.setPointSizeF(fonte.pointSizeF() * 1.15);
+  titulo_->setFont(fonte);
+  titulo_->setContentsMargins(8, 6, 8, 6);
+
+  auto* areaCorpo = new QWidget(this);
+  corpo_ = new QVBoxLayout(areaCorpo);
+  corpo_->setContentsMargins(8, 8, 8, 8);
+
+  btnAlterar_ = new QPushButton(QString::fromUtf8("Al&terar"), this);
+  btnAlterar_->setObjectName(QStringLiteral("btnAlterar"));
+  btnSalvar_ = new QPushButton(QString::fromUtf8("&Salvar"), this);
+  btnSalvar_->setObjectName(QStringLiteral("btnSalvar"));
+  btnExcluir_ = new QPushButton(QString::fromUtf8("Excl&uir"), this);
+  btnExcluir_->setObjectName(QStringLiteral("btnExcluir"));
+  btnCancelar_ = new QPushButton(QString::fromUtf8("&Cancelar"), this);
+  btnCancelar_->setObjectName(QStringLiteral("btnCancelar"));
+  for (QPushButton* b : {btnAlterar_, btnSalvar_, btnExcluir_, btnCancelar_}) {
+    b->setAutoDefault(false);
+    b->setMinimumWidth(90);
+  }
+  btnSalvar_->hide();
+  btnSalvar_->setEnabled(false);
+  btnCancelar_->hide();
+  btnCancelar_->setEnabled(false);
+  connect(btnAlterar_, &QPushButton::clicked, this, [this] { Alterar(); });
+  connect(btnExcluir_, &QPushButton::clicked, this, [this] { Excluir(); });
+  connect(btnSalvar_, &QPushButton::clicked, this, [this] { Salvar(); });
+  connect(btnCancelar_, &QPushButton::clicked, this, [this] { Cancelar(); });
+  // Cancelar is the frame's Cancel button: Escape presses it while it is shown.
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(esc, &QShortcut::activated, this, [this] {
+    if (btnCancelar_->isVisible() && btnCancelar_->isEnabled()) btnCancelar_->click();
+  });
+
+  // Salvar and Cancelar stand where Alterar and Excluir stand.
+  auto* barra = new QHBoxLayout;
+  barra->setContentsMargins(8, 4, 8, 8);
+  barra->addStretch(1);
+  barra->addWidget(btnAlterar_);
+  barra->addWidget(btnSalvar_);
+  barra->addWidget(btnExcluir_);
+  barra->addWidget(btnCancelar_);
+
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 0);
+  raiz->setSpacing(0);
+  raiz->addWidget(titulo_);
+  raiz->addWidget(areaCorpo, 1);
+  raiz->addLayout(barra);
+}
+
+void TFramePadrao::DefinirTitulo(const QString& titulo) { titulo_->setText(titulo); }
+QString TFramePadrao::Titulo() const { return titulo_->text(); }
+
+void TFramePadrao::LimparCampos() {
+  for (QLineEdit* e : findChildren<QLineEdit*>()) {
+    // The edit inside a drop-down or a number box belongs to that control.
+    if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+    e->clear();
+  }
+  for (QComboBox* c : findChildren<QComboBox*>()) {
+    c->setCurrentIndex(-1);
+    if (c->isEditable()) c->clearEditText();
+  }
+  for (QSpinBox* s : findChildren<QSpinBox*>()) s->setValue(0);
+  for (QDoubleSpinBox* s : findChildren<QDoubleSpinBox*>()) s->setValue(0);
+  for (QDateEdit* d : findChildren<QDateEdit*>()) d->setDate(d->minimumDate());
+  for (QPlainTextEdit* t : findChildren<QPlainTextEdit*>()) t->clear();
+}
+
+void TFramePadrao::ModoNavegacao(bool navegando) {
+  navegando_ = navegando;
+  if (navegacao_) navegacao_->HabilitarNavegacao(navegando, true);
+  const bool edita = PermiteEdicao();
+  btnAlterar_->setVisible(navegando);
+  btnAlterar_->setEnabled(navegando && edita);
+  btnExcluir_->setVisible(navegando);
+  btnExcluir_->setEnabled(navegando && edita);
+  btnSalvar_->setVisible(!navegando);
+  btnSalvar_->setEnabled(!navegando);
+  btnCancelar_->setVisible(!navegando);
+  btnCancelar_->setEnabled(!navegando);
+}
+
+void TFramePadrao::Alterar() {
+  if (Modo() != ModoEdicao::Inserindo)
+    DefinirModo(ModoEdicao::Alterando);
+  else
+    LimparCampos();
+  ModoNavegacao(false);
+}
+
+void TFramePadrao::Salvar() {
+  DefinirModo(ModoEdicao::Visualizando);
+  ModoNavegacao(true);
+}
+
+void TFramePadrao::Cancelar() {
+  DefinirModo(ModoEdicao::Visualizando);
+  ModoNavegacao(true);
+  if (navegacao_) navegacao_->ExibirCadastroSelecionado();
+}
+
+void TFramePadrao::AplicarFiltro(QLineEdit* campo, Filtro filtro) {
+  const char* padrao = filtro == Filtro::Digitos ? "[0-9]*" : filtro == Filtro::Letras ? "[A-Za-z ]*" : "[A-Za-z0-9 ]*";
+  campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(padrao)), campo));
+}
+
+void TFramePadrao::AtivarAvancoAutomatico() {
+  for (QLineEdit* e : findChildren<QLineEdit*>()) {
+    if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+    if (e->maxLength() >= 32767) continue;
+    connect(e, &QLineEdit::textEdited, this, [this, e](const QString& texto) {
+      if (e->hasFocus() && texto.length() >= e->maxLength()) focusNextChild();
+    });
+  }
+  for (QComboBox* c : findChildren<QComboBox*>())
+    connect(c, qOverload<int>(&QComboBox::activated), this, [this, c](int indice) {
+      if (indice >= 0 && c->hasFocus()) focusNextChild();
+    });
+}
+
+}  // namespace tuvo::gui

@@ -1,0 +1,84 @@
+// The base of the main window's data frames: a title bar, the frame's fields and
+// a button bar with Alterar / Excluir while browsing and Salvar / Cancelar while
+// editing (in the same places). It carries the shared edit mode and the browse
+// mode that locks the main navigation while a record is being edited.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QLineEdit;
+
+namespace tuvo::gui {
+
+class INavegacao;
+
+// The shared edit mode of the main window and its frames.
+enum class ModoEdicao : int { Inserindo = 0, Alterando = 1, Visualizando = 2 };
+
+class TFramePadrao : public QWidget {
+  Q_OBJECT
+
+ public:
+  TFramePadrao(const QString& nome, const QString& titulo, QWidget* pai = nullptr);
+
+  // The process-wide edit mode (one for all frames).
+  static ModoEdicao Modo();
+  static void DefinirModo(ModoEdicao modo);
+
+  void DefinirNavegacao(INavegacao* navegacao) { navegacao_ = navegacao; }
+  void DefinirTitulo(const QString& titulo);
+  QString Titulo() const;
+
+  // Copies the frame's entity into its fields.
+  virtual void MostrarDados() {}
+  // Copies the fields into the entity and validates them.
+  virtual bool ObterDados() { return true; }
+  // Clears every field: edits empty, lists without selection, numbers 0.
+  virtual void LimparCampos();
+
+  // Browse mode on: main navigation enabled, Alterar and Excluir shown; off: the
+  // navigation locked and Salvar and Cancelar shown in their places.
+  void ModoNavegacao(bool navegando);
+  bool Navegando() const { return navegando_; }
+
+  // The base parts of the buttons: Alterar enters edit mode (clearing the fields
+  // first when inserting); Salvar (after the frame's own saving) and Cancelar go
+  // back to browsing, Cancelar reloading the record.
+  virtual void Alterar();
+  virtual void Salvar();
+  virtual void Cancelar();
+  virtual void Excluir() {}
+  // Whether the frame can edit at all; a frame that cannot keeps Alterar and
+  // Excluir disabled whatever the browse mode.
+  virtual bool PermiteEdicao() const { return true; }
+
+  QPushButton* BotaoAlterar() const { return btnAlterar_; }
+  QPushButton* BotaoExcluir() const { return btnExcluir_; }
+  QPushButton* BotaoSalvar() const { return btnSalvar_; }
+  QPushButton* BotaoCancelar() const { return btnCancelar_; }
+
+  // Where subclasses put their fields.
+  QVBoxLayout* Corpo() const { return corpo_; }
+
+  // Typing filters a field may carry.
+  enum class Filtro { Digitos, Letras, LetrasDigitos };
+  static void AplicarFiltro(QLineEdit* campo, Filtro filtro);
+  // Moves the focus on when an edit field fills up to its maximum length or a
+  // drop-down closes with a choice, for every such field of the frame.
+  void AtivarAvancoAutomatico();
+
+ private:
+  INavegacao* navegacao_ = nullptr;
+  QLabel* titulo_ = nullptr;
+  QVBoxLayout* corpo_ = nullptr;
+  QPushButton* btnAlterar_ = nullptr;
+  QPushButton* btnExcluir_ = nullptr;
+  QPushButton* btnSalvar_ = nullptr;
+  QPushButton* btnCancelar_ = nullptr;
+  bool navegando_ = true;
+};
+
+}  // namespace tuvo::gui

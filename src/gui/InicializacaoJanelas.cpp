@@ -1,0 +1,99 @@
+#include "InicializacaoJanelas.h"
+
+#include <iostream>
+
+#include "Entrada.h"
+#include "Formatos.h"
+#include "JanelasQt.h"
+#include "MensageiroQt.h"
+#include "Principal.h"
+#include "SinalTermino.h"
+#include "app/Global.h"
+#include "app/Inicializacao.h"
+#include "app/PastaPrograma.h"
+#include "app/TratadorExcecao.h"
+#include "persistence/Utilitarios.h"
+#include "tree/Arvore.h"
+
+namespace fs = std::filesystem;
+
+namespace tuvo::gui {
+
+std::optional<TInicializacaoJanelas::TOpcoes> TInicializacaoJanelas::LerArgumentos(const QStringList& argumentos) {
+  TOpcoes o;
+  for (qsizetype i = 1; i < argumentos.size(); ++i) {
+    const QString& a = argumentos[i];
+    if (a == QStringLiteral("--dir")) {
+      if (i + 1 >= argumentos.size()) {
+        std::cerr << "Falta o valor de --dir\n";
+        return std::nullopt;
+      }
+      o.pasta = fs::path(argumentos[++i].toStdString());
+    } else if (a.startsWith(QStringLiteral("--dir="))) {
+      o.pasta = fs::path(a.mid(6).toStdString());
+    } else {
+      std::cerr << "Opção desconhecida: " << a.toStdString() << "\nUso: tuvo [--dir PASTA]\n";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+TInicializacaoJanelas::TInicializacaoJanelas() {
+  ExibirAssistente = [] {
+    TfrmEntrada entrada;
+    entrada.exec();
+  };
+  ExibirPrincipal = [] {
+    TfrmPrincipal principal;
+    principal.ExibirModal();
+  };
+}
+
+void TInicializacaoJanelas::CriarObjetosGlobais() {
+  global::Utilitarios = std::make_unique<TUtilitarios>();
+  global::Arvore = std::make_unique<TArvore>();
+}
+
+void TInicializacaoJanelas::LiberarObjetosGlobais() {
+  global::Arvore.reset();
+  global::Utilitarios.reset();
+  global::SelecionaArquivoVoltrana.clear();
+  global::GravaArquivo.clear();
+}
+
+int TInicializacaoJanelas::Executar(const TOpcoes& opcoes) {
+  // Process-wide formats and the ports every message and error log goes through.
+  TFormatos::Instalar();
+  static TMensageiroQt mensageiro;
+  static TJanelasQt janelas;
+  if (!global::Mensageiro) global::Mensageiro = &mensageiro;
+  if (!global::Janelas) global::Janelas = &janelas;
+
+  int codigo = SaidaNormal;
+  try {
+    const fs::path pasta = TPastaPrograma::Resolver(opcoes.pasta, opcoes.executavel);
+    global::PastaPrograma = pasta;
+    if (TPastaPrograma::EhPadraoDoUsuario(opcoes.pasta, opcoes.executavel) &&
+        !fs::exists(TPastaPrograma::ArquivoIni(pasta)) && !fs::exists(TPastaPrograma::ArquivoBanco(pasta)))
+      TPastaPrograma::Criar(pasta);
+
+    if (!TInicializacao::AbrirBancoDados(pasta)) {
+      codigo = SaidaFalhaInicio;
+    } else {
+      TInicializacao::CriarPastasTrabalho(pasta);
+      if (!TInicializacao::ExistemEmpresas()) ExibirAssistente();
+      if (!TSinalTermino::Recebido() && TInicializacao::ExistemEmpresas()) ExibirPrincipal();
+    }
+  } catch (const std::exception& e) {
+    TTratadorExcecao::TratarExcecao(e);
+    codigo = SaidaFalhaInicio;
+  } catch (...) {
+    TTratadorExcecao::TratarExcecaoDesconhecida();
+    codigo = SaidaFalhaInicio;
+  }
+  TInicializacao::Encerrar();
+  return codigo;
+}
+
+}  // namespace tuvo::gui

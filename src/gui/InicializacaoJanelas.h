@@ -1,0 +1,46 @@
+// Start-up of the desktop program, in its fixed order: Brazilian formats, the
+// message port and the global error handler, the program folder (a per-user one
+// is created on first start), the database opened with MELQ.ini, the working
+// folders, the first-run wizard while no employer exists, then the main window.
+// The windows are reached through two replaceable steps so that the order can be
+// checked without showing them.
+#pragma once
+
+#include <QStringList>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace tuvo::gui {
+
+enum CodigoSaidaJanelas : int { SaidaNormal = 0, SaidaFalhaInicio = 1, SaidaArgumentos = 2 };
+
+class TInicializacaoJanelas {
+ public:
+  struct TOpcoes {
+    std::optional<std::filesystem::path> pasta;  // --dir DIR
+    std::filesystem::path executavel;
+  };
+  // Reads "--dir DIR" / "--dir=DIR"; nullopt (after a message on stderr) for an
+  // option the program does not know or a --dir without its value.
+  static std::optional<TOpcoes> LerArgumentos(const QStringList& argumentos);
+
+  // Shows the first-run wizard modally; by default TfrmEntrada.
+  std::function<void()> ExibirAssistente;
+  // Shows the main window until it closes; by default TfrmPrincipal.
+  std::function<void()> ExibirPrincipal;
+
+  TInicializacaoJanelas();
+
+  // Runs start-up after the application object exists, up to the end of the
+  // program's working life; answers the process exit code. The session is
+  // released whatever happens.
+  int Executar(const TOpcoes& opcoes);
+
+  // The process-wide objects created before start-up and freed after it: the
+  // utilities object and the tree model (module initialisation/finalisation).
+  static void CriarObjetosGlobais();
+  static void LiberarObjetosGlobais();
+};
+
+}  // namespace tuvo::gui

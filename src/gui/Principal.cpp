@@ -1,0 +1,645 @@
+#include "Principal.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "ArvoreWidget.h"
+#include "Carregando.h"
+#include "CarregadorArvore.h"
+#include "CursorEspera.h"
+#include "Desenhos.h"
+#include "FrameRegistro.h"
+#include "LeitorRegistros.h"
+#include "Sobre.h"
+#include "app/Global.h"
+#include "app/Inicializacao.h"
+#include "app/TratadorExcecao.h"
+#include "persistence/Utilitarios.h"
+#include "tree/IconeArvore.h"
+
+namespace tuvo::gui {
+
+namespace {
+
+// The maker's web site (Ajuda > Site da TORVI).
+const char* const SiteTorvi = "https://www.torvi.example/";
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+template <class F>
+void ComTratamento(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    TTratadorExcecao::TratarExcecao(e);
+  } catch (...) {
+    TTratadorExcecao::TratarExcecaoDesconhecida();
+  }
+}
+
+}  // namespace
+
+TfrmPrincipal::TfrmPrincipal(TMontador montador, QWidget* pai) : QMainWindow(pai), montador_(std::move(montador)) {
+  setObjectName(QStringLiteral("frmPrincipal"));
+  setWindowTitle(QString::fromUtf8(ui::TituloAplicacao));
+  setWindowIcon(TDesenhos::IconePrograma());
+  if (!montador_)
+    montador_ = [](IVisaoArvore& v) {
+      bool ok = false;
+      ComTratamento([&] { ok = TCarregadorArvore::Montar(global::SessaoAtual(), v); });
+      return ok;
+    };
+
+  // 1. The frames, hidden behind one another in the right panel.
+  CriarAcoes();
+  CriarPainel();
+  CriarMenus();
+  CriarBarraFerramentas();
+  CriarMenusArvore();
+  statusBar()->setObjectName(QStringLiteral("sbPrincipal"));
+  statusBar()->setSizeGripEnabled(false);
+  // Fixed border, 990 x 635.
+  setFixedSize(990, 635);
+
+  // 2. The version text, read once.
+  ComTratamento([&] {
+    if (global::Utilitarios && global::Sessao) versao_ = QString::fromStdString(global::Utilitarios->VersaoSistema(true));
+  });
+
+  RegistrarFluxos();
+
+  // 3-5. The splash window while the tree is built; the first node selected.
+  {
+    TCursorEspera espera;
+    TfrmCarregando splash(this);
+    splash.DefinirMensagem(Q("Inicializando sistema ..."));
+    splash.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    bool ok = false;
+    {
+      TArvoreWidget::TBloqueioSelecao bloqueio(*arvore_);
+      ok = montador_(*arvore_);
+    }
+    if (ok && arvore_->Primeiro()) ComTratamento([&] { arvore_->Selecionar(arvore_->Primeiro()); });
+  }
+  AplicarRegras();
+}
+
+TfrmPrincipal::~TfrmPrincipal() {
+  // The tree goes with the window's children; its last signals must not reach
+  // a half-destroyed window.
+  arvore_->blockSignals(true);
+}
+
+// ------------------------------------------------------------------ building
+
+void TfrmPrincipal::CriarAcoes() {
+  using F = TDesenhos::Ferramenta;
+  for (const auto& d : TabelaComandos()) {
+    auto* a = new QAction(QString::fromUtf8(d.legenda), this);
+    a->setObjectName(QString::fromLatin1(d.nome));
+    if (*d.atalho) a->setShortcut(QKeySequence(QString::fromLatin1(d.atalho)));
+    const Comando c = d.comando;
+    connect(a, &QAction::triggered, this, [this, c] { ExecutarComando(c); });
+    acoes_[Indice(c)] = a;
+  }
+  Acao(Comando::BarraNovo)->setIcon(TDesenhos::IconeFerramenta(F::Novo));
+  Acao(Comando::Alterar)->setIcon(TDesenhos::IconeFerramenta(F::Alterar));
+  Acao(Comando::Excluir)->setIcon(TDesenhos::IconeFerramenta(F::Excluir));
+  Acao(Comando::ImportarFolha)->setIcon(TDesenhos::IconeFerramenta(F::ImportarFolha));
+  Acao(Comando::BarraRelatorios)->setIcon(TDesenhos::IconeFerramenta(F::Relatorios));
+  Acao(Comando::Localizar)->setIcon(TDesenhos::IconeFerramenta(F::Localizar));
+  Acao(Comando::Ajuda)->setIcon(TDesenhos::IconeFerramenta(F::Ajuda));
+  Acao(Comando::Sair)->setIcon(TDesenhos::IconeFerramenta(F::Sair));
+  Acao(Comando::ArquivoReenvioRejeitado)->setVisible(false);
+}
+
+QAction* TfrmPrincipal::Espelho(Comando c, const QString& legenda) {
+  auto* a = new QAction(legenda, this);
+  a->setObjectName(QString::fromLatin1(DefinicaoComando(c).nome) + QStringLiteral("Barra"));
+  connect(a, &QAction::triggered, this, [this, c] { ExecutarComando(c); });
+  espelhos_.emplace_back(c, a);
+  return a;
+}
+
+void TfrmPrincipal::MontarMenuRelatorios(QMenu* menu, bool barra) {
+  using C = Comando;
+  QMenu* cadastro = menu->addMenu(Q("&Cadastro"));
+  cadastro->addAction(Acao(C::RelatorioEmpresa));
+  cadastro->addAction(Acao(C::RelatorioTrabalhador));
+  cadastro->addAction(Acao(C::RelatorioAlteracaoCadastral));
+  QMenu* incons = menu->addMenu(Q("&Inconsistência"));
+  incons->addAction(Acao(C::InconsistenciaFolha));
+  incons->addAction(Acao(C::InconsistenciaFechamento));
+  if (barra) {
+    incons->addAction(Espelho(C::InconsistenciaSaldo, Q("&Arquivo Rescisório")));
+    QAction* semAcao = incons->addAction(Q("Arquivo Guias para R&ecolhimento"));
+    semAcao->setObjectName(QStringLiteral("actInconsistenciaRecolhimentoBarra"));
+    semAcao->setEnabled(false);  // an entry without action
+  } else {
+    incons->addAction(Acao(C::InconsistenciaSaldo));
+  }
+  incons->addAction(Acao(C::InconsistenciaGuias));
+  menu->addAction(Acao(C::OcorrenciaSaldo));
+  menu->addAction(Acao(C::OcorrenciaChave));
+  QMenu* guias = menu->addMenu(Q("&Guias"));
+  guias->addAction(Acao(C::GuiasPorGuias));
+  guias->addAction(Acao(C::GuiasPorProtocolo));
+}
+
+void TfrmPrincipal::CriarMenus() {
+  using C = Comando;
+  QMenuBar* barra = menuBar();
+  barra->setObjectName(QStringLiteral("mmPrincipal"));
+
+  QMenu* arquivo = barra->addMenu(Q("&Arquivo"));
+  arquivo->setObjectName(QStringLiteral("mnuArquivo"));
+  QMenu* novo = arquivo->addMenu(Q("&Novo"));
+  novo->setObjectName(QStringLiteral("mnuNovo"));
+  novo->addAction(Acao(C::NovoEmpresa));
+  novo->addAction(Acao(C::NovoTrabalhador));
+  arquivo->addAction(Acao(C::Alterar));
+  arquivo->addAction(Acao(C::Excluir));
+  arquivo->addSeparator();
+  arquivo->addAction(Acao(C::ImportarFolha));
+  arquivo->addSeparator();
+  arquivo->addAction(Acao(C::Sair));
+
+  QMenu* editar = barra->addMenu(Q("&Editar"));
+  editar->setObjectName(QStringLiteral("mnuEditar"));
+  editar->addAction(Acao(C::MarcarParticipacao));
+  editar->addAction(Acao(C::DesmarcarParticipacao));
+  editar->addAction(Acao(C::RetirarFechamento));
+  editar->addSeparator();
+  editar->addAction(Acao(C::Localizar));
+  connect(editar, &QMenu::aboutToShow, this, [this] { AplicarRegras(); });
+
+  QMenu* exibir = barra->addMenu(Q("E&xibir"));
+  exibir->setObjectName(QStringLiteral("mnuExibir"));
+  exibir->addAction(Acao(C::ArquivosGerados));
+  exibir->addAction(Acao(C::SaldoRescisorio));
+  exibir->addAction(Acao(C::ArquivoReenvioRejeitado));
+
+  QMenu* relatorios = barra->addMenu(Q("&Relatórios"));
+  relatorios->setObjectName(QStringLiteral("mnuRelatorios"));
+  MontarMenuRelatorios(relatorios, false);
+
+  QMenu* ferramentas = barra->addMenu(Q("&Ferramentas"));
+  ferramentas->setObjectName(QStringLiteral("mnuFerramentas"));
+  QMenu* carga = ferramentas->addMenu(Q("&Carga"));
+  carga->addAction(Acao(C::CargaGuiasProcessadas));
+  carga->addAction(Acao(C::CargaValorRescisorio));
+  carga->addAction(Acao(C::CargaOcorrenciaChave));
+  carga->addAction(Acao(C::CargaIndices));
+  carga->addAction(Acao(C::CargaInstituicao));
+  QMenu* gerar = ferramentas->addMenu(Q("&Gerar"));
+  gerar->addAction(Acao(C::GerarSolicitacaoSaldo));
+  gerar->addAction(Acao(C::GerarSolicitacaoReenvio));
+  ferramentas->addSeparator();
+  ferramentas->addAction(Acao(C::FazerBackup));
+  ferramentas->addAction(Acao(C::RestaurarBackup));
+
+  QMenu* ajuda = barra->addMenu(Q("A&juda"));
+  ajuda->setObjectName(QStringLiteral("mnuAjuda"));
+  ajuda->addAction(Acao(C::Ajuda));
+  ajuda->addAction(Acao(C::SiteTorvi));
+  ajuda->addSeparator();
+  ajuda->addAction(Acao(C::Sobre));
+
+  menus_ = {arquivo, editar, exibir, relatorios, ferramentas, ajuda};
+}
+
+void TfrmPrincipal::CriarBarraFerramentas() {
+  using C = Comando;
+  barra_ = addToolBar(Q("Ferramentas"));
+  barra_->setObjectName(QStringLiteral("cbPrincipal"));
+  barra_->setMovable(false);
+  barra_->setFloatable(false);
+  barra_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  barra_->setIconSize(QSize(24, 24));
+  barra_->toggleViewAction()->setEnabled(false);
+  setContextMenuPolicy(Qt::NoContextMenu);
+
+  auto* menuNovo = new QMenu(this);
+  menuNovo->addAction(Acao(C::NovoEmpresa));
+  menuNovo->addAction(Acao(C::NovoTrabalhador));
+  Acao(C::BarraNovo)->setMenu(menuNovo);
+  barra_->addAction(Acao(C::BarraNovo));
+  if (auto* b = qobject_cast<QToolButton*>(barra_->widgetForAction(Acao(C::BarraNovo))))
+    b->setPopupMode(QToolButton::InstantPopup);
+  barra_->addAction(Acao(C::Alterar));
+  barra_->addAction(Acao(C::Excluir));
+  barra_->addSeparator();
+  barra_->addAction(Acao(C::ImportarFolha));
+
+  auto* menuRelatorios = new QMenu(this);
+  menuRelatorios->setObjectName(QStringLiteral("pmRelatorios"));
+  MontarMenuRelatorios(menuRelatorios, true);
+  Acao(C::BarraRelatorios)->setMenu(menuRelatorios);
+  barra_->addAction(Acao(C::BarraRelatorios));
+  if (auto* b = qobject_cast<QToolButton*>(barra_->widgetForAction(Acao(C::BarraRelatorios))))
+    b->setPopupMode(QToolButton::InstantPopup);
+
+  barra_->addAction(Acao(C::Localizar));
+  barra_->addSeparator();
+  barra_->addAction(Acao(C::Ajuda));
+  barra_->addAction(Acao(C::Sair));
+}
+
+void TfrmPrincipal::CriarMenusArvore() {
+  using C = Comando;
+  auto novoMenu = [this](MenuArvore m, const char* nome) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QString::fromLatin1(nome));
+    menusArvore_[m] = menu;
+    return menu;
+  };
+
+  QMenu* responsavel = novoMenu(MenuArvore::Responsavel, "pmResponsavel");
+  QMenu* novo = responsavel->addMenu(Q("&Novo"));
+  novo->addAction(Acao(C::NovoEmpresa));
+  responsavel->addAction(Acao(C::Alterar));
+  responsavel->addAction(Acao(C::Excluir));
+  responsavel->addSeparator();
+  responsavel->addAction(Acao(C::Localizar));
+
+  QMenu* empresa = novoMenu(MenuArvore::Empresa, "pmEmpresa");
+  novo = empresa->addMenu(Q("&Novo"));
+  novo->addAction(Acao(C::NovoTrabalhador));
+  empresa->addAction(Acao(C::Alterar));
+  empresa->addAction(Acao(C::Excluir));
+  empresa->addSeparator();
+  empresa->addAction(Acao(C::Localizar));
+
+  QMenu* trabalhador = novoMenu(MenuArvore::Trabalhador, "pmTrabalhador");
+  QAction* novoDesabilitado = trabalhador->addAction(Q("&Novo"));
+  novoDesabilitado->setEnabled(false);
+  trabalhador->addAction(Acao(C::Alterar));
+  trabalhador->addAction(Acao(C::Excluir));
+  trabalhador->addAction(Acao(C::ImprimirGuiaProcessada));
+  trabalhador->addSeparator();
+  trabalhador->addAction(Acao(C::Localizar));
+
+  QMenu* marcar = novoMenu(MenuArvore::Marcar, "pmMarcar");
+  marcar->addAction(Acao(C::PopupMarcar));
+  marcar->addAction(Acao(C::PopupMarcarTodos));
+  marcar->addAction(Acao(C::PopupDesmarcarTodos));
+  marcar->addSeparator();
+  marcar->addAction(Acao(C::PopupSimulacaoTodos));
+  marcar->addAction(Acao(C::PopupRetirarFechamento));
+  marcar->addSeparator();
+  marcar->addAction(Acao(C::Localizar));
+
+  QMenu* desmarcar = novoMenu(MenuArvore::Desmarcar, "pmDesmarcar");
+  desmarcar->addAction(Acao(C::PopupDesmarcar));
+  desmarcar->addAction(Acao(C::PopupDesmarcarTodos));
+  desmarcar->addSeparator();
+  desmarcar->addAction(Acao(C::PopupSimulacao));
+  desmarcar->addAction(Acao(C::PopupRetirarFechamento));
+  desmarcar->addSeparator();
+  desmarcar->addAction(Acao(C::Localizar));
+}
+
+void TfrmPrincipal::CriarPainel() {
+  painelEsquerdo_ = new QWidget(this);
+  painelEsquerdo_->setObjectName(QStringLiteral("pnlEsquerdo"));
+  painelEsquerdo_->setMinimumWidth(50);
+  abas_ = new QTabBar(painelEsquerdo_);
+  abas_->setObjectName(QStringLiteral("tcArvore"));
+  abas_->addTab(Q("&Cadastro"));
+  abas_->addTab(Q("&Movimento"));
+  abas_->setExpanding(false);
+  arvore_ = new TArvoreWidget(painelEsquerdo_);
+  auto* l = new QVBoxLayout(painelEsquerdo_);
+  l->setContentsMargins(4, 4, 0, 4);
+  l->setSpacing(0);
+  l->addWidget(abas_);
+  l->addWidget(arvore_, 1);
+
+  painel_ = new QStackedWidget(this);
+  painel_->setObjectName(QStringLiteral("pnlDireita"));
+  const std::array<std::pair<const char*, const char*>, 5> frames = {{
+      {"frmResponsavel", "Cadastro de Responsável"},
+      {"frmEmpresas", "Cadastro de Empresa"},
+      {"frmFuncionarios", "Cadastro de Trabalhador"},
+      {"frmDadosComplementares", "Dados Complementares"},
+      {"frmAbreMovimento", "Abertura de Movimento"},
+  }};
+  for (size_t i = 0; i < frames.size(); ++i) {
+    auto* f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
+    f->DefinirNavegacao(this);
+    frames_[i] = f;
+    painel_->addWidget(f);
+  }
+  FrameDe(Frame::AbreMovimento)
+      ->DefinirObservacao(Q("Abertura, simulação e fechamento do movimento ainda não disponíveis nesta versão."));
+  auto* vazio = new QWidget(painel_);
+  vazio->setObjectName(QStringLiteral("pnlVazio"));
+  painel_->addWidget(vazio);
+  painel_->setCurrentWidget(vazio);
+
+  auto* divisor = new QSplitter(Qt::Horizontal, this);
+  divisor->setObjectName(QStringLiteral("splDivisor"));
+  divisor->addWidget(painelEsquerdo_);
+  divisor->addWidget(painel_);
+  divisor->setStretchFactor(0, 0);
+  divisor->setStretchFactor(1, 1);
+  divisor->setCollapsible(0, false);
+  divisor->setCollapsible(1, false);
+  divisor->setSizes({320, 670});
+  setCentralWidget(divisor);
+
+  connect(arvore_, &TArvoreWidget::SelecaoAlterada, this, [this](TNoArvore no) { AoSelecionar(no); });
+  connect(arvore_, &TArvoreWidget::MenuSolicitado, this,
+          [this](TNoArvore no, const QPoint& onde) { AoPedirMenu(no, onde); });
+  connect(abas_, &QTabBar::currentChanged, this, [this](int) { AoMudarAba(); });
+}
+
+// Flows the main window carries out itself. The other commands get theirs from
+// the screens and processes that own them, one DefinirFluxo line each; until
+// then they stay disabled.
+void TfrmPrincipal::RegistrarFluxos() {
+  using C = Comando;
+  DefinirFluxo(C::Sair, [this] { Sair(); });
+  DefinirFluxo(C::Ajuda, [] {});  // the program has no help pages
+  DefinirFluxo(C::SiteTorvi, [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteTorvi))); });
+  DefinirFluxo(C::Sobre, [this] { MostrarSobre(); });
+}
+
+// ------------------------------------------------------------------ commands
+
+void TfrmPrincipal::DefinirFluxo(Comando c, std::function<void()> fluxo) {
+  if (fluxo)
+    fluxos_[c] = std::move(fluxo);
+  else
+    fluxos_.erase(c);
+  AplicarRegras();
+}
+
+bool TfrmPrincipal::TemFluxo(Comando c) const {
+  using C = Comando;
+  // A drop-down button is usable while one of its entries is.
+  static const std::vector<C> novo = {C::NovoEmpresa, C::NovoTrabalhador};
+  static const std::vector<C> relatorios = {
+      C::RelatorioEmpresa,    C::RelatorioTrabalhador, C::RelatorioAlteracaoCadastral, C::InconsistenciaFolha,
+      C::InconsistenciaFechamento, C::InconsistenciaSaldo,  C::InconsistenciaGuias,         C::OcorrenciaSaldo,
+      C::OcorrenciaChave,     C::GuiasPorGuias,        C::GuiasPorProtocolo};
+  auto algum = [this](const std::vector<C>& entradas) {
+    for (C e : entradas)
+      if (fluxos_.count(e)) return true;
+    return false;
+  };
+  if (c == C::BarraNovo) return algum(novo);
+  if (c == C::BarraRelatorios) return algum(relatorios);
+  return fluxos_.count(c) > 0;
+}
+
+void TfrmPrincipal::ExecutarComando(Comando c) {
+  if (!navegacaoHabilitada_) return;
+  auto it = fluxos_.find(c);
+  if (it == fluxos_.end() || !Acao(c)->isEnabled()) return;
+  const auto fluxo = it->second;  // the flow may replace itself
+  ComTratamento(fluxo);
+}
+
+void TfrmPrincipal::ExecutarTelaModal(const std::function<void()>& tela, bool travarNavegacao) {
+  TCursorEspera espera;
+  if (travarNavegacao) HabilitarNavegacao(false, false);
+  try {
+    tela();
+  } catch (...) {
+    if (travarNavegacao) HabilitarNavegacao(true, true);
+    throw;
+  }
+  if (travarNavegacao) HabilitarNavegacao(true, true);
+}
+
+int TfrmPrincipal::ExecutarDialogo(QDialog& dialogo) {
+  TCursorEspera normal(Qt::ArrowCursor);
+  return dialogo.exec();
+}
+
+void TfrmPrincipal::AplicarRegras() {
+  if (!arvore_) return;
+  estado_ = TRegrasComandos::Calcular(TContextoComandos::Ler(*arvore_, arvore_->Selecionado(), AbaAtual()));
+  estado_[Comando::ArquivoReenvioRejeitado].visivel = false;
+  for (const auto& d : TabelaComandos()) {
+    QAction* a = Acao(d.comando);
+    if (!a) continue;
+    a->setVisible(estado_[d.comando].visivel);
+    a->setEnabled(estado_[d.comando].habilitado && TemFluxo(d.comando));
+  }
+  for (auto& [c, a] : espelhos_) {
+    a->setVisible(estado_[c].visivel);
+    a->setEnabled(estado_[c].habilitado && TemFluxo(c));
+  }
+}
+
+QMenu* TfrmPrincipal::MenuPopup(MenuArvore menu) const {
+  auto it = menusArvore_.find(menu);
+  return it == menusArvore_.end() ? nullptr : it->second;
+}
+
+void TfrmPrincipal::AoPedirMenu(TNoArvore no, const QPoint& onde) {
+  if (!no || !navegacaoHabilitada_) return;
+  AplicarRegras();
+  if (QMenu* m = MenuPopup(estado_.menu)) m->popup(onde);
+}
+
+// ---------------------------------------------------------------- navigation
+
+void TfrmPrincipal::HabilitarNavegacao(bool habilitar, bool painel) {
+  navegacaoHabilitada_ = habilitar;
+  abas_->setEnabled(habilitar);
+  arvore_->setEnabled(habilitar);
+  for (QMenu* m : menus_) m->menuAction()->setEnabled(habilitar);
+  barra_->setEnabled(habilitar);
+  if (habilitar) {
+    painel_->setEnabled(true);
+    if (isVisible() && isEnabled()) arvore_->setFocus(Qt::OtherFocusReason);
+  } else {
+    painel_->setEnabled(painel);
+  }
+}
+
+void TfrmPrincipal::HabilitarBarraFerramentas(bool habilitar) { barra_->setEnabled(habilitar); }
+
+void TfrmPrincipal::ExibirCadastroSelecionado() {
+  if (const TNoArvore no = arvore_->Selecionado()) ExibirCadastro(no);
+}
+
+Aba TfrmPrincipal::AbaAtual() const { return abas_->currentIndex() == 1 ? Aba::Movimento : Aba::Cadastro; }
+
+void TfrmPrincipal::MudarAba(Aba aba) { abas_->setCurrentIndex(aba == Aba::Movimento ? 1 : 0); }
+
+TFramePadrao* TfrmPrincipal::FrameVisivel() const {
+  for (TFrameRegistro* f : frames_)
+    if (painel_->currentWidget() == f) return f;
+  return nullptr;
+}
+
+void TfrmPrincipal::MostrarFrame(Frame f) { painel_->setCurrentWidget(FrameDe(f)); }
+
+void TfrmPrincipal::AoSelecionar(TNoArvore no) {
+  if (no) {
+    ComTratamento([&] {
+      if (AbaAtual() == Aba::Cadastro)
+        ExibirCadastro(no);
+      else
+        ExibirMovimento(no);
+    });
+  }
+  AplicarRegras();
+}
+
+void TfrmPrincipal::AoMudarAba() {
+  AoSelecionar(arvore_->Selecionado());
+}
+
+void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
+  if (!no || !arvore_->Existe(no)) return;
+  // A pending cadastral change is settled by its own flow (with the cadastral
+  // change records); the handler then goes on with the worker above it.
+  if (arvore_->Nivel(no) >= 3) no = arvore_->Pai(no);
+  const int nivel = arvore_->Nivel(no);
+  const TChaveNo chave = arvore_->Chave(no);
+  const Frame f = nivel == 0 ? Frame::Responsavel : nivel == 1 ? Frame::Empresas : Frame::Funcionarios;
+  MostrarFrame(f);
+
+  // Loading: once the company tree model drives the view, it is first positioned
+  // on the node (its current record) here; the edit mode becomes viewing.
+  TCursorEspera espera;
+  TFramePadrao::DefinirModo(ModoEdicao::Visualizando);
+  TLeitorRegistros leitor(global::SessaoAtual());
+  TFrameRegistro* frame = FrameDe(f);
+  if (nivel == 0) {
+    tipoInscricaoResponsavel_ = QString::number(chave.tipoInscricao);
+    inscricaoResponsavel_ = QString::number(chave.inscricao);
+    nomeResponsavel_ = QString::fromStdString(arvore_->Texto(no));
+    frame->DefinirCampos(leitor.Empresa(chave));
+  } else if (nivel == 1) {
+    frame->DefinirCampos(leitor.Empresa(chave));
+  } else {
+    frame->DefinirCampos(leitor.Trabalhador(chave));
+  }
+  frame->MostrarDados();
+  if (nivel >= 1) arvore_->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
+  try {
+    if (!no || !arvore_->Existe(no)) return;
+    if (arvore_->Nivel(no) >= 3) no = arvore_->Pai(no);
+    const int nivel = arvore_->Nivel(no);
+    const TChaveNo chave = arvore_->Chave(no);
+    TFramePadrao::DefinirModo(ModoEdicao::Visualizando);
+    if (nivel == 0) {
+      MostrarFrame(Frame::AbreMovimento);
+      FrameDe(Frame::AbreMovimento)->DefinirCampos(TLeitorRegistros::Abertura());
+      FrameDe(Frame::AbreMovimento)->MostrarDados();
+      return;
+    }
+    TLeitorRegistros leitor(global::SessaoAtual());
+    if (nivel == 1) {
+      MostrarFrame(Frame::Empresas);
+      FrameDe(Frame::Empresas)->DefinirCampos(leitor.Empresa(chave));
+      FrameDe(Frame::Empresas)->MostrarDados();
+    } else {
+      MostrarFrame(Frame::DadosComplementares);
+      FrameDe(Frame::DadosComplementares)->DefinirCampos(leitor.DadosComplementares(chave));
+      FrameDe(Frame::DadosComplementares)->MostrarDados();
+    }
+  } catch (...) {
+    // The Movimento handler ends silently on any error.
+  }
+}
+
+void TfrmPrincipal::AtualizarTela() {
+  if (const TNoArvore no = arvore_->Selecionado()) {
+    ComTratamento([&] {
+      if (AbaAtual() == Aba::Cadastro)
+        ExibirCadastro(no);
+      else
+        ExibirMovimento(no);
+    });
+  }
+  AplicarRegras();
+}
+
+bool TfrmPrincipal::RecarregarArvore() {
+  TInicializacao::CarregarDataPagamentoMovimento();
+  bool ok = false;
+  {
+    TArvoreWidget::TBloqueioSelecao bloqueio(*arvore_);
+    arvore_->Limpar();
+    ok = montador_(*arvore_);
+  }
+  if (ok && arvore_->Primeiro())
+    arvore_->Selecionar(arvore_->Primeiro());
+  else
+    AplicarRegras();
+  return ok;
+}
+
+// ------------------------------------------------------------- own commands
+
+void TfrmPrincipal::MostrarSobre() {
+  ExecutarTelaModal([this] {
+    QString vigencia;
+    ComTratamento([&] {
+      if (global::Utilitarios && global::Sessao)
+        vigencia = QString::fromStdString(global::Utilitarios->FaixaProrata(true));
+    });
+    TfrmSobre sobre(versao_, vigencia, this);
+    ExecutarDialogo(sobre);
+  });
+}
+
+void TfrmPrincipal::Encerrar() {
+  if (encerrada_) return;
+  encerrada_ = true;
+  if (!global::PastaPrograma.empty()) {
+    std::error_code ec;
+    const auto temp = global::PastaPrograma / "TEMP";
+    if (std::filesystem::is_directory(temp, ec)) TUtilitarios::LimparPasta(temp);
+  }
+  TInicializacao::Encerrar();  // rolls back and releases the session; errors end it silently
+}
+
+void TfrmPrincipal::Sair() {
+  Encerrar();
+  close();
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* evento) {
+  Encerrar();
+  QMainWindow::closeEvent(evento);
+  emit Fechada();
+}
+
+void TfrmPrincipal::ExibirModal() {
+  if (QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
+  QEventLoop laco;
+  connect(this, &TfrmPrincipal::Fechada, &laco, &QEventLoop::quit);
+  show();
+  if (!isVisible()) return;
+  laco.exec();
+}
+
+}  // namespace tuvo::gui

@@ -1,0 +1,151 @@
+// The main window (frmPrincipal): menus, toolbar, the two tabs over the company
+// tree, the data frame of the selected node on the right and the status bar. It
+// owns the command table's actions and applies the command-state rules; every
+// command runs the flow registered for it (DefinirFluxo), and a command without a
+// flow stays disabled. Flows that open a modal screen use ExecutarTelaModal.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Comandos.h"
+#include "Navegacao.h"
+#include "RegrasComandos.h"
+#include "tree/VisaoArvore.h"
+
+class QCloseEvent;
+class QDialog;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+
+namespace tuvo::gui {
+
+class TArvoreWidget;
+class TFramePadrao;
+class TFrameRegistro;
+
+// The five data frames of the right panel.
+enum class Frame { Responsavel = 0, Empresas, Funcionarios, DadosComplementares, AbreMovimento };
+
+class TfrmPrincipal : public QMainWindow, public INavegacao {
+  Q_OBJECT
+
+ public:
+  // Builds the company tree into the view; answers whether it succeeded.
+  using TMontador = std::function<bool(IVisaoArvore&)>;
+
+  // With no builder, the tree comes from the provisional loader over the
+  // process-wide session.
+  explicit TfrmPrincipal(TMontador montador = {}, QWidget* pai = nullptr);
+  ~TfrmPrincipal() override;
+
+  // Shows the window and returns when it has closed.
+  void ExibirModal();
+
+  // ------------------------------------------------------------- commands
+  QAction* Acao(Comando c) const { return acoes_[Indice(c)]; }
+  // Registers the flow a command runs (an empty function takes it away) and
+  // applies the command-state rules again.
+  void DefinirFluxo(Comando c, std::function<void()> fluxo);
+  bool TemFluxo(Comando c) const;
+  // Runs the command's flow; an error that escapes it goes to the global error
+  // handler. Nothing runs while the main navigation is locked.
+  void ExecutarComando(Comando c);
+  // The modal-screen pattern: hourglass cursor, main navigation (and the right
+  // panel) locked unless told otherwise, the screen run, then navigation and
+  // cursor restored - also when the screen raises, the error going on to the caller.
+  void ExecutarTelaModal(const std::function<void()>& tela, bool travarNavegacao = true);
+  // Runs a dialog modally with the normal cursor; answers its result.
+  static int ExecutarDialogo(QDialog& dialogo);
+
+  // The command-state rules for the current tab and selection.
+  void AplicarRegras();
+  const TEstadoComandos& Estado() const { return estado_; }
+  // The tree pop-up menu the rules chose for the selection (null for none).
+  QMenu* MenuPopup(MenuArvore menu) const;
+
+  // -------------------------------------------------------- INavegacao & co.
+  void HabilitarNavegacao(bool habilitar, bool painel) override;
+  void ExibirCadastroSelecionado() override;
+  bool NavegacaoHabilitada() const { return navegacaoHabilitada_; }
+  void HabilitarBarraFerramentas(bool habilitar);
+  // The Cadastro tab's selection handler for a node.
+  void ExibirCadastro(TNoArvore no);
+  // The Movimento tab's selection handler (its errors end it silently).
+  void ExibirMovimento(TNoArvore no);
+  // Re-applies the current tab's selection handler, then the rules.
+  void AtualizarTela();
+  // Reloads the open movement's payment date, rebuilds the tree and selects its
+  // first node; answers whether the tree was built.
+  bool RecarregarArvore();
+
+  // ------------------------------------------------------------- state
+  TArvoreWidget* Arvore() const { return arvore_; }
+  Aba AbaAtual() const;
+  void MudarAba(Aba aba);
+  QTabBar* Abas() const { return abas_; }
+  TFrameRegistro* FrameDe(Frame f) const { return frames_[static_cast<size_t>(f)]; }
+  // The frame shown in the right panel.
+  TFramePadrao* FrameVisivel() const;
+  QToolBar* BarraFerramentas() const { return barra_; }
+  const std::vector<QMenu*>& Menus() const { return menus_; }
+
+  QString VersaoTexto() const { return versao_; }
+  QString TipoInscricaoResponsavel() const { return tipoInscricaoResponsavel_; }
+  QString InscricaoResponsavel() const { return inscricaoResponsavel_; }
+  QString NomeResponsavel() const { return nomeResponsavel_; }
+
+  // The exit command: empties "TEMP", releases the database session, closes.
+  void Sair();
+
+ signals:
+  void Fechada();
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;
+
+ private:
+  void CriarAcoes();
+  void CriarMenus();
+  void CriarBarraFerramentas();
+  void CriarMenusArvore();
+  void CriarPainel();
+  void RegistrarFluxos();
+  void MontarMenuRelatorios(QMenu* menu, bool barra);
+  QAction* Espelho(Comando c, const QString& legenda);
+  void AoSelecionar(TNoArvore no);
+  void AoMudarAba();
+  void AoPedirMenu(TNoArvore no, const QPoint& onde);
+  void MostrarFrame(Frame f);
+  void MostrarSobre();
+  void Encerrar();
+
+  TMontador montador_;
+  std::array<QAction*, QuantidadeComandos> acoes_{};
+  std::map<Comando, std::function<void()>> fluxos_;
+  std::vector<std::pair<Comando, QAction*>> espelhos_;
+  TEstadoComandos estado_;
+  std::vector<QMenu*> menus_;
+  std::map<MenuArvore, QMenu*> menusArvore_;
+  QToolBar* barra_ = nullptr;
+  QTabBar* abas_ = nullptr;
+  TArvoreWidget* arvore_ = nullptr;
+  QWidget* painelEsquerdo_ = nullptr;
+  QStackedWidget* painel_ = nullptr;
+  std::array<TFrameRegistro*, 5> frames_{};
+  bool navegacaoHabilitada_ = true;
+  bool encerrada_ = false;
+
+  QString versao_;
+  QString tipoInscricaoResponsavel_;
+  QString inscricaoResponsavel_;
+  QString nomeResponsavel_;
+};
+
+}  // namespace tuvo::gui

@@ -1,0 +1,30 @@
+// tuvo: the desktop program.
+#include <filesystem>
+
+#include "AplicacaoQt.h"
+#include "InicializacaoJanelas.h"
+#include "SinalTermino.h"
+
+int main(int argc, char** argv) {
+  using namespace tuvo::gui;
+  // Module initialisation: the utilities object and the tree model exist before
+  // the application object.
+  TInicializacaoJanelas::CriarObjetosGlobais();
+  int codigo = SaidaNormal;
+  {
+    TAplicacaoQt app(argc, argv);
+    TSinalTermino termino;
+    auto opcoes = TInicializacaoJanelas::LerArgumentos(app.arguments());
+    if (!opcoes) {
+      codigo = SaidaArgumentos;
+    } else {
+      std::error_code ec;
+      const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+      opcoes->executavel = ec ? std::filesystem::path(argv[0]) : exe;
+      TInicializacaoJanelas inicio;
+      codigo = inicio.Executar(*opcoes);
+    }
+  }
+  TInicializacaoJanelas::LiberarObjetosGlobais();
+  return codigo;
+}

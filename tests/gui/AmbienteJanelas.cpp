@@ -1,0 +1,80 @@
+#include "AmbienteJanelas.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <fstream>
+#include <sstream>
+
+#include "app/Global.h"
+#include "app/Inicializacao.h"
+#include "base/Texto.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+#include "support/BancoTeste.h"
+
+namespace fs = std::filesystem;
+
+namespace tuvo::teste {
+
+std::vector<std::string> ComandosArquivo(const fs::path& arquivo) {
+  std::ifstream in(arquivo);
+  if (!in) throw std::runtime_error("fixture ausente: " + arquivo.string());
+  std::vector<std::string> comandos;
+  std::string atual;
+  std::string linha;
+  while (std::getline(in, linha)) {
+    const std::string aparada = texto::Aparar(linha);
+    if (aparada.empty() || aparada.rfind("--", 0) == 0) continue;
+    atual += linha + "\n";
+    if (aparada.back() == ';') {
+      atual = texto::Aparar(atual);
+      atual.pop_back();
+      comandos.push_back(atual);
+      atual.clear();
+    }
+  }
+  return comandos;
+}
+
+void QuandoModal(std::function<void(QWidget*)> passo) {
+  QTimer::singleShot(0, [passo] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) {
+      QuandoModal(passo);
+      return;
+    }
+    passo(w);
+  });
+}
+
+fs::path FixtureArvore() { return fs::path(TUVO_SOURCE_DIR) / "tests" / "fixtures" / "arvore.sql"; }
+
+void TesteJanelas::SetUp() {
+  global::Mensageiro = &mensageiro;
+  global::Utilitarios = std::make_unique<TUtilitarios>();
+}
+
+void TesteJanelas::TearDown() {
+  TInicializacao::Encerrar();
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  global::Mensageiro = nullptr;
+  global::Janelas = nullptr;
+  global::Utilitarios.reset();
+  global::DataPagamentoMovimento = DataNula;
+  global::DataEditalProrata = DataNula;
+}
+
+void TesteJanelas::AbrirPrograma(bool comArvore) {
+  pasta = PastaPrograma(NomeTesteAtual(), std::string());
+  ASSERT_TRUE(TInicializacao::AbrirBancoDados(pasta));
+  if (comArvore) {
+    for (const auto& c : ComandosArquivo(FixtureArvore())) Executar(c);
+    TInicializacao::CarregarDataEditalProrata();
+    TInicializacao::CarregarDataPagamentoMovimento();
+  }
+}
+
+void TesteJanelas::Executar(const std::string& sql) { global::SessaoAtual().ExecutarSQL(sql); }
+
+}  // namespace tuvo::teste

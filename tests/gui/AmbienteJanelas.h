@@ -1,0 +1,42 @@
+// Shared set-up of the widget tests: the scripted message port, the utilities
+// object and, on request, a program folder over a copy of the template database
+// opened as start-up opens it, optionally filled with the tree fixture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/MensageiroRoteiro.h"
+
+class QWidget;
+
+namespace tuvo::teste {
+
+// The statements of a fixture SQL file: ";" ends one, "--" lines are comments.
+std::vector<std::string> ComandosArquivo(const std::filesystem::path& arquivo);
+// tests/fixtures/arvore.sql
+std::filesystem::path FixtureArvore();
+
+// Runs `passo` on the next modal window as soon as it is shown (the caller then
+// opens it with exec()).
+void QuandoModal(std::function<void(QWidget*)> passo);
+
+class TesteJanelas : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A program folder with MELQ.ini and the template database, opened through
+  // start-up's database step; with the tree fixture loaded when asked.
+  void AbrirPrograma(bool comArvore = true);
+  void Executar(const std::string& sql);
+
+  TMensageiroRoteiro mensageiro;
+  std::filesystem::path pasta;
+};
+
+}  // namespace tuvo::teste

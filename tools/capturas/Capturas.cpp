@@ -1,0 +1,183 @@
+// tuvo-capturas: starts the desktop program on a program folder (made when
+// missing, filled from an SQL fixture when given) and, instead of waiting for a
+// user, saves PNG pictures of its windows: the main window on both tabs, a
+// message dialog, the about box and the first-run wizard.
+//
+//   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPixmap>
+#include <QTabBar>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "AplicacaoQt.h"
+#include "ArvoreWidget.h"
+#include "DialogoMensagem.h"
+#include "Entrada.h"
+#include "InicializacaoJanelas.h"
+#include "Principal.h"
+#include "Sobre.h"
+#include "app/Global.h"
+#include "app/PastaPrograma.h"
+#include "base/Texto.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+
+namespace fs = std::filesystem;
+using namespace tuvo;
+using namespace tuvo::gui;
+
+namespace {
+
+QString saida;
+
+void Esperar() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void Salvar(QWidget* w, const char* nome) {
+  Esperar();
+  const QString arquivo = QDir(saida).filePath(QString::fromLatin1(nome) + QStringLiteral(".png"));
+  if (!w->grab().save(arquivo)) std::cerr << "não foi possível gravar " << arquivo.toStdString() << "\n";
+  std::cout << arquivo.toStdString() << "\n";
+}
+
+// The first node whose text is the given one, searched in the order shown.
+TNoArvore Achar(TArvoreWidget& a, const std::string& texto) {
+  for (TNoArvore n : a.Todos())
+    if (a.Texto(n) == texto) return n;
+  return {};
+}
+
+void CapturarPrincipal() {
+  TfrmPrincipal janela;
+  janela.show();
+  QApplication::setActiveWindow(&janela);
+  Esperar();
+  TArvoreWidget& arvore = *janela.Arvore();
+  for (TNoArvore n : arvore.Filhos(arvore.Primeiro())) arvore.Expandir(n);
+  Salvar(&janela, "principal-cadastro-responsavel");
+  if (TNoArvore n = Achar(arvore, "ANA MARIA SOUZA")) arvore.Selecionar(n);
+  Salvar(&janela, "principal-cadastro-trabalhador");
+
+  janela.MudarAba(Aba::Movimento);
+  arvore.Selecionar(arvore.Primeiro());
+  Salvar(&janela, "principal-movimento-abertura");
+  if (TNoArvore n = Achar(arvore, "JOSE CARLOS LIMA")) arvore.Selecionar(n);
+  Salvar(&janela, "principal-movimento-complementares");
+
+  // The tree pop-up menu of a closed employer.
+  if (TNoArvore n = Achar(arvore, "OFICINA SAO JORGE ME")) {
+    arvore.Selecionar(n);
+    janela.AplicarRegras();
+    if (QMenu* m = janela.MenuPopup(janela.Estado().menu)) {
+      m->popup(arvore.mapToGlobal(arvore.visualItemRect(arvore.Item(n)).center()));
+      Salvar(m, "menu-movimento-empresa-fechada");
+      m->hide();
+    }
+  }
+
+  // A message dialog from the catalogue.
+  ui::TPedidoMensagem pedido;
+  pedido.tipo = ui::TipoMensagem::Confirmacao;
+  pedido.botoes = ui::BotoesSimNao;
+  pedido.botaoPadrao = ui::BotaoNao;
+  const auto [texto, tipo] = global::Utilitarios->MontarMensagem("FE0224", pedido.tipo, "", {});
+  pedido.texto = texto;
+  pedido.tipo = tipo;
+  pedido.titulo = ui::TituloTipo(tipo);
+  TfrmMensagem mensagem(pedido, &janela);
+  mensagem.show();
+  Salvar(&mensagem, "mensagem-confirmacao");
+  mensagem.hide();
+
+  TfrmSobre sobre(janela.VersaoTexto(), QString::fromStdString(global::Utilitarios->FaixaProrata(true)), &janela);
+  sobre.show();
+  Salvar(&sobre, "sobre");
+  sobre.hide();
+
+  TfrmEntrada entrada;
+  entrada.show();
+  Salvar(&entrada, "assistente");
+  entrada.hide();
+
+  janela.Sair();
+}
+
+std::vector<std::string> Comandos(const fs::path& arquivo) {
+  std::ifstream in(arquivo);
+  if (!in) throw std::runtime_error("fixture ausente: " + arquivo.string());
+  std::vector<std::string> comandos;
+  std::string atual, linha;
+  while (std::getline(in, linha)) {
+    const std::string a = texto::Aparar(linha);
+    if (a.empty() || a.rfind("--", 0) == 0) continue;
+    atual += linha + "\n";
+    if (a.back() == ';') {
+      atual = texto::Aparar(atual);
+      atual.pop_back();
+      comandos.push_back(atual);
+      atual.clear();
+    }
+  }
+  return comandos;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  TInicializacaoJanelas::CriarObjetosGlobais();
+  int codigo = 0;
+  {
+    TAplicacaoQt app(argc, argv);
+    QStringList args = app.arguments();
+    QString fixture;
+    QStringList resto{args.value(0)};
+    for (qsizetype i = 1; i < args.size(); ++i) {
+      if (args[i] == QStringLiteral("--saida") && i + 1 < args.size())
+        saida = args[++i];
+      else if (args[i] == QStringLiteral("--fixture") && i + 1 < args.size())
+        fixture = args[++i];
+      else
+        resto << args[i];
+    }
+    auto opcoes = TInicializacaoJanelas::LerArgumentos(resto);
+    if (!opcoes || !opcoes->pasta || saida.isEmpty()) {
+      std::cerr << "Uso: tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]\n";
+      return 2;
+    }
+    QDir().mkpath(saida);
+    try {
+      const fs::path pasta = fs::absolute(*opcoes->pasta);
+      const bool novo = !fs::exists(TPastaPrograma::ArquivoBanco(pasta));
+      TPastaPrograma::Criar(pasta);
+      if (novo && !fixture.isEmpty()) {
+        TIbxUtils s;
+        s.CaminhoBanco = TPastaPrograma::ArquivoBanco(pasta).string();
+        s.Usuario = "SYSDBA";
+        s.Senha = "quintobar";
+        s.Conectar();
+        for (const auto& c : Comandos(fixture.toStdString())) s.ExecutarSQL(c);
+        s.Encerrar();
+      }
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      return 1;
+    }
+    TInicializacaoJanelas inicio;
+    inicio.ExibirAssistente = [] {
+      TfrmEntrada entrada;
+      entrada.show();
+      Salvar(&entrada, "assistente");
+    };
+    inicio.ExibirPrincipal = CapturarPrincipal;
+    codigo = inicio.Executar(*opcoes);
+  }
+  TInicializacaoJanelas::LiberarObjetosGlobais();
+  return codigo;
+}
