@@ -6,10 +6,10 @@
 //
 // The engine works on a TEntradaCalculo (a copy of the link's, rescission's and
 // employer's fields) and reads the index tables, the business-day calendar and
-// the worker's accounts itself. What it reads from the index tables is kept for
-// the life of the object (the tables do not change while it lives): each
-// edition's rows are read once, so a run over many links reads each table a
-// handful of times.
+// the worker's accounts itself; the link adapter (Calcular(TVinculo&),
+// CalcularEGravar(TVinculo&)) fills one from the loaded business objects. What it reads from the index tables is kept
+// for the life of the object (the tables do not change while it lives): each edition's rows are read once, so a run
+// over many links reads each table a handful of times.
 #pragma once
 
 #include <array>
@@ -29,6 +29,7 @@ namespace tuvo {
 
 class TIbxUtils;
 class TComandoSQL;
+class TVinculo;
 
 // Kind codes of the four parcels, in their fixed order.
 enum class TipoParcela : int { AnteriorRescisao = 406, Rescisao = 407, AvisoPrevio = 408, MultaRescisoria = 400 };
@@ -80,6 +81,23 @@ class TCalculo {
   // rescission row and answers ValorTotal(); otherwise (or when the row does not
   // exist, CodigoErro 144) answers -1 and writes nothing.
   double CalcularEGravar(const TEntradaCalculo& entrada);
+
+  // The link adapter. The inputs are the link's current fields, its rescission
+  // (loaded by the link's key when the link has not loaded it yet), its
+  // employer's FPAS and SIMPLES codes (state "E" or "A"; read once per employer
+  // for the life of this object) and the payment date of the open movement
+  // (read once, on the first link: a run never changes the movement). ENegocio,
+  // computing nothing, when no movement is open; database errors are raised.
+  // The names a missing-index inconsistency carries (responsible, employer,
+  // worker) are read only when one is written.
+  bool Calcular(TVinculo& vinculo);
+  // Calcular(vinculo); when all four parcels succeeded, stores them on the link's
+  // rescission row, reloads the link's rescission and answers ValorTotal();
+  // otherwise (or when the link has no rescission row, CodigoErro 144) answers
+  // -1 and writes nothing.
+  double CalcularEGravar(TVinculo& vinculo);
+  // The inputs Calcular(vinculo) computes with.
+  TEntradaCalculo EntradaDoVinculo(TVinculo& vinculo);
 
   // The sum of the five amounts of the four parcels.
   double ValorTotal() const;
@@ -148,7 +166,18 @@ class TCalculo {
     double atraso2Meses = 0;
   };
 
+  struct TCodigosEmpresa {
+    int fpas = 0;
+    int simples = 0;
+  };
+  struct TNomeResponsavel {
+    std::string tipo, inscricao, razaoSocial;
+  };
+
   bool CalcularParcela(int indice);
+  double Gravar(const TEntradaCalculo& entrada);
+  const TCodigosEmpresa& CodigosEmpresa(int tipo, int64_t inscricao);
+  void CompletarIdentificacao();
   TDataHora MesEdital(TDataHora pagamento);
   std::optional<TDataHora> DataCreditoJuros(const TChaveVinculo& chave);
   void RegistrarIndiceAusente();
@@ -166,6 +195,13 @@ class TCalculo {
   std::map<std::pair<long long, long long>, std::unordered_map<long long, TLinhaGuia>> guia_;  // (edition, collection)
   std::unordered_map<long long, std::unordered_map<long long, TLinhaSimplificado>> simplificado_;  // edition
   std::unordered_map<long long, std::unordered_map<long long, TLinhaProrata>> prorata_;            // edition
+
+  // Read once per object by the link adapter.
+  std::optional<TDataHora> pagamentoMovimento_;
+  std::map<std::pair<int, int64_t>, TCodigosEmpresa> empresas_;
+  std::optional<TNomeResponsavel> responsavel_;
+  // The link Calcular(TVinculo&) is computing (names for an inconsistency).
+  TVinculo* vinculoAtual_ = nullptr;
 
   // The link being computed and its derived inputs.
   TEntradaCalculo identificacao_;
