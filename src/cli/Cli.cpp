@@ -47,6 +47,8 @@ const std::vector<TComando>& Comandos() {
       {"indexes", "indexes sample [--month AAAA-MM]",
        "substitui a edição de índices por uma edição de EXEMPLO (valores fictícios) do mês; padrão: o mês atual",
        ComandoIndexes},
+      {"calc", "calc --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA [--json]",
+       "calcula as quatro parcelas de um vínculo para a data de pagamento do movimento aberto", ComandoCalc},
       {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
       {"help", "help", "mostra os comandos", ComandoHelp},

@@ -48,5 +48,6 @@ int ComandoHelp(TOpcoes& o);
 int ComandoVersion(TOpcoes& o);
 int ComandoSql(TOpcoes& o);
 int ComandoIndexes(TOpcoes& o);
+int ComandoCalc(TOpcoes& o);
 
 }  // namespace tuvo::cli

@@ -255,6 +255,7 @@ std::optional<TDataHora> TCalculo::DataCreditoJuros(const TChaveVinculo& chave) 
 
 bool TCalculo::Calcular(const TEntradaCalculo& entrada) {
   CodigoErro = 0;
+  FalhaNoSaldo = false;
   BaseSaldo = 0;
   JamSaldo = 0;
   for (int i = 0; i < 4; ++i) {
@@ -291,6 +292,7 @@ bool TCalculo::Calcular(const TEntradaCalculo& entrada) {
           // A missing index must not turn the balance into nothing: the link fails
           // as a parcel with a missing index does.
           CodigoErro = ErroIndice;
+          FalhaNoSaldo = true;
           return false;
         }
         JamSaldo = T2(saldo * indice);

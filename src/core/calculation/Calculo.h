@@ -140,6 +140,9 @@ class TCalculo {
 
   // 0, or the message code of the last failure (ErroIndice, ErroValorNegativo).
   int CodigoErro = 0;
+  // The last failure was the index of the balance JAM (before any parcel); a
+  // parcel's failure shows as its sucesso flag left false.
+  bool FalhaNoSaldo = false;
   TParcelas Parcelas;
   // Base of the rescission fine before the three monthly parcels are added.
   double BaseSaldo = 0;
