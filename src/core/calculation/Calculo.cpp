@@ -599,6 +599,53 @@ const TCalculo::TCodigosEmpresa& TCalculo::CodigosEmpresa(int tipo, int64_t insc
   return it->second;
 }
 
+TRescisao& TCalculo::RescisaoDoVinculo(TVinculo& vinculo) {
+  // The rescission the link holds, or a new empty one: created without its load,
+  // which comes below from the cheapest source.
+  const bool carrega = vinculo.CarregaRelacionados;
+  vinculo.CarregaRelacionados = false;
+  TRescisao& r = vinculo.Rescisao();
+  vinculo.CarregaRelacionados = carrega;
+  if (r.TemDados()) return r;
+
+  const TChaveVinculo chave = vinculo.Chave();
+  const bool cursorDeParticipantes =
+      vinculo.EstadoMovimento == 1 && vinculo.TemDados() && vinculo.QuantidadeRegistros() > 1;
+  if (cursorDeParticipantes && !rescisoesParticipantes_) {
+    rescisoesParticipantes_ =
+        sessao_.AbrirConsulta(r.SelectCampos + r.SelectTabelas + "JOIN ZQMTBG04_VINCULO_EMPREGATICIO VINC ON " +
+                              TChaveVinculo::Juncao("VINC", "RESC") + " WHERE VINC.IC_ESTADO_MOVIMENTO = 1");
+    auto& linhas = *rescisoesParticipantes_;
+    int i = 0;
+    for (linhas.Primeiro(); !linhas.Fim(); linhas.Proximo(), ++i)
+      linhaRescisao_.emplace(
+          TChaveLinha{linhas.Campo("NU_TIPO_INSO_EMPRA").AsInteger(), linhas.Campo("NU_INSCRICAO").AsInt64(),
+                      linhas.Campo("NU_PIS").AsInt64(), linhas.Campo("NU_CATEGORIA").AsInteger(),
+                      Dia(linhas.Campo("DT_ADMISSAO_VINCULO").AsDateTime())},
+          i);
+  }
+  if (cursorDeParticipantes) {
+    const auto it = linhaRescisao_.find(
+        TChaveLinha{chave.TipoInscricao, chave.Inscricao, chave.Pis, chave.Categoria, Dia(chave.DataAdmissao)});
+    if (it != linhaRescisao_.end()) {
+      // The row, copied into a set of its own: the rescission owns its rows.
+      auto& linhas = *rescisoesParticipantes_;
+      linhas.IrPara(it->second);
+      auto propria = std::make_unique<TResultado>(linhas.Colunas());
+      std::vector<TValor> linha;
+      linha.reserve(linhas.Colunas().size());
+      for (size_t c = 0; c < linhas.Colunas().size(); ++c) linha.push_back(linhas.Campo(c).Valor());
+      propria->AcrescentarLinha(std::move(linha));
+      r.DefinirDados(std::move(propria));
+      r.Primeiro();
+      return r;
+    }
+  }
+  // Any other link, or a participant marked after the rows were read.
+  if (!r.CarregarPorVinculo(chave)) throw EBancoDados("Falha ao ler a rescisão do vínculo.");
+  return r;
+}
+
 TEntradaCalculo TCalculo::EntradaDoVinculo(TVinculo& vinculo) {
   if (!pagamentoMovimento_) {
     const TDataHora pagamento = DataPagamento();
@@ -613,10 +660,7 @@ TEntradaCalculo TCalculo::EntradaDoVinculo(TVinculo& vinculo) {
   e.codigoMovimentacao = vinculo.CodigoMovimentacao;
   e.avisoPrevio = vinculo.AvisoPrevio;
 
-  // The link's rescission as the link holds it; read now when the link has not
-  // (a link loaded without related objects, or one whose load failed).
-  TRescisao& r = vinculo.Rescisao();
-  if (!r.TemDados() && !r.CarregarPorVinculo(e.chave)) throw EBancoDados("Falha ao ler a rescisão do vínculo.");
+  const TRescisao& r = RescisaoDoVinculo(vinculo);
   e.dataDissidio = r.DT_DISSIDIO;
   e.valorDissidio = r.VR_DISSIDIO;
   e.remuneracaoAnterior = r.VR_REMUNERACAO_ANTERIOR_RSCSO;

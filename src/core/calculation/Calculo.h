@@ -18,17 +18,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
 #include "base/Datas.h"
 #include "calculation/DiaUtil.h"
 #include "calculation/EntradaCalculo.h"
+#include "persistence/Resultado.h"
 
 namespace tuvo {
 
 class TIbxUtils;
 class TComandoSQL;
+class TRescisao;
 class TVinculo;
 
 // Kind codes of the four parcels, in their fixed order.
@@ -83,7 +86,10 @@ class TCalculo {
   double CalcularEGravar(const TEntradaCalculo& entrada);
 
   // The link adapter. The inputs are the link's current fields, its rescission
-  // (loaded by the link's key when the link has not loaded it yet), its
+  // (the one the link holds; when it holds none, read for it: a link of a cursor
+  // of participating links (state 1) takes its row from one query that reads the
+  // rescission rows of every participating link once per object, so a run over
+  // such a cursor reads no rescission row by row; any other link reads its own), its
   // employer's FPAS and SIMPLES codes (state "E" or "A"; read once per employer
   // for the life of this object) and the payment date of the open movement
   // (read once, on the first link: a run never changes the movement). ENegocio,
@@ -180,6 +186,7 @@ class TCalculo {
   bool CalcularParcela(int indice);
   double Gravar(const TEntradaCalculo& entrada);
   const TCodigosEmpresa& CodigosEmpresa(int tipo, int64_t inscricao);
+  TRescisao& RescisaoDoVinculo(TVinculo& vinculo);
   void CompletarIdentificacao();
   TDataHora MesEdital(TDataHora pagamento);
   std::optional<TDataHora> DataCreditoJuros(const TChaveVinculo& chave);
@@ -203,6 +210,11 @@ class TCalculo {
   std::optional<TDataHora> pagamentoMovimento_;
   std::map<std::pair<int, int64_t>, TCodigosEmpresa> empresas_;
   std::optional<TNomeResponsavel> responsavel_;
+  // Rescission rows of the participating links and, per link key (type,
+  // inscription, PIS, category, admission day), the row's index.
+  using TChaveLinha = std::tuple<int, int64_t, int64_t, int, long long>;
+  PResultado rescisoesParticipantes_;
+  std::map<TChaveLinha, int> linhaRescisao_;
   // The link Calcular(TVinculo&) is computing (names for an inconsistency).
   TVinculo* vinculoAtual_ = nullptr;
 

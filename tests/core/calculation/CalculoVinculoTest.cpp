@@ -284,11 +284,14 @@ TEST_F(CalculoVinculoTest, IndiceAusenteRegistraOsNomesDoVinculo) {
             1);
 }
 
-// A run over the participating links with one cursor: each row computes from its
-// own rescission; after the first link, a link of an employer already seen costs
-// one statement (its rescission) and no index-table query.
-TEST_F(CalculoVinculoTest, CursorDeParticipantesUmComandoPorVinculo) {
+// A run over the participating links with one cursor: the rescission rows of
+// the participants are read in one query with the first link; after it, a link
+// of an employer already seen costs no statement at all, and every link computes
+// as it does alone. A link marked after that read, or one out of the movement,
+// reads its own row.
+TEST_F(CalculoVinculoTest, CursorDeParticipantesLeAsRescisoesDeUmaVez) {
   const TChaveVinculo segundo = Chave(CnpjA, PisB, 1, D(3, 4, 2005));
+  const TChaveVinculo terceiro = Chave(CnpjA, PisC, 1, D(3, 4, 2005));
   TVinculoTeste dados = DadosVinculo();
   dados.saldo = 2000;
   InserirTrabalhador(db, PisB, "MARIA SOUZA");
@@ -301,15 +304,36 @@ TEST_F(CalculoVinculoTest, CursorDeParticipantesUmComandoPorVinculo) {
 
   ASSERT_EQ(v.Pis, PisB);  // ordered by the key: PIS B comes first
   ASSERT_TRUE(calc.Calcular(v));
-  EXPECT_NEAR(calc.Parcelas[3].base, 2096, 1e-9);
+  EXPECT_NEAR(calc.Parcelas[3].base, 2096, 1e-9);  // 2000 + 96
   const uint64_t consultas = calc.ConsultasIndices();
 
   v.Proximo();
   ASSERT_EQ(v.Pis, PisA);
-  const uint64_t antes = sessao.ContadorComandos();
+  uint64_t antes = sessao.ContadorComandos();
   ASSERT_TRUE(calc.Calcular(v));
-  EXPECT_EQ(sessao.ContadorComandos() - antes, 1u);
+  EXPECT_EQ(sessao.ContadorComandos() - antes, 0u);
   EXPECT_EQ(calc.ConsultasIndices(), consultas);
   EXPECT_NEAR(calc.Parcelas[3].base, 1096, 1e-9);
   EXPECT_NEAR(calc.ValorTotal(), 648, 1e-9);
+  EXPECT_DOUBLE_EQ(v.Rescisao().VR_SALDO_RESCISORIO, 1000);
+
+  // Marked after the rows were read: its own row.
+  dados.saldo = 3000;
+  InserirTrabalhador(db, PisC, "ANA LIMA");
+  InserirVinculo(db, terceiro, dados);
+  ASSERT_TRUE(v.CarregarParticipantes(true, 0, 0, 0, 0, 0));
+  ASSERT_EQ(v.QuantidadeRegistros(), 3);
+  ASSERT_EQ(v.Pis, PisC);  // the lowest PIS
+  antes = sessao.ContadorComandos();
+  ASSERT_TRUE(calc.Calcular(v));
+  EXPECT_EQ(sessao.ContadorComandos() - antes, 1u);
+  EXPECT_NEAR(calc.Parcelas[3].base, 3096, 1e-9);
+
+  // The same link out of the movement, on its own: its own row.
+  db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
+  db.Executar("UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_SALDO_RESCISORIO = 500 WHERE NU_PIS = " +
+              std::to_string(PisA));
+  auto sozinho = Vinculo();
+  ASSERT_TRUE(calc.Calcular(*sozinho));
+  EXPECT_NEAR(calc.Parcelas[3].base, 596, 1e-9);
 }
