@@ -289,6 +289,28 @@ QIcon TDesenhos::IconeArvore(int numero) {
 
 QIcon TDesenhos::IconeFerramenta(Ferramenta f) { return Montar(PinturaFerramenta(f)); }
 
+QIcon TDesenhos::IconeMarcador(Marcador m) {
+  if (m == Marcador::Concluido)
+    return Montar([](QPainter& g) {
+      g.setPen(QPen(Verde.darker(140), 1.2));
+      g.setBrush(Verde);
+      g.drawEllipse(QRectF(3, 3, 26, 26));
+      g.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      g.setBrush(Qt::NoBrush);
+      g.drawPolyline(QPolygonF({QPointF(9, 16.5), QPointF(14, 21.5), QPointF(23, 10.5)}));
+    });
+  return Montar([](QPainter& g) {
+    QPainterPath seta;
+    seta.moveTo(7, 5);
+    seta.lineTo(27, 16);
+    seta.lineTo(7, 27);
+    seta.closeSubpath();
+    g.setPen(QPen(Azul.darker(140), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.setBrush(Azul);
+    g.drawPath(seta);
+  });
+}
+
 QIcon TDesenhos::IconePrograma() {
   return Montar([](QPainter& g) {
     QLinearGradient grad(0, 0, 0, 32);

@@ -15,6 +15,10 @@ class TDesenhos {
   enum class Ferramenta { Novo, Alterar, Excluir, ImportarFolha, Relatorios, Localizar, Ajuda, Sair };
   static QIcon IconeFerramenta(Ferramenta f);
 
+  // The step markers of the progress window: a step in progress, a step done.
+  enum class Marcador { EmAndamento, Concluido };
+  static QIcon IconeMarcador(Marcador m);
+
   // The program's own icon and its logo of the given height.
   static QIcon IconePrograma();
   static QPixmap Logotipo(int altura);

@@ -60,14 +60,22 @@ TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai) {
   painelResponsavel_->layout()->setContentsMargins(0, 0, 0, 0);
   painelResponsavel_->hide();
 
+  // The texts and the choices give their place to the responsible form.
+  introducao_ = new QWidget(this);
+  introducao_->setObjectName(QStringLiteral("pnlIntroducao"));
+  auto* li = new QVBoxLayout(introducao_);
+  li->setContentsMargins(0, 0, 0, 0);
+  li->setSpacing(12);
+  li->addWidget(texto1);
+  li->addWidget(texto2);
+  li->addWidget(grupo);
+  li->addWidget(aviso_);
+  li->addStretch(1);
+
   auto* direita = new QVBoxLayout;
   direita->setSpacing(12);
-  direita->addWidget(texto1);
-  direita->addWidget(texto2);
-  direita->addWidget(grupo);
-  direita->addWidget(aviso_);
+  direita->addWidget(introducao_, 1);
   direita->addWidget(painelResponsavel_, 1);
-  direita->addStretch(0);
 
   auto* corpo = new QHBoxLayout;
   corpo->setSpacing(16);
@@ -135,6 +143,7 @@ void TfrmEntrada::AtualizarEscolhas() {
 }
 
 void TfrmEntrada::ExibirPainelResponsavel(bool exibir) {
+  introducao_->setVisible(!exibir);
   painelResponsavel_->setVisible(exibir);
   btnVoltar_->setVisible(exibir);
   setFixedSize(Largura, exibir ? AlturaFormulario : AlturaNormal);
@@ -160,6 +169,7 @@ void TfrmEntrada::Avancar() {
 
 void TfrmEntrada::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
+  introducao_->show();
   painelResponsavel_->hide();
   btnVoltar_->hide();
   setFixedSize(Largura, AlturaNormal);

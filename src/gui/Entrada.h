@@ -37,8 +37,9 @@ class TfrmEntrada : public QDialog {
   OpcaoEntrada Opcao() const;
   void Escolher(OpcaoEntrada opcao);
 
-  // The embedded responsible form's place; showing it grows the window and
-  // shows "&Voltar"; hiding it ("&Voltar") shrinks the window back.
+  // The embedded responsible form's place; showing it grows the window, shows
+  // "&Voltar" and puts the form where the texts and the choices stand; hiding
+  // it ("&Voltar") brings them back and shrinks the window.
   QWidget* PainelResponsavel() const { return painelResponsavel_; }
   void ExibirPainelResponsavel(bool exibir);
   bool PainelResponsavelVisivel() const;
@@ -62,6 +63,7 @@ class TfrmEntrada : public QDialog {
 
   std::array<TCaminho, 3> caminhos_;
   std::array<QRadioButton*, 3> escolhas_{};
+  QWidget* introducao_ = nullptr;
   QWidget* painelResponsavel_ = nullptr;
   QLabel* aviso_ = nullptr;
   QPushButton* btnVoltar_ = nullptr;

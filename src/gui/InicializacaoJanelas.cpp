@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "CaminhosEntrada.h"
 #include "Entrada.h"
 #include "Formatos.h"
 #include "JanelasQt.h"
@@ -42,6 +43,7 @@ std::optional<TInicializacaoJanelas::TOpcoes> TInicializacaoJanelas::LerArgument
 TInicializacaoJanelas::TInicializacaoJanelas() {
   ExibirAssistente = [] {
     TfrmEntrada entrada;
+    TCaminhosEntrada::Registrar(entrada);
     entrada.exec();
   };
   ExibirPrincipal = [] {

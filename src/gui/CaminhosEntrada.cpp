@@ -1,0 +1,44 @@
+#include "CaminhosEntrada.h"
+
+#include <QLayout>
+#include <QPushButton>
+
+#include "Entrada.h"
+#include "Responsavel.h"
+#include "app/Global.h"
+#include "domain/Responsavel.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+#include "ui/Mensageiro.h"
+
+namespace tuvo::gui {
+
+void TCaminhosEntrada::Registrar(TfrmEntrada& entrada) {
+  entrada.DefinirCaminho(OpcaoEntrada::CadastrarResponsavel, &TCaminhosEntrada::CadastrarResponsavel);
+}
+
+bool TCaminhosEntrada::CadastrarResponsavel(TfrmEntrada& entrada) {
+  QWidget* painel = entrada.PainelResponsavel();
+  auto* form = painel->findChild<TfrmResponsavel*>();
+  if (!form) {
+    form = new TfrmResponsavel(painel);
+    painel->layout()->addWidget(form);
+    // The wizard's own buttons drive the form.
+    for (QPushButton* b : {form->BotaoAlterar(), form->BotaoExcluir(), form->BotaoSalvar(), form->BotaoCancelar()})
+      b->hide();
+    form->DefinirEntidade(std::make_unique<TResponsavel>(global::SessaoAtual()));
+    form->CarregarListas(global::SessaoAtual());
+  }
+  if (!entrada.PainelResponsavelVisivel()) {
+    entrada.ExibirPainelResponsavel(true);
+    form->PrepararInclusao();
+    return false;
+  }
+  if (!form->ObterDados()) return false;
+  if (global::Utilitarios->ExibirMensagemSimples("000035", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim,
+                                                 ui::BotoesSimNao) != ui::ResultadoSim)
+    return false;
+  return form->IncluirResponsavel();
+}
+
+}  // namespace tuvo::gui
