@@ -1,0 +1,118 @@
+// The desktop program and the command line on one program folder at the same
+// time: each sees what the other wrote while both are running, and the desktop
+// program still ends cleanly afterwards.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <chrono>
+
+#include "AmbienteJanelas.h"
+#include "ArvoreWidget.h"
+#include "Principal.h"
+#include "app/Global.h"
+#include "app/PastaPrograma.h"
+#include "persistence/IbxUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace tuvo::gui {
+namespace {
+
+// Runs tuvo-cli on the folder and answers its standard output; the exit status
+// goes to `status`.
+QString Cli(const fs::path& pasta, const QStringList& argumentos, int& status) {
+  QProcess p;
+  p.setProgram(QStringLiteral(TUVO_CLI_PATH));
+  p.setArguments(QStringList{QStringLiteral("--dir"), QString::fromStdString(pasta.string())} + argumentos);
+  p.start();
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    p.waitForFinished();
+    status = -1;
+    return {};
+  }
+  status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Whether the process has the program folder's database file open.
+bool AbriuBanco(qint64 pid, const fs::path& banco) {
+  const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+  const QString alvo = QFileInfo(QString::fromStdString(banco.string())).canonicalFilePath();
+  for (const QFileInfo& f : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+    if (f.symLinkTarget() == alvo) return true;
+  return false;
+}
+
+class DoisProcessosTest : public teste::TesteJanelas {};
+
+TEST_F(DoisProcessosTest, DesktopProgramAndCommandLineWorkOnTheSameFolderAtOnce) {
+  AbrirPrograma();  // this process keeps its own session open too
+  QProcess programa;
+  auto ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  programa.setProcessEnvironment(ambiente);
+  programa.setProgram(QStringLiteral(TUVO_PROGRAM_PATH));
+  programa.setArguments({QStringLiteral("--dir"), QString::fromStdString(pasta.string())});
+  programa.start();
+  ASSERT_TRUE(programa.waitForStarted(30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return AbriuBanco(programa.processId(), TPastaPrograma::ArquivoBanco(pasta)); },
+                              60000))
+      << "the desktop program did not open its database";
+
+  int status = 0;
+  Cli(pasta,
+      {QStringLiteral("sql"), QStringLiteral("INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                             "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, 19131243000197, "
+                                             "'PADARIA NOVA', 'E')")},
+      status);
+  EXPECT_EQ(status, 0);
+  const QString saida =
+      Cli(pasta, {QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) AS N FROM ZQMTBG02_EMPRESA")}, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(saida.toStdString(), "N\n6\n");
+  // This process sees the command line's row as well.
+  EXPECT_EQ(global::SessaoAtual()
+                .AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG02_EMPRESA WHERE NU_INSCRICAO = 19131243000197")
+                ->Campo("N")
+                .AsInteger(),
+            1);
+
+  EXPECT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().toStdString();
+  programa.terminate();
+  ASSERT_TRUE(programa.waitForFinished(60000));
+  EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
+}
+
+TEST_F(DoisProcessosTest, TheMainWindowShowsWhatTheCommandLineWroteOnceTheTreeIsRebuilt) {
+  AbrirPrograma();
+  TfrmPrincipal janela;
+  const auto empresas = [&] { return janela.Arvore()->Filhos(janela.Arvore()->Primeiro()).size(); };
+  const size_t antes = empresas();
+  int status = 0;
+  Cli(pasta,
+      {QStringLiteral("sql"), QStringLiteral("INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                             "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, 19131243000197, "
+                                             "'PADARIA NOVA', 'E')")},
+      status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(janela.RecarregarArvore());
+  EXPECT_EQ(empresas(), antes + 1);
+  // And the command line reads what this program's session wrote.
+  Executar("UPDATE ZQMTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'PADARIA NOVA LTDA' WHERE NU_INSCRICAO = 19131243000197");
+  const QString saida = Cli(
+      pasta,
+      {QStringLiteral("sql"), QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM ZQMTBG02_EMPRESA WHERE NU_INSCRICAO = "
+                                             "19131243000197")},
+      status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(saida.toStdString(), "NO_RAZAO_SOCIAL\nPADARIA NOVA LTDA\n");
+}
+
+}  // namespace
+}  // namespace tuvo::gui
