@@ -9,6 +9,7 @@
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "base/Texto.h"
+#include "calculation/EdicaoExemplo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
@@ -46,6 +47,19 @@ void QuandoModal(std::function<void(QWidget*)> passo) {
     }
     passo(w);
   });
+}
+
+void CarregarEdicaoExemplo(TDataHora mes) {
+  TIbxUtils& sessao = global::SessaoAtual();
+  sessao.IniciarTransacao();
+  try {
+    TEdicaoExemplo::Substituir(sessao.Conexao(), sessao.Transacao(), mes);
+    sessao.ConfirmarTransacao();
+  } catch (...) {
+    if (sessao.EmTransacao()) sessao.DesfazerTransacao();
+    throw;
+  }
+  TInicializacao::CarregarDataEditalProrata();
 }
 
 fs::path FixtureArvore() { return fs::path(TUVO_SOURCE_DIR) / "tests" / "fixtures" / "arvore.sql"; }

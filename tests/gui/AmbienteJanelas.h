@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Datas.h"
 #include "support/MensageiroRoteiro.h"
 
 class QWidget;
@@ -20,6 +21,10 @@ namespace tuvo::teste {
 std::vector<std::string> ComandosArquivo(const std::filesystem::path& arquivo);
 // tests/fixtures/arvore.sql
 std::filesystem::path FixtureArvore();
+
+// Replaces the index tables of the open program with the sample edition of the
+// month (pinned by the test) and reloads the edition date; the open movement stays.
+void CarregarEdicaoExemplo(TDataHora mes);
 
 // Runs `passo` on the next modal window as soon as it is shown (the caller then
 // opens it with exec()).
