@@ -30,6 +30,8 @@
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
+#include "domain/ChaveVinculo.h"
+#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/IconeArvore.h"
 
@@ -609,6 +611,18 @@ void TfrmPrincipal::MostrarSobre() {
     TfrmSobre sobre(versao_, vigencia, this);
     ExecutarDialogo(sobre);
   });
+}
+
+void TfrmPrincipal::ReiniciarAposImportacao(TIbxUtils& sessao) {
+  sessao.ExecutarSQL(
+      "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'N' WHERE IC_REPOSICAO_VAGAS = 'S'");
+  // Each consigned link is judged by its own contracts: a link with a complete
+  // contract keeps its mark whatever the others hold.
+  sessao.ExecutarSQL(
+      "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO V SET V.IC_CONSIGNADO = 'N' WHERE V.IC_CONSIGNADO = 'S' AND NOT EXISTS "
+      "(SELECT 1 FROM ZQMTBG22_EMPREGADO_CNSGTRA C WHERE " +
+      TChaveVinculo::Juncao("C", "V") +
+      " AND C.CO_INSTITUICAO_CNSGTRA IS NOT NULL AND C.NU_CONTRATO IS NOT NULL AND C.DT_NU_CONTRATO IS NOT NULL)");
 }
 
 void TfrmPrincipal::Encerrar() {

@@ -24,6 +24,10 @@ class QStackedWidget;
 class QTabBar;
 class QToolBar;
 
+namespace tuvo {
+class TIbxUtils;
+}
+
 namespace tuvo::gui {
 
 class TArvoreWidget;
@@ -100,6 +104,11 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   QString TipoInscricaoResponsavel() const { return tipoInscricaoResponsavel_; }
   QString InscricaoResponsavel() const { return inscricaoResponsavel_; }
   QString NomeResponsavel() const { return nomeResponsavel_; }
+
+  // The reset after a payroll import: every link's vacancy-refill mark goes
+  // back to 'N', and a link marked as consigned without a complete contract
+  // (institution, number and date) is no longer consigned.
+  static void ReiniciarAposImportacao(TIbxUtils& sessao);
 
   // The exit command: empties "TEMP", releases the database session, closes.
   void Sair();
