@@ -73,20 +73,20 @@ TFramePadrao::TFramePadrao(const QString& nome, const QString& titulo, QWidget* 
   });
 
   // Salvar and Cancelar stand where Alterar and Excluir stand.
-  auto* barra = new QHBoxLayout;
-  barra->setContentsMargins(8, 4, 8, 8);
-  barra->addStretch(1);
-  barra->addWidget(btnAlterar_);
-  barra->addWidget(btnSalvar_);
-  barra->addWidget(btnExcluir_);
-  barra->addWidget(btnCancelar_);
+  barra_ = new QHBoxLayout;
+  barra_->setContentsMargins(8, 4, 8, 8);
+  barra_->addStretch(1);
+  barra_->addWidget(btnAlterar_);
+  barra_->addWidget(btnSalvar_);
+  barra_->addWidget(btnExcluir_);
+  barra_->addWidget(btnCancelar_);
 
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
   raiz->setSpacing(0);
   raiz->addWidget(titulo_);
   raiz->addWidget(areaCorpo, 1);
-  raiz->addLayout(barra);
+  raiz->addLayout(barra_);
 }
 
 void TFramePadrao::DefinirTitulo(const QString& titulo) { titulo_->setText(titulo); }

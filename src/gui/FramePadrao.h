@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QHBoxLayout;
 class QVBoxLayout;
 class QLineEdit;
 
@@ -60,8 +61,10 @@ class TFramePadrao : public QWidget {
   QPushButton* BotaoSalvar() const { return btnSalvar_; }
   QPushButton* BotaoCancelar() const { return btnCancelar_; }
 
-  // Where subclasses put their fields.
+  // Where subclasses put their fields, and their own buttons (before the four
+  // inherited ones).
   QVBoxLayout* Corpo() const { return corpo_; }
+  QHBoxLayout* BarraBotoes() const { return barra_; }
 
   // Typing filters a field may carry.
   enum class Filtro { Digitos, Letras, LetrasDigitos };
@@ -74,6 +77,7 @@ class TFramePadrao : public QWidget {
   INavegacao* navegacao_ = nullptr;
   QLabel* titulo_ = nullptr;
   QVBoxLayout* corpo_ = nullptr;
+  QHBoxLayout* barra_ = nullptr;
   QPushButton* btnAlterar_ = nullptr;
   QPushButton* btnExcluir_ = nullptr;
   QPushButton* btnSalvar_ = nullptr;

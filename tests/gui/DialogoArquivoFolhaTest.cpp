@@ -1,0 +1,76 @@
+// The payroll file dialog accepts only an existing file called TUVO.re.
+#include "DialogoArquivoFolha.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <fstream>
+
+#include "AmbienteJanelas.h"
+#include "app/Global.h"
+#include "support/BancoTeste.h"
+
+namespace fs = std::filesystem;
+
+namespace tuvo::gui {
+namespace {
+
+class DialogoArquivoFolhaTest : public teste::TesteJanelas {
+ protected:
+  void SetUp() override {
+    teste::TesteJanelas::SetUp();
+    pasta = teste::PastaTeste(teste::NomeTesteAtual());
+    for (const char* n : {"TUVO.re", "outro.re", "TUVO.re.txt"}) std::ofstream(pasta / n) << "00\n";
+    fs::create_directories(pasta / "minusculo");
+    std::ofstream(pasta / "minusculo" / "tuvo.RE") << "00\n";
+  }
+  QString Caminho(const fs::path& p) { return QString::fromStdString(p.string()); }
+};
+
+TEST_F(DialogoArquivoFolhaTest, OnlyAnExistingTuvoReIsAccepted) {
+  const struct {
+    fs::path arquivo;
+    bool aceito;
+  } casos[] = {
+      {pasta / "TUVO.re", true},       {pasta / "minusculo" / "tuvo.RE", true}, {pasta / "outro.re", false},
+      {pasta / "TUVO.re.txt", false},  {pasta / "ausente" / "TUVO.re", false}, {pasta / "minusculo", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo.string());
+    EXPECT_EQ(TDialogoArquivoFolha::ArquivoAceito(Caminho(c.arquivo)), c.aceito);
+  }
+}
+
+TEST_F(DialogoArquivoFolhaTest, AnotherNameKeepsTheDialogOpen) {
+  TDialogoArquivoFolha d(QStringLiteral("Selecione"), QStringLiteral("Arquivo"), Caminho(pasta));
+  EXPECT_EQ(d.windowTitle().toStdString(), "Selecione");
+  EXPECT_EQ(d.nameFilters(), QStringList{QStringLiteral("Arquivo (TUVO.re)")});
+  d.show();
+  d.selectFile(Caminho(pasta / "outro.re"));
+  d.accept();
+  EXPECT_TRUE(d.Recusado());
+  EXPECT_TRUE(d.isVisible());
+  ASSERT_EQ(mensageiro.Caixas().size(), 1u);
+  d.selectFile(Caminho(pasta / "TUVO.re"));
+  d.accept();
+  EXPECT_FALSE(d.Recusado());
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(DialogoArquivoFolhaTest, TheWizardsDialogOpensInArquivos) {
+  global::PastaPrograma = pasta;
+  fs::create_directories(pasta / "Arquivos");
+  teste::QuandoModal([&](QWidget* w) {
+    auto* d = qobject_cast<TDialogoArquivoFolha*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Selecione o arquivo de folha de pagamento para importação");
+    EXPECT_EQ(fs::path(d->directory().absolutePath().toStdString()), pasta / "Arquivos");
+    d->reject();
+  });
+  EXPECT_FALSE(TDialogoArquivoFolha::EscolherNoAssistente(nullptr));
+  global::PastaPrograma.clear();
+}
+
+}  // namespace
+}  // namespace tuvo::gui
