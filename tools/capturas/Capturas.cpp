@@ -1,7 +1,9 @@
 // tuvo-capturas: starts the desktop program on a program folder (made when
 // missing, filled from an SQL fixture when given) and, instead of waiting for a
 // user, saves PNG pictures of its windows: the main window on both tabs, a
-// message dialog, the about box and the first-run wizard.
+// message dialog, the about box, the first-run wizard (also with its responsible
+// form), the import progress window and the worker detail screen of the
+// simulation (over the sample index edition of April 2024, paid on 10/04/2024).
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
@@ -16,14 +18,18 @@
 
 #include "AplicacaoQt.h"
 #include "ArvoreWidget.h"
+#include "CaminhosEntrada.h"
+#include "DetalhesRecolEmp.h"
 #include "DialogoMensagem.h"
 #include "Entrada.h"
+#include "ProgImporta.h"
 #include "InicializacaoJanelas.h"
 #include "Principal.h"
 #include "Sobre.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "base/Texto.h"
+#include "calculation/EdicaoExemplo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -100,10 +106,40 @@ void CapturarPrincipal() {
   Salvar(&sobre, "sobre");
   sobre.hide();
 
-  TfrmEntrada entrada;
-  entrada.show();
-  Salvar(&entrada, "assistente");
-  entrada.hide();
+  {
+    TfrmEntrada entrada;
+    TCaminhosEntrada::Registrar(entrada);
+    entrada.show();
+    Salvar(&entrada, "assistente");
+    entrada.Escolher(OpcaoEntrada::CadastrarResponsavel);
+    entrada.Avancar();
+    Salvar(&entrada, "assistente-responsavel");
+    entrada.hide();
+  }
+
+  // The import progress window halfway through a payroll import.
+  TfrmProgImporta progresso(&janela);
+  progresso.PrepararEtapas("Importação de Folha de Pagamento", {"Validando arquivo", "Validando informações",
+                                                                "Incluindo informações na base",
+                                                                "Preparando visualização da tela"});
+  progresso.DefinirTotalProgresso(100);
+  progresso.MarcarEtapa(ui::EtapaEmAndamento(1));
+  progresso.MarcarEtapa(ui::EtapaConcluida(1));
+  progresso.MarcarEtapa(ui::EtapaEmAndamento(2));
+  progresso.MarcarEtapa(ui::EtapaConcluida(2));
+  progresso.MarcarEtapa(ui::EtapaEmAndamento(3));
+  for (int i = 0; i < 55; ++i) progresso.AvancarProgresso(false);
+  progresso.show();
+  Salvar(&progresso, "progresso-importacao");
+  progresso.hide();
+
+  // The detail screen of a marked worker.
+  TfrmDetalhesRecolEmp detalhes(global::SessaoAtual(),
+                                {TChaveVinculo{1, 45723174000110, 12022334455, 1, datas::CodificarData(2010, 6, 10)}},
+                                0, &janela);
+  detalhes.show();
+  Salvar(&detalhes, "simulacao-detalhes");
+  detalhes.hide();
 
   janela.Sair();
 }
@@ -163,6 +199,14 @@ int main(int argc, char** argv) {
         s.Senha = "quintobar";
         s.Conectar();
         for (const auto& c : Comandos(fixture.toStdString())) s.ExecutarSQL(c);
+        // The sample edition of a pinned month, its payment date, and a marked
+        // link complete enough to be computed.
+        s.IniciarTransacao();
+        TEdicaoExemplo::Substituir(s.Conexao(), s.Transacao(), datas::CodificarData(2024, 4, 1));
+        s.ExecutarSQL("UPDATE ZQMTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = '2024-04-10'");
+        s.ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET DT_OPCAO = '2010-06-10', IC_AVISO_PREVIO = 2 "
+                      "WHERE NU_PIS = 12022334455");
+        s.ConfirmarTransacao();
         s.Encerrar();
       }
     } catch (const std::exception& e) {
@@ -172,8 +216,12 @@ int main(int argc, char** argv) {
     TInicializacaoJanelas inicio;
     inicio.ExibirAssistente = [] {
       TfrmEntrada entrada;
+      TCaminhosEntrada::Registrar(entrada);
       entrada.show();
       Salvar(&entrada, "assistente");
+      entrada.Escolher(OpcaoEntrada::CadastrarResponsavel);
+      entrada.Avancar();
+      Salvar(&entrada, "assistente-responsavel");
     };
     inicio.ExibirPrincipal = CapturarPrincipal;
     codigo = inicio.Executar(*opcoes);
