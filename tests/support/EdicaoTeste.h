@@ -4,6 +4,7 @@
 // edition.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/Datas.h"
@@ -17,5 +18,7 @@ void InserirProrata(TBancoTeste& db, TDataHora edital, const std::vector<TDataHo
 // One ZQMTBT17_INDICE_SIMPLIFICADO row for the edition and competence (first day
 // of the month) with the same JAM index in the six option columns.
 void InserirSimplificado(TBancoTeste& db, TDataHora edital, TDataHora competencia, double indice);
+// The same for every competence from the first to the last.
+void InserirSimplificado(TBancoTeste& db, TDataHora edital, TDataHora primeira, TDataHora ultima, double indice);
 
 }  // namespace tuvo::teste
