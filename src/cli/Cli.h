@@ -48,5 +48,7 @@ int ComandoHelp(TOpcoes& o);
 int ComandoVersion(TOpcoes& o);
 int ComandoSql(TOpcoes& o);
 int ComandoIndexes(TOpcoes& o);
+int ComandoImportPayroll(TOpcoes& o);
+int ComandoInconsistencies(TOpcoes& o);
 
 }  // namespace tuvo::cli

@@ -95,6 +95,18 @@ void TArqFolha::RegistrarEstrutura(int numeroMensagem, int linha, const std::str
 
 bool TArqFolha::Cancelar() { return Cancelado(); }
 
+// Rolls back the load's transaction. A cancel request that reached the engine
+// after the last statement can make the first attempt fail; the run that owns
+// the cancel rolls back again after the worker stopped.
+void TArqFolha::DesfazerCarga() {
+  for (int tentativa = 0; tentativa < 2 && Sessao().EmTransacao(); ++tentativa) {
+    try {
+      Sessao().DesfazerTransacao();
+    } catch (const std::exception&) {
+    }
+  }
+}
+
 // ================================================================== layout
 
 void TArqFolha::PreencherResponsavel(TResponsavel& r, std::string_view l) {
@@ -237,6 +249,18 @@ void TArqFolha::PreencherRegistro(size_t i, const std::string& l) {
 // ================================================================== import
 
 bool TArqFolha::Importar() {
+  try {
+    return ImportarArquivo();
+  } catch (const EAbortoArquivo&) {
+    throw;
+  } catch (const std::exception&) {
+    // A statement the engine stopped because the user cancelled.
+    if (Cancelar()) return false;
+    throw;
+  }
+}
+
+bool TArqFolha::ImportarArquivo() {
   const uint64_t comandosAntes = Sessao().ContadorComandos();
   arquivoValido_ = registroValido_ = true;
   TipoArquivo = 1;
@@ -455,6 +479,7 @@ bool TArqFolha::PassarRegistros() {
     } catch (const EAbortoArquivo&) {
       throw;
     } catch (const std::exception&) {
+      if (Cancelar()) return false;
       // A rule whose query the engine refused (a field it cannot take): the
       // record is refused, the file is not loaded.
       Registrar(144, i, {});
@@ -570,7 +595,7 @@ bool TArqFolha::PassarCarga() {
   std::string competenciaFalha;
   for (size_t i = 0; i < l.size(); ++i) {
     if (Cancelar()) {
-      if (Sessao().EmTransacao()) Sessao().DesfazerTransacao();
+      DesfazerCarga();
       return false;
     }
     bool cresce = false;
@@ -600,7 +625,9 @@ bool TArqFolha::PassarCarga() {
     }
   }
 
-  if (Sessao().EmTransacao()) Sessao().DesfazerTransacao();
+  DesfazerCarga();
+  // A statement stopped by a cancel is not a failure of the file.
+  if (Cancelar()) return false;
   const bool semIndice = CodigoErro == "0372";
   TDadosInconsistencia d;
   d.numeroMensagem = semIndice ? 372 : 250;

@@ -88,6 +88,8 @@ class TArqFolha : public TArquivo {
   uint64_t ComandosUltimaImportacao() const { return comandos_; }
 
  private:
+  bool ImportarArquivo();
+  void DesfazerCarga();
   bool PassarEstrutura();
   bool PassarChaves();
   bool PassarRegistros();
