@@ -55,6 +55,8 @@ const std::vector<TComando>& Comandos() {
        "lista as inconsistências gravadas de um tipo de arquivo (1 folha, 2 saldo, 3 fechamento, 4 chave, 5 guias; "
        "padrão 1)",
        ComandoInconsistencies},
+      {"calc", "calc --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA [--json]",
+       "calcula as quatro parcelas de um vínculo para a data de pagamento do movimento aberto", ComandoCalc},
       {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
       {"help", "help", "mostra os comandos", ComandoHelp},

@@ -50,5 +50,6 @@ int ComandoSql(TOpcoes& o);
 int ComandoIndexes(TOpcoes& o);
 int ComandoImportPayroll(TOpcoes& o);
 int ComandoInconsistencies(TOpcoes& o);
+int ComandoCalc(TOpcoes& o);
 
 }  // namespace tuvo::cli

@@ -1,0 +1,114 @@
+#include "Argumentos.h"
+
+#include <vector>
+
+#include "base/Datas.h"
+#include "base/Texto.h"
+
+namespace tuvo::cli {
+
+namespace {
+
+std::vector<std::string> Campos(const std::string& texto) {
+  std::vector<std::string> campos;
+  std::string atual;
+  for (char c : texto) {
+    if (c == ',') {
+      campos.push_back(texto::Aparar(atual));
+      atual.clear();
+    } else {
+      atual += c;
+    }
+  }
+  campos.push_back(texto::Aparar(atual));
+  return campos;
+}
+
+// A whole number of at most `maximo` significant digits (leading zeros are
+// free) and nothing else.
+std::optional<int64_t> Digitos(const std::string& campo, size_t maximo) {
+  if (campo.empty()) return std::nullopt;
+  int64_t n = 0;
+  size_t significativos = 0;
+  for (char c : campo) {
+    if (c < '0' || c > '9') return std::nullopt;
+    if (significativos == 0 && c == '0') continue;
+    if (++significativos > maximo) return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+bool LerEmpresaCampos(const std::string& tipoTexto, const std::string& inscricaoTexto, TChaveEmpresa& empresa,
+                      std::string& erro) {
+  const auto tipo = Digitos(tipoTexto, 1);
+  if (!tipo || (*tipo != 1 && *tipo != 2)) {
+    erro = "tipo de inscrição \"" + tipoTexto + "\": use 1 (CNPJ) ou 2 (CEI)";
+    return false;
+  }
+  const auto inscricao = Digitos(inscricaoTexto, *tipo == 1 ? 14 : 12);
+  if (!inscricao || *inscricao == 0) {
+    erro = "inscrição \"" + inscricaoTexto + "\": use até " + (*tipo == 1 ? "14" : "12") + " dígitos";
+    return false;
+  }
+  empresa.TipoInscricao = static_cast<int>(*tipo);
+  empresa.Inscricao = *inscricao;
+  return true;
+}
+
+}  // namespace
+
+std::optional<TChaveEmpresa> LerEmpresa(const std::string& texto, std::string& erro) {
+  const auto campos = Campos(texto);
+  if (campos.size() != 2) {
+    erro = "empresa \"" + texto + "\": use " + SintaxeEmpresa;
+    return std::nullopt;
+  }
+  TChaveEmpresa empresa;
+  if (!LerEmpresaCampos(campos[0], campos[1], empresa, erro)) return std::nullopt;
+  return empresa;
+}
+
+std::optional<TChaveVinculo> LerVinculo(const std::string& texto, std::string& erro) {
+  const auto campos = Campos(texto);
+  if (campos.size() != 5) {
+    erro = "vínculo \"" + texto + "\": use " + SintaxeVinculo;
+    return std::nullopt;
+  }
+  TChaveEmpresa empresa;
+  if (!LerEmpresaCampos(campos[0], campos[1], empresa, erro)) return std::nullopt;
+  const auto pis = Digitos(campos[2], 11);
+  if (!pis || *pis == 0) {
+    erro = "PIS \"" + campos[2] + "\": use até 11 dígitos";
+    return std::nullopt;
+  }
+  const auto categoria = Digitos(campos[3], 2);
+  if (!categoria || *categoria == 0) {
+    erro = "categoria \"" + campos[3] + "\": use um número de 1 a 99";
+    return std::nullopt;
+  }
+  TDataHora admissao = 0;  // none: the link has no admission date
+  const std::string& data = campos[4];
+  if (!data.empty()) {
+    std::optional<TDataHora> lida;
+    if (data.find('/') != std::string::npos)
+      lida = datas::LerDDMMAAAA(data);
+    else if (Digitos(data, 8) && data.size() == 8)
+      lida = datas::TentarCodificarData(std::stoi(data.substr(4, 4)), std::stoi(data.substr(2, 2)),
+                                        std::stoi(data.substr(0, 2)));
+    if (!lida || !(*lida > 0)) {
+      erro = "data de admissão \"" + data + "\": use DDMMAAAA";
+      return std::nullopt;
+    }
+    admissao = *lida;
+  }
+  TChaveVinculo chave;
+  chave.TipoInscricao = empresa.TipoInscricao;
+  chave.Inscricao = empresa.Inscricao;
+  chave.Pis = *pis;
+  chave.Categoria = static_cast<int>(*categoria);
+  chave.DataAdmissao = admissao;
+  return chave;
+}
+
+}  // namespace tuvo::cli
