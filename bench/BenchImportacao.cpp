@@ -113,11 +113,10 @@ std::vector<std::string> ComandosPiso(const fs::path& arquivo, size_t& linhas) {
         "IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, "
         "DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, NU_AGENCIA_CONTA, NU_CONTA_BANCARIA, IC_CONSIGNADO) VALUES (" +
         chave + ", " + texto(A::CampoTexto(l, 163, 2)) + ", " + texto(A::Campo(l, 149, 6)) + ", " +
-        texto(A::CampoTexto(l, 173, 3)) + ", " + data(l, 155) + ", " + U::SQLInteiro(A::CampoInteiro(l, 18, 1)) +
-        ", " + U::SQLInteiro64(A::CampoNumero(l, 19, 14)) + ", " + A::Campo(l, 176, 1) + ", " + data(l, 177) +
-        ", 'N', " + std::to_string(A::CampoInteiro(l, 147, 2)) + ", 0, " + data(l, 165) + ", " +
-        U::SQLTexto(A::Campo(l, 286, 3)) + ", " + U::SQLTexto(A::Campo(l, 289, 4)) + ", " +
-        U::SQLTexto(A::Campo(l, 293, 13)) + ", 'N')");
+        texto(A::CampoTexto(l, 173, 3)) + ", " + data(l, 155) + ", " + U::SQLInteiro(A::CampoInteiro(l, 18, 1)) + ", " +
+        U::SQLInteiro64(A::CampoNumero(l, 19, 14)) + ", " + A::Campo(l, 176, 1) + ", " + data(l, 177) + ", 'N', " +
+        std::to_string(A::CampoInteiro(l, 147, 2)) + ", 0, " + data(l, 165) + ", " + U::SQLTexto(A::Campo(l, 286, 3)) +
+        ", " + U::SQLTexto(A::Campo(l, 289, 4)) + ", " + U::SQLTexto(A::Campo(l, 293, 13)) + ", 'N')");
     c.push_back(
         "INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
         "DT_ADMISSAO_VINCULO, DT_DISSIDIO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
@@ -178,7 +177,7 @@ void BM_ImportacaoFolha(benchmark::State& state) {
   }
   state.counters["trab_por_s"] = trabalhadores / tempoImportacao;
   state.counters["cmd_por_trab"] = comandos / trabalhadores;
-  state.counters["pico_MB"] = pico;            // the process, engine's cache included
+  state.counters["pico_MB"] = pico;             // the process, engine's cache included
   state.counters["importacao_MB"] = acrescimo;  // what the import added to it
   state.counters["piso_s"] = tempoPiso;
   state.counters["razao_piso"] = tempoImportacao / tempoPiso;

@@ -30,11 +30,16 @@ using namespace tuvo;
 
 namespace {
 
-const char* const kTabelasDominio[] = {
-    "ZQMTBG01_ABERTURA_RECOLHIMENTO", "ZQMTBG02_EMPRESA",           "ZQMTBG03_EMPREGADO",
-    "ZQMTBG04_VINCULO_EMPREGATICIO",  "ZQMTBG05_ALTERACAO_CADASTRAL", "ZQMTBG06_INFORMACAO_RESCISAO",
-    "ZQMTBG07_COMPLEMENTO_SALDO",     "ZQMTBG10_CONTA_EMPREGADO_VELK", "ZQMTBG22_EMPREGADO_CNSGTRA",
-    "ZQMTBG30_REPOSICAO_VAGA"};
+const char* const kTabelasDominio[] = {"ZQMTBG01_ABERTURA_RECOLHIMENTO",
+                                       "ZQMTBG02_EMPRESA",
+                                       "ZQMTBG03_EMPREGADO",
+                                       "ZQMTBG04_VINCULO_EMPREGATICIO",
+                                       "ZQMTBG05_ALTERACAO_CADASTRAL",
+                                       "ZQMTBG06_INFORMACAO_RESCISAO",
+                                       "ZQMTBG07_COMPLEMENTO_SALDO",
+                                       "ZQMTBG10_CONTA_EMPREGADO_VELK",
+                                       "ZQMTBG22_EMPREGADO_CNSGTRA",
+                                       "ZQMTBG30_REPOSICAO_VAGA"};
 
 void Exigir(bool condicao) {
   if (!condicao) std::abort();

@@ -71,8 +71,10 @@ void ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArq
   saida << "Inconsistências de " << NomeTipo(tipoArquivo) << " (tipo " << tipoArquivo << "): " << total << "\n";
   for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo()) {
     saida << "\n";
-    if (i.LinhaErro > 0) saida << "Linha " << i.LinhaErro;
-    else saida << "Arquivo";
+    if (i.LinhaErro > 0)
+      saida << "Linha " << i.LinhaErro;
+    else
+      saida << "Arquivo";
     if (!texto::Aparar(i.CodigoRegistro).empty()) saida << ", registro " << texto::Aparar(i.CodigoRegistro);
     saida << ": " << U::CompletarZeros(std::to_string(i.NumeroMensagem), 4) << " - " << TextoMensagem(i, u, tipoArquivo)
           << "\n";

@@ -3,9 +3,9 @@
 // stored inconsistencies, printed as "inconsistencies --kind 1" prints them;
 // Ctrl+C during the load ends with 130 and nothing stored. The printer's
 // formats are checked directly over recorded rows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,7 +123,7 @@ TEST(CliImportPayroll, RecusadoTerminaCom2EListaAsInconsistencias) {
   // Readable: the catalogue text.
   const auto legivel = Rodar(Dir(pasta) + " inconsistencies");
   EXPECT_NE(legivel.saida.find("Linha " + std::to_string(trabalhadores[0] + 1) +
-                                ", registro 40: 0011 - Campo deve conter somente números."),
+                               ", registro 40: 0011 - Campo deve conter somente números."),
             std::string::npos);
   EXPECT_NE(legivel.saida.find("Conteúdo: Sexo: X"), std::string::npos);
 
@@ -154,7 +154,7 @@ TEST(CliImportPayroll, CtrlCDuranteACargaTerminaCom130SemNadaGravado) {
   posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclose(&acoes, erros[0]);
   const std::string cli = TUVO_CLI_PATH, d = pasta.string(), a = arquivo.string();
-  char* argv[] = {const_cast<char*>(cli.c_str()), const_cast<char*>("--dir"), const_cast<char*>(d.c_str()),
+  char* argv[] = {const_cast<char*>(cli.c_str()),      const_cast<char*>("--dir"),   const_cast<char*>(d.c_str()),
                   const_cast<char*>("import-payroll"), const_cast<char*>(a.c_str()), nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, cli.c_str(), &acoes, nullptr, argv, environ), 0);
@@ -214,10 +214,12 @@ TEST_F(ImpressaoInconsistencias, TsvUmaLinhaPorInconsistenciaNaOrdemGravada) {
 }
 
 TEST_F(ImpressaoInconsistencias, LegivelComOTextoDoCatalogoEOPeriodoDaTabela) {
-  db.Executar("INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
-              "('2024-03-01', '2024-03-11')");
-  db.Executar("INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
-              "('2024-03-01', '2024-04-09')");
+  db.Executar(
+      "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
+      "('2024-03-01', '2024-03-11')");
+  db.Executar(
+      "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
+      "('2024-03-01', '2024-04-09')");
   Gravar(201, 1, "00", 1, "08032024", "", "");
   std::ostringstream s;
   cli::ImprimirInconsistencias(s, db.Sessao(), 1);

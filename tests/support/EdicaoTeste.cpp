@@ -37,9 +37,9 @@ void InserirSimplificado(TBancoTeste& db, TDataHora edital, TDataHora primeira, 
   std::vector<std::string> comandos;
   for (TDataHora competencia = primeira; competencia <= ultima; competencia = datas::IncrementarMes(competencia, 1))
     comandos.push_back(
-      "INSERT INTO ZQMTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO, "
-      "IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69, IN_JAM_OPCAO_70, IN_JAM_OPCAO_ATE_0971, "
-      "IN_JAM_OPCAO_MAIOR_0971) VALUES (" +
+        "INSERT INTO ZQMTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO, "
+        "IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69, IN_JAM_OPCAO_70, IN_JAM_OPCAO_ATE_0971, "
+        "IN_JAM_OPCAO_MAIOR_0971) VALUES (" +
         Data(edital) + ", " + Data(competencia) + ", " + i + ", " + i + ", " + i + ", " + i + ", " + i + ", " + i +
         ")");
   Executar(db, comandos);

@@ -94,9 +94,8 @@ void TComplementoSaldo::Inicializar() {
       "SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, VINC.DT_ADMISSAO_VINCULO, "
       "CMPSAL.NU_COMPLEMENTO, CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA, CMPSAL.VR_REMUNERACAO, "
       "CMPSAL.VR_DEPOSITO ";
-  SelectTabelas =
-      "FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC LEFT JOIN ZQMTBG07_COMPLEMENTO_SALDO CMPSAL ON " +
-      TChaveVinculo::Juncao("CMPSAL", "VINC") + " ";
+  SelectTabelas = "FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC LEFT JOIN ZQMTBG07_COMPLEMENTO_SALDO CMPSAL ON " +
+                  TChaveVinculo::Juncao("CMPSAL", "VINC") + " ";
 }
 
 void TComplementoSaldo::Limpar() {
@@ -281,8 +280,8 @@ bool TComplementoSaldo::Incluir() {
                          TChaveVinculo::SQLData(c.DataAdmissao) + ", " +
                          std::to_string(U::TextoParaInteiro(NumeroComplemento)) + ", " +
                          std::to_string(U::TextoParaInteiro(AnoCompetencia)) + ", " +
-                         std::to_string(U::TextoParaInteiro(MesCompetencia)) + ", " + U::SQLValor(Remuneracao) +
-                         ", " + U::SQLValor(Deposito) + ")");
+                         std::to_string(U::TextoParaInteiro(MesCompetencia)) + ", " + U::SQLValor(Remuneracao) + ", " +
+                         U::SQLValor(Deposito) + ")");
   });
 }
 

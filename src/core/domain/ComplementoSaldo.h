@@ -101,7 +101,7 @@ class TComplementoSaldo : public TNegocio {
   bool RecalcularComplementos(const TFiltroComplementos& filtro);
 
   // Rules; each clears CodigoErro first.
-  bool ValidarComplementoPermitido();              // "0489"
+  bool ValidarComplementoPermitido();               // "0489"
   bool ValidarCompetencia(bool competenciaZerada);  // "0034", "0102", "0395", "0411"
   bool ValidarRemuneracao();                        // "0355", "0356"
 

@@ -84,7 +84,7 @@ bool TEmpresa::ValidarSimples() {
   if (fpas == 868 && Simples != 1) CodigoErro = "0123";
   if ((fpas == 582 || fpas == 639) && Simples != 1 && Simples != 5) CodigoErro = "0124";
   auto r = Sessao().ConsultarReferencia("SELECT NU_SIMPLES FROM ZQMTBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = " +
-                                  std::to_string(Simples));
+                                        std::to_string(Simples));
   if (r->Vazio()) CodigoErro = "0213";
   if (Simples == 4 && !(fpas == 604 && TipoInscricao == 2)) CodigoErro = "0126";
   return CodigoErro.empty();

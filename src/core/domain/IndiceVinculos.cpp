@@ -10,7 +10,9 @@ namespace tuvo {
 
 namespace {
 
-int64_t ChaveEmpresa(int tipo, int64_t inscricao) { return static_cast<int64_t>(tipo) * 1000000000000000LL + inscricao; }
+int64_t ChaveEmpresa(int tipo, int64_t inscricao) {
+  return static_cast<int64_t>(tipo) * 1000000000000000LL + inscricao;
+}
 
 const char* const kColunasChave = "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO";
 

@@ -471,13 +471,13 @@ void TTrabalhador::GravarInclusao(const TChaveVinculo& c, bool trabalhadorExiste
       "IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, "
       "DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, NU_AGENCIA_CONTA, NU_CONTA_BANCARIA, IC_CONSIGNADO) VALUES (" +
       std::to_string(c.TipoInscricao) + ", " + std::to_string(c.Inscricao) + ", " + std::to_string(c.Pis) + ", " +
-      std::to_string(c.Categoria) + ", " + TChaveVinculo::SQLData(c.DataAdmissao) + ", " +
-      Citar(v.CodigoMovimentacao) + ", " + Citar(v.Cbo) + ", " + Citar(v.CodigoSaque) + ", " +
-      TChaveVinculo::SQLData(v.DataOpcao) + ", " + U::SQLInteiro(v.TipoInscricaoTomador) + ", " +
-      U::SQLInteiro64(v.InscricaoTomador) + ", " + std::to_string(v.AvisoPrevio) + ", " +
-      TChaveVinculo::SQLData(v.DataInicioAviso) + ", 'N', " + std::to_string(v.HorasSemanais) + ", 0, " +
-      TChaveVinculo::SQLData(v.DataMovimentacao) + ", " + U::SQLTexto(v.Banco) + ", " + U::SQLTexto(v.Agencia) +
-      ", " + U::SQLTexto(v.Conta) + ", " + Citar(v.Consignado) + ")");
+      std::to_string(c.Categoria) + ", " + TChaveVinculo::SQLData(c.DataAdmissao) + ", " + Citar(v.CodigoMovimentacao) +
+      ", " + Citar(v.Cbo) + ", " + Citar(v.CodigoSaque) + ", " + TChaveVinculo::SQLData(v.DataOpcao) + ", " +
+      U::SQLInteiro(v.TipoInscricaoTomador) + ", " + U::SQLInteiro64(v.InscricaoTomador) + ", " +
+      std::to_string(v.AvisoPrevio) + ", " + TChaveVinculo::SQLData(v.DataInicioAviso) + ", 'N', " +
+      std::to_string(v.HorasSemanais) + ", 0, " + TChaveVinculo::SQLData(v.DataMovimentacao) + ", " +
+      U::SQLTexto(v.Banco) + ", " + U::SQLTexto(v.Agencia) + ", " + U::SQLTexto(v.Conta) + ", " + Citar(v.Consignado) +
+      ")");
   v.EstadoMovimento = 0;
   if (texto::Aparar(v.Consignado) == "S")
     GravarContratos(c);

@@ -370,9 +370,8 @@ bool TArqFolha::PassarEstrutura() {
       return false;
     }
     const bool falhaSeguinte =
-        (tipo == "10" && seguinte != "40") ||
-        (EhTrabalhadorOuComplemento(tipo) && seguinte != "10" && !EhTrabalhadorOuComplemento(seguinte) &&
-         seguinte != "90");
+        (tipo == "10" && seguinte != "40") || (EhTrabalhadorOuComplemento(tipo) && seguinte != "10" &&
+                                               !EhTrabalhadorOuComplemento(seguinte) && seguinte != "90");
     if (falhaSeguinte) {
       RegistrarEstrutura(135, static_cast<int>(i) + 2);
       return false;
@@ -420,11 +419,10 @@ bool TArqFolha::VerificarSequencia(size_t i) {
   }
   if (!EhTrabalhadorOuComplemento(tipo)) return true;
 
-  const bool mesmoTrabalhador = temTrabalhadorAnterior_ && r[RegTipoInscricao] == trabalhadorAnteriorTipo_ &&
-                                r[RegInscricao] == trabalhadorAnteriorInscricao_ &&
-                                r[RegPis] == trabalhadorAnteriorPis_ &&
-                                r[RegDataAdmissao] == trabalhadorAnteriorAdmissao_ &&
-                                r[RegCategoria] == trabalhadorAnteriorCategoria_;
+  const bool mesmoTrabalhador =
+      temTrabalhadorAnterior_ && r[RegTipoInscricao] == trabalhadorAnteriorTipo_ &&
+      r[RegInscricao] == trabalhadorAnteriorInscricao_ && r[RegPis] == trabalhadorAnteriorPis_ &&
+      r[RegDataAdmissao] == trabalhadorAnteriorAdmissao_ && r[RegCategoria] == trabalhadorAnteriorCategoria_;
   // Workers of one employer in ascending PIS, admission date and category.
   auto ordem = [&] {
     if (!temTrabalhadorAnterior_ || r[RegInscricao] != trabalhadorAnteriorInscricao_) return;
@@ -642,8 +640,8 @@ bool TArqFolha::PassarCarga() {
 // ========================================================= post-import
 
 void TArqFolha::RedefinirAposImportacao(TIbxUtils& s) {
-  auto vagas = s.AbrirConsulta(
-      "SELECT FIRST 1 NU_PIS FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_REPOSICAO_VAGAS = 'S'");
+  auto vagas =
+      s.AbrirConsulta("SELECT FIRST 1 NU_PIS FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_REPOSICAO_VAGAS = 'S'");
   if (!vagas->Vazio())
     s.ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'N' WHERE IC_REPOSICAO_VAGAS = 'S'");
 

@@ -35,8 +35,8 @@ void TTarefaFolha::ConcluirImportacao(const TResultadoImportacao& r) {
   TUtilitarios u(sessao_, mensageiro_);
   if (r.sucesso) {
     u.ExibirMensagemSimples("990074", ui::TipoMensagem::Informacao);
-    const int resposta = u.ExibirMensagem("990075", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoNao, {},
-                                          ui::BotoesSimNao);
+    const int resposta =
+        u.ExibirMensagem("990075", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoNao, {}, ui::BotoesSimNao);
     if (resposta == ui::ResultadoSim && GerarSolicitacaoSaldo && arquivo_) GerarSolicitacaoSaldo(arquivo_->Registros());
     return;
   }
@@ -45,8 +45,8 @@ void TTarefaFolha::ConcluirImportacao(const TResultadoImportacao& r) {
     u.ExibirMensagemSimples("990396", ui::TipoMensagem::Erro);
     return;
   }
-  const int resposta = u.ExibirMensagem("990209", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim, {},
-                                        ui::BotoesSimNao);
+  const int resposta =
+      u.ExibirMensagem("990209", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim, {}, ui::BotoesSimNao);
   if (resposta == ui::ResultadoSim) {
     if (ImprimirInconsistencias) ImprimirInconsistencias();
   } else {

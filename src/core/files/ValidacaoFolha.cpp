@@ -213,8 +213,8 @@ void TValidacaoFolha::ValidarTrabalhador(size_t i, const std::string& l) {
   const std::string tomador = C(l, 19, 14);
   if (Digitos(i, tomador, "Inscrição Tomador: ")) Regra(i, v.ValidarInscricaoTomador(), v, tomador);
   // 7: the admission date, against the file's other links of the worker too.
-  if (!v.ValidarDataAdmissao(true)) Registrar(U::TextoParaInteiro(v.CodigoErro), i,
-                                              v.CodigoErro == "0443" ? C(l, 139, 8) : C(l, 44, 8));
+  if (!v.ValidarDataAdmissao(true))
+    Registrar(U::TextoParaInteiro(v.CodigoErro), i, v.CodigoErro == "0443" ? C(l, 139, 8) : C(l, 44, 8));
   // 8-9.
   Regra(i, v.ValidarCategoria(false), v, C(l, 52, 2));
   Regra(i, t.ValidarNome(), t, C(l, 54, 70));

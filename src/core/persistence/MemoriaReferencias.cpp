@@ -4,8 +4,7 @@
 
 namespace tuvo {
 
-TMemoriaReferencias::TMemoriaReferencias(TIbxUtils& sessao)
-    : sessao_(sessao), anterior_(sessao.MemoriaReferencias()) {
+TMemoriaReferencias::TMemoriaReferencias(TIbxUtils& sessao) : sessao_(sessao), anterior_(sessao.MemoriaReferencias()) {
   sessao_.DefinirMemoriaReferencias(this);
 }
 

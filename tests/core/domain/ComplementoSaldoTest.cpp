@@ -64,29 +64,28 @@ TEST_P(ComplementoDeposito, CalculadoAMao) {
   EXPECT_NEAR(m.c.CalcularDeposito(), p.esperado, 0.001) << p.nome;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ComplementoDeposito,
-    ::testing::Values(
-        // 80 000,00 / 1000 = 80,00; / 1000 = 0,08; / 1000 = 0,00.
-        CasoDeposito{"cruzeiro_1986", 1, 1986, 1, 1000000.00, DataNula, 0.00},
-        // The last month of the first currency goes through all four divisions.
-        CasoDeposito{"fevereiro_1986", 1, 1986, 2, 1e12, DataNula, 0.02},
-        CasoDeposito{"marco_1986", 1, 1986, 3, 1e12, DataNula, 29.09},
-        CasoDeposito{"dezembro_1988", 1, 1988, 12, 1e9, DataNula, 0.02},
-        CasoDeposito{"julho_1993", 1, 1993, 7, 1e9, DataNula, 29.09},
-        CasoDeposito{"junho_1994", 1, 1994, 6, 1000, DataNula, 0.02},
-        // The real: no conversion; the edition month itself earns no JAM.
-        CasoDeposito{"real_sem_jam", 1, 1994, 7, 1000, D(1, 7, 1994), 80.00},
-        CasoDeposito{"aliquota_2", 4, 2003, 1, 1000, DataNula, 20.00},
-        CasoDeposito{"aliquota_8", 4, 2003, 2, 1000, DataNula, 80.00},
-        CasoDeposito{"sem_aliquota", 11, 2020, 1, 1000, DataNula, 0.00},
-        // 98,76 + 98,76 x 0,123456789 (12,19) = 110,95.
-        CasoDeposito{"jam", 1, 2023, 1, 1234.56, std::nullopt, 110.95},
-        CasoDeposito{"jam_mes_anterior_ao_edital", 1, 2024, 2, 1000, std::nullopt, 80.80},
-        CasoDeposito{"mes_do_edital_sem_jam", 1, 2024, 3, 1000, std::nullopt, 80.00},
-        // 20,00 + 20,00 x 0,25.
-        CasoDeposito{"jam_aliquota_2", 4, 2003, 1, 1000, std::nullopt, 25.00}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, ComplementoDeposito,
+                         ::testing::Values(
+                             // 80 000,00 / 1000 = 80,00; / 1000 = 0,08; / 1000 = 0,00.
+                             CasoDeposito{"cruzeiro_1986", 1, 1986, 1, 1000000.00, DataNula, 0.00},
+                             // The last month of the first currency goes through all four divisions.
+                             CasoDeposito{"fevereiro_1986", 1, 1986, 2, 1e12, DataNula, 0.02},
+                             CasoDeposito{"marco_1986", 1, 1986, 3, 1e12, DataNula, 29.09},
+                             CasoDeposito{"dezembro_1988", 1, 1988, 12, 1e9, DataNula, 0.02},
+                             CasoDeposito{"julho_1993", 1, 1993, 7, 1e9, DataNula, 29.09},
+                             CasoDeposito{"junho_1994", 1, 1994, 6, 1000, DataNula, 0.02},
+                             // The real: no conversion; the edition month itself earns no JAM.
+                             CasoDeposito{"real_sem_jam", 1, 1994, 7, 1000, D(1, 7, 1994), 80.00},
+                             CasoDeposito{"aliquota_2", 4, 2003, 1, 1000, DataNula, 20.00},
+                             CasoDeposito{"aliquota_8", 4, 2003, 2, 1000, DataNula, 80.00},
+                             CasoDeposito{"sem_aliquota", 11, 2020, 1, 1000, DataNula, 0.00},
+                             // 98,76 + 98,76 x 0,123456789 (12,19) = 110,95.
+                             CasoDeposito{"jam", 1, 2023, 1, 1234.56, std::nullopt, 110.95},
+                             CasoDeposito{"jam_mes_anterior_ao_edital", 1, 2024, 2, 1000, std::nullopt, 80.80},
+                             CasoDeposito{"mes_do_edital_sem_jam", 1, 2024, 3, 1000, std::nullopt, 80.00},
+                             // 20,00 + 20,00 x 0,25.
+                             CasoDeposito{"jam_aliquota_2", 4, 2003, 1, 1000, std::nullopt, 25.00}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(ComplementoSaldo, IndiceAusenteDeixaODepositoSemJamERegistra372) {
   TBancoTeste db(NomeTesteAtual());
@@ -132,23 +131,22 @@ TEST_P(ComplementoCompetencia, Regras) {
   EXPECT_EQ(m.c.CodigoErro, p.codigo) << p.nome;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, ComplementoCompetencia,
-    ::testing::Values(CasoCompetencia{"valida", "05", "2015", false, ""},
-                      CasoCompetencia{"mes_da_opcao", "02", "2010", false, ""},
-                      CasoCompetencia{"mes_da_rescisao", "03", "2024", false, ""},
-                      CasoCompetencia{"mes_13", "13", "2015", false, "0034"},
-                      CasoCompetencia{"mes_00", "00", "2015", false, "0034"},
-                      CasoCompetencia{"mes_letra", "0A", "2015", false, "0034"},
-                      CasoCompetencia{"ano_curto", "05", "66", false, "0034"},
-                      CasoCompetencia{"ano_letra", "05", "20X5", false, "0034"},
-                      CasoCompetencia{"ano_1966", "05", "1966", false, "0102"},
-                      CasoCompetencia{"antes_da_opcao", "01", "2010", false, "0395"},
-                      CasoCompetencia{"depois_da_rescisao", "04", "2024", false, "0411"},
-                      CasoCompetencia{"zerada_permitida", "00", "0000", true, ""},
-                      CasoCompetencia{"zerada_sem_permissao", "00", "0000", false, "0034"},
-                      CasoCompetencia{"sem_mes", "", "2015", false, ""}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, ComplementoCompetencia,
+                         ::testing::Values(CasoCompetencia{"valida", "05", "2015", false, ""},
+                                           CasoCompetencia{"mes_da_opcao", "02", "2010", false, ""},
+                                           CasoCompetencia{"mes_da_rescisao", "03", "2024", false, ""},
+                                           CasoCompetencia{"mes_13", "13", "2015", false, "0034"},
+                                           CasoCompetencia{"mes_00", "00", "2015", false, "0034"},
+                                           CasoCompetencia{"mes_letra", "0A", "2015", false, "0034"},
+                                           CasoCompetencia{"ano_curto", "05", "66", false, "0034"},
+                                           CasoCompetencia{"ano_letra", "05", "20X5", false, "0034"},
+                                           CasoCompetencia{"ano_1966", "05", "1966", false, "0102"},
+                                           CasoCompetencia{"antes_da_opcao", "01", "2010", false, "0395"},
+                                           CasoCompetencia{"depois_da_rescisao", "04", "2024", false, "0411"},
+                                           CasoCompetencia{"zerada_permitida", "00", "0000", true, ""},
+                                           CasoCompetencia{"zerada_sem_permissao", "00", "0000", false, "0034"},
+                                           CasoCompetencia{"sem_mes", "", "2015", false, ""}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 struct CasoRemuneracao {
   const char* mes;
@@ -171,8 +169,7 @@ TEST_P(ComplementoRemuneracao, Regras) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ComplementoRemuneracao,
-                         ::testing::Values(CasoRemuneracao{"05", "2015", 100, ""},
-                                           CasoRemuneracao{"00", "0000", 0, ""},
+                         ::testing::Values(CasoRemuneracao{"05", "2015", 100, ""}, CasoRemuneracao{"00", "0000", 0, ""},
                                            CasoRemuneracao{"00", "0000", 0.01, "0355"},
                                            CasoRemuneracao{"05", "2015", 0, "0356"},
                                            CasoRemuneracao{"00", "2015", 0, "0356"}));
@@ -231,14 +228,13 @@ class ComplementoBanco : public ::testing::Test {
     return buf;
   }
   std::string Total(const TChaveVinculo& chave) {
-    auto r = db.Sessao().AbrirConsulta(
-        "SELECT VR_DEPOSITO_CMPLO_SALDO FROM ZQMTBG06_INFORMACAO_RESCISAO WHERE " + chave.Condicao());
+    auto r = db.Sessao().AbrirConsulta("SELECT VR_DEPOSITO_CMPLO_SALDO FROM ZQMTBG06_INFORMACAO_RESCISAO WHERE " +
+                                       chave.Condicao());
     return Valor(r->Campo("VR_DEPOSITO_CMPLO_SALDO"));
   }
   std::string Depositos(const TChaveVinculo& chave) {
-    auto r = db.Sessao().AbrirConsulta(
-        "SELECT VR_DEPOSITO FROM ZQMTBG07_COMPLEMENTO_SALDO WHERE " + chave.Condicao() +
-        " ORDER BY NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA");
+    auto r = db.Sessao().AbrirConsulta("SELECT VR_DEPOSITO FROM ZQMTBG07_COMPLEMENTO_SALDO WHERE " + chave.Condicao() +
+                                       " ORDER BY NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA");
     std::string s;
     for (r->Primeiro(); !r->Fim(); r->Proximo()) s += (s.empty() ? "" : " ") + Valor(r->Campo("VR_DEPOSITO"));
     return s;
@@ -336,7 +332,7 @@ TEST_F(ComplementoBanco, RecalculaSoOsVinculosAbertosLendoCadaIndiceUmaVez) {
   ASSERT_TRUE(c.RecalcularComplementos(TFiltroComplementos::Todos()));
   EXPECT_EQ(Depositos(a1), "120.00");
   EXPECT_EQ(Depositos(a2), "100.00");
-  EXPECT_EQ(Depositos(b1), "1.00");  // closed: keeps the deposit of its closing
+  EXPECT_EQ(Depositos(b1), "1.00");             // closed: keeps the deposit of its closing
   EXPECT_EQ(c.ConsultasUltimoRecalculo(), 2u);  // the complements, then the edition's indexes
 
   db.Executar("UPDATE ZQMTBG07_COMPLEMENTO_SALDO SET VR_DEPOSITO = 1");

@@ -57,10 +57,8 @@ TEST_F(IndiceVinculos, RegrasRespondemOMesmoQueAsConsultas) {
   };
   const Caso casos[] = {
       {"nascido_antes_de_tudo", Chave(CnpjC, PisA, 1, D(1, 1, 2015)), D(1, 1, 1980), D(1, 3, 2024), "", ""},
-      {"nascido_depois_de_um_vinculo", Chave(CnpjC, PisA, 1, D(1, 1, 2015)), D(1, 1, 2005), D(1, 3, 2024), "0443",
-       ""},
-      {"no_dia_da_admissao_armazenada", Chave(CnpjC, PisA, 1, D(1, 1, 2015)), D(15, 6, 2001), D(1, 3, 2024), "",
-       ""},
+      {"nascido_depois_de_um_vinculo", Chave(CnpjC, PisA, 1, D(1, 1, 2015)), D(1, 1, 2005), D(1, 3, 2024), "0443", ""},
+      {"no_dia_da_admissao_armazenada", Chave(CnpjC, PisA, 1, D(1, 1, 2015)), D(15, 6, 2001), D(1, 3, 2024), "", ""},
       {"pis_sem_trabalhador", Chave(CnpjC, PisC, 1, D(1, 1, 2015)), D(1, 1, 2000), D(1, 3, 2024), "", ""},
       {"so_vinculo_sem_data", Chave(CnpjC, PisB, 1, D(1, 1, 2015)), D(1, 1, 2000), D(1, 3, 2024), "", ""},
       {"complemento_depois_da_rescisao", a, D(1, 1, 1980), D(31, 3, 2024), "", "0441"},

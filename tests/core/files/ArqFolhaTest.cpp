@@ -59,8 +59,9 @@ class FolhaTeste : public ::testing::Test {
 
   // Empties the domain tables after an import that loaded.
   void Limpar() {
-    for (const char* t : {"ZQMTBG01_ABERTURA_RECOLHIMENTO", "ZQMTBG02_EMPRESA", "ZQMTBG03_EMPREGADO",
-                          "ZQMTBG04_VINCULO_EMPREGATICIO", "ZQMTBG06_INFORMACAO_RESCISAO", "ZQMTBG07_COMPLEMENTO_SALDO"})
+    for (const char* t :
+         {"ZQMTBG01_ABERTURA_RECOLHIMENTO", "ZQMTBG02_EMPRESA", "ZQMTBG03_EMPREGADO", "ZQMTBG04_VINCULO_EMPREGATICIO",
+          "ZQMTBG06_INFORMACAO_RESCISAO", "ZQMTBG07_COMPLEMENTO_SALDO"})
       db.Executar(std::string("DELETE FROM ") + t);
   }
 };
@@ -70,7 +71,11 @@ class FolhaTeste : public ::testing::Test {
 TEST_F(FolhaTeste, EstruturaDoArquivo) {
   Verificar({
       {"tres_linhas", [](TLinhas& l) { l.resize(3); }, {"385@0"}},
-      {"terceira_linha_complemento", [](TLinhas& l) { l[2] = Complemento(l[2], 1, {{"202001", 100}}); }, {"385@0"}},
+      {"terceira_linha_complemento",
+       [](TLinhas& l) {
+         l[2] = Complemento(l[2], 1, {{"202001", 100}});
+       },
+       {"385@0"}},
       {"vazio", [](TLinhas& l) { l.clear(); }, {"385@0"}},
       {"nenhum_asterisco",
        [](TLinhas& l) {
@@ -80,7 +85,10 @@ TEST_F(FolhaTeste, EstruturaDoArquivo) {
       {"sem_trailer", [](TLinhas& l) { l.pop_back(); }, {"385@0"}},
       {"dois_cabecalhos", [](TLinhas& l) { Inserir(l, 5, l[0]); }, {"135@5"}},
       {"trailer_no_meio", [](TLinhas& l) { Inserir(l, 5, l.back()); }, {"135@5"}},
-      {"empregador_seguido_de_complemento", [](TLinhas& l) { Inserir(l, 6, Complemento(l[5], 1, {{"202001", 1}})); },
+      {"empregador_seguido_de_complemento",
+       [](TLinhas& l) {
+         Inserir(l, 6, Complemento(l[5], 1, {{"202001", 1}}));
+       },
        {"135@6"}},
       {"tipo_desconhecido", [](TLinhas& l) { Inserir(l, 4, "50" + std::string(357, ' ') + "*"); }, {"113@4"}},
       {"linhas_em_branco_no_fim",
@@ -139,10 +147,12 @@ TEST_F(FolhaTeste, OrdemEDuplicidade) {
        },
        {"232@7"}},
       {"trabalhador_repetido", [](TLinhas& l) { Inserir(l, 4, l[2]); }, {"359@4"}},
-      {"complemento_de_outro_pis", [](TLinhas& l) { Inserir(l, 4, Complemento(l[3], 1, {{"202201", 1000}})); },
+      {"complemento_de_outro_pis",
+       [](TLinhas& l) {
+         Inserir(l, 4, Complemento(l[3], 1, {{"202201", 1000}}));
+       },
        {"349@4"}},
-      {"trabalhador_de_outro_empregador", [](TLinhas& l) { l[2] = Trocar(l[2], 4, A::Campo(l[4], 4, 14)); },
-       {"349@3"}},
+      {"trabalhador_de_outro_empregador", [](TLinhas& l) { l[2] = Trocar(l[2], 4, A::Campo(l[4], 4, 14)); }, {"349@3"}},
   });
 }
 
@@ -205,9 +215,11 @@ TEST_F(CamposFolha, Cabecalho) {
       {"pagamento_invalido",
        [](TLinhas& l) { l[0] = Trocar(l[0], 292, "31022024"); },
        {{63, 1, "00", "Data Recolhimento: 31022024"}}},
-      {"pagamento_antes_da_janela", [](TLinhas& l) { l[0] = Trocar(l[0], 292, "08032024"); },
+      {"pagamento_antes_da_janela",
+       [](TLinhas& l) { l[0] = Trocar(l[0], 292, "08032024"); },
        {{201, 1, "00", "08032024"}}},
-      {"pagamento_depois_da_janela", [](TLinhas& l) { l[0] = Trocar(l[0], 292, "10042024"); },
+      {"pagamento_depois_da_janela",
+       [](TLinhas& l) { l[0] = Trocar(l[0], 292, "10042024"); },
        {{201, 1, "00", "10042024"}}},
       {"pagamento_primeiro_dia", [](TLinhas& l) { l[0] = Trocar(l[0], 292, "11032024"); }, {}},
       {"pagamento_ultimo_dia", [](TLinhas& l) { l[0] = Trocar(l[0], 292, "09042024"); }, {}},
@@ -220,13 +232,14 @@ TEST_F(CamposFolha, Cabecalho) {
 
 TEST_F(CamposFolha, EmpregadorETrailer) {
   Verificar({
-      {"zeros_18_53", [](TLinhas& l) { l[1] = Trocar(l[1], 18, "1"); },
-       {{13, 2, "10", "1" + std::string(35, '0')}}},
+      {"zeros_18_53", [](TLinhas& l) { l[1] = Trocar(l[1], 18, "1"); }, {{13, 2, "10", "1" + std::string(35, '0')}}},
       {"cnae_com_letra", [](TLinhas& l) { l[1] = Trocar(l[1], 206, "12A4567"); }, {{11, 2, "10", "CNAE: 12A4567"}}},
       {"cnae_inexistente", [](TLinhas& l) { l[1] = Trocar(l[1], 206, "0000001"); }, {{140, 2, "10", "0000001"}}},
-      {"nome_acentuado", [](TLinhas& l) { l[1] = Trocar(l[1], 54, A::EscreverTexto("JOÃO LTDA", 40)); },
+      {"nome_acentuado",
+       [](TLinhas& l) { l[1] = Trocar(l[1], 54, A::EscreverTexto("JOÃO LTDA", 40)); },
        {{177, 2, "10", "JOÃO LTDA"}}},
-      {"trailer_sem_noves", [](TLinhas& l) { l[7] = Trocar(l[7], 3, "8"); },
+      {"trailer_sem_noves",
+       [](TLinhas& l) { l[7] = Trocar(l[7], 3, "8"); },
        {{10, 8, "90", "8" + std::string(50, '9')}}},
   });
 }
@@ -236,17 +249,33 @@ TEST_F(CamposFolha, Trabalhador) {
       // A failing bank code stops the account checks: without that, the
       // branch would pass and the account give 150.
       {"banco_invalido",
-       [](TLinhas& l) { l[3] = Trocar(l[3], 286, "000" "1234" "0000000000000"); },
+       [](TLinhas& l) {
+         l[3] = Trocar(l[3], 286,
+                       "000"
+                       "1234"
+                       "0000000000000");
+       },
        {{31, 4, "40", "000"}}},
       {"pensao_percentual_com_valor",
-       [](TLinhas& l) { l[5] = Trocar(l[5], 254, "P" "05000" "000000000010000"); },
+       [](TLinhas& l) {
+         l[5] = Trocar(l[5], 254,
+                       "P"
+                       "05000"
+                       "000000000010000");
+       },
        {{334, 6, "40", "000000000010000"}}},
       {"pensao_em_valor_com_percentual",
-       [](TLinhas& l) { l[5] = Trocar(l[5], 254, "V" "01000" "000000000010000"); },
+       [](TLinhas& l) {
+         l[5] = Trocar(l[5], 254,
+                       "V"
+                       "01000"
+                       "000000000010000");
+       },
        {{335, 6, "40", "01000"}}},
       {"sexo_letra", [](TLinhas& l) { l[2] = Trocar(l[2], 136, "M"); }, {{11, 3, "40", "Sexo: M"}}},
       {"cbo_inexistente", [](TLinhas& l) { l[2] = Trocar(l[2], 149, "999999"); }, {{337, 3, "40", "999999"}}},
-      {"nascimento_invalido", [](TLinhas& l) { l[2] = Trocar(l[2], 139, "32011955"); },
+      {"nascimento_invalido",
+       [](TLinhas& l) { l[2] = Trocar(l[2], 139, "32011955"); },
        {{212, 3, "40", "Data Nascimento: 32011955"}}},
       // A second link of the worker B1, admitted two days after the first: its
       // birth date lies after the first link's admission.
@@ -257,7 +286,8 @@ TEST_F(CamposFolha, Trabalhador) {
          Inserir(l, 7, Trocar(b, 139, "15062005"));
        },
        {{443, 7, "40", "15062005"}}},
-      {"saldo_com_letra", [](TLinhas& l) { l[3] = Trocar(l[3], 306, "00000000000000X"); },
+      {"saldo_com_letra",
+       [](TLinhas& l) { l[3] = Trocar(l[3], 306, "00000000000000X"); },
        {{11, 4, "40", "Valor de Saldo Informado pela Empresa: 00000000000000X"}}},
   });
 }
@@ -270,23 +300,44 @@ TEST_F(CamposFolha, Complementos) {
   Verificar({
       {"sem_competencias", com([](const TLinhas& l) { return Complemento(l[3], 1, {}); }), {{360, 5, "43", ""}}},
       {"par_fora_de_sequencia",
-       com([](const TLinhas& l) { return Complemento(l[3], 1, {{"000000", 0}, {"000000", 0}, {"202201", 1000}}); }),
+       com([](const TLinhas& l) {
+         return Complemento(l[3], 1, {{"000000", 0}, {"000000", 0}, {"202201", 1000}});
+       }),
        {{361, 5, "43", "202201000000000100000"}}},
       {"competencia_repetida",
-       com([](const TLinhas& l) { return Complemento(l[3], 2, {{"202201", 1000}, {"202201", 500}}); }),
+       com([](const TLinhas& l) {
+         return Complemento(l[3], 2, {{"202201", 1000}, {"202201", 500}});
+       }),
        {{292, 5, "44", "202201"}}},
-      {"antes_da_opcao", com([](const TLinhas& l) { return Complemento(l[3], 1, {{"201409", 1000}}); }),
+      {"antes_da_opcao",
+       com([](const TLinhas& l) {
+         return Complemento(l[3], 1, {{"201409", 1000}});
+       }),
        {{395, 5, "43", "092014"}}},
-      {"depois_da_rescisao", com([](const TLinhas& l) { return Complemento(l[3], 3, {{"202212", 1000}}); }),
+      {"depois_da_rescisao",
+       com([](const TLinhas& l) {
+         return Complemento(l[3], 3, {{"202212", 1000}});
+       }),
        {{411, 5, "45", "122022"}}},
-      {"mes_13", com([](const TLinhas& l) { return Complemento(l[3], 1, {{"202213", 1000}}); }),
+      {"mes_13",
+       com([](const TLinhas& l) {
+         return Complemento(l[3], 1, {{"202213", 1000}});
+       }),
        {{34, 5, "43", "132022"}}},
-      {"valor_sem_competencia", com([](const TLinhas& l) { return Complemento(l[3], 1, {{"000000", 100}}); }),
+      {"valor_sem_competencia",
+       com([](const TLinhas& l) {
+         return Complemento(l[3], 1, {{"000000", 100}});
+       }),
        {{355, 5, "43", "000000"}}},
-      {"competencia_sem_valor", com([](const TLinhas& l) { return Complemento(l[3], 1, {{"202201", 0}}); }),
+      {"competencia_sem_valor",
+       com([](const TLinhas& l) {
+         return Complemento(l[3], 1, {{"202201", 0}});
+       }),
        {{356, 5, "43", "012022"}}},
       {"tomador_informado",
-       com([](const TLinhas& l) { return Trocar(Complemento(l[3], 1, {{"202201", 1000}}), 18, "1"); }),
+       com([](const TLinhas& l) {
+         return Trocar(Complemento(l[3], 1, {{"202201", 1000}}), 18, "1");
+       }),
        {{13, 5, "43", "1"}}},
       {"mesma_competencia_em_tipos_diferentes",
        [](TLinhas& l) {
@@ -296,7 +347,9 @@ TEST_F(CamposFolha, Complementos) {
        {}},
       // B2 has a dissídio: its complements are refused whatever they hold.
       {"trabalhador_com_dissidio",
-       [](TLinhas& l) { Inserir(l, 8, Trocar(Complemento(l[6], 1, {{"000000", 100}}), 18, "9")); },
+       [](TLinhas& l) {
+         Inserir(l, 8, Trocar(Complemento(l[6], 1, {{"000000", 100}}), 18, "9"));
+       },
        {{489, 8, "43", ""}}},
   });
 }

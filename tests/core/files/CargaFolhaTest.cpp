@@ -27,11 +27,16 @@ namespace {
 
 using TLinhas = std::vector<std::string>;
 
-const char* const kTabelasDominio[] = {
-    "ZQMTBG01_ABERTURA_RECOLHIMENTO", "ZQMTBG02_EMPRESA",           "ZQMTBG03_EMPREGADO",
-    "ZQMTBG04_VINCULO_EMPREGATICIO",  "ZQMTBG05_ALTERACAO_CADASTRAL", "ZQMTBG06_INFORMACAO_RESCISAO",
-    "ZQMTBG07_COMPLEMENTO_SALDO",     "ZQMTBG10_CONTA_EMPREGADO_VELK", "ZQMTBG22_EMPREGADO_CNSGTRA",
-    "ZQMTBG30_REPOSICAO_VAGA"};
+const char* const kTabelasDominio[] = {"ZQMTBG01_ABERTURA_RECOLHIMENTO",
+                                       "ZQMTBG02_EMPRESA",
+                                       "ZQMTBG03_EMPREGADO",
+                                       "ZQMTBG04_VINCULO_EMPREGATICIO",
+                                       "ZQMTBG05_ALTERACAO_CADASTRAL",
+                                       "ZQMTBG06_INFORMACAO_RESCISAO",
+                                       "ZQMTBG07_COMPLEMENTO_SALDO",
+                                       "ZQMTBG10_CONTA_EMPREGADO_VELK",
+                                       "ZQMTBG22_EMPREGADO_CNSGTRA",
+                                       "ZQMTBG30_REPOSICAO_VAGA"};
 
 // The base file with two complement records for worker A2 (option 10/2014,
 // rescission 11/2022): after its "40", a "43" of 12/2021 and 01/2022 and a "44"
@@ -62,8 +67,9 @@ class CargaFolha : public ::testing::Test {
 };
 
 std::string Chave(const std::string& l) {
-  return "NU_TIPO_INSO_EMPRA = " + A::Campo(l, 3, 1) + " AND NU_INSCRICAO = " +
-         std::to_string(A::CampoNumero(l, 4, 14)) + " AND NU_PIS = " + std::to_string(A::CampoNumero(l, 33, 11)) +
+  return "NU_TIPO_INSO_EMPRA = " + A::Campo(l, 3, 1) +
+         " AND NU_INSCRICAO = " + std::to_string(A::CampoNumero(l, 4, 14)) +
+         " AND NU_PIS = " + std::to_string(A::CampoNumero(l, 33, 11)) +
          " AND NU_CATEGORIA = " + std::to_string(A::CampoInteiro(l, 52, 2)) +
          " AND DT_ADMISSAO_VINCULO = " + U::SQLData(A::CampoData(l, 44), true);
 }
@@ -105,8 +111,9 @@ TEST_F(CargaFolha, GravaCadaRegistroColunaAColuna) {
     EXPECT_EQ(r->Campo("NU_SIMPLES").AsInteger(), A::CampoInteiro(e, 213, 1));
     EXPECT_EQ(r->Campo("NU_INSS").AsInteger(), A::CampoInteiro(e, 214, 3));
   }
-  auto responsavel = Linha("SELECT NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO FROM ZQMTBG02_EMPRESA WHERE "
-                           "IC_ESTADO_EMPRESA = 'A'");
+  auto responsavel = Linha(
+      "SELECT NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO FROM ZQMTBG02_EMPRESA WHERE "
+      "IC_ESTADO_EMPRESA = 'A'");
   EXPECT_EQ(responsavel->Campo("NO_CONTATO").AsString(), A::CampoTexto(l[0], 100, 20));
   EXPECT_EQ(responsavel->Campo("CO_ENDERECO_VIRTUAL_CONTATO").AsString(), A::CampoTexto(l[0], 232, 60));
   EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA"), 2);
@@ -193,24 +200,28 @@ TEST_F(CargaFolha, ReimportarAtualizaOsVinculosESubstituiOQueDependeDeles) {
   // a loaded account, another complement and a stale total.
   db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1, IC_VALIDACAO_VINCULO = 'S' WHERE " +
               a2);
-  db.Executar("INSERT INTO ZQMTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-              "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, IC_CONFIRMACAO, NU_EMPREGADO_TORVI_ALT_CDSTL) SELECT "
-              "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 406, 'N', 1 FROM "
-              "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
-              a2);
-  db.Executar("INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-              "DT_ADMISSAO_VINCULO, NU_EMPREGADO_TORVI, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO) SELECT "
-              "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 7, 1, 900 FROM "
-              "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
-              a2);
-  db.Executar("UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_SALDO_RESCISORIO = 900, IC_ORIGEM_SALDO_RESCISORIO = 'C' "
-              "WHERE " +
-              a2);
-  db.Executar("INSERT INTO ZQMTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-              "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) "
-              "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 3, 2021, 6, 1, 1 "
-              "FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
-              a2);
+  db.Executar(
+      "INSERT INTO ZQMTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, IC_CONFIRMACAO, NU_EMPREGADO_TORVI_ALT_CDSTL) SELECT "
+      "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 406, 'N', 1 FROM "
+      "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
+      a2);
+  db.Executar(
+      "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NU_EMPREGADO_TORVI, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO) SELECT "
+      "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 7, 1, 900 FROM "
+      "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
+      a2);
+  db.Executar(
+      "UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_SALDO_RESCISORIO = 900, IC_ORIGEM_SALDO_RESCISORIO = 'C' "
+      "WHERE " +
+      a2);
+  db.Executar(
+      "INSERT INTO ZQMTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) "
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 3, 2021, 6, 1, 1 "
+      "FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
+      a2);
 
   // The second file renames A2 and keeps only the "44".
   l[3] = Trocar(l[3], 54, A::EscreverTexto("MARIA NOVA SILVA", 70));
@@ -233,9 +244,10 @@ TEST_F(CargaFolha, ReimportarAtualizaOsVinculosESubstituiOQueDependeDeles) {
   EXPECT_EQ(db.Contar("ZQMTBG07_COMPLEMENTO_SALDO"), 1);
   EXPECT_EQ(db.Contar("ZQMTBG07_COMPLEMENTO_SALDO WHERE NU_COMPLEMENTO = 2 AND AA_COMPETENCIA = 2022"), 1);
   // No balance informed: the balance comes from the accounts again, which are gone.
-  auto r = Linha("SELECT IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO, VR_DEPOSITO_CMPLO_SALDO FROM "
-                 "ZQMTBG06_INFORMACAO_RESCISAO WHERE " +
-                 a2);
+  auto r = Linha(
+      "SELECT IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO, VR_DEPOSITO_CMPLO_SALDO FROM "
+      "ZQMTBG06_INFORMACAO_RESCISAO WHERE " +
+      a2);
   EXPECT_EQ(r->Campo("IC_ORIGEM_SALDO_RESCISORIO").AsString(), "N");
   EXPECT_TRUE(r->Campo("VR_SALDO_RESCISORIO").IsNull() || r->Campo("VR_SALDO_RESCISORIO").AsFloat() == 0);
   EXPECT_DOUBLE_EQ(r->Campo("VR_DEPOSITO_CMPLO_SALDO").AsFloat(), 22.00);
@@ -266,11 +278,12 @@ TEST_F(CargaFolha, DepositoQueNaoSeCalculaDesfazTudoERegistra372) {
 TEST_F(CargaFolha, FalhaDoBancoNaCargaDesfazTudoERegistra250) {
   const TLinhas l = BaseComComplementos();
   // A rescission row left without its link: the link's own row cannot go in.
-  db.Executar("INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-              "DT_ADMISSAO_VINCULO) VALUES (" +
-              A::Campo(l[7], 3, 1) + ", " + std::to_string(A::CampoNumero(l[7], 4, 14)) + ", " +
-              std::to_string(A::CampoNumero(l[7], 33, 11)) + ", " + std::to_string(A::CampoInteiro(l[7], 52, 2)) +
-              ", " + U::SQLData(A::CampoData(l[7], 44), true) + ")");
+  db.Executar(
+      "INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO) VALUES (" +
+      A::Campo(l[7], 3, 1) + ", " + std::to_string(A::CampoNumero(l[7], 4, 14)) + ", " +
+      std::to_string(A::CampoNumero(l[7], 33, 11)) + ", " + std::to_string(A::CampoInteiro(l[7], 52, 2)) + ", " +
+      U::SQLData(A::CampoData(l[7], 44), true) + ")");
   bool importou = true;
   const auto lidas = ImportarFolha(db, l, &importou);
   EXPECT_FALSE(importou);
@@ -308,12 +321,18 @@ TEST_F(CargaFolha, CadaFalhaPlantadaDaSeuCodigoNaSuaLinha) {
     int numero;
   };
   const Caso casos[] = {
-      {FalhaFolha::CnpjInvalido, 21},        {FalhaFolha::PisInvalido, 109},
-      {FalhaFolha::ForaDeOrdem, 232},        {FalhaFolha::SemAsterisco, 211},
-      {FalhaFolha::TrabalhadorDuplicado, 359}, {FalhaFolha::EmpresaDuplicada, 386},
-      {FalhaFolha::TipoRegistroInvalido, 113}, {FalhaFolha::DataInvalida, 212},
-      {FalhaFolha::SemTrailer, 385},         {FalhaFolha::LinhaCurta, 211},
-      {FalhaFolha::PagamentoForaDoEdital, 201}, {FalhaFolha::NomeAcentuado, 93},
+      {FalhaFolha::CnpjInvalido, 21},
+      {FalhaFolha::PisInvalido, 109},
+      {FalhaFolha::ForaDeOrdem, 232},
+      {FalhaFolha::SemAsterisco, 211},
+      {FalhaFolha::TrabalhadorDuplicado, 359},
+      {FalhaFolha::EmpresaDuplicada, 386},
+      {FalhaFolha::TipoRegistroInvalido, 113},
+      {FalhaFolha::DataInvalida, 212},
+      {FalhaFolha::SemTrailer, 385},
+      {FalhaFolha::LinhaCurta, 211},
+      {FalhaFolha::PagamentoForaDoEdital, 201},
+      {FalhaFolha::NomeAcentuado, 93},
   };
   ASSERT_EQ(std::size(casos), TGeradorFolha::TodasFalhas().size());
   for (const auto& c : casos) {
@@ -447,11 +466,12 @@ TEST_F(CargaFolha, RedefinicaoAposImportacao) {
   const TLinhas l = BaseComComplementos();
   db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'S'");
   db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S' WHERE " + Chave(l[2]));
-  db.Executar("INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-              "DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) SELECT NU_TIPO_INSO_EMPRA, "
-              "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, '00001', 'C-1', '2023-01-10' FROM "
-              "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
-              Chave(l[2]));
+  db.Executar(
+      "INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) SELECT NU_TIPO_INSO_EMPRA, "
+      "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, '00001', 'C-1', '2023-01-10' FROM "
+      "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
+      Chave(l[2]));
   TArqFolha::RedefinirAposImportacao(db.Sessao());
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_REPOSICAO_VAGAS = 'S'"), 0);
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_CONSIGNADO = 'S'"), 1);

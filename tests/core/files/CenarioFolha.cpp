@@ -44,8 +44,8 @@ std::string Trocar(std::string linha, int posicao, const std::string& texto) {
 
 std::string Complemento(const std::string& linha40, int numero,
                         const std::vector<std::pair<std::string, double>>& pares) {
-  std::string r = std::to_string(42 + numero) + linha40.substr(2, 15) + "0" + std::string(14, '0') +
-                  linha40.substr(32, 21);
+  std::string r =
+      std::to_string(42 + numero) + linha40.substr(2, 15) + "0" + std::string(14, '0') + linha40.substr(32, 21);
   for (size_t i = 0; i < 14; ++i)
     r += i < pares.size() ? pares[i].first + A::EscreverValor(pares[i].second) : std::string(21, '0');
   return r + std::string(12, ' ') + "*";

@@ -20,11 +20,16 @@ using namespace tuvo::teste;
 
 namespace {
 
-const char* const kTabelasDominio[] = {
-    "ZQMTBG01_ABERTURA_RECOLHIMENTO", "ZQMTBG02_EMPRESA",           "ZQMTBG03_EMPREGADO",
-    "ZQMTBG04_VINCULO_EMPREGATICIO",  "ZQMTBG05_ALTERACAO_CADASTRAL", "ZQMTBG06_INFORMACAO_RESCISAO",
-    "ZQMTBG07_COMPLEMENTO_SALDO",     "ZQMTBG10_CONTA_EMPREGADO_VELK", "ZQMTBG22_EMPREGADO_CNSGTRA",
-    "ZQMTBG30_REPOSICAO_VAGA"};
+const char* const kTabelasDominio[] = {"ZQMTBG01_ABERTURA_RECOLHIMENTO",
+                                       "ZQMTBG02_EMPRESA",
+                                       "ZQMTBG03_EMPREGADO",
+                                       "ZQMTBG04_VINCULO_EMPREGATICIO",
+                                       "ZQMTBG05_ALTERACAO_CADASTRAL",
+                                       "ZQMTBG06_INFORMACAO_RESCISAO",
+                                       "ZQMTBG07_COMPLEMENTO_SALDO",
+                                       "ZQMTBG10_CONTA_EMPREGADO_VELK",
+                                       "ZQMTBG22_EMPREGADO_CNSGTRA",
+                                       "ZQMTBG30_REPOSICAO_VAGA"};
 
 // Every row of every domain table as text, sorted: equal when the tables hold
 // the same rows.
@@ -99,7 +104,8 @@ std::string Mutar(const std::vector<std::string>& base, TAleatorio& rnd, std::st
       case 6: {
         descricao += " linha-longa";
         const size_t n = 1 + rnd.Ate(600);
-        for (size_t j = 0; j < n; ++j) linha.insert(linha.begin() + static_cast<long>(rnd.Ate(linha.size() + 1)), rnd.Byte());
+        for (size_t j = 0; j < n; ++j)
+          linha.insert(linha.begin() + static_cast<long>(rnd.Ate(linha.size() + 1)), rnd.Byte());
         break;
       }
       case 7:
