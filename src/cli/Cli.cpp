@@ -47,6 +47,14 @@ const std::vector<TComando>& Comandos() {
       {"indexes", "indexes sample [--month AAAA-MM]",
        "substitui a edição de índices por uma edição de EXEMPLO (valores fictícios) do mês; padrão: o mês atual",
        ComandoIndexes},
+      {"import-payroll", "import-payroll ARQUIVO [--tsv]",
+       "importa o arquivo de folha (TUVO.re); mostra as inconsistências quando o arquivo é recusado; --yes/--no "
+       "respondem à solicitação de saldo (padrão: não)",
+       ComandoImportPayroll},
+      {"inconsistencies", "inconsistencies [--kind N] [--tsv]",
+       "lista as inconsistências gravadas de um tipo de arquivo (1 folha, 2 saldo, 3 fechamento, 4 chave, 5 guias; "
+       "padrão 1)",
+       ComandoInconsistencies},
       {"calc", "calc --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA [--json]",
        "calcula as quatro parcelas de um vínculo para a data de pagamento do movimento aberto", ComandoCalc},
       {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},

@@ -48,6 +48,8 @@ int ComandoHelp(TOpcoes& o);
 int ComandoVersion(TOpcoes& o);
 int ComandoSql(TOpcoes& o);
 int ComandoIndexes(TOpcoes& o);
+int ComandoImportPayroll(TOpcoes& o);
+int ComandoInconsistencies(TOpcoes& o);
 int ComandoCalc(TOpcoes& o);
 
 }  // namespace tuvo::cli
