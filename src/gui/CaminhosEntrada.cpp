@@ -3,7 +3,10 @@
 #include <QLayout>
 #include <QPushButton>
 
+#include "DialogoArquivoFolha.h"
 #include "Entrada.h"
+#include "ImportacaoFolha.h"
+#include "Principal.h"
 #include "Responsavel.h"
 #include "app/Global.h"
 #include "domain/Responsavel.h"
@@ -14,7 +17,16 @@
 namespace tuvo::gui {
 
 void TCaminhosEntrada::Registrar(TfrmEntrada& entrada) {
+  entrada.DefinirCaminho(OpcaoEntrada::ImportarFolha, &TCaminhosEntrada::ImportarFolha);
   entrada.DefinirCaminho(OpcaoEntrada::CadastrarResponsavel, &TCaminhosEntrada::CadastrarResponsavel);
+}
+
+bool TCaminhosEntrada::ImportarFolha(TfrmEntrada& entrada) {
+  const auto arquivo = TDialogoArquivoFolha::EscolherNoAssistente(&entrada);
+  if (!arquivo) return false;
+  // The import reports into a main window that is never shown.
+  TfrmPrincipal principal;
+  return TImportacaoFolha::Importar(*arquivo, principal, &entrada);
 }
 
 bool TCaminhosEntrada::CadastrarResponsavel(TfrmEntrada& entrada) {

@@ -1,6 +1,6 @@
-// The paths of the first-run wizard, registered by start-up: "Cadastrar
-// Responsável" keys the responsible in the embedded responsible form; the payroll
-// import path is registered once the import exists.
+// The paths of the first-run wizard, registered by start-up: "Importar Folha de
+// Pagamento" imports a payroll file, "Cadastrar Responsável" keys the
+// responsible in the embedded responsible form.
 #pragma once
 
 namespace tuvo::gui {
@@ -11,6 +11,11 @@ class TCaminhosEntrada {
  public:
   // Registers every path the program has on the wizard.
   static void Registrar(TfrmEntrada& entrada);
+
+  // "Importar Folha de Pagamento": the file dialog (folder "Arquivos"), then the
+  // import into a main window made in the background and freed afterwards. True
+  // when the import succeeded.
+  static bool ImportarFolha(TfrmEntrada& entrada);
 
   // "Cadastrar Responsável": the first press shows the responsible form (a new
   // entity, the state list filled) in edit mode 0; a press while it shows saves:

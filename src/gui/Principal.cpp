@@ -23,6 +23,8 @@
 #include "Carregando.h"
 #include "CarregadorArvore.h"
 #include "CursorEspera.h"
+#include "DialogoArquivoFolha.h"
+#include "ImportacaoFolha.h"
 #include "Desenhos.h"
 #include "FrameRegistro.h"
 #include "LeitorRegistros.h"
@@ -30,7 +32,6 @@
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
-#include "domain/ChaveVinculo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/IconeArvore.h"
@@ -382,6 +383,7 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::Ajuda, [] {});  // the program has no help pages
   DefinirFluxo(C::SiteTorvi, [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteTorvi))); });
   DefinirFluxo(C::Sobre, [this] { MostrarSobre(); });
+  DefinirFluxo(C::ImportarFolha, [this] { ImportarFolha(); });
 }
 
 // ------------------------------------------------------------------ commands
@@ -584,7 +586,7 @@ void TfrmPrincipal::AtualizarTela() {
   AplicarRegras();
 }
 
-bool TfrmPrincipal::RecarregarArvore() {
+bool TfrmPrincipal::RecarregarArvore(ui::IProgresso* progresso) {
   TInicializacao::CarregarDataPagamentoMovimento();
   bool ok = false;
   {
@@ -601,6 +603,13 @@ bool TfrmPrincipal::RecarregarArvore() {
 
 // ------------------------------------------------------------- own commands
 
+void TfrmPrincipal::ImportarFolha() {
+  // The import's own window shows the progress: no navigation lock here.
+  const auto arquivo = TDialogoArquivoFolha::EscolherNaPrincipal(this);
+  if (!arquivo || QString::fromStdString(arquivo->string()).trimmed().isEmpty()) return;
+  TImportacaoFolha::Importar(*arquivo, *this, this);
+}
+
 void TfrmPrincipal::MostrarSobre() {
   ExecutarTelaModal([this] {
     QString vigencia;
@@ -611,18 +620,6 @@ void TfrmPrincipal::MostrarSobre() {
     TfrmSobre sobre(versao_, vigencia, this);
     ExecutarDialogo(sobre);
   });
-}
-
-void TfrmPrincipal::ReiniciarAposImportacao(TIbxUtils& sessao) {
-  sessao.ExecutarSQL(
-      "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'N' WHERE IC_REPOSICAO_VAGAS = 'S'");
-  // Each consigned link is judged by its own contracts: a link with a complete
-  // contract keeps its mark whatever the others hold.
-  sessao.ExecutarSQL(
-      "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO V SET V.IC_CONSIGNADO = 'N' WHERE V.IC_CONSIGNADO = 'S' AND NOT EXISTS "
-      "(SELECT 1 FROM ZQMTBG22_EMPREGADO_CNSGTRA C WHERE " +
-      TChaveVinculo::Juncao("C", "V") +
-      " AND C.CO_INSTITUICAO_CNSGTRA IS NOT NULL AND C.NU_CONTRATO IS NOT NULL AND C.DT_NU_CONTRATO IS NOT NULL)");
 }
 
 void TfrmPrincipal::Encerrar() {

@@ -26,7 +26,10 @@ class QToolBar;
 
 namespace tuvo {
 class TIbxUtils;
+namespace ui {
+class IProgresso;
 }
+}  // namespace tuvo
 
 namespace tuvo::gui {
 
@@ -85,9 +88,12 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   void ExibirMovimento(TNoArvore no);
   // Re-applies the current tab's selection handler, then the rules.
   void AtualizarTela();
-  // Reloads the open movement's payment date, rebuilds the tree and selects its
-  // first node; answers whether the tree was built.
-  bool RecarregarArvore();
+  // Reloads the open movement's payment date, rebuilds the tree (advancing the
+  // progress display per row when one is given) and selects its first node;
+  // answers whether the tree was built.
+  bool RecarregarArvore(ui::IProgresso* progresso = nullptr);
+  // Arquivo > Importar Folha: the file dialog, the import, the post-import reset.
+  void ImportarFolha();
 
   // ------------------------------------------------------------- state
   TArvoreWidget* Arvore() const { return arvore_; }
@@ -104,11 +110,6 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   QString TipoInscricaoResponsavel() const { return tipoInscricaoResponsavel_; }
   QString InscricaoResponsavel() const { return inscricaoResponsavel_; }
   QString NomeResponsavel() const { return nomeResponsavel_; }
-
-  // The reset after a payroll import: every link's vacancy-refill mark goes
-  // back to 'N', and a link marked as consigned without a complete contract
-  // (institution, number and date) is no longer consigned.
-  static void ReiniciarAposImportacao(TIbxUtils& sessao);
 
   // The exit command: empties "TEMP", releases the database session, closes.
   void Sair();

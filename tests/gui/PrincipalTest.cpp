@@ -137,7 +137,8 @@ TEST_F(PrincipalTest, CommandsWithoutAFlowStayDisabledWhateverTheRulesSay) {
   EXPECT_TRUE(janela->Estado()[C::Alterar].habilitado);
   EXPECT_FALSE(janela->Acao(C::Alterar)->isEnabled());
   EXPECT_FALSE(janela->Acao(C::NovoEmpresa)->isEnabled());
-  EXPECT_FALSE(janela->Acao(C::ImportarFolha)->isEnabled());
+  EXPECT_FALSE(janela->Acao(C::RestaurarBackup)->isEnabled());
+  EXPECT_TRUE(janela->Acao(C::ImportarFolha)->isEnabled());
   EXPECT_TRUE(janela->Acao(C::Sair)->isEnabled());
   EXPECT_TRUE(janela->Acao(C::Sobre)->isEnabled());
   EXPECT_TRUE(janela->Acao(C::Ajuda)->isEnabled());
@@ -322,30 +323,6 @@ TEST_F(PrincipalTest, ATreeThatCannotBeBuiltLeavesSelectionCommandsDisabled) {
   EXPECT_FALSE(Arvore().Primeiro());
   EXPECT_FALSE(janela->Estado()[C::Alterar].habilitado);
   EXPECT_TRUE(janela->Acao(C::Sair)->isEnabled());
-}
-
-// Each consigned link keeps its mark only with a complete contract of its own,
-// whatever order the links come in; every vacancy-refill mark is cleared.
-TEST_F(PrincipalTest, ThePostImportResetJudgesEachConsignedLinkByItsOwnContract) {
-  AbrirPrograma();
-  Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S', IC_REPOSICAO_VAGAS = 'S' "
-           "WHERE NU_INSCRICAO = 45723174000110");
-  // ANA: a complete contract; JOSE: a contract without its date; ALVARO: none.
-  Executar("INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-           "DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) VALUES "
-           "(1, 45723174000110, 12011223344, 1, '2015-02-01', '001', 'C-1', '2023-01-10')");
-  Executar("INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-           "DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) VALUES "
-           "(1, 45723174000110, 12022334455, 1, '2010-06-10', '001', 'C-2', NULL)");
-  TfrmPrincipal::ReiniciarAposImportacao(global::SessaoAtual());
-  auto r = global::SessaoAtual().AbrirConsulta(
-      "SELECT NU_PIS, IC_CONSIGNADO, IC_REPOSICAO_VAGAS FROM ZQMTBG04_VINCULO_EMPREGATICIO "
-      "WHERE NU_INSCRICAO = 45723174000110 ORDER BY NU_PIS");
-  std::vector<std::string> linhas;
-  for (r->Primeiro(); !r->Fim(); r->Proximo())
-    linhas.push_back(r->Campo("NU_PIS").AsString() + " " + r->Campo("IC_CONSIGNADO").AsString() + " " +
-                     r->Campo("IC_REPOSICAO_VAGAS").AsString());
-  EXPECT_EQ(linhas, (std::vector<std::string>{"12011223344 S N", "12022334455 N N", "12033445566 N N"}));
 }
 
 }  // namespace

@@ -645,16 +645,14 @@ void TArqFolha::RedefinirAposImportacao(TIbxUtils& s) {
   if (!vagas->Vazio())
     s.ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'N' WHERE IC_REPOSICAO_VAGAS = 'S'");
 
-  auto consignados = s.AbrirConsulta(
-      "SELECT CNS.CO_INSTITUICAO_CNSGTRA, CNS.NU_CONTRATO, CNS.DT_NU_CONTRATO FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC "
-      "LEFT JOIN ZQMTBG22_EMPREGADO_CNSGTRA CNS ON " +
-      TChaveVinculo::Juncao("CNS", "VINC") + " WHERE VINC.IC_CONSIGNADO = 'S'");
-  if (consignados->Vazio()) return;
-  const bool completo = !U::EstaVazio(consignados->Campo("CO_INSTITUICAO_CNSGTRA").AsString()) &&
-                        !U::EstaVazio(consignados->Campo("NU_CONTRATO").AsString()) &&
-                        !consignados->Campo("DT_NU_CONTRATO").IsNull();
-  if (!completo)
-    s.ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'N' WHERE IC_CONSIGNADO = 'S'");
+  // Each consigned link is judged by its own contracts: one without a complete
+  // contract (institution, number and date) loses the mark, one with it keeps
+  // it whatever the other links hold.
+  s.ExecutarSQL(
+      "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO VINC SET VINC.IC_CONSIGNADO = 'N' WHERE VINC.IC_CONSIGNADO = 'S' AND "
+      "NOT EXISTS (SELECT 1 FROM ZQMTBG22_EMPREGADO_CNSGTRA CNS WHERE " +
+      TChaveVinculo::Juncao("CNS", "VINC") +
+      " AND TRIM(CNS.CO_INSTITUICAO_CNSGTRA) <> '' AND TRIM(CNS.NU_CONTRATO) <> '' AND CNS.DT_NU_CONTRATO IS NOT NULL)");
 }
 
 }  // namespace tuvo

@@ -61,9 +61,9 @@ class TArqFolha : public TArquivo {
 
   // The post-import reset of the main window, run by the command that started
   // the import after its progress display closed: links marked for vacancy
-  // replacement lose the mark, and when the first link with loans lacks contract
-  // data every link with loans loses the loan mark. Each statement commits by
-  // itself; database errors are raised.
+  // replacement lose the mark, and every link with loans that has no complete
+  // contract (institution, number and date) loses the loan mark. Each statement
+  // commits by itself; database errors are raised.
   static void RedefinirAposImportacao(TIbxUtils& sessao);
 
   // ------------------------------------------------------------ the layout

@@ -476,10 +476,35 @@ TEST_F(CargaFolha, RedefinicaoAposImportacao) {
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_REPOSICAO_VAGAS = 'S'"), 0);
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_CONSIGNADO = 'S'"), 1);
 
-  // A consigned link without its contract data: every consigned link loses the mark.
+  // A consigned link without its contract data loses the mark.
   db.Executar("DELETE FROM ZQMTBG22_EMPREGADO_CNSGTRA");
   TArqFolha::RedefinirAposImportacao(db.Sessao());
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_CONSIGNADO = 'S'"), 0);
+}
+
+// Each consigned link is judged by its own contracts, whatever order the links
+// come in: one with a complete contract keeps the mark next to one without.
+TEST_F(CargaFolha, RedefinicaoAposImportacaoPorVinculo) {
+  ASSERT_TRUE(ImportarFolha(db, BaseComComplementos()).empty());
+  const TLinhas l = BaseComComplementos();
+  db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S' WHERE (" + Chave(l[2]) + ") OR (" +
+              Chave(l[3]) + ")");
+  db.Executar(
+      "INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) SELECT NU_TIPO_INSO_EMPRA, "
+      "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, '00001', 'C-1', '2023-01-10' FROM "
+      "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
+      Chave(l[2]));
+  // A contract without its date is not complete.
+  db.Executar(
+      "INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) SELECT NU_TIPO_INSO_EMPRA, "
+      "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, '00001', 'C-2', NULL FROM "
+      "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
+      Chave(l[3]));
+  TArqFolha::RedefinirAposImportacao(db.Sessao());
+  EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_CONSIGNADO = 'S' AND " + Chave(l[2])), 1);
+  EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_CONSIGNADO = 'S' AND " + Chave(l[3])), 0);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "ImportacaoFolha.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <exception>
+
+#include "Comandos.h"
+#include "Principal.h"
+#include "ProgImporta.h"
+#include "app/Global.h"
+#include "files/ArqFolha.h"
+#include "files/TarefaFolha.h"
+#include "persistence/IbxUtils.h"
+#include "ui/Mensageiro.h"
+
+namespace tuvo::gui {
+
+void TImportacaoFolha::NaInterface(const std::function<void()>& funcao) {
+  if (!qApp || QThread::currentThread() == qApp->thread()) {
+    funcao();
+    return;
+  }
+  std::exception_ptr erro;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        try {
+          funcao();
+        } catch (...) {
+          erro = std::current_exception();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  if (erro) std::rethrow_exception(erro);
+}
+
+bool TImportacaoFolha::Importar(const std::filesystem::path& arquivo, TfrmPrincipal& principal, QWidget* pai) {
+  TIbxUtils& sessao = global::SessaoAtual();
+  TTarefaFolha tarefa(sessao, *global::Mensageiro, arquivo);
+  TfrmProgImporta janela(pai);
+  // The tree belongs to the interface thread; the import's thread waits for it.
+  tarefa.RecarregarArvore = [&] { NaInterface([&] { principal.RecarregarArvore(&janela); }); };
+  tarefa.ImprimirInconsistencias = [&] {
+    if (principal.TemFluxo(Comando::InconsistenciaFolha))
+      principal.ExecutarComando(Comando::InconsistenciaFolha);
+    else
+      global::Mensageiro->CaixaSistema(
+          "O relatório de inconsistências da folha ainda não está disponível nesta versão do programa.",
+          ui::TituloAplicacao, ui::IconeSistema::Informacao);
+  };
+  tarefa.GerarSolicitacaoSaldo = [](const TArrRegRegistro&) {
+    global::Mensageiro->CaixaSistema(
+        "A geração do arquivo de solicitação de saldo rescisório ainda não está disponível nesta versão do "
+        "programa; nenhum arquivo foi gerado.",
+        ui::TituloAplicacao, ui::IconeSistema::Informacao);
+  };
+  const TResultadoImportacao r = janela.Executar(tarefa, sessao);
+  TArqFolha::RedefinirAposImportacao(sessao);
+  if (r.erro) std::rethrow_exception(r.erro);
+  return r.sucesso;
+}
+
+}  // namespace tuvo::gui

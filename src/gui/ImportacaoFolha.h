@@ -1,0 +1,27 @@
+// The payroll import as the desktop program runs it, from the first-run wizard
+// and from the main window's Importar Folha: the import in the progress window
+// (mode 1), the company tree of the given main window rebuilt on the interface
+// thread when the data was committed, then the post-import reset.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+class QWidget;
+
+namespace tuvo::gui {
+
+class TfrmPrincipal;
+
+class TImportacaoFolha {
+ public:
+  // Imports the file; answers whether it was loaded. The progress window is
+  // owned by pai. Errors that escaped the import are raised after the reset.
+  static bool Importar(const std::filesystem::path& arquivo, TfrmPrincipal& principal, QWidget* pai);
+
+  // Runs the function on the interface thread and waits for it (at once when
+  // called there); an error it raises is raised again in the caller's thread.
+  static void NaInterface(const std::function<void()>& funcao);
+};
+
+}  // namespace tuvo::gui

@@ -1,0 +1,83 @@
+// The main window's Importar Folha over the fixture tree with the sample index
+// edition of April 2024: the import runs in the progress window and the window's
+// tree is rebuilt with the imported employers.
+#include "ImportacaoFolha.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "AmbienteJanelas.h"
+#include "ArvoreWidget.h"
+#include "DialogoArquivoFolha.h"
+#include "Principal.h"
+#include "app/Global.h"
+#include "files/GeradorFolha.h"
+#include "persistence/IbxUtils.h"
+#include "support/BancoTeste.h"
+
+namespace fs = std::filesystem;
+
+namespace tuvo::gui {
+namespace {
+
+class ImportacaoFolhaTest : public teste::TesteJanelas {
+ protected:
+  void SetUp() override {
+    teste::TesteJanelas::SetUp();
+    AbrirPrograma();
+    teste::CarregarEdicaoExemplo(datas::CodificarData(2024, 4, 1));
+    TOpcoesFolha o;
+    o.empresas = 2;
+    o.trabalhadores = 4;
+    o.anoEdital = 2024;
+    o.mesEdital = 4;
+    o.semente = 11;
+    arquivo = teste::PastaTeste(teste::NomeTesteAtual()) / "TUVO.re";
+    ASSERT_TRUE(TGeradorFolha::Gerar(o).Gravar(arquivo));
+  }
+  fs::path arquivo;
+};
+
+TEST_F(ImportacaoFolhaTest, TheCommandImportsTheFileAndRebuildsTheWindowsTree) {
+  TfrmPrincipal janela;
+  const size_t antes = janela.Arvore()->Filhos(janela.Arvore()->Primeiro()).size();
+  teste::QuandoModal([this](QWidget* w) {
+    auto* d = qobject_cast<TDialogoArquivoFolha*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Selecione o arquivo de TUVO para importação");
+    d->selectFile(QString::fromStdString(arquivo.string()));
+    d->accept();
+  });
+  janela.ExecutarComando(Comando::ImportarFolha);
+  EXPECT_EQ(janela.Arvore()->Filhos(janela.Arvore()->Primeiro()).size(), antes + 2);
+  EXPECT_EQ(janela.Arvore()->Selecionado(), janela.Arvore()->Primeiro());
+  EXPECT_EQ(mensageiro.Mensagens().front().texto.rfind("990074 - ", 0), 0u);
+}
+
+TEST_F(ImportacaoFolhaTest, WorkOnTheInterfaceThreadIsRunForTheImportsThreadAndItsErrorsComeBack) {
+  QThread* onde = nullptr;
+  bool relancou = false;
+  std::atomic<bool> terminou{false};
+  std::thread t([&] {
+    TImportacaoFolha::NaInterface([&] { onde = QThread::currentThread(); });
+    try {
+      TImportacaoFolha::NaInterface([] { throw std::runtime_error("falha"); });
+    } catch (const std::runtime_error&) {
+      relancou = true;
+    }
+    terminou = true;
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return terminou.load(); }, 10000));
+  t.join();
+  EXPECT_TRUE(relancou);
+  EXPECT_EQ(onde, qApp->thread());
+}
+
+}  // namespace
+}  // namespace tuvo::gui
