@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,5 +49,18 @@ int ComandoHelp(TOpcoes& o);
 int ComandoVersion(TOpcoes& o);
 int ComandoSql(TOpcoes& o);
 int ComandoIndexes(TOpcoes& o);
+int ComandoTree(TOpcoes& o);
+int ComandoMovement(TOpcoes& o);
+int ComandoMark(TOpcoes& o);
+int ComandoUnmark(TOpcoes& o);
+int ComandoWithdraw(TOpcoes& o);
+int ComandoSimulate(TOpcoes& o);
+int ComandoInconsistencias(TOpcoes& o);
+
+// Lists the stored inconsistencies of a file kind in recording order (see the
+// inconsistencies command for the two forms).
+void ImprimirInconsistencias(int tipo, bool tsv, std::ostream& os);
+// The box the main window shows for a closed node a command cannot change.
+void RecusarItem();
 
 }  // namespace tuvo::cli
