@@ -681,8 +681,10 @@ bool TArvore::Validar(TContexto& ctx, int modo, TVinculo& v, const std::string& 
     if (completo.CarregarPorChave(v.TipoInscricao, v.Inscricao, v.Pis, v.Categoria, v.DataAdmissao)) {
       bool registrou = false;
       completo.ValidarTodos(false, ctx.responsavel, codigo, registrou);
-      v.PendenteValidacao = completo.PendenteValidacao;
-      v.EstadoMovimento = completo.EstadoMovimento;
+      // What the validation wrote: the mark, and a failing marked link out of the
+      // movement (the object's fields are read again from its loaded row).
+      v.PendenteValidacao = !codigo.empty();
+      if (!codigo.empty() && v.EstadoMovimento == 1) v.EstadoMovimento = 0;
       const int i = IndiceVinculo('F', v.TipoInscricao, v.Inscricao, v.Pis, v.Categoria, v.DataAdmissao);
       if (i >= 0) registros_[static_cast<size_t>(i)].PendenteValidacao = v.PendenteValidacao;
     } else {
