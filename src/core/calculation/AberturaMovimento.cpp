@@ -23,8 +23,8 @@ ui::IMensageiro& TAberturaMovimento::Mensageiro() const {
 
 ResultadoAbertura TAberturaMovimento::SalvarDataPagamento(TDataHora data) {
   U util(Sessao(), Mensageiro());
-  // 1-2. A date, and one given.
-  if (U::SituacaoData(data) != SituacaoDataValor::Valida) {
+  // 1-2. A date, and one given (0, the first day of the count, counts as none).
+  if (U::SituacaoData(data) == SituacaoDataValor::Invalida) {
     util.ExibirMensagemSimples("FE0063", ui::TipoMensagem::Erro);
     return ResultadoAbertura::DataInvalida;
   }
