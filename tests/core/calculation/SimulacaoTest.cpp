@@ -35,27 +35,14 @@ namespace {
 // BETA 512.00 + 1313.60 = 1825.60; everything 2253.60.
 class SimulacaoTest : public ::testing::Test {
  protected:
-  const TChaveVinculo ana = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
-  const TChaveVinculo bruno = Chave(CnpjB, PisB, 1, D(1, 3, 2012));
-  const TChaveVinculo carla = Chave(CnpjC, PisC, 7, D(1, 4, 2014));
+  const TCenarioSimulacao cenario;
+  const TChaveVinculo ana = cenario.ana;
+  const TChaveVinculo bruno = cenario.bruno;
+  const TChaveVinculo carla = cenario.carla;
 
   void SetUp() override {
     db = std::make_unique<TBancoTeste>(NomeTesteAtual());
-    InserirResponsavel(*db);
-    InserirEmpresa(*db, 1, CnpjB, "E", "Beta Comercio");
-    InserirEmpresa(*db, 1, CnpjC, "E", "GAMA SERVICOS");
-    InserirTrabalhador(*db, PisA, "ANA LIMA");
-    InserirTrabalhador(*db, PisB, "BRUNO COSTA");
-    InserirTrabalhador(*db, PisC, "CARLA DIAS");
-    TVinculoTeste a = VinculoParticipavel(1, ana.DataAdmissao);
-    a.remuneracaoAnterior = 2000;
-    a.remuneracaoRescisao = 500;
-    a.saldo = 2500;
-    InserirVinculo(*db, ana, a);
-    Atualizar(*db, "ZQMTBG06_INFORMACAO_RESCISAO", "VR_AVISO_PREVIO = 300", ana);
-    InserirVinculo(*db, bruno, VinculoParticipavel(1, bruno.DataAdmissao));
-    InserirVinculo(*db, carla, VinculoParticipavel(1, carla.DataAdmissao));
-    GravarAbertura(*db);
+    cenario.Inserir(*db);
     global::DataPagamentoMovimento = kPagamento;
   }
   void TearDown() override { global::DataPagamentoMovimento = DataNula; }

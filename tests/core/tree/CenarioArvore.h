@@ -43,4 +43,31 @@ inline void Atualizar(TBancoTeste& db, const std::string& tabela, const std::str
   db.Executar("UPDATE " + tabela + " SET " + atribuicoes + " WHERE " + c.Condicao());
 }
 
+// The simulation scenario (its amounts are worked out in SimulacaoTest): BETA
+// COMERCIO with ANA (1313.60) and BRUNO (512.00), GAMA SERVICOS with CARLA
+// (428.00), all marked, the movement open on kPagamento.
+struct TCenarioSimulacao {
+  TChaveVinculo ana = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
+  TChaveVinculo bruno = Chave(CnpjB, PisB, 1, D(1, 3, 2012));
+  TChaveVinculo carla = Chave(CnpjC, PisC, 7, D(1, 4, 2014));
+
+  void Inserir(TBancoTeste& db) const {
+    InserirResponsavel(db);
+    InserirEmpresa(db, 1, CnpjB, "E", "Beta Comercio");
+    InserirEmpresa(db, 1, CnpjC, "E", "GAMA SERVICOS");
+    InserirTrabalhador(db, PisA, "ANA LIMA");
+    InserirTrabalhador(db, PisB, "BRUNO COSTA");
+    InserirTrabalhador(db, PisC, "CARLA DIAS");
+    TVinculoTeste a = VinculoParticipavel(1, ana.DataAdmissao);
+    a.remuneracaoAnterior = 2000;
+    a.remuneracaoRescisao = 500;
+    a.saldo = 2500;
+    InserirVinculo(db, ana, a);
+    Atualizar(db, "ZQMTBG06_INFORMACAO_RESCISAO", "VR_AVISO_PREVIO = 300", ana);
+    InserirVinculo(db, bruno, VinculoParticipavel(1, bruno.DataAdmissao));
+    InserirVinculo(db, carla, VinculoParticipavel(1, carla.DataAdmissao));
+    GravarAbertura(db);
+  }
+};
+
 }  // namespace tuvo::teste
