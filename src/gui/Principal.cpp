@@ -21,7 +21,6 @@
 
 #include "ArvoreWidget.h"
 #include "Carregando.h"
-#include "CarregadorArvore.h"
 #include "CursorEspera.h"
 #include "Desenhos.h"
 #include "FrameRegistro.h"
@@ -31,6 +30,7 @@
 #include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
 #include "persistence/Utilitarios.h"
+#include "tree/Arvore.h"
 #include "tree/IconeArvore.h"
 
 namespace tuvo::gui {
@@ -62,7 +62,10 @@ TfrmPrincipal::TfrmPrincipal(TMontador montador, QWidget* pai) : QMainWindow(pai
   if (!montador_)
     montador_ = [](IVisaoArvore& v) {
       bool ok = false;
-      ComTratamento([&] { ok = TCarregadorArvore::Montar(global::SessaoAtual(), v); });
+      ComTratamento([&] {
+        if (!global::Arvore) global::Arvore = std::make_unique<TArvore>();
+        ok = global::Arvore->MontarArvore(v);
+      });
       return ok;
     };
 
