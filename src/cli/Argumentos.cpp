@@ -2,116 +2,113 @@
 
 #include <vector>
 
+#include "base/Datas.h"
 #include "base/Texto.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {
 
-using U = TUtilitarios;
-
 namespace {
 
-std::vector<std::string> Partes(const std::string& texto) {
-  std::vector<std::string> partes(1);
+std::vector<std::string> Campos(const std::string& texto) {
+  std::vector<std::string> campos;
+  std::string atual;
   for (char c : texto) {
-    if (c == ',')
-      partes.emplace_back();
-    else
-      partes.back() += c;
+    if (c == ',') {
+      campos.push_back(texto::Aparar(atual));
+      atual.clear();
+    } else {
+      atual += c;
+    }
   }
-  for (auto& p : partes) p = texto::Aparar(p);
-  return partes;
+  campos.push_back(texto::Aparar(atual));
+  return campos;
 }
 
-// Digits only, at most `maximo` of them once leading zeros are dropped.
-std::optional<int64_t> Numero(const std::string& texto, size_t maximo) {
-  if (texto.empty() || !U::SoDigitos(texto)) return std::nullopt;
-  const size_t inicio = texto.find_first_not_of('0');
-  if (inicio == std::string::npos) return 0;
-  if (texto.size() - inicio > maximo) return std::nullopt;
-  return std::stoll(texto.substr(inicio));
+// A whole number of at most `maximo` significant digits (leading zeros are
+// free) and nothing else.
+std::optional<int64_t> Digitos(const std::string& campo, size_t maximo) {
+  if (campo.empty()) return std::nullopt;
+  int64_t n = 0;
+  size_t significativos = 0;
+  for (char c : campo) {
+    if (c < '0' || c > '9') return std::nullopt;
+    if (significativos == 0 && c == '0') continue;
+    if (++significativos > maximo) return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
 }
 
-bool LerTipo(const std::string& texto, int& tipo, std::string& erro) {
-  if (texto != "1" && texto != "2") {
-    erro = "tipo de inscrição inválido (1 CNPJ, 2 CEI): '" + texto + "'";
+bool LerEmpresaCampos(const std::string& tipoTexto, const std::string& inscricaoTexto, TChaveEmpresa& empresa,
+                      std::string& erro) {
+  const auto tipo = Digitos(tipoTexto, 1);
+  if (!tipo || (*tipo != 1 && *tipo != 2)) {
+    erro = "tipo de inscrição \"" + tipoTexto + "\": use 1 (CNPJ) ou 2 (CEI)";
     return false;
   }
-  tipo = texto[0] - '0';
+  const auto inscricao = Digitos(inscricaoTexto, *tipo == 1 ? 14 : 12);
+  if (!inscricao || *inscricao == 0) {
+    erro = "inscrição \"" + inscricaoTexto + "\": use até " + (*tipo == 1 ? "14" : "12") + " dígitos";
+    return false;
+  }
+  empresa.TipoInscricao = static_cast<int>(*tipo);
+  empresa.Inscricao = *inscricao;
   return true;
 }
 
 }  // namespace
 
-std::optional<TArgEmpresa> LerEmpresa(const std::string& texto, std::string& erro) {
-  const auto p = Partes(texto);
-  if (p.size() != 2) {
-    erro = "empresa deve ser TIPO,INSCRICAO: '" + texto + "'";
+std::optional<TChaveEmpresa> LerEmpresa(const std::string& texto, std::string& erro) {
+  const auto campos = Campos(texto);
+  if (campos.size() != 2) {
+    erro = "empresa \"" + texto + "\": use " + SintaxeEmpresa;
     return std::nullopt;
   }
-  TArgEmpresa e;
-  if (!LerTipo(p[0], e.tipo, erro)) return std::nullopt;
-  const auto inscricao = Numero(p[1], 14);
-  if (!inscricao || *inscricao == 0) {
-    erro = "inscrição inválida: '" + p[1] + "'";
-    return std::nullopt;
-  }
-  e.inscricao = *inscricao;
-  return e;
+  TChaveEmpresa empresa;
+  if (!LerEmpresaCampos(campos[0], campos[1], empresa, erro)) return std::nullopt;
+  return empresa;
 }
 
 std::optional<TChaveVinculo> LerVinculo(const std::string& texto, std::string& erro) {
-  const auto p = Partes(texto);
-  if (p.size() != 5) {
-    erro = "vínculo deve ser TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA: '" + texto + "'";
+  const auto campos = Campos(texto);
+  if (campos.size() != 5) {
+    erro = "vínculo \"" + texto + "\": use " + SintaxeVinculo;
     return std::nullopt;
   }
-  TChaveVinculo c;
-  if (!LerTipo(p[0], c.TipoInscricao, erro)) return std::nullopt;
-  const auto inscricao = Numero(p[1], 14);
-  if (!inscricao || *inscricao == 0) {
-    erro = "inscrição inválida: '" + p[1] + "'";
-    return std::nullopt;
-  }
-  c.Inscricao = *inscricao;
-  const auto pis = Numero(p[2], 11);
+  TChaveEmpresa empresa;
+  if (!LerEmpresaCampos(campos[0], campos[1], empresa, erro)) return std::nullopt;
+  const auto pis = Digitos(campos[2], 11);
   if (!pis || *pis == 0) {
-    erro = "PIS inválido: '" + p[2] + "'";
+    erro = "PIS \"" + campos[2] + "\": use até 11 dígitos";
     return std::nullopt;
   }
-  c.Pis = *pis;
-  const auto categoria = Numero(p[3], 2);
-  if (!categoria) {
-    erro = "categoria inválida: '" + p[3] + "'";
+  const auto categoria = Digitos(campos[3], 2);
+  if (!categoria || *categoria == 0) {
+    erro = "categoria \"" + campos[3] + "\": use um número de 1 a 99";
     return std::nullopt;
   }
-  c.Categoria = static_cast<int>(*categoria);
-  std::string data = p[4];
-  std::string digitos;
-  for (char ch : data)
-    if (ch != '/') digitos += ch;
-  if (digitos.empty() || U::TodosZeros(digitos, 8)) {
-    c.DataAdmissao = 0;
-  } else {
-    const TDataHora d = digitos.size() == 8 && U::SoDigitos(digitos) ? U::TextoParaData(digitos, OrdemData::DiaMesAno)
-                                                                     : DataInvalida;
-    if (!(d > 0)) {
-      erro = "data de admissão inválida (DDMMAAAA): '" + data + "'";
+  TDataHora admissao = 0;  // none: the link has no admission date
+  const std::string& data = campos[4];
+  if (!data.empty()) {
+    std::optional<TDataHora> lida;
+    if (data.find('/') != std::string::npos)
+      lida = datas::LerDDMMAAAA(data);
+    else if (Digitos(data, 8) && data.size() == 8)
+      lida = datas::TentarCodificarData(std::stoi(data.substr(4, 4)), std::stoi(data.substr(2, 2)),
+                                        std::stoi(data.substr(0, 2)));
+    if (!lida || !(*lida > 0)) {
+      erro = "data de admissão \"" + data + "\": use DDMMAAAA";
       return std::nullopt;
     }
-    c.DataAdmissao = d;
+    admissao = *lida;
   }
-  return c;
-}
-
-std::string EscreverVinculo(const TChaveVinculo& c) {
-  return std::to_string(c.TipoInscricao) + "," + U::CompletarZeros(std::to_string(c.Inscricao), 14) + "," +
-         U::CompletarZeros(std::to_string(c.Pis), 11) + "," + std::to_string(c.Categoria) + "," +
-         U::FormatarDataOuVazio("ddmmyyyy", true, c.DataAdmissao);
-}
-
-std::string EscreverEmpresa(int tipo, int64_t inscricao) {
-  return std::to_string(tipo) + "," + U::CompletarZeros(std::to_string(inscricao), 14);
+  TChaveVinculo chave;
+  chave.TipoInscricao = empresa.TipoInscricao;
+  chave.Inscricao = empresa.Inscricao;
+  chave.Pis = *pis;
+  chave.Categoria = static_cast<int>(*categoria);
+  chave.DataAdmissao = admissao;
+  return chave;
 }
 
 }  // namespace tuvo::cli

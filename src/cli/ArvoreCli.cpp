@@ -4,6 +4,7 @@
 
 #include "Argumentos.h"
 #include "app/Global.h"
+#include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 
 namespace tuvo::cli {
@@ -21,7 +22,7 @@ std::optional<TEscopo> LerEscopo(std::vector<std::string>& args, bool obrigatori
   }
   const int quantos = (todos ? 1 : 0) + (empresa ? 1 : 0) + (vinculo ? 1 : 0);
   if (quantos > 1 || (obrigatorio && quantos == 0)) {
-    erro = "use uma (e só uma) de --all, --employer TIPO,INSCRICAO ou --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA";
+    erro = std::string("use uma (e só uma) de --all, --employer ") + SintaxeEmpresa + " ou --link " + SintaxeVinculo;
     return std::nullopt;
   }
   TEscopo e;
@@ -29,8 +30,8 @@ std::optional<TEscopo> LerEscopo(std::vector<std::string>& args, bool obrigatori
     const auto lida = LerEmpresa(*empresa, erro);
     if (!lida) return std::nullopt;
     e.tipo = TEscopo::Tipo::Empresa;
-    e.tipoInscricao = lida->tipo;
-    e.inscricao = lida->inscricao;
+    e.tipoInscricao = lida->TipoInscricao;
+    e.inscricao = lida->Inscricao;
   } else if (vinculo) {
     const auto lido = LerVinculo(*vinculo, erro);
     if (!lido) return std::nullopt;
@@ -40,6 +41,17 @@ std::optional<TEscopo> LerEscopo(std::vector<std::string>& args, bool obrigatori
     e.inscricao = lido->Inscricao;
   }
   return e;
+}
+
+std::string EscreverVinculo(const TChaveVinculo& c) {
+  using U = TUtilitarios;
+  return std::to_string(c.TipoInscricao) + "," + U::CompletarZeros(std::to_string(c.Inscricao), 14) + "," +
+         U::CompletarZeros(std::to_string(c.Pis), 11) + "," + std::to_string(c.Categoria) + "," +
+         U::FormatarDataOuVazio("ddmmyyyy", true, c.DataAdmissao);
+}
+
+std::string EscreverEmpresa(int tipo, int64_t inscricao) {
+  return std::to_string(tipo) + "," + TUtilitarios::CompletarZeros(std::to_string(inscricao), 14);
 }
 
 TArvore& ArvoreGlobal() {

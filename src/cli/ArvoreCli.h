@@ -37,6 +37,11 @@ bool AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao);
 // employer or the link is not in the tree.
 TNoArvore NoDoEscopo(TArvore& arvore, const TEscopo& escopo);
 
+// The link and the employer in the form the arguments take (14-digit
+// inscription, 11-digit PIS, DDMMYYYY; an absent admission date left empty).
+std::string EscreverVinculo(const TChaveVinculo& chave);
+std::string EscreverEmpresa(int tipo, int64_t inscricao);
+
 // The process-wide tree model (created when missing).
 TArvore& ArvoreGlobal();
 

@@ -2,7 +2,6 @@
 // node's key (in the form the other commands take) and its state.
 #include <iostream>
 
-#include "Argumentos.h"
 #include "ArvoreCli.h"
 #include "tree/Arvore.h"
 #include "tree/IconeArvore.h"
