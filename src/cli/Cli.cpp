@@ -47,6 +47,8 @@ const std::vector<TComando>& Comandos() {
       {"indexes", "indexes sample [--month AAAA-MM]",
        "substitui a edição de índices por uma edição de EXEMPLO (valores fictícios) do mês; padrão: o mês atual",
        ComandoIndexes},
+      {"calc", "calc --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA [--json]",
+       "calcula as quatro parcelas de um vínculo para a data de pagamento do movimento aberto", ComandoCalc},
       {"tree", "tree", "mostra a árvore de empresas e trabalhadores com o estado de cada nó", ComandoTree},
       {"movement", "movement open DDMMAAAA", "abre o movimento com a data de recolhimento", ComandoMovement},
       {"mark", "mark (--all | --employer E | --link L)",

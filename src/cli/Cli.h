@@ -49,6 +49,7 @@ int ComandoHelp(TOpcoes& o);
 int ComandoVersion(TOpcoes& o);
 int ComandoSql(TOpcoes& o);
 int ComandoIndexes(TOpcoes& o);
+int ComandoCalc(TOpcoes& o);
 int ComandoTree(TOpcoes& o);
 int ComandoMovement(TOpcoes& o);
 int ComandoMark(TOpcoes& o);

@@ -3,7 +3,13 @@
 #include <cmath>
 
 #include "base/Texto.h"
+#include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
+#include "domain/Rescisao.h"
+#include "domain/Responsavel.h"
+#include "domain/Trabalhador.h"
+#include "domain/Vinculo.h"
+#include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -177,6 +183,7 @@ const TCalculo::TLinhaProrata* TCalculo::LinhaProrata(TDataHora edital, TDataHor
 void TCalculo::IdentificarVinculo(const TEntradaCalculo& entrada) { identificacao_ = entrada; }
 
 void TCalculo::RegistrarIndiceAusente() {
+  CompletarIdentificacao();
   const auto& e = identificacao_;
   const auto& k = e.chave;
   TInconsistencia inc(sessao_);
@@ -248,6 +255,7 @@ std::optional<TDataHora> TCalculo::DataCreditoJuros(const TChaveVinculo& chave) 
 
 bool TCalculo::Calcular(const TEntradaCalculo& entrada) {
   CodigoErro = 0;
+  FalhaNoSaldo = false;
   BaseSaldo = 0;
   JamSaldo = 0;
   for (int i = 0; i < 4; ++i) {
@@ -284,6 +292,7 @@ bool TCalculo::Calcular(const TEntradaCalculo& entrada) {
           // A missing index must not turn the balance into nothing: the link fails
           // as a parcel with a missing index does.
           CodigoErro = ErroIndice;
+          FalhaNoSaldo = true;
           return false;
         }
         JamSaldo = T2(saldo * indice);
@@ -558,14 +567,152 @@ int64_t TCalculo::GravarParcelas(TIbxUtils& sessao, const TChaveVinculo& chave, 
   return sessao.ExecutarSQL(SQLGravacao(chave, jamSaldo, parcelas));
 }
 
-double TCalculo::CalcularEGravar(const TEntradaCalculo& entrada) {
-  if (!Calcular(entrada)) return -1;
+double TCalculo::Gravar(const TEntradaCalculo& entrada) {
   const double jamGravado = entrada.valorDissidio > 0 ? 0 : JamSaldo;
   if (GravarParcelas(sessao_, entrada.chave, jamGravado, Parcelas) < 1) {
     CodigoErro = ErroGravacao;
     return -1;
   }
   return ValorTotal();
+}
+
+double TCalculo::CalcularEGravar(const TEntradaCalculo& entrada) {
+  if (!Calcular(entrada)) return -1;
+  return Gravar(entrada);
+}
+
+// ------------------------------------------------------------ link adapter
+
+const TCalculo::TCodigosEmpresa& TCalculo::CodigosEmpresa(int tipo, int64_t inscricao) {
+  const auto chave = std::make_pair(tipo, inscricao);
+  auto it = empresas_.find(chave);
+  if (it == empresas_.end()) {
+    TEmpresa empresa(sessao_);
+    if (!empresa.CarregarAtiva(tipo, inscricao)) throw EBancoDados("Falha ao ler a empresa do vínculo.");
+    TCodigosEmpresa codigos;
+    if (empresa.TemRegistro()) {
+      codigos.fpas = U::TextoParaInteiro(empresa.FPAS);
+      codigos.simples = empresa.Simples;
+    }
+    it = empresas_.emplace(chave, codigos).first;
+  }
+  return it->second;
+}
+
+TRescisao& TCalculo::RescisaoDoVinculo(TVinculo& vinculo) {
+  // The rescission the link holds, or a new empty one: created without its load,
+  // which comes below from the cheapest source.
+  const bool carrega = vinculo.CarregaRelacionados;
+  vinculo.CarregaRelacionados = false;
+  TRescisao& r = vinculo.Rescisao();
+  vinculo.CarregaRelacionados = carrega;
+  if (r.TemDados()) return r;
+
+  const TChaveVinculo chave = vinculo.Chave();
+  const bool cursorDeParticipantes =
+      vinculo.EstadoMovimento == 1 && vinculo.TemDados() && vinculo.QuantidadeRegistros() > 1;
+  if (cursorDeParticipantes && !rescisoesParticipantes_) {
+    rescisoesParticipantes_ =
+        sessao_.AbrirConsulta(r.SelectCampos + r.SelectTabelas + "JOIN ZQMTBG04_VINCULO_EMPREGATICIO VINC ON " +
+                              TChaveVinculo::Juncao("VINC", "RESC") + " WHERE VINC.IC_ESTADO_MOVIMENTO = 1");
+    auto& linhas = *rescisoesParticipantes_;
+    int i = 0;
+    for (linhas.Primeiro(); !linhas.Fim(); linhas.Proximo(), ++i)
+      linhaRescisao_.emplace(
+          TChaveLinha{linhas.Campo("NU_TIPO_INSO_EMPRA").AsInteger(), linhas.Campo("NU_INSCRICAO").AsInt64(),
+                      linhas.Campo("NU_PIS").AsInt64(), linhas.Campo("NU_CATEGORIA").AsInteger(),
+                      Dia(linhas.Campo("DT_ADMISSAO_VINCULO").AsDateTime())},
+          i);
+  }
+  if (cursorDeParticipantes) {
+    const auto it = linhaRescisao_.find(
+        TChaveLinha{chave.TipoInscricao, chave.Inscricao, chave.Pis, chave.Categoria, Dia(chave.DataAdmissao)});
+    if (it != linhaRescisao_.end()) {
+      // The row, copied into a set of its own: the rescission owns its rows.
+      auto& linhas = *rescisoesParticipantes_;
+      linhas.IrPara(it->second);
+      auto propria = std::make_unique<TResultado>(linhas.Colunas());
+      std::vector<TValor> linha;
+      linha.reserve(linhas.Colunas().size());
+      for (size_t c = 0; c < linhas.Colunas().size(); ++c) linha.push_back(linhas.Campo(c).Valor());
+      propria->AcrescentarLinha(std::move(linha));
+      r.DefinirDados(std::move(propria));
+      r.Primeiro();
+      return r;
+    }
+  }
+  // Any other link, or a participant marked after the rows were read.
+  if (!r.CarregarPorVinculo(chave)) throw EBancoDados("Falha ao ler a rescisão do vínculo.");
+  return r;
+}
+
+TEntradaCalculo TCalculo::EntradaDoVinculo(TVinculo& vinculo) {
+  if (!pagamentoMovimento_) {
+    const TDataHora pagamento = DataPagamento();
+    if (!(pagamento > 0)) throw ENegocio("Não há movimento aberto: falta a data de pagamento para o cálculo.");
+    pagamentoMovimento_ = pagamento;
+  }
+  TEntradaCalculo e;
+  e.chave = vinculo.Chave();
+  e.dataPagamento = *pagamentoMovimento_;
+  e.dataMovimentacao = vinculo.DataMovimentacao;
+  e.dataOpcao = vinculo.DataOpcao;
+  e.codigoMovimentacao = vinculo.CodigoMovimentacao;
+  e.avisoPrevio = vinculo.AvisoPrevio;
+
+  const TRescisao& r = RescisaoDoVinculo(vinculo);
+  e.dataDissidio = r.DT_DISSIDIO;
+  e.valorDissidio = r.VR_DISSIDIO;
+  e.remuneracaoAnterior = r.VR_REMUNERACAO_ANTERIOR_RSCSO;
+  e.remuneracaoRescisao = r.VR_REMUNERACAO_RESCISAO;
+  e.valorAvisoPrevio = r.VR_AVISO_PREVIO;
+  e.saldoRescisorio = r.VR_SALDO_RESCISORIO;
+  e.origemSaldo = r.IC_ORIGEM_SALDO_RESCISORIO;
+  e.depositoComplementos = r.VR_DEPOSITO_CMPLO_SALDO;
+
+  const TCodigosEmpresa& empresa = CodigosEmpresa(e.chave.TipoInscricao, e.chave.Inscricao);
+  e.fpas = empresa.fpas;
+  e.simples = empresa.simples;
+  return e;
+}
+
+void TCalculo::CompletarIdentificacao() {
+  if (!vinculoAtual_) return;
+  TVinculo& v = *vinculoAtual_;
+  auto& e = identificacao_;
+  if (!responsavel_) {
+    TResponsavel responsavel(sessao_);
+    TNomeResponsavel nome;
+    if (responsavel.CarregarResponsavel() && responsavel.TemRegistro())
+      nome = {std::to_string(responsavel.TipoInscricao), responsavel.Inscricao, responsavel.RazaoSocial};
+    responsavel_ = nome;
+  }
+  e.tipoInscricaoResponsavel = responsavel_->tipo;
+  e.inscricaoResponsavel = responsavel_->inscricao;
+  e.razaoSocialResponsavel = responsavel_->razaoSocial;
+  e.razaoSocialEmpresa = v.Empresa().RazaoSocial;
+  e.nomeEmpregado = v.Trabalhador().Nome;
+  vinculoAtual_ = nullptr;  // once per link
+}
+
+bool TCalculo::Calcular(TVinculo& vinculo) {
+  const TEntradaCalculo entrada = EntradaDoVinculo(vinculo);
+  vinculoAtual_ = &vinculo;
+  struct TFim {
+    TVinculo*& atual;
+    ~TFim() { atual = nullptr; }
+  } fim{vinculoAtual_};
+  return Calcular(entrada);
+}
+
+double TCalculo::CalcularEGravar(TVinculo& vinculo) {
+  if (!Calcular(vinculo)) return -1;
+  // identificacao_ holds the inputs just computed (key and dissídio value).
+  const double total = Gravar(identificacao_);
+  if (total < 0) return -1;
+  if (!vinculo.Rescisao().CarregarPorVinculo(identificacao_.chave))
+    throw EBancoDados("Falha ao ler a rescisão gravada do vínculo.");
+  return total;
 }
 
 }  // namespace tuvo

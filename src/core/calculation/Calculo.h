@@ -6,10 +6,10 @@
 //
 // The engine works on a TEntradaCalculo (a copy of the link's, rescission's and
 // employer's fields) and reads the index tables, the business-day calendar and
-// the worker's accounts itself. What it reads from the index tables is kept for
-// the life of the object (the tables do not change while it lives): each
-// edition's rows are read once, so a run over many links reads each table a
-// handful of times.
+// the worker's accounts itself; the link adapter (Calcular(TVinculo&),
+// CalcularEGravar(TVinculo&)) fills one from the loaded business objects. What it reads from the index tables is kept
+// for the life of the object (the tables do not change while it lives): each edition's rows are read once, so a run
+// over many links reads each table a handful of times.
 #pragma once
 
 #include <array>
@@ -18,17 +18,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
 #include "base/Datas.h"
 #include "calculation/DiaUtil.h"
 #include "calculation/EntradaCalculo.h"
+#include "persistence/Resultado.h"
 
 namespace tuvo {
 
 class TIbxUtils;
 class TComandoSQL;
+class TRescisao;
+class TVinculo;
 
 // Kind codes of the four parcels, in their fixed order.
 enum class TipoParcela : int { AnteriorRescisao = 406, Rescisao = 407, AvisoPrevio = 408, MultaRescisoria = 400 };
@@ -81,6 +85,26 @@ class TCalculo {
   // exist, CodigoErro 144) answers -1 and writes nothing.
   double CalcularEGravar(const TEntradaCalculo& entrada);
 
+  // The link adapter. The inputs are the link's current fields, its rescission
+  // (the one the link holds; when it holds none, read for it: a link of a cursor
+  // of participating links (state 1) takes its row from one query that reads the
+  // rescission rows of every participating link once per object, so a run over
+  // such a cursor reads no rescission row by row; any other link reads its own), its
+  // employer's FPAS and SIMPLES codes (state "E" or "A"; read once per employer
+  // for the life of this object) and the payment date of the open movement
+  // (read once, on the first link: a run never changes the movement). ENegocio,
+  // computing nothing, when no movement is open; database errors are raised.
+  // The names a missing-index inconsistency carries (responsible, employer,
+  // worker) are read only when one is written.
+  bool Calcular(TVinculo& vinculo);
+  // Calcular(vinculo); when all four parcels succeeded, stores them on the link's
+  // rescission row, reloads the link's rescission and answers ValorTotal();
+  // otherwise (or when the link has no rescission row, CodigoErro 144) answers
+  // -1 and writes nothing.
+  double CalcularEGravar(TVinculo& vinculo);
+  // The inputs Calcular(vinculo) computes with.
+  TEntradaCalculo EntradaDoVinculo(TVinculo& vinculo);
+
   // The sum of the five amounts of the four parcels.
   double ValorTotal() const;
 
@@ -122,6 +146,9 @@ class TCalculo {
 
   // 0, or the message code of the last failure (ErroIndice, ErroValorNegativo).
   int CodigoErro = 0;
+  // The last failure was the index of the balance JAM (before any parcel); a
+  // parcel's failure shows as its sucesso flag left false.
+  bool FalhaNoSaldo = false;
   TParcelas Parcelas;
   // Base of the rescission fine before the three monthly parcels are added.
   double BaseSaldo = 0;
@@ -148,7 +175,19 @@ class TCalculo {
     double atraso2Meses = 0;
   };
 
+  struct TCodigosEmpresa {
+    int fpas = 0;
+    int simples = 0;
+  };
+  struct TNomeResponsavel {
+    std::string tipo, inscricao, razaoSocial;
+  };
+
   bool CalcularParcela(int indice);
+  double Gravar(const TEntradaCalculo& entrada);
+  const TCodigosEmpresa& CodigosEmpresa(int tipo, int64_t inscricao);
+  TRescisao& RescisaoDoVinculo(TVinculo& vinculo);
+  void CompletarIdentificacao();
   TDataHora MesEdital(TDataHora pagamento);
   std::optional<TDataHora> DataCreditoJuros(const TChaveVinculo& chave);
   void RegistrarIndiceAusente();
@@ -166,6 +205,18 @@ class TCalculo {
   std::map<std::pair<long long, long long>, std::unordered_map<long long, TLinhaGuia>> guia_;  // (edition, collection)
   std::unordered_map<long long, std::unordered_map<long long, TLinhaSimplificado>> simplificado_;  // edition
   std::unordered_map<long long, std::unordered_map<long long, TLinhaProrata>> prorata_;            // edition
+
+  // Read once per object by the link adapter.
+  std::optional<TDataHora> pagamentoMovimento_;
+  std::map<std::pair<int, int64_t>, TCodigosEmpresa> empresas_;
+  std::optional<TNomeResponsavel> responsavel_;
+  // Rescission rows of the participating links and, per link key (type,
+  // inscription, PIS, category, admission day), the row's index.
+  using TChaveLinha = std::tuple<int, int64_t, int64_t, int, long long>;
+  PResultado rescisoesParticipantes_;
+  std::map<TChaveLinha, int> linhaRescisao_;
+  // The link Calcular(TVinculo&) is computing (names for an inconsistency).
+  TVinculo* vinculoAtual_ = nullptr;
 
   // The link being computed and its derived inputs.
   TEntradaCalculo identificacao_;

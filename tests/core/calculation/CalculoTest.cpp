@@ -699,6 +699,7 @@ TEST_F(CalculoSaldoTest, IndiceAusenteDoSaldoFalhaCom372) {
   e.nomeEmpregado = "JOSE DA SILVA";
   EXPECT_FALSE(calc.Calcular(e));
   EXPECT_EQ(calc.CodigoErro, TCalculo::ErroIndice);
+  EXPECT_TRUE(calc.FalhaNoSaldo);
   for (const auto& p : calc.Parcelas) EXPECT_FALSE(p.sucesso);
   EXPECT_EQ(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372 AND NU_ARQUIVO = 3 AND "
                    "CO_PIS_INCONSISTENCIA = '12345678901' AND NO_EMPREGADO = 'JOSE DA SILVA' AND "
@@ -736,6 +737,7 @@ TEST_F(CalculoTest, IndiceDaGuiaAusenteFalhaCom372) {
   TCalculo calc(db->Sessao());
   EXPECT_FALSE(calc.Calcular(e));
   EXPECT_EQ(calc.CodigoErro, TCalculo::ErroIndice);
+  EXPECT_FALSE(calc.FalhaNoSaldo);
   EXPECT_TRUE(calc.Parcelas[0].sucesso);
   EXPECT_FALSE(calc.Parcelas[1].sucesso);
 }
