@@ -127,34 +127,6 @@ double TSimulacao::SaldoMinimo(int categoria, TDataHora referencia) {
   return 0;
 }
 
-TEntradaCalculo TSimulacao::Entrada(TVinculo& v, const TResponsavel& responsavel) const {
-  TEntradaCalculo e;
-  e.chave = v.Chave();
-  e.dataPagamento = global::DataPagamentoMovimento;
-  e.dataMovimentacao = v.DataMovimentacao;
-  e.dataOpcao = v.DataOpcao;
-  e.codigoMovimentacao = texto::Maiusculas(texto::Aparar(v.CodigoMovimentacao));
-  e.avisoPrevio = v.AvisoPrevio;
-  TRescisao& r = v.Rescisao();
-  e.dataDissidio = r.DT_DISSIDIO;
-  e.valorDissidio = r.VR_DISSIDIO;
-  e.remuneracaoAnterior = r.VR_REMUNERACAO_ANTERIOR_RSCSO;
-  e.remuneracaoRescisao = r.VR_REMUNERACAO_RESCISAO;
-  e.valorAvisoPrevio = r.VR_AVISO_PREVIO;
-  e.saldoRescisorio = r.VR_SALDO_RESCISORIO;
-  e.origemSaldo = r.IC_ORIGEM_SALDO_RESCISORIO;
-  e.depositoComplementos = r.VR_DEPOSITO_CMPLO_SALDO;
-  TEmpresa& empresa = v.Empresa();
-  e.fpas = U::TextoParaInteiro(empresa.FPAS);
-  e.simples = empresa.Simples;
-  e.tipoInscricaoResponsavel = std::to_string(responsavel.TipoInscricao);
-  e.inscricaoResponsavel = responsavel.Inscricao;
-  e.razaoSocialResponsavel = responsavel.RazaoSocial;
-  e.razaoSocialEmpresa = empresa.RazaoSocial;
-  e.nomeEmpregado = v.Trabalhador().Nome;
-  return e;
-}
-
 void TSimulacao::Desmarcar(TVinculo& v) {
   if (arvore_.PosicionarVinculo(v.TipoInscricao, v.Categoria, "F", v.DataAdmissao, v.Pis, v.Inscricao)) {
     arvore_.Desmarcar(arvore_.Atual().NoArvore, visao_);
@@ -261,7 +233,7 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
     }
     // c. Computed. A link the calculation failed on leaves the movement like any
     // other failing link: its parcels are not amounts to add up.
-    if (!calculo.Calcular(Entrada(vinculo, responsavel))) {
+    if (!calculo.Calcular(vinculo)) {
       const int codigo = calculo.CodigoErro != 0 ? calculo.CodigoErro : TCalculo::ErroIndice;
       if (!FalhaRegistrada(vinculo, codigo))
         arvore_.RegistrarInconsistencia(vinculo, U::CompletarZeros(std::to_string(codigo), 4), &responsavel);

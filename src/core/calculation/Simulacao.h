@@ -18,9 +18,7 @@ namespace tuvo {
 
 class TArvore;
 class TIbxUtils;
-class TResponsavel;
 class TVinculo;
-struct TEntradaCalculo;
 
 namespace ui {
 class IMensageiro;
@@ -93,7 +91,6 @@ class TSimulacao {
  private:
   TIbxUtils& Sessao() const;
   ui::IMensageiro& Mensageiro() const;
-  TEntradaCalculo Entrada(TVinculo& vinculo, const TResponsavel& responsavel) const;
   void Desmarcar(TVinculo& vinculo);
   // Minimum balance of a category at a reference date (ZQMTBT14, read once).
   double SaldoMinimo(int categoria, TDataHora referencia);

@@ -7,6 +7,7 @@
 
 #include "app/Global.h"
 #include "base/Texto.h"
+#include "domain/AlteracaoCadastral.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/ContaSaldoTrabalhador.h"
 #include "domain/Empresa.h"
@@ -979,8 +980,27 @@ void TArvore::AtualizarComplementos(int tipo, int categoria, TDataHora admissao,
 }
 
 void TArvore::ExcluirAlteracoes(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao) {
-  Sessao().ExecutarSQL("DELETE FROM ZQMTBG05_ALTERACAO_CADASTRAL WHERE " +
-                       CondicaoEscopo(tipo, inscricao, pis, categoria, admissao));
+  TAlteracaoCadastral alteracao(Sessao());
+  bool ok = true;
+  if (tipo < 0 || inscricao < 0) {
+    ok = alteracao.Excluir(true);
+  } else if (pis >= 0 && !TChaveVinculo::DataInformada(admissao)) {
+    // A link without an admission date: its own rows only (the delete by filled
+    // fields would not narrow by the date and would reach the worker's other
+    // links of the same category).
+    Sessao().ExecutarSQL("DELETE FROM ZQMTBG05_ALTERACAO_CADASTRAL WHERE " +
+                         CondicaoEscopo(tipo, inscricao, pis, categoria, admissao));
+  } else {
+    alteracao.TipoInscricao = std::to_string(tipo);
+    alteracao.Inscricao = std::to_string(inscricao);
+    if (pis >= 0) {
+      alteracao.Pis = std::to_string(pis);
+      alteracao.Categoria = std::to_string(categoria);
+      alteracao.DataAdmissao = admissao;
+    }
+    ok = alteracao.Excluir(false);
+  }
+  if (!ok) throw EBancoDados("Falha ao excluir as alterações cadastrais");
 }
 
 // --------------------------------------------------------- edits in step

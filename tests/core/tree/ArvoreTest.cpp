@@ -621,6 +621,24 @@ TEST_F(RetiradaFechamento, ErroNoMeioDesfazTudoNoBancoENaArvore) {
   EXPECT_EQ(v.Filhos(no).size(), 1u);
 }
 
+TEST_F(RetiradaFechamento, DeVinculoSemAdmissaoSoApagaAsAlteracoesDele) {
+  // CARLA's link without an admission date, closed, with its own pending change,
+  // beside her dated link of the same category.
+  const TChaveVinculo semData = Chave(CeiA, PisC, 1, 0, 2);
+  InserirVinculo(*db, semData, VinculoParticipavel(2, D(1, 1, 2015)));
+  InserirConta(*db, semData, 888, 100, 1, 0);
+  InserirDependentes(*db, semData);
+  Montar();
+  ASSERT_TRUE(arvore->PosicionarVinculo(2, 1, "F", DataNula, PisC, CeiA));
+  arvore->RetirarFechamento(arvore->Atual().NoArvore, v);
+  EXPECT_EQ(EstadoNoBanco(semData), 0);
+  EXPECT_EQ(EstadoNoBanco(carla), 2);
+  EXPECT_EQ(ContarDoVinculo(*db, "ZQMTBG05_ALTERACAO_CADASTRAL", semData), 0);
+  EXPECT_EQ(ContarDoVinculo(*db, "ZQMTBG05_ALTERACAO_CADASTRAL", carla), 1);
+  EXPECT_TRUE(arvore->PosicionarVinculo(2, 1, "C", carla.DataAdmissao, PisC, CeiA));
+  EXPECT_FALSE(arvore->PosicionarVinculo(2, 1, "C", DataNula, PisC, CeiA));
+}
+
 // ------------------------------------------------------------ edits in step
 
 TEST_F(ArvoreTest, IncluirRenomearExcluirEReordenar) {
