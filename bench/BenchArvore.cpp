@@ -56,7 +56,8 @@ struct TAmbiente {
       const int64_t inscricao = 20000000000000LL + e;
       sessao->ExecutarSQL(
           "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
-          "VALUES (1, " + std::to_string(inscricao) + ", 'EMPRESA " + std::to_string(e) + "', 'E')");
+          "VALUES (1, " +
+          std::to_string(inscricao) + ", 'EMPRESA " + std::to_string(e) + "', 'E')");
       for (int v = 0; v < kVinculosPorEmpresa; ++v) {
         const int n = e * kVinculosPorEmpresa + v;
         const int64_t pis = 10000000000LL + n;
@@ -68,14 +69,15 @@ struct TAmbiente {
                             ", 'TRABALHADOR " + std::to_string(n) + "')");
         sessao->ExecutarSQL(
             "INSERT INTO ZQMTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-            "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (" + chave + ", " + std::to_string(v % 4) + ")");
+            "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (" +
+            chave + ", " + std::to_string(v % 4) + ")");
         if (n % 5 == 0)
           for (int conta = 0; conta < 2; ++conta)
             sessao->ExecutarSQL(
                 "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
                 "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, "
-                "NU_SITUACAO_CONTA_EMPRESA) VALUES (" + chave + ", 'NOME NO BANCO', " + std::to_string(conta + 1) +
-                ", " + std::to_string(conta) + ", 0)");
+                "NU_SITUACAO_CONTA_EMPRESA) VALUES (" +
+                chave + ", 'NOME NO BANCO', " + std::to_string(conta + 1) + ", " + std::to_string(conta) + ", 0)");
         if (n % 25 == 0)
           sessao->ExecutarSQL(
               "INSERT INTO ZQMTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
@@ -126,8 +128,8 @@ void BM_PosicionarVinculo(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     const auto& c = a.chaves[i++ % a.chaves.size()];
-    benchmark::DoNotOptimize(arvore.PosicionarVinculo(c.TipoInscricao, c.Categoria, "F", c.DataAdmissao, c.Pis,
-                                                      c.Inscricao));
+    benchmark::DoNotOptimize(
+        arvore.PosicionarVinculo(c.TipoInscricao, c.Categoria, "F", c.DataAdmissao, c.Pis, c.Inscricao));
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }

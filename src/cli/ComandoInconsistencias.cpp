@@ -48,7 +48,8 @@ void ImprimirInconsistencias(int tipo, bool tsv, std::ostream& os) {
     if (!registro.empty()) detalhe += " registro " + registro;
     if (inc.LinhaErro > 0) detalhe += " linha " + std::to_string(inc.LinhaErro);
     if (!inscricao.empty())
-      detalhe += " empresa " + inscricao + (U::EstaVazio(inc.RazaoSocialEmpresa) ? "" : " " + Linha(inc.RazaoSocialEmpresa));
+      detalhe +=
+          " empresa " + inscricao + (U::EstaVazio(inc.RazaoSocialEmpresa) ? "" : " " + Linha(inc.RazaoSocialEmpresa));
     if (!pis.empty())
       detalhe += " PIS " + pis + (U::EstaVazio(inc.NomeEmpregado) ? "" : " " + Linha(inc.NomeEmpregado));
     if (!U::EstaVazio(inc.Conteudo)) detalhe += " conteúdo \"" + Linha(inc.Conteudo) + "\"";

@@ -23,11 +23,21 @@ std::string Json(const std::string& s) {
   std::string r = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': r += "\\\""; break;
-      case '\\': r += "\\\\"; break;
-      case '\n': r += "\\n"; break;
-      case '\r': r += "\\r"; break;
-      case '\t': r += "\\t"; break;
+      case '"':
+        r += "\\\"";
+        break;
+      case '\\':
+        r += "\\\\";
+        break;
+      case '\n':
+        r += "\\n";
+        break;
+      case '\r':
+        r += "\\r";
+        break;
+      case '\t':
+        r += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char b[8];
@@ -53,17 +63,18 @@ void ImprimirJson(const TSimulacao& s) {
   std::cout << "{\"employers\": [";
   for (size_t i = 0; i < s.Empresas.size(); ++i) {
     const auto& e = s.Empresas[i];
-    std::cout << (i ? ", " : "") << "{\"type\": " << e.TipoInscricao << ", \"inscription\": "
-              << Json(U::CompletarZeros(std::to_string(e.Inscricao), 14)) << ", \"name\": " << Json(e.RazaoSocial)
-              << ", \"total\": " << Valor(e.ValorRecolher) << "}";
+    std::cout << (i ? ", " : "") << "{\"type\": " << e.TipoInscricao
+              << ", \"inscription\": " << Json(U::CompletarZeros(std::to_string(e.Inscricao), 14))
+              << ", \"name\": " << Json(e.RazaoSocial) << ", \"total\": " << Valor(e.ValorRecolher) << "}";
   }
   std::cout << "], \"workers\": [";
   for (size_t i = 0; i < s.Trabalhadores.size(); ++i) {
     const auto& t = s.Trabalhadores[i];
-    std::cout << (i ? ", " : "") << "{\"type\": " << t.Tipo_Inscricao << ", \"inscription\": "
-              << Json(U::CompletarZeros(std::to_string(t.Nu_Inscricao), 14)) << ", \"pis\": " << Json(t.Nu_pis)
-              << ", \"category\": " << t.Nu_Categoria << ", \"admission\": " << Json(Data(t.Dt_admissao))
-              << ", \"name\": " << Json(t.NomeTrabalhador) << ", \"total\": " << Valor(t.Val_Tot_Rec) << "}";
+    std::cout << (i ? ", " : "") << "{\"type\": " << t.Tipo_Inscricao
+              << ", \"inscription\": " << Json(U::CompletarZeros(std::to_string(t.Nu_Inscricao), 14))
+              << ", \"pis\": " << Json(t.Nu_pis) << ", \"category\": " << t.Nu_Categoria
+              << ", \"admission\": " << Json(Data(t.Dt_admissao)) << ", \"name\": " << Json(t.NomeTrabalhador)
+              << ", \"total\": " << Valor(t.Val_Tot_Rec) << "}";
   }
   std::cout << "], \"total\": " << Valor(s.Total()) << "}\n";
 }
@@ -95,7 +106,7 @@ int ComandoSimulate(TOpcoes& o) {
   }
   // With --json the output stream carries the object alone.
   TMensageiroCli mensageiroErros(std::cerr, std::cerr,
-                                 !o.resposta ? RespostaAutomatica::Padrao
+                                 !o.resposta   ? RespostaAutomatica::Padrao
                                  : *o.resposta ? RespostaAutomatica::Sim
                                                : RespostaAutomatica::Nao);
   ui::IMensageiro* anterior = global::Mensageiro;

@@ -12,16 +12,26 @@ namespace {
 
 const char* TextoEstado(EstadoNo e) {
   switch (e) {
-    case EstadoNo::Responsavel: return "responsável";
-    case EstadoNo::EmpresaNaoParticipante: return "não participante";
-    case EstadoNo::EmpresaParticipante: return "participante";
-    case EstadoNo::EmpresaFechada: return "fechada";
-    case EstadoNo::TrabalhadorNaoParticipante: return "não participante";
-    case EstadoNo::TrabalhadorParticipante: return "participante";
-    case EstadoNo::TrabalhadorFechado: return "fechado";
-    case EstadoNo::TrabalhadorGuiaProcessada: return "guia processada";
-    case EstadoNo::AlteracaoPendente: return "alteração cadastral pendente";
-    case EstadoNo::Desconhecido: break;
+    case EstadoNo::Responsavel:
+      return "responsável";
+    case EstadoNo::EmpresaNaoParticipante:
+      return "não participante";
+    case EstadoNo::EmpresaParticipante:
+      return "participante";
+    case EstadoNo::EmpresaFechada:
+      return "fechada";
+    case EstadoNo::TrabalhadorNaoParticipante:
+      return "não participante";
+    case EstadoNo::TrabalhadorParticipante:
+      return "participante";
+    case EstadoNo::TrabalhadorFechado:
+      return "fechado";
+    case EstadoNo::TrabalhadorGuiaProcessada:
+      return "guia processada";
+    case EstadoNo::AlteracaoPendente:
+      return "alteração cadastral pendente";
+    case EstadoNo::Desconhecido:
+      break;
   }
   return "?";
 }

@@ -11,8 +11,9 @@ int ComandoUnmark(TOpcoes& o) {
   std::string erro;
   const auto escopo = LerEscopo(o.argumentos, true, erro);
   if (!escopo || !o.argumentos.empty()) {
-    std::cerr << (erro.empty() ? "argumento desconhecido: " + o.argumentos.front() : erro) << "\n"
-              << "Uso: tuvo-cli unmark (--all | --employer TIPO,INSCRICAO | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA)\n";
+    std::cerr
+        << (erro.empty() ? "argumento desconhecido: " + o.argumentos.front() : erro) << "\n"
+        << "Uso: tuvo-cli unmark (--all | --employer TIPO,INSCRICAO | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA)\n";
     return SaidaErro;
   }
   TVisaoArvoreMemoria visao;

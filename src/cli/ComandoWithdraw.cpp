@@ -17,7 +17,8 @@ int ComandoWithdraw(TOpcoes& o) {
   const auto escopo = LerEscopo(o.argumentos, true, erro);
   if (!escopo || !o.argumentos.empty()) {
     std::cerr << (erro.empty() ? "argumento desconhecido: " + o.argumentos.front() : erro) << "\n"
-              << "Uso: tuvo-cli withdraw (--all | --employer TIPO,INSCRICAO | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA)\n";
+              << "Uso: tuvo-cli withdraw (--all | --employer TIPO,INSCRICAO | --link "
+                 "TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA)\n";
     return SaidaErro;
   }
   TVisaoArvoreMemoria visao;
@@ -29,17 +30,23 @@ int ComandoWithdraw(TOpcoes& o) {
   // Something closed or guide processed in the selection.
   bool haFechados = false;
   switch (escopo->tipo) {
-    case TEscopo::Tipo::Todos: haFechados = arvore.ContarPorEstado({2, 3}, true) > 0; break;
-    case TEscopo::Tipo::Empresa: haFechados = arvore.ContarTrabalhadoresPorEstado(no, {2, 3}) > 0; break;
-    case TEscopo::Tipo::Vinculo: haFechados = arvore.Registro(no)->EstadoMovimento >= 2; break;
+    case TEscopo::Tipo::Todos:
+      haFechados = arvore.ContarPorEstado({2, 3}, true) > 0;
+      break;
+    case TEscopo::Tipo::Empresa:
+      haFechados = arvore.ContarTrabalhadoresPorEstado(no, {2, 3}) > 0;
+      break;
+    case TEscopo::Tipo::Vinculo:
+      haFechados = arvore.Registro(no)->EstadoMovimento >= 2;
+      break;
   }
   if (!haFechados) {
     std::cerr << "Nada a retirar: nenhum vínculo fechado ou com guia processada na seleção.\n";
     return SaidaRecusado;
   }
-  const int resposta = global::Mensageiro->Exibir(ui::TPedidoMensagem{
-      ui::TipoMensagem::Confirmacao, ui::TituloTipo(ui::TipoMensagem::Confirmacao),
-      "Confirma a retirada da participação de movimento?", ui::BotoesSimNao, ui::BotaoNao, 0});
+  const int resposta = global::Mensageiro->Exibir(
+      ui::TPedidoMensagem{ui::TipoMensagem::Confirmacao, ui::TituloTipo(ui::TipoMensagem::Confirmacao),
+                          "Confirma a retirada da participação de movimento?", ui::BotoesSimNao, ui::BotaoNao, 0});
   if (resposta != ui::ResultadoSim) return SaidaRecusado;
   arvore.RetirarFechamento(no, visao);
   std::cout << "Participação de movimento retirada.\n";

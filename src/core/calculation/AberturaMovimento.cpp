@@ -36,9 +36,10 @@ ResultadoAbertura TAberturaMovimento::SalvarDataPagamento(TDataHora data) {
 
   // 3. A collection date of the loaded edition.
   const bool naTabela = !Sessao()
-                             .AbrirConsulta("SELECT FIRST 1 DT_RECOLHIMENTO_PRORATA FROM ZQMTBT18_INDICE_PRORATA "
-                                            "WHERE DT_RECOLHIMENTO_PRORATA = " +
-                                            U::SQLData(data, true))
+                             .AbrirConsulta(
+                                 "SELECT FIRST 1 DT_RECOLHIMENTO_PRORATA FROM ZQMTBT18_INDICE_PRORATA "
+                                 "WHERE DT_RECOLHIMENTO_PRORATA = " +
+                                 U::SQLData(data, true))
                              ->Vazio();
   if (!naTabela) {
     TDiaUtil dias(Sessao(), false);
@@ -49,8 +50,7 @@ ResultadoAbertura TAberturaMovimento::SalvarDataPagamento(TDataHora data) {
     // Outside the window, or a business day inside it that the edition has no
     // factors for: either way the date is not one of the edition's collection
     // dates, and the valid period says which are.
-    util.ExibirMensagem("FE0201", ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim, {util.FaixaProrata(true)},
-                        ui::BotoesOK);
+    util.ExibirMensagem("FE0201", ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim, {util.FaixaProrata(true)}, ui::BotoesOK);
     return ResultadoAbertura::ForaDoPeriodo;
   }
 

@@ -140,11 +140,12 @@ bool TSimulacao::FalhaRegistrada(const TVinculo& v, int codigo) {
   const std::string pis = std::to_string(v.Pis);
   const std::string inscricao = std::to_string(v.Inscricao);
   return !Sessao()
-              .AbrirConsulta("SELECT FIRST 1 NU_INCONSISTENCIA FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 "
-                             "AND NU_MENSAGEM = " +
-                             std::to_string(codigo) + " AND CO_PIS_INCONSISTENCIA IN (" + U::SQLTexto(pis) + ", " +
-                             U::SQLTexto(U::CompletarZeros(pis, 11)) + ") AND NU_INSCRICAO_EMPRESA IN (" +
-                             U::SQLTexto(inscricao) + ", " + U::SQLTexto(U::CompletarZeros(inscricao, 14)) + ")")
+              .AbrirConsulta(
+                  "SELECT FIRST 1 NU_INCONSISTENCIA FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 "
+                  "AND NU_MENSAGEM = " +
+                  std::to_string(codigo) + " AND CO_PIS_INCONSISTENCIA IN (" + U::SQLTexto(pis) + ", " +
+                  U::SQLTexto(U::CompletarZeros(pis, 11)) + ") AND NU_INSCRICAO_EMPRESA IN (" + U::SQLTexto(inscricao) +
+                  ", " + U::SQLTexto(U::CompletarZeros(inscricao, 14)) + ")")
               ->Vazio();
 }
 
@@ -226,7 +227,8 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
       temEmpresa = true;
     }
     // b. Validated again.
-    if (!arvore_.ValidarParticipacao(TArvore::ModoInconsistencia, &vinculo, "SIMULACAO", &responsavel)) {
+    if (!arvore_.ValidarParticipacao(TArvore::ModoInconsistencia, &vinculo, "SIMULACAO", &responsavel,
+                                     &inconsistencia)) {
       Desmarcar(vinculo);
       sinalizada = true;
       continue;
@@ -236,7 +238,8 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
     if (!calculo.Calcular(vinculo)) {
       const int codigo = calculo.CodigoErro != 0 ? calculo.CodigoErro : TCalculo::ErroIndice;
       if (!FalhaRegistrada(vinculo, codigo))
-        arvore_.RegistrarInconsistencia(vinculo, U::CompletarZeros(std::to_string(codigo), 4), &responsavel);
+        arvore_.RegistrarInconsistencia(vinculo, U::CompletarZeros(std::to_string(codigo), 4), &responsavel,
+                                        &inconsistencia);
       Desmarcar(vinculo);
       sinalizada = true;
       continue;
@@ -249,7 +252,7 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
     if (calculo.BaseSaldo > 0 &&
         SaldoMinimo(vinculo.Rescisao().NU_CATEGORIA != 0 ? vinculo.Rescisao().NU_CATEGORIA : vinculo.Categoria,
                     vinculo.DataMovimentacao) > calculo.BaseSaldo) {
-      arvore_.RegistrarInconsistencia(vinculo, "0449", &responsavel);
+      arvore_.RegistrarInconsistencia(vinculo, "0449", &responsavel, &inconsistencia);
       Desmarcar(vinculo);
       sinalizada = true;
       continue;

@@ -101,7 +101,7 @@ class TAtualizacaoVisao {
 // What one participation command reads once: the responsible named on every
 // inconsistency and the inconsistency writer (its catalogue read on first use).
 struct TArvore::TContexto {
-  explicit TContexto(TIbxUtils& sessao, TEstabelecimento* dado) : inconsistencia(sessao) {
+  TContexto(TIbxUtils& sessao, TEstabelecimento* dado, TInconsistencia* escritor) {
     if (dado) {
       responsavel = dado;
     } else {
@@ -109,10 +109,17 @@ struct TArvore::TContexto {
       proprio->CarregarResponsavel();
       responsavel = proprio.get();
     }
+    if (escritor) {
+      inconsistencia = escritor;
+    } else {
+      propria = std::make_unique<TInconsistencia>(sessao);
+      inconsistencia = propria.get();
+    }
   }
   std::unique_ptr<TResponsavel> proprio;
   TEstabelecimento* responsavel = nullptr;
-  TInconsistencia inconsistencia;
+  std::unique_ptr<TInconsistencia> propria;
+  TInconsistencia* inconsistencia = nullptr;
 };
 
 size_t TArvore::THashChave::operator()(const TChaveRegistro& k) const noexcept {
@@ -146,8 +153,8 @@ TUtilitarios TArvore::Utilitarios() const { return TUtilitarios(Sessao(), Mensag
 
 TArvore::TChaveRegistro TArvore::ChaveVinculo(char tipoNo, int tipo, int64_t inscricao, int64_t pis, int categoria,
                                               TDataHora admissao) {
-  return TChaveRegistro{tipoNo, tipo, inscricao, pis, categoria,
-                        TChaveVinculo::DataInformada(admissao) ? Dia(admissao) : 0};
+  return TChaveRegistro{tipoNo, tipo,      inscricao,
+                        pis,    categoria, TChaveVinculo::DataInformada(admissao) ? Dia(admissao) : 0};
 }
 
 TArvore::TChaveRegistro TArvore::ChaveDe(const TRecArvore& r) {
@@ -165,7 +172,7 @@ void TArvore::Reindexar() {
   for (size_t i = 0; i < registros_.size(); ++i) {
     const TRecArvore& r = registros_[i];
     if (r.NoArvore) porNo_.emplace(r.NoArvore, i);
-    if (i == 0) continue;  // the root is reached by its node only
+    if (i == 0) continue;              // the root is reached by its node only
     porChave_.emplace(ChaveDe(r), i);  // the first record of a key wins
     if (r.Empresa()) porInscricao_.emplace(r.Inscricao, i);
   }
@@ -416,7 +423,8 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
 bool TArvore::RecarregarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
   auto r = Sessao().AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
   global::DataPagamentoMovimento = DataNula;
-  if (!r->Vazio() && !r->Campo("DT_PAGAMENTO").IsNull()) global::DataPagamentoMovimento = r->Campo("DT_PAGAMENTO").AsData();
+  if (!r->Vazio() && !r->Campo("DT_PAGAMENTO").IsNull())
+    global::DataPagamentoMovimento = r->Campo("DT_PAGAMENTO").AsData();
   if (!MontarArvore(visao, progresso)) return false;
   if (visao.Primeiro()) visao.Selecionar(visao.Primeiro());
   return true;
@@ -489,8 +497,8 @@ std::string TArvore::NomeEmpresa() {
 
 std::string TArvore::NomeTrabalhador() {
   const TRecArvore& r = Atual();
-  auto q = Sessao().AbrirConsulta("SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = " +
-                                  std::to_string(r.Pis));
+  auto q =
+      Sessao().AbrirConsulta("SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = " + std::to_string(r.Pis));
   return q->Vazio() ? std::string() : texto::MaiusculasAcentos(texto::Aparar(q->Campo("NO_EMPREGADO").AsString()));
 }
 
@@ -642,25 +650,26 @@ void TArvore::Reportar(TContexto& ctx, int modo, TVinculo& v, const std::string&
   }
   const TEstabelecimento& resp = *ctx.responsavel;
   const bool temResp = resp.TemRegistro() || resp.TipoInscricao != 0;
-  ctx.inconsistencia.GravarFechamento(
+  ctx.inconsistencia->GravarFechamento(
       codigo, temResp ? std::to_string(resp.TipoInscricao) : std::string(), resp.Inscricao, resp.RazaoSocial,
       std::to_string(v.TipoInscricao), U::CompletarZeros(std::to_string(v.Inscricao), 14), v.Empresa().RazaoSocial,
       U::CompletarZeros(std::to_string(v.Pis), 11), U::FormatarDataOuVazio("ddmmyyyy", true, v.DataAdmissao),
       U::CompletarZeros(std::to_string(v.Categoria), 2), v.Trabalhador().Nome);
 }
 
-void TArvore::RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo, TEstabelecimento* responsavel) {
-  TContexto ctx(Sessao(), responsavel);
+void TArvore::RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo, TEstabelecimento* responsavel,
+                                      TInconsistencia* registro) {
+  TContexto ctx(Sessao(), responsavel, registro);
   const std::string anterior = CodigoErro;
   Reportar(ctx, ModoInconsistencia, vinculo, codigo);
   CodigoErro = anterior;
 }
 
 bool TArvore::ValidarParticipacao(int modo, TNegocio* vinculo, const std::string& contexto,
-                                  TEstabelecimento* responsavel) {
+                                  TEstabelecimento* responsavel, TInconsistencia* registro) {
   auto* v = dynamic_cast<TVinculo*>(vinculo);
   if (!v) throw ENegocio("Classe não instanciada ou não é uma classe do tipo TVinculo.");
-  TContexto ctx(Sessao(), responsavel);
+  TContexto ctx(Sessao(), responsavel, registro);
   return Validar(ctx, modo, *v, contexto);
 }
 
@@ -732,25 +741,21 @@ bool TArvore::Validar(TContexto& ctx, int modo, TVinculo& v, const std::string& 
         std::llabs(Dia(contas.DT_GRAVACAO_ARQUIVO) - diaPagamento) > 15 && falhou("0142"))
       return false;
     if ((contexto == "PARTICIPAR_RESP" || contexto == "PARTICIPAR_EMPRESA") && v.EstadoMovimento == 0 &&
-        contas.ExisteSaldoPis2() && Centavos(r.VR_SALDO_RESCISORIO) != Centavos(contas.SomaSaldos()) &&
-        falhou("0454"))
+        contas.ExisteSaldoPis2() && Centavos(r.VR_SALDO_RESCISORIO) != Centavos(contas.SomaSaldos()) && falhou("0454"))
       return false;
   }
 
   // 8. A rescission too far after the payment.
-  if (TChaveVinculo::DataInformada(v.DataMovimentacao) && Dia(v.DataMovimentacao) - diaPagamento > 30 &&
-      falhou("0223"))
+  if (TChaveVinculo::DataInformada(v.DataMovimentacao) && Dia(v.DataMovimentacao) - diaPagamento > 30 && falhou("0223"))
     return false;
 
   // 9. A dissídio after the payment.
-  if (TChaveVinculo::DataInformada(r.DT_DISSIDIO) && Dia(r.DT_DISSIDIO) > diaPagamento && falhou("0420"))
-    return false;
+  if (TChaveVinculo::DataInformada(r.DT_DISSIDIO) && Dia(r.DT_DISSIDIO) > diaPagamento && falhou("0420")) return false;
 
   return ok;
 }
 
-bool TArvore::MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, int modo,
-                            const std::string& contexto) {
+bool TArvore::MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, int modo, const std::string& contexto) {
   const TRecArvore r = registros_[indice];
   std::string codigo;
   auto v = CarregarVinculo(r, codigo);
@@ -779,7 +784,7 @@ bool TArvore::Participar(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao
   const TRecArvore& r = registros_[static_cast<size_t>(i)];
   if (!r.Trabalhador() || Fechado(r.EstadoMovimento)) return false;
   atual_ = i;
-  TContexto ctx(Sessao(), nullptr);
+  TContexto ctx(Sessao(), nullptr, nullptr);
   const bool ok = MarcarVinculo(static_cast<size_t>(i), visao, ctx, ModoMensagem, "PARTICIPAR");
   const int e = EmpresaDoIndice(i);
   if (e >= 0) DefinirEstadoEmpresa(static_cast<size_t>(e), EstadoEmpresaPelosRegistros(static_cast<size_t>(e)), visao);
@@ -789,7 +794,7 @@ bool TArvore::Participar(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao
 bool TArvore::ParticiparEmpresa(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3) {
   const int e = EmpresaDoIndice(IndiceDoNo(no));
   if (e < 0) return true;
-  TContexto ctx(Sessao(), nullptr);
+  TContexto ctx(Sessao(), nullptr, nullptr);
   bool falhou = false;
   const size_t ie = static_cast<size_t>(e);
   for (size_t i = ie + 1, fim = FimDaEmpresa(ie); i < fim; ++i) {
@@ -802,7 +807,7 @@ bool TArvore::ParticiparEmpresa(TNoArvore no, IVisaoArvore& visao, bool incluirS
 }
 
 bool TArvore::ParticiparTodos(IVisaoArvore& visao, bool incluirSituacao3) {
-  TContexto ctx(Sessao(), nullptr);
+  TContexto ctx(Sessao(), nullptr, nullptr);
   bool falhou = false;
   for (size_t e = 1; e < registros_.size(); ++e) {
     if (!registros_[e].Empresa()) continue;
@@ -890,7 +895,6 @@ void TArvore::RemoverAlteracoes(IVisaoArvore& visao, const std::function<bool(co
   atual_ = atual ? IndiceDoNo(atual) : -1;
 }
 
-
 void TArvore::RetirarFechamento(TNoArvore no, IVisaoArvore& visao) {
   const int i = IndiceDoNo(no);
   if (i < 0) return;
@@ -975,7 +979,8 @@ void TArvore::AtualizarComplementos(int tipo, int categoria, TDataHora admissao,
   Sessao().ExecutarSQL(
       "UPDATE ZQMTBG06_INFORMACAO_RESCISAO INFO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT SUM(CMPSAL.VR_DEPOSITO) FROM "
       "ZQMTBG07_COMPLEMENTO_SALDO CMPSAL WHERE " +
-      TChaveVinculo::Juncao("CMPSAL", "INFO") + ") WHERE EXISTS (SELECT 1 FROM ZQMTBG07_COMPLEMENTO_SALDO CMPSAL WHERE " +
+      TChaveVinculo::Juncao("CMPSAL", "INFO") +
+      ") WHERE EXISTS (SELECT 1 FROM ZQMTBG07_COMPLEMENTO_SALDO CMPSAL WHERE " +
       TChaveVinculo::Juncao("CMPSAL", "INFO") + ") AND " + CondicaoEscopo(tipo, inscricao, pis, categoria, admissao));
 }
 

@@ -68,7 +68,7 @@ class TArvore {
   TArvore& operator=(const TArvore&) = delete;
 
   // Validation modes and contexts of ValidarParticipacao.
-  static constexpr int ModoMensagem = 1;       // first failure shown as "FE" + code
+  static constexpr int ModoMensagem = 1;        // first failure shown as "FE" + code
   static constexpr int ModoInconsistencia = 2;  // every failure recorded (file kind 3)
 
   // ------------------------------------------------------------- building
@@ -174,13 +174,16 @@ class TArvore {
   // The participation validation of a link (a TVinculo with its row loaded; any
   // other object raises ENegocio). Contexts "PARTICIPAR", "PARTICIPAR_EMPRESA",
   // "PARTICIPAR_RESP", "SIMULACAO", "FECHAMENTO". With no responsible given,
-  // the responsible is loaded. False when anything failed.
+  // the responsible is loaded; with no inconsistency writer, one is created (a
+  // run over many links passes its own, which reads the message catalogue once).
+  // False when anything failed.
   bool ValidarParticipacao(int modo, TNegocio* vinculo, const std::string& contexto,
-                           TEstabelecimento* responsavel = nullptr);
+                           TEstabelecimento* responsavel = nullptr, TInconsistencia* registro = nullptr);
 
   // Records a closing inconsistency (file kind 3) with the code for the link,
   // naming the responsible (loaded when none is given), the employer and the worker.
-  void RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo, TEstabelecimento* responsavel = nullptr);
+  void RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo, TEstabelecimento* responsavel = nullptr,
+                               TInconsistencia* registro = nullptr);
 
   // Deletes the open movement and forgets its payment date.
   void ApagarAbertura();

@@ -55,22 +55,21 @@ TEST_P(DataDePagamento, RecusaComAMensagemENadaGrava) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, DataDePagamento,
-    ::testing::Values(
-        TCasoData{"invalida", DataInvalida, ResultadoAbertura::DataInvalida, "FE0063 - "},
-        TCasoData{"fora_do_intervalo", D(1, 1, 1900), ResultadoAbertura::ForaDoPeriodo, "FE0201 - "},
-        TCasoData{"vazia", DataNula, ResultadoAbertura::DataVazia, "FE0062 - "},
-        TCasoData{"zero", 0, ResultadoAbertura::DataVazia, "FE0062 - "},
-        // Saturday inside the window.
-        TCasoData{"sabado_na_janela", D(17, 2, 2024), ResultadoAbertura::NaoEhDiaUtil, "FE0397 - "},
-        // Carnival Tuesday, inside the window and not a business day.
-        TCasoData{"feriado_na_janela", D(13, 2, 2024), ResultadoAbertura::NaoEhDiaUtil, "FE0397 - "},
-        TCasoData{"antes_da_janela", D(9, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
-                  "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
-        TCasoData{"depois_da_janela", D(10, 3, 2024), ResultadoAbertura::ForaDoPeriodo,
-                  "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
-        // A business day inside the window that the edition has no factors for.
-        TCasoData{"dia_util_sem_indices", D(19, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
-                  "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"}),
+    ::testing::Values(TCasoData{"invalida", DataInvalida, ResultadoAbertura::DataInvalida, "FE0063 - "},
+                      TCasoData{"fora_do_intervalo", D(1, 1, 1900), ResultadoAbertura::ForaDoPeriodo, "FE0201 - "},
+                      TCasoData{"vazia", DataNula, ResultadoAbertura::DataVazia, "FE0062 - "},
+                      TCasoData{"zero", 0, ResultadoAbertura::DataVazia, "FE0062 - "},
+                      // Saturday inside the window.
+                      TCasoData{"sabado_na_janela", D(17, 2, 2024), ResultadoAbertura::NaoEhDiaUtil, "FE0397 - "},
+                      // Carnival Tuesday, inside the window and not a business day.
+                      TCasoData{"feriado_na_janela", D(13, 2, 2024), ResultadoAbertura::NaoEhDiaUtil, "FE0397 - "},
+                      TCasoData{"antes_da_janela", D(9, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
+                                "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
+                      TCasoData{"depois_da_janela", D(10, 3, 2024), ResultadoAbertura::ForaDoPeriodo,
+                                "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
+                      // A business day inside the window that the edition has no factors for.
+                      TCasoData{"dia_util_sem_indices", D(19, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
+                                "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"}),
     [](const ::testing::TestParamInfo<TCasoData>& i) { return std::string(i.param.nome); });
 
 TEST_F(AberturaMovimentoTest, DataDaTabelaAbreOMovimentoEDepoisOAltera) {
@@ -93,8 +92,7 @@ TEST_F(AberturaMovimentoTest, TabelaVaziaDaOPeriodoDoMesDoEdital) {
   TAberturaMovimento abertura(db->Sessao(), msg);
   EXPECT_EQ(abertura.SalvarDataPagamento(D(15, 2, 2024)), ResultadoAbertura::ForaDoPeriodo);
   global::DataEditalProrata = DataNula;
-  EXPECT_EQ(msg.Ultima().texto,
-            "FE0201 - Data de recolhimento fora do período permitido: 10/02/2024 à 09/03/2024");
+  EXPECT_EQ(msg.Ultima().texto, "FE0201 - Data de recolhimento fora do período permitido: 10/02/2024 à 09/03/2024");
 }
 
 TEST_F(AberturaMovimentoTest, SemResponsavelNadaGrava) {

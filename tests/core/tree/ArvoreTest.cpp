@@ -104,9 +104,10 @@ TEST_F(ArvoreTest, MontaResponsavelEmpresasTrabalhadoresEAlteracaoComOsIconesDos
   EXPECT_EQ(v.Texto(Raiz()), "ESCRITORIO RESPONSAVEL");
   EXPECT_EQ(v.Icone(Raiz()), icone::Responsavel);
   EXPECT_TRUE(v.Expandido(Raiz()));
-  EXPECT_EQ(Filhos(Raiz()), (std::vector<std::pair<std::string, int>>{{"ALFA OBRAS", icone::EmpresaFechada},
-                                                                      {"BETA COMERCIO", icone::EmpresaParticipante},
-                                                                      {"GAMA SERVICOS", icone::EmpresaNaoParticipante}}));
+  EXPECT_EQ(Filhos(Raiz()),
+            (std::vector<std::pair<std::string, int>>{{"ALFA OBRAS", icone::EmpresaFechada},
+                                                      {"BETA COMERCIO", icone::EmpresaParticipante},
+                                                      {"GAMA SERVICOS", icone::EmpresaNaoParticipante}}));
   // Two account rows and one pending change: one worker node, one change child.
   EXPECT_EQ(Filhos(Empresa("BETA COMERCIO")),
             (std::vector<std::pair<std::string, int>>{{"ANA LIMA", icone::TrabalhadorNaoParticipante},
@@ -226,8 +227,8 @@ TEST_F(ArvoreTest, ResponsavelQueTambemEEmpresaERaizEEmpresa) {
   Montar();
   EXPECT_EQ(v.Texto(Raiz()), "ESCRITORIO RESPONSAVEL");
   EXPECT_EQ(arvore->Registro(Raiz())->TipoNo, "A");
-  EXPECT_EQ(Filhos(Raiz()), (std::vector<std::pair<std::string, int>>{
-                                {"ESCRITORIO RESPONSAVEL", icone::EmpresaNaoParticipante}}));
+  EXPECT_EQ(Filhos(Raiz()),
+            (std::vector<std::pair<std::string, int>>{{"ESCRITORIO RESPONSAVEL", icone::EmpresaNaoParticipante}}));
   EXPECT_EQ(Filhos(Empresa("ESCRITORIO RESPONSAVEL")),
             (std::vector<std::pair<std::string, int>>{{"ANA LIMA", icone::TrabalhadorNaoParticipante}}));
   // The employer record is found by inscription; the root is not.
@@ -281,8 +282,7 @@ TEST_F(ArvoreTest, PosicionaPorNoEmpresaVinculoEAlteracao) {
 
 TEST_F(ArvoreTest, NomesDaEmpresaEDoTrabalhadorEmMaiusculas) {
   Cenario();
-  db->Executar("UPDATE ZQMTBG03_EMPREGADO SET NO_EMPREGADO = '  bruno costa ' WHERE NU_PIS = " +
-               std::to_string(PisB));
+  db->Executar("UPDATE ZQMTBG03_EMPREGADO SET NO_EMPREGADO = '  bruno costa ' WHERE NU_PIS = " + std::to_string(PisB));
   Montar();
   ASSERT_TRUE(arvore->PosicionarVinculo(1, 1, "F", D(1, 3, 2012), PisB, CnpjB));
   EXPECT_EQ(arvore->NomeTrabalhador(), "BRUNO COSTA");

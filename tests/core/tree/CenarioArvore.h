@@ -18,8 +18,9 @@ inline void InserirResponsavel(TBancoTeste& db, const std::string& estado = "R")
 
 inline void GravarAbertura(TBancoTeste& db, TDataHora pagamento = kPagamento) {
   db.Executar("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-  db.Executar("INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) VALUES (1, " +
-              std::to_string(CnpjA) + ", " + TChaveVinculo::SQLData(pagamento) + ")");
+  db.Executar(
+      "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) VALUES (1, " +
+      std::to_string(CnpjA) + ", " + TChaveVinculo::SQLData(pagamento) + ")");
 }
 
 // A link that passes every participation check against kPagamento: rescinded on

@@ -43,8 +43,8 @@ void Vinculo(TBancoTeste& db, const std::string& atribuicoes) {
 // balance then comes from the bank ("N": none declared by the employer).
 void ContaGravada(TBancoTeste& db, int dias, int situacaoConta = 1) {
   InserirConta(db, kAna, 888, 1000, 1, situacaoConta);
-  Atualizar(db, "ZQMTBG10_CONTA_EMPREGADO_VELK",
-            "DT_GRAVACAO_ARQUIVO = " + TChaveVinculo::SQLData(kPagamento + dias), kAna);
+  Atualizar(db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "DT_GRAVACAO_ARQUIVO = " + TChaveVinculo::SQLData(kPagamento + dias),
+            kAna);
   Rescisao(db, "IC_ORIGEM_SALDO_RESCISORIO = 'N'");
 }
 std::string Data(TDataHora d) { return TChaveVinculo::SQLData(d); }
