@@ -540,6 +540,18 @@ TEST_F(ArvoreTest, ValidarParticipacaoRecusaObjetoQueNaoEVinculo) {
   EXPECT_THROW(arvore->ValidarParticipacao(TArvore::ModoMensagem, nullptr, "PARTICIPAR"), ENegocio);
 }
 
+TEST_F(ArvoreTest, PrimeiroTrabalhadorNaoFechadoParaOComplemento) {
+  Cenario();
+  Montar();
+  EXPECT_EQ(arvore->PrimeiroTrabalhadorNaoFechado(), Trabalhador("BETA COMERCIO", "ANA LIMA"));
+  db->Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2");
+  Montar();
+  EXPECT_FALSE(arvore->PrimeiroTrabalhadorNaoFechado());
+  db->Executar("DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO");
+  Montar();
+  EXPECT_FALSE(arvore->PrimeiroTrabalhadorNaoFechado());
+}
+
 TEST_F(ArvoreTest, ApagarAberturaFechaOMovimento) {
   Cenario();
   arvore->ApagarAbertura();
