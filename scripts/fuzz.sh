@@ -3,7 +3,9 @@
 # sanitizers) in their own build folder and runs each for a short while
 # (FUZZ_SECONDS, 60 by default). The seeds in fuzz/corpus/<name> are read only;
 # what the fuzzer finds goes to <build>/fuzz/corpus-<name>, and a crashing input
-# to <build>/fuzz/crash-*.
+# to <build>/fuzz/crash-*. A target may carry fuzz/<name>.asan with its own
+# ASAN_OPTIONS (the import target's database engine keeps caches for the life
+# of the process, which leak detection would report).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f fuzz/CMakeLists.txt ]; then
@@ -24,6 +26,11 @@ for t in $targets; do
   opcoes=(-max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=8192
           -artifact_prefix="$BUILD/fuzz/")
   [ -f "fuzz/$nome.dict" ] && opcoes+=(-dict="fuzz/$nome.dict")
+  asan=detect_leaks=1
+  if [ -f "fuzz/$nome.asan" ]; then
+    asan=$(grep -v '^#' "fuzz/$nome.asan" | tr -d '\n')
+    case "$asan" in *detect_leaks=0*) opcoes+=(-detect_leaks=0) ;; esac
+  fi
   echo "== $t (${SECONDS_EACH}s)"
-  ASAN_OPTIONS=detect_leaks=1 "$BUILD/fuzz/$t" "${opcoes[@]}" "$trabalho" "fuzz/corpus/$nome"
+  ASAN_OPTIONS="$asan" "$BUILD/fuzz/$t" "${opcoes[@]}" "$trabalho" "fuzz/corpus/$nome"
 done

@@ -49,6 +49,8 @@ int ComandoHelp(TOpcoes& o);
 int ComandoVersion(TOpcoes& o);
 int ComandoSql(TOpcoes& o);
 int ComandoIndexes(TOpcoes& o);
+int ComandoImportPayroll(TOpcoes& o);
+int ComandoInconsistencies(TOpcoes& o);
 int ComandoCalc(TOpcoes& o);
 int ComandoTree(TOpcoes& o);
 int ComandoMovement(TOpcoes& o);
@@ -56,11 +58,6 @@ int ComandoMark(TOpcoes& o);
 int ComandoUnmark(TOpcoes& o);
 int ComandoWithdraw(TOpcoes& o);
 int ComandoSimulate(TOpcoes& o);
-int ComandoInconsistencias(TOpcoes& o);
-
-// Lists the stored inconsistencies of a file kind in recording order (see the
-// inconsistencies command for the two forms).
-void ImprimirInconsistencias(int tipo, bool tsv, std::ostream& os);
 // The box the main window shows for a closed node a command cannot change.
 void RecusarItem();
 

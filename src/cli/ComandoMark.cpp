@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "ArvoreCli.h"
+#include "ImpressaoInconsistencias.h"
 #include "app/Global.h"
 #include "domain/Inconsistencia.h"
 #include "persistence/IbxUtils.h"
@@ -34,7 +35,7 @@ void LimparInconsistenciasFechamento() {
 void OferecerInconsistencias() {
   if (global::Utilitarios->ExibirMensagem("FE0224", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim, {},
                                           ui::BotoesSimNao) == ui::ResultadoSim)
-    ImprimirInconsistencias(ArquivoFechamento, false, std::cout);
+    ImprimirInconsistencias(std::cout, global::SessaoAtual(), ArquivoFechamento);
   else
     global::Utilitarios->ExibirMensagemSimples("FE0400", ui::TipoMensagem::Informacao);
 }

@@ -21,6 +21,9 @@ int ComandoInit(TOpcoes& o) {
     std::cout << TEdicaoExemplo::Aviso << " Edital " << datas::Formatar("mm/yyyy", r.edicaoExemplo)
               << "; recolhimento de " << datas::Formatar("dd/mm/yyyy", TEdicaoExemplo::InicioJanela(r.edicaoExemplo))
               << " a " << datas::Formatar("dd/mm/yyyy", TEdicaoExemplo::FimJanela(r.edicaoExemplo)) << ".\n";
+  if (r.criouAmostra)
+    std::cout << "Arquivo de folha de exemplo: " << TPastaPrograma::ArquivoAmostra(pasta).string()
+              << " (tuvo-cli import-payroll para importá-lo)\n";
   return SaidaOk;
 }
 

@@ -1,6 +1,6 @@
 // The tree commands of tuvo-cli run as a separate process over a program folder:
-// tree, movement open, mark, unmark, withdraw, simulate and inconsistencies,
-// with their outputs and exit statuses (0 done, 2 refused or flagged, 1 error).
+// tree, movement open, mark, unmark, withdraw and simulate (with the closing
+// inconsistencies they leave), with their outputs and exit statuses (0 done, 2 refused or flagged, 1 error).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -182,10 +182,10 @@ TEST_F(ArvoreCli, MarkRecusaFechadoSemMovimentoEFalhas) {
 
 TEST_F(ArvoreCli, ArgumentosInvalidos) {
   Pasta([&](TBancoTeste& db) { cenario.Inserir(db); });
-  for (const char* args : {"mark", "mark --all --employer 1,98765432000198", "mark --link 1,98765432000198,123",
-                           "mark --link 3,98765432000198,20000000013,1,01022010",
-                           "mark --link 1,98765432000198,20000000013,1,31022010", "mark --employer x,1",
-                           "mark --all extra", "simulate --employer", "inconsistencies", "inconsistencies --kind 9"})
+  for (const char* args :
+       {"mark", "mark --all --employer 1,98765432000198", "mark --link 1,98765432000198,123",
+        "mark --link 3,98765432000198,20000000013,1,01022010", "mark --link 1,98765432000198,20000000013,1,31022010",
+        "mark --employer x,1", "mark --all extra", "simulate --employer", "unmark --link 1,98765432000198", "withdraw"})
     EXPECT_EQ(Rodar(args).status, 1) << args;
   // A well-formed link that the tree does not have.
   EXPECT_EQ(Rodar("mark --link 1,98765432000198,20000000013,2,01022010").status, 1);
@@ -249,34 +249,6 @@ TEST_F(ArvoreCli, SimulateJson) {
   r = Rodar("simulate --employer 1,44556677000186 --json");
   EXPECT_EQ(r.status, 2);  // FE0108
   EXPECT_EQ(r.saida, "{\"employers\": [], \"workers\": [], \"total\": 0.00}\n");
-}
-
-TEST_F(ArvoreCli, InconsistenciesTsv) {
-  Pasta([&](TBancoTeste& db) {
-    auto inserir = [&](int n, int msg, int arquivo, const std::string& registro, const std::string& linha,
-                       const std::string& conteudo, const std::string& inscricao, const std::string& pis) {
-      db.Executar(
-          "INSERT INTO ZQMTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, CO_REGISTRO, "
-          "NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_INSCRICAO_EMPRESA, CO_PIS_INCONSISTENCIA) VALUES (" +
-          std::to_string(n) + ", " + std::to_string(msg) + ", " + std::to_string(arquivo) + ", " + registro + ", " +
-          linha + ", " + conteudo + ", " + inscricao + ", " + pis + ")");
-    };
-    inserir(1, 11, 1, "'40'", "7", "'12A4' || ASCII_CHAR(9) || 'X' || ASCII_CHAR(10) || 'Y     '",
-            "'98.765.432/0001-98'", "'200.00000.01-3'");
-    inserir(2, 62, 3, "NULL", "NULL", "NULL", "NULL", "NULL");
-    inserir(3, 21, 1, "'10'", "2", "'ABC'", "'98765432000198'", "NULL");
-  });
-  TSaida r = Rodar("inconsistencies --kind 1 --tsv");
-  ASSERT_EQ(r.status, 0) << r.erros;
-  EXPECT_EQ(r.saida, "11\t40\t7\t12A4 X Y\t98765432000198\t20000000013\n21\t10\t2\tABC\t98765432000198\t\n");
-  r = Rodar("inconsistencies --kind 3 --tsv");
-  EXPECT_EQ(r.saida, "62\t\t0\t\t\t\n");
-  r = Rodar("inconsistencies --kind 2 --tsv");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.saida, "");
-  r = Rodar("inconsistencies --kind 1");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.saida.find("0011 - "), 0u) << r.saida;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/Configuracao.h"
 #include "calculation/EdicaoExemplo.h"
+#include "files/GeradorFolha.h"
 #include "persistence/Esquema.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +75,14 @@ TPastaPrograma::TResultadoCriacao TPastaPrograma::Criar(const fs::path& pasta) {
       r.edicaoExemplo = TEdicaoExemplo::Carregar(con, tra, TEdicaoExemplo::MesAtual()).edital;
     });
     r.criouBanco = true;
+  }
+  // A payroll file to try the import with, whose payment date lies in the sample
+  // edition just loaded. A file of that name already there is kept.
+  if (r.edicaoExemplo > DataNula && !fs::exists(ArquivoAmostra(pasta))) {
+    const TDataCivil mes = datas::DecodificarData(r.edicaoExemplo);
+    if (!TGeradorFolha::GravarAmostra(ArquivoAmostra(pasta), mes.ano, mes.mes))
+      throw std::runtime_error("Não foi possível gravar " + ArquivoAmostra(pasta).string());
+    r.criouAmostra = true;
   }
   return r;
 }

@@ -31,14 +31,22 @@ class TPastaPrograma {
     bool criouBanco = false;
     // Edition month of the sample index edition loaded into a new database.
     TDataHora edicaoExemplo = DataNula;
+    // A sample payroll file was written (ArquivoAmostra).
+    bool criouAmostra = false;
   };
   // Makes a program folder: MELQ.ini with the defaults, the working folders and
-  // the delivered database, each only when missing. Raises on failure; a
+  // the delivered database, each only when missing. A new database gets a sample
+  // index edition of the current month and, unless the file exists, a sample
+  // payroll file whose payment date lies in that edition. Raises on failure; a
   // database that could not be built leaves no file behind.
   static TResultadoCriacao Criar(const std::filesystem::path& pasta);
 
   static std::filesystem::path ArquivoIni(const std::filesystem::path& pasta) { return pasta / "MELQ.ini"; }
   static std::filesystem::path ArquivoBanco(const std::filesystem::path& pasta) { return pasta / "BD" / "TUVO.FDB"; }
+  // The payroll file a new user can import first: "Arquivos/TUVO.re".
+  static std::filesystem::path ArquivoAmostra(const std::filesystem::path& pasta) {
+    return pasta / "Arquivos" / "TUVO.re";
+  }
 };
 
 }  // namespace tuvo

@@ -46,7 +46,7 @@ bool TEmpresa::ValidarCNAE() {
   } else if (!U::SoDigitos(texto::Aparar(CNAE))) {
     CodigoErro = "0140";
   } else {
-    auto r = Sessao().AbrirConsulta(
+    auto r = Sessao().ConsultarReferencia(
         Consulta("NU_IBGE", "ZQMTBT03_ATIVIDADE_CNAE_NIVEL_5", "NU_IBGE = " + std::to_string(U::TextoParaInt64(CNAE))));
     if (r->Vazio()) CodigoErro = "0140";
   }
@@ -65,7 +65,7 @@ bool TEmpresa::ValidarFPAS() {
     CodigoErro = "0244";
     return false;
   }
-  auto r = Sessao().AbrirConsulta(
+  auto r = Sessao().ConsultarReferencia(
       Consulta("NU_INSS", "ZQMTBT01_FPAS", "NU_INSS = " + std::to_string(U::TextoParaInt64(fpas))));
   if (r->Vazio()) CodigoErro = "0244";
   const bool f868 = U::TextoParaInt64(fpas) == 868;
@@ -83,8 +83,8 @@ bool TEmpresa::ValidarSimples() {
   const int64_t fpas = U::TextoParaInt64(FPAS);
   if (fpas == 868 && Simples != 1) CodigoErro = "0123";
   if ((fpas == 582 || fpas == 639) && Simples != 1 && Simples != 5) CodigoErro = "0124";
-  auto r = Sessao().AbrirConsulta("SELECT NU_SIMPLES FROM ZQMTBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = " +
-                                  std::to_string(Simples));
+  auto r = Sessao().ConsultarReferencia("SELECT NU_SIMPLES FROM ZQMTBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = " +
+                                        std::to_string(Simples));
   if (r->Vazio()) CodigoErro = "0213";
   if (Simples == 4 && !(fpas == 604 && TipoInscricao == 2)) CodigoErro = "0126";
   return CodigoErro.empty();

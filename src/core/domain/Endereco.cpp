@@ -82,7 +82,8 @@ bool TEndereco::ValidarUF() {
     CodigoErro = "132";
     return false;
   }
-  auto r = Sessao().AbrirConsulta("SELECT SG_UF FROM ZQMTBT08_UNIDADE_FEDERACAO  WHERE SG_UF = " + U::SQLTexto(UF));
+  auto r =
+      Sessao().ConsultarReferencia("SELECT SG_UF FROM ZQMTBT08_UNIDADE_FEDERACAO  WHERE SG_UF = " + U::SQLTexto(UF));
   if (r->Vazio()) CodigoErro = "133";
   return CodigoErro.empty();
 }

@@ -194,7 +194,7 @@ bool TRescisao::ValidarRemuneracoesI3(bool importacao) {
 
 void TRescisao::BuscarAliquota(bool minimoRemuneracao, TDataHora referencia, double& minimo, double& aliquota) {
   const int categoria = NU_CATEGORIA != 0 ? NU_CATEGORIA : Vinculo().Categoria;
-  auto r = Sessao().AbrirConsulta(
+  auto r = Sessao().ConsultarReferencia(
       "SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, VR_REMUNERACAO_MINIMA, "
       "VR_SALDO_RESCISORIO_MINIMO FROM ZQMTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = " +
       std::to_string(categoria) + " ORDER BY AA_COMPETENCIA_ALIQUOTA DESC, MM_COMPETENCIA_ALIQUOTA DESC");

@@ -130,7 +130,7 @@ void TTrabalhador::AplicarRegraCtps() {
   const int categoria = Vinculo().Categoria;
   auto it = semCtps_.find(categoria);
   if (it == semCtps_.end()) {
-    auto r = Sessao().AbrirConsulta(
+    auto r = Sessao().ConsultarReferencia(
         "SELECT IC_CTPS FROM ZQMTBT04_CATEGORIA_EMPREGADO  WHERE NU_CATEGORIA = " + std::to_string(categoria) + " ");
     const bool sem = !r->Vazio() && texto::Aparar(r->Campo("IC_CTPS").AsString()) == "N";
     it = semCtps_.emplace(categoria, sem).first;
@@ -184,7 +184,7 @@ bool TTrabalhador::ValidarGrauInstrucao() {
   if (grau.empty()) {
     CodigoErro = "0071";
   } else {
-    auto r = Sessao().AbrirConsulta(
+    auto r = Sessao().ConsultarReferencia(
         "SELECT NU_GRAU_INSTRUCAO   FROM ZQMTBT09_TIPO_GRAU_INSTRUCAO   WHERE NU_GRAU_INSTRUCAO = " +
         std::to_string(U::TextoParaInteiro(grau)));
     if (!U::SoDigitos(grau) || r->Vazio()) CodigoErro = "0072";
@@ -452,48 +452,65 @@ void TTrabalhador::ExecutarAlteracao(bool somenteTrabalhador) {
   v.Rescisao().Alterar(c);
 }
 
+void TTrabalhador::GravarInclusao(const TChaveVinculo& c, bool trabalhadorExiste, bool semDependentes) {
+  TVinculo& v = Vinculo();
+  if (trabalhadorExiste)
+    ExecutarAlteracao(true);
+  else
+    Sessao().ExecutarSQL(
+        "INSERT INTO ZQMTBG03_EMPREGADO   (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS,   "
+        "IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF, NU_DDD_CELULAR, NU_TEL_CELULAR) VALUES (" +
+        Numero(Pis) + ", " + U::SQLInteiro(U::TextoParaInteiro(GrauInstrucao)) + ", " + U::SQLTexto(Nome) + ", " +
+        U::SQLTexto(Ctps) + ", " + U::SQLTexto(SerieCtps) + ", " + std::to_string(Sexo) + ", " +
+        TChaveVinculo::SQLData(DataNascimento) + ", " + U::SQLTexto(Cpf) + ", " + std::to_string(DddCelular) + ", " +
+        std::to_string(TelefoneCelular) + ")");
+  if (U::EstaVazio(v.Consignado)) v.Consignado = "N";
+  Sessao().ExecutarSQL(
+      "INSERT INTO ZQMTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, NU_TIPO_INSO_TMDR, NU_INSCRICAO_TMDR, "
+      "IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, "
+      "DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, NU_AGENCIA_CONTA, NU_CONTA_BANCARIA, IC_CONSIGNADO) VALUES (" +
+      std::to_string(c.TipoInscricao) + ", " + std::to_string(c.Inscricao) + ", " + std::to_string(c.Pis) + ", " +
+      std::to_string(c.Categoria) + ", " + TChaveVinculo::SQLData(c.DataAdmissao) + ", " + Citar(v.CodigoMovimentacao) +
+      ", " + Citar(v.Cbo) + ", " + Citar(v.CodigoSaque) + ", " + TChaveVinculo::SQLData(v.DataOpcao) + ", " +
+      U::SQLInteiro(v.TipoInscricaoTomador) + ", " + U::SQLInteiro64(v.InscricaoTomador) + ", " +
+      std::to_string(v.AvisoPrevio) + ", " + TChaveVinculo::SQLData(v.DataInicioAviso) + ", 'N', " +
+      std::to_string(v.HorasSemanais) + ", 0, " + TChaveVinculo::SQLData(v.DataMovimentacao) + ", " +
+      U::SQLTexto(v.Banco) + ", " + U::SQLTexto(v.Agencia) + ", " + U::SQLTexto(v.Conta) + ", " + Citar(v.Consignado) +
+      ")");
+  v.EstadoMovimento = 0;
+  if (texto::Aparar(v.Consignado) == "S")
+    GravarContratos(c);
+  else if (!semDependentes)
+    ExcluirContratos(c);
+  if (texto::Aparar(v.ReposicaoVaga) == "S")
+    GravarReposicao(c);
+  else if (!semDependentes)
+    ExcluirReposicao(c);
+  v.Rescisao().Incluir(c);
+}
+
 bool TTrabalhador::Incluir() {
   CodigoErro.clear();
   try {
     TTransacaoNegocio transacao(Sessao());
     if (ExisteVinculo()) return false;
     const TChaveVinculo c = ChaveGravacao();
-    TVinculo& v = Vinculo();
     auto existe = Sessao().AbrirConsulta(" SELECT NU_PIS  FROM ZQMTBG03_EMPREGADO  WHERE NU_PIS = " + Numero(Pis));
-    if (!existe->Vazio())
-      ExecutarAlteracao(true);
-    else
-      Sessao().ExecutarSQL(
-          "INSERT INTO ZQMTBG03_EMPREGADO   (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS,   "
-          "IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF, NU_DDD_CELULAR, NU_TEL_CELULAR) VALUES (" +
-          Numero(Pis) + ", " + U::SQLInteiro(U::TextoParaInteiro(GrauInstrucao)) + ", " + U::SQLTexto(Nome) + ", " +
-          U::SQLTexto(Ctps) + ", " + U::SQLTexto(SerieCtps) + ", " + std::to_string(Sexo) + ", " +
-          TChaveVinculo::SQLData(DataNascimento) + ", " + U::SQLTexto(Cpf) + ", " + std::to_string(DddCelular) + ", " +
-          std::to_string(TelefoneCelular) + ")");
-    if (U::EstaVazio(v.Consignado)) v.Consignado = "N";
-    Sessao().ExecutarSQL(
-        "INSERT INTO ZQMTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-        "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, NU_TIPO_INSO_TMDR, NU_INSCRICAO_TMDR, "
-        "IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, "
-        "DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, NU_AGENCIA_CONTA, NU_CONTA_BANCARIA, IC_CONSIGNADO) VALUES (" +
-        std::to_string(c.TipoInscricao) + ", " + std::to_string(c.Inscricao) + ", " + std::to_string(c.Pis) + ", " +
-        std::to_string(c.Categoria) + ", " + TChaveVinculo::SQLData(c.DataAdmissao) + ", " +
-        Citar(v.CodigoMovimentacao) + ", " + Citar(v.Cbo) + ", " + Citar(v.CodigoSaque) + ", " +
-        TChaveVinculo::SQLData(v.DataOpcao) + ", " + U::SQLInteiro(v.TipoInscricaoTomador) + ", " +
-        U::SQLInteiro64(v.InscricaoTomador) + ", " + std::to_string(v.AvisoPrevio) + ", " +
-        TChaveVinculo::SQLData(v.DataInicioAviso) + ", 'N', " + std::to_string(v.HorasSemanais) + ", 0, " +
-        TChaveVinculo::SQLData(v.DataMovimentacao) + ", " + U::SQLTexto(v.Banco) + ", " + U::SQLTexto(v.Agencia) +
-        ", " + U::SQLTexto(v.Conta) + ", " + Citar(v.Consignado) + ")");
-    v.EstadoMovimento = 0;
-    if (texto::Aparar(v.Consignado) == "S")
-      GravarContratos(c);
-    else
-      ExcluirContratos(c);
-    if (texto::Aparar(v.ReposicaoVaga) == "S")
-      GravarReposicao(c);
-    else
-      ExcluirReposicao(c);
-    v.Rescisao().Incluir(c);
+    GravarInclusao(c, !existe->Vazio(), false);
+    transacao.Confirmar();
+    return true;
+  } catch (const std::exception&) {
+    CodigoErro = CodigoErroBanco;
+    throw;
+  }
+}
+
+bool TTrabalhador::IncluirNovo(bool trabalhadorExiste, bool semDependentes) {
+  CodigoErro.clear();
+  try {
+    TTransacaoNegocio transacao(Sessao());
+    GravarInclusao(ChaveGravacao(), trabalhadorExiste, semDependentes);
     transacao.Confirmar();
     return true;
   } catch (const std::exception&) {

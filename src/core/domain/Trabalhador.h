@@ -69,6 +69,12 @@ class TTrabalhador : public TNegocio {
   // A new link of a new or existing worker (an existing worker row takes this
   // object's values); "0208" and false, writing nothing, when the link exists.
   bool Incluir();
+  // Incluir for a caller that read the stored workers and links once (the
+  // payroll import) and knows the link is not stored: no existence queries;
+  // trabalhadorExiste says whether the PIS has a worker row (then updated, as
+  // Incluir does), and semDependentes that no loan contract or vacancy row is
+  // stored under the key, so none is deleted. Writes what Incluir writes.
+  bool IncluirNovo(bool trabalhadorExiste, bool semDependentes);
   // The worker row and, unless somenteTrabalhador, the link with its contracts,
   // vacancy data and declared rescission values (clears the pending mark).
   bool Alterar(bool somenteTrabalhador);
@@ -110,6 +116,8 @@ class TTrabalhador : public TNegocio {
   void GravarReposicao(const TChaveVinculo& chave);
   void ExcluirReposicao(const TChaveVinculo& chave);
   void AplicarRegraCtps();
+  // The rows of a new link (and its worker row, inserted or updated).
+  void GravarInclusao(const TChaveVinculo& chave, bool trabalhadorExiste, bool semDependentes);
   void ExecutarAlteracao(bool somenteTrabalhador);
   std::string CondicaoChave(int tipo, const std::string& inscricao, TDataHora admissao, int categoria,
                             const std::string& pis) const;

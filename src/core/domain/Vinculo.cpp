@@ -5,6 +5,7 @@
 #include "base/Texto.h"
 #include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
+#include "domain/IndiceVinculos.h"
 #include "domain/Rescisao.h"
 #include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
@@ -198,7 +199,7 @@ TTrabalhador& TVinculo::Trabalhador() {
 }
 
 bool TVinculo::Existe(const std::string& coluna, const std::string& tabela, const std::string& condicao) {
-  return !Sessao().AbrirConsulta("SELECT " + coluna + " FROM " + tabela + "  WHERE " + condicao + " ")->Vazio();
+  return !Sessao().ConsultarReferencia("SELECT " + coluna + " FROM " + tabela + "  WHERE " + condicao + " ")->Vazio();
 }
 
 std::string TVinculo::MovimentacaoArmazenada(int tipo, int64_t inscricao, int64_t pis, int categoria,
@@ -340,7 +341,12 @@ bool TVinculo::ValidarDataAdmissao(bool comNascimento, const TRegistrosChave* re
     return false;
   }
   const int64_t pis = Pis > 0 ? Pis : U::TextoParaInt64(trabalhador.Pis);
-  if (registros) {
+  if (indice_ && indice_->Arquivo()) {
+    if (indice_->AdmissaoArquivoAntes(pis, nascimento)) {
+      CodigoErro = "0443";
+      return false;
+    }
+  } else if (registros) {
     for (const auto& r : *registros) {
       if (r[0] != "40" || U::TextoParaInt64(r[4]) != pis) continue;
       const TDataHora admissao = U::TextoParaData(r[6], OrdemData::DiaMesAno);
@@ -349,6 +355,10 @@ bool TVinculo::ValidarDataAdmissao(bool comNascimento, const TRegistrosChave* re
         return false;
       }
     }
+  }
+  if (indice_ && indice_->Armazenados()) {
+    if (indice_->AdmissaoArmazenadaAntes(pis, nascimento)) CodigoErro = "0443";
+    return CodigoErro.empty();
   }
   auto r = Sessao().AbrirConsulta(
       "SELECT COUNT(VINC.NU_PIS) AS TOTAL_PIS FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC JOIN ZQMTBG03_EMPREGADO EMPR   "
@@ -408,11 +418,17 @@ bool TVinculo::ValidarDataMovimentacao() {
   if (!CodigoErro.empty()) return false;
 
   // No balance complement may be of a competence after the movement month.
-  auto r = Sessao().AbrirConsulta("SELECT AA_COMPETENCIA, MM_COMPETENCIA FROM ZQMTBG07_COMPLEMENTO_SALDO WHERE " +
-                                  Chave().Condicao());
+  std::vector<std::pair<int, int>> competencias;
+  if (indice_ && indice_->Armazenados()) {
+    if (const auto* c = indice_->CompetenciasArmazenadas(Chave())) competencias = *c;
+  } else {
+    auto r = Sessao().AbrirConsulta("SELECT AA_COMPETENCIA, MM_COMPETENCIA FROM ZQMTBG07_COMPLEMENTO_SALDO WHERE " +
+                                    Chave().Condicao());
+    for (r->Primeiro(); !r->Fim(); r->Proximo())
+      competencias.emplace_back(r->Campo("AA_COMPETENCIA").AsInteger(), r->Campo("MM_COMPETENCIA").AsInteger());
+  }
   const int64_t mesMovimento = U::TextoParaInt64(datas::Formatar("yyyymm", m));
-  for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-    const int ano = r->Campo("AA_COMPETENCIA").AsInteger(), mes = r->Campo("MM_COMPETENCIA").AsInteger();
+  for (const auto& [ano, mes] : competencias) {
     if (U::TextoParaInt64(std::to_string(ano) + std::to_string(mes)) <= 0) continue;
     if (mesMovimento < U::TextoParaInt64(std::to_string(ano) + DoisDigitos(mes))) {
       CodigoErro = "0441";
@@ -475,7 +491,7 @@ bool TVinculo::ValidarCodigoSaque() {
     return false;
   }
   if (!Existe("CO_SAQUE", "ZQMTBT06_MOTIVO_SAQUE", "CO_SAQUE = " + U::SQLTexto(saque))) CodigoErro = "0030";
-  auto r = Sessao().AbrirConsulta(
+  auto r = Sessao().ConsultarReferencia(
       "SELECT COUNT(*) AS COUNT_SAQUE  FROM ZQMTBT23_SAQUE_MVMNO_CATEGORIA WHERE CO_SAQUE        = " +
       U::SQLTexto(saque) + " AND   CO_MOVIMENTACAO = " + U::SQLTexto(texto::Aparar(CodigoMovimentacao)) +
       " AND   NU_CATEGORIA    = " + std::to_string(Categoria));
@@ -574,7 +590,7 @@ bool TVinculo::ValidarInstituicoesContrato() {
       CodigoErro = "495";
       return false;
     }
-    auto r = Sessao().AbrirConsulta(
+    auto r = Sessao().ConsultarReferencia(
         "SELECT Count(*) AS COUNT_INSTUICAO FROM ZQMTBT24_INSTITUICAO_CNSGTRA   WHERE CO_INSTITUICAO_CNSGTRA  = " +
         U::SQLTexto(instituicao));
     if (r->Campo("COUNT_INSTUICAO").AsInteger() == 0) {

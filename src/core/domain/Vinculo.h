@@ -20,6 +20,7 @@ namespace tuvo {
 
 class TEmpresa;
 class TEstabelecimento;
+class TIndiceVinculos;
 class TRescisao;
 class TTrabalhador;
 
@@ -61,12 +62,20 @@ class TVinculo : public TNegocio {
   // "1 - Trabalhado", "2 - Indenizado", "3 - Ausência/Dispensa"; empty otherwise.
   std::string TextoAvisoPrevio() const;
 
+  // Makes ValidarDataAdmissao and ValidarDataMovimentacao answer from the index
+  // what they would ask the database (the worker's other stored links, the
+  // link's stored complements) and what they would look up in the file's key
+  // records, with the same results; nullptr returns to the queries. Not owned.
+  void DefinirIndice(const TIndiceVinculos* indice) { indice_ = indice; }
+
   // Rules; each clears CodigoErro and leaves the code of its first failure.
   bool ValidarCategoria(bool somenteExistencia);
   bool ValidarCbo();
   bool ValidarCodigoMovimentacao();
   bool ValidarMovimentacaoCategoria();  // sets ParametroMensagem
   // registros: the key records of the file being imported (none from screens).
+  // With an index holding the file's admissions (DefinirIndice), the file step
+  // asks it instead of walking the key records.
   bool ValidarDataAdmissao(bool comNascimento, const TRegistrosChave* registros = nullptr);
   bool ValidarDataOpcao();
   bool ValidarDataMovimentacao();
@@ -149,7 +158,11 @@ class TVinculo : public TNegocio {
   void LimparCampos();
   std::string OrdemChave() const;
 
+  // Whether a reference table has a row (asked through the session's reference
+  // memory when one is installed).
   bool Existe(const std::string& coluna, const std::string& tabela, const std::string& condicao);
+
+  const TIndiceVinculos* indice_ = nullptr;
 
   std::unique_ptr<TEmpresa> empresa_;
   std::unique_ptr<TTrabalhador> trabalhador_;

@@ -123,7 +123,10 @@ class TArquivo : public TNegocio {
   // Records one inconsistency under this object's kind and sets CodigoErro to
   // its number in four digits ("0113"). A message number missing from the
   // catalogue sets CodigoErro "0396" and raises EAbortoArquivo, which ends the
-  // run. A database error while inserting loses that row only.
+  // run. A database error while inserting loses that row only. Characters the
+  // database cannot store in its Windows-1252 columns (NUL, the code page's
+  // undefined bytes) are written as "?", so a file's own bytes never cost it the
+  // record of why it was refused.
   virtual void GravarInconsistencia(const TDadosInconsistencia& dados);
 
   // --------------------------------------------------- whole-file operations

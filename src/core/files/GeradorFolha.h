@@ -26,7 +26,7 @@ enum class FalhaFolha {
   SemAsterisco,           // "missing-asterisk": a worker line without "*" at 360 (211)
   TrabalhadorDuplicado,   // "duplicate-worker": a worker repeated right after itself (359)
   EmpresaDuplicada,       // "duplicate-employer": an employer's "10" repeated after its workers, followed by a
-                          // copy of its last worker (386, and 359 on that copy)
+                          // copy of its last worker (386; the record pass stops there)
   TipoRegistroInvalido,   // "bad-record-type": a line of record type "50" after a worker (113)
   DataInvalida,           // "bad-date": a worker's admission date 31/02/2020 (0212)
   SemTrailer,             // "missing-trailer": no "90" line (385, line 0)

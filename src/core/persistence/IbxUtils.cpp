@@ -3,6 +3,7 @@
 #include "base/Datas.h"
 #include "persistence/ComandoSQL.h"
 #include "persistence/EBancoDados.h"
+#include "persistence/MemoriaReferencias.h"
 
 namespace tuvo {
 
@@ -85,6 +86,10 @@ std::string TIbxUtils::UltimaMensagemErro() const {
 PResultado TIbxUtils::AbrirConsulta(const std::string& sql) {
   Conexao();
   return Consultar(sql, *transacao_);
+}
+
+PResultado TIbxUtils::ConsultarReferencia(const std::string& sql) {
+  return memoriaReferencias_ ? memoriaReferencias_->Consultar(sql) : AbrirConsulta(sql);
 }
 
 PResultado TIbxUtils::AbrirConsulta(const std::string& sql, TComandoSQL& comando) {

@@ -16,6 +16,7 @@
 namespace tuvo {
 
 class TComandoSQL;
+class TMemoriaReferencias;
 
 class TIbxUtils : public TDBUtils {
  public:
@@ -35,6 +36,12 @@ class TIbxUtils : public TDBUtils {
   // Runs a statement without result rows and answers the rows it changed (-1 when
   // the engine cannot tell). With a statement object, its own transaction is used.
   int64_t ExecutarSQL(const std::string& sql, TComandoSQL* comando = nullptr);
+
+  // A query of a reference table (codes, aliquots): answered by the installed
+  // TMemoriaReferencias when there is one, else the same as AbrirConsulta.
+  PResultado ConsultarReferencia(const std::string& sql);
+  TMemoriaReferencias* MemoriaReferencias() const { return memoriaReferencias_; }
+  void DefinirMemoriaReferencias(TMemoriaReferencias* memoria) { memoriaReferencias_ = memoria; }
 
   // Rolls back an open transaction and releases the connection.
   void Encerrar();
@@ -61,6 +68,7 @@ class TIbxUtils : public TDBUtils {
   TParametrosConexao parametros_;
   std::exception_ptr ultimoErro_;
   std::atomic<uint64_t> contador_{0};
+  TMemoriaReferencias* memoriaReferencias_ = nullptr;
 };
 
 }  // namespace tuvo

@@ -9,6 +9,7 @@
 #include "base/Texto.h"
 #include "domain/AlteracaoCadastral.h"
 #include "domain/ChaveVinculo.h"
+#include "domain/ComplementoSaldo.h"
 #include "domain/ContaSaldoTrabalhador.h"
 #include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
@@ -976,12 +977,22 @@ std::string CondicaoEscopo(int tipo, int64_t inscricao, int64_t pis, int categor
 }  // namespace
 
 void TArvore::AtualizarComplementos(int tipo, int categoria, TDataHora admissao, int64_t pis, int64_t inscricao) {
-  Sessao().ExecutarSQL(
-      "UPDATE ZQMTBG06_INFORMACAO_RESCISAO INFO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT SUM(CMPSAL.VR_DEPOSITO) FROM "
-      "ZQMTBG07_COMPLEMENTO_SALDO CMPSAL WHERE " +
-      TChaveVinculo::Juncao("CMPSAL", "INFO") +
-      ") WHERE EXISTS (SELECT 1 FROM ZQMTBG07_COMPLEMENTO_SALDO CMPSAL WHERE " +
-      TChaveVinculo::Juncao("CMPSAL", "INFO") + ") AND " + CondicaoEscopo(tipo, inscricao, pis, categoria, admissao));
+  TFiltroComplementos filtro;
+  if (tipo >= 0 && inscricao >= 0) {
+    TChaveVinculo c;
+    c.TipoInscricao = tipo;
+    c.Inscricao = inscricao;
+    c.Pis = pis;
+    c.Categoria = categoria;
+    c.DataAdmissao = TChaveVinculo::DataInformada(admissao) ? admissao : 0;
+    filtro = pis >= 0 ? TFiltroComplementos::Vinculo(c) : TFiltroComplementos::Empresa(tipo, inscricao);
+  }
+  // The deposits carry the JAM of the current edition again now that their links
+  // are open; a complement whose deposit cannot be computed (372) keeps its row.
+  TComplementoSaldo complementos(Sessao());
+  if (!complementos.RecalcularComplementos(filtro) && complementos.CodigoErro == CodigoErroBanco)
+    throw EBancoDados("Falha ao recalcular os complementos de saldo");
+  if (!complementos.AtualizarTotais(filtro)) throw EBancoDados("Falha ao atualizar os totais dos complementos");
 }
 
 void TArvore::ExcluirAlteracoes(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao) {

@@ -408,6 +408,27 @@ TEST_F(ArquivoInconsistencias, MissingMessageNumberAbortsWithCode0396AndStoresNo
   EXPECT_EQ(Linhas(), 1);
 }
 
+// Bytes of a file that the database's code page cannot hold (NUL, the undefined
+// 0x81, 0x8D, 0x8F, 0x90, 0x9D) must not cost the row: it is stored with "?".
+TEST_F(ArquivoInconsistencias, BytesTheDatabaseCannotHoldAreStoredAsQuestionMarks) {
+  const std::string linha = std::string("40") + '\x81' + "12A" + '\0' + '\x9D' + "\xC9Z";
+  TArquivo a(db->Sessao());
+  a.TipoArquivo = ArquivoFolha;
+  TDadosInconsistencia d;
+  d.numeroMensagem = 11;
+  d.tipoRegistro = TArquivo::Campo(linha, 1, 2);
+  d.conteudo = "Inscrição: " + TArquivo::Campo(linha, 3, 8);
+  d.inscricaoEmpresa = TArquivo::Campo(linha, 3, 8);
+  d.pis = std::string("1") + '\0';
+  a.GravarInconsistencia(d);
+  TInconsistencia lista(db->Sessao());
+  lista.ListarFolha();
+  ASSERT_EQ(lista.QuantidadeRegistros(), 1);
+  EXPECT_EQ(texto::ApararDireita(lista.Conteudo), "Inscrição: ?12A??ÉZ");
+  EXPECT_EQ(lista.InscricaoEmpresa, "?12A??ÉZ");
+  EXPECT_EQ(lista.Pis, "1?");
+}
+
 TEST_F(ArquivoInconsistencias, ClearingAKindLeavesTheOtherKinds) {
   for (int tipo = 1; tipo <= 5; ++tipo) {
     TArquivo a(db->Sessao());

@@ -11,6 +11,7 @@
 #include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
 #include "persistence/ENegocio.h"
+#include "support/EdicaoTeste.h"
 #include "support/MensageiroRoteiro.h"
 #include "tree/Arvore.h"
 #include "tree/IconeArvore.h"
@@ -584,10 +585,16 @@ TEST_F(RetiradaFechamento, DaEmpresaDevolveOsVinculosELimpaOQueOFechamentoDeixou
   const TNoArvore alfa = Empresa("ALFA OBRAS");
   const TNoArvore no = Trabalhador("ALFA OBRAS", "CARLA DIAS");
   ASSERT_EQ(v.Filhos(no).size(), 1u);
+  // The current edition (February 2024) carries JAM 0.5 for December 2023: the
+  // complement's deposit becomes 80.00 + 40.00 once its link is open again.
+  InserirSimplificado(*db, D(1, 2, 2024), D(1, 12, 2023), 0.5);
+  global::DataEditalProrata = D(1, 2, 2024);
   arvore->RetirarFechamento(alfa, v);
+  global::DataEditalProrata = DataNula;
   EXPECT_EQ(EstadoNoBanco(carla), 0);
   EXPECT_EQ(Computados(carla), 0);
-  EXPECT_EQ(db->Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_CMPLO_SALDO = 80 AND " + carla.Condicao()), 1);
+  EXPECT_EQ(db->Contar("ZQMTBG07_COMPLEMENTO_SALDO WHERE VR_DEPOSITO = 120 AND " + carla.Condicao()), 1);
+  EXPECT_EQ(db->Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_CMPLO_SALDO = 120 AND " + carla.Condicao()), 1);
   EXPECT_EQ(ContarDoVinculo(*db, "ZQMTBG05_ALTERACAO_CADASTRAL", carla), 0);
   EXPECT_EQ(ContarDoVinculo(*db, "ZQMTBG05_ALTERACAO_CADASTRAL", ana), 1);  // another employer's
   EXPECT_EQ(v.Icone(alfa), icone::EmpresaNaoParticipante);

@@ -1,0 +1,152 @@
+// Fuzz target: arbitrary bytes as a payroll file through the whole import
+// (reader, structure, key fields, every field rule, load) against a database
+// made once per process: the delivered schema, the sample index edition of
+// March 2024 and a generated file already imported, so that stored employers,
+// workers and links are there. Besides crashes and sanitizer reports, the
+// invariants of the import are checked (a failure aborts, which libFuzzer
+// reports): no exception leaves it, no transaction stays open, a refused file
+// leaves every domain table exactly as it was and records why, an accepted one
+// records nothing.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calculation/EdicaoExemplo.h"
+#include "files/ArqFolha.h"
+#include "files/GeradorFolha.h"
+#include "persistence/ConexaoFb.h"
+#include "persistence/Esquema.h"
+#include "persistence/IbxUtils.h"
+
+namespace fs = std::filesystem;
+using namespace tuvo;
+
+namespace {
+
+const char* const kTabelasDominio[] = {"ZQMTBG01_ABERTURA_RECOLHIMENTO",
+                                       "ZQMTBG02_EMPRESA",
+                                       "ZQMTBG03_EMPREGADO",
+                                       "ZQMTBG04_VINCULO_EMPREGATICIO",
+                                       "ZQMTBG05_ALTERACAO_CADASTRAL",
+                                       "ZQMTBG06_INFORMACAO_RESCISAO",
+                                       "ZQMTBG07_COMPLEMENTO_SALDO",
+                                       "ZQMTBG10_CONTA_EMPREGADO_VELK",
+                                       "ZQMTBG22_EMPREGADO_CNSGTRA",
+                                       "ZQMTBG30_REPOSICAO_VAGA"};
+
+void Exigir(bool condicao) {
+  if (!condicao) std::abort();
+}
+
+// Every row of every domain table as text, sorted.
+std::string Assinatura(TIbxUtils& s) {
+  std::string tudo;
+  for (const char* t : kTabelasDominio) {
+    auto r = s.AbrirConsulta(std::string("SELECT * FROM ") + t);
+    std::vector<std::string> linhas;
+    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+      std::string l;
+      for (size_t i = 0; i < r->Colunas().size(); ++i) l += (r->Campo(i).IsNull() ? "~" : r->Campo(i).AsString()) + "|";
+      linhas.push_back(std::move(l));
+    }
+    std::sort(linhas.begin(), linhas.end());
+    tudo += std::string(t) + ":" + std::to_string(linhas.size()) + "\n";
+    for (const auto& l : linhas) tudo += l + "\n";
+  }
+  return tudo;
+}
+
+int Inconsistencias(TIbxUtils& s) {
+  return s.AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 1")
+      ->Campo("N")
+      .AsInteger();
+}
+
+struct TAmbiente {
+  fs::path pasta;
+  fs::path arquivo;
+  std::unique_ptr<TIbxUtils> sessao;
+  std::string assinatura;
+
+  TAmbiente() {
+    // In memory when the machine has it: every import commits its inconsistencies.
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    pasta = base / ("tuvo-fuzz-importacao-" + std::to_string(getpid()));
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    const fs::path banco = pasta / "TUVO.FDB";
+    TEsquema::CriarBanco(banco, TEsquema::PastaPadrao(), [](TConexaoFb& con, TTransacaoFb& tra) {
+      TEdicaoExemplo::Carregar(con, tra, datas::CodificarData(2024, 3, 1));
+    });
+    sessao = std::make_unique<TIbxUtils>();
+    sessao->CaminhoBanco = banco.string();
+    sessao->Usuario = "SYSDBA";
+    sessao->Senha = "quintobar";
+    sessao->PastaLog = pasta;
+    sessao->Conectar();
+    arquivo = pasta / "TUVO.re";
+
+    TOpcoesFolha o;
+    o.empresas = 3;
+    o.trabalhadores = 12;
+    o.anoEdital = 2024;
+    o.mesEdital = 3;
+    o.semente = 5;
+    Exigir(TGeradorFolha::Gerar(o).Gravar(arquivo));
+    TArqFolha inicial(*sessao);
+    inicial.NomeArquivo = arquivo;
+    Exigir(inicial.Importar());
+    assinatura = Assinatura(*sessao);
+  }
+  ~TAmbiente() {
+    sessao.reset();
+    std::error_code ec;
+    fs::remove_all(pasta, ec);
+  }
+};
+
+TAmbiente& Ambiente() {
+  static TAmbiente ambiente;
+  return ambiente;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Ambiente();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+  TAmbiente& a = Ambiente();
+  {
+    std::ofstream saida(a.arquivo, std::ios::binary | std::ios::trunc);
+    saida.write(reinterpret_cast<const char*>(dados), static_cast<std::streamsize>(tamanho));
+    Exigir(static_cast<bool>(saida));
+  }
+  TArqFolha importacao(*a.sessao);
+  importacao.NomeArquivo = a.arquivo;
+  bool importou = false;
+  try {
+    importou = importacao.Importar();
+  } catch (...) {
+    std::abort();
+  }
+  Exigir(!a.sessao->EmTransacao());
+  const std::string assinatura = Assinatura(*a.sessao);
+  if (importou) {
+    Exigir(Inconsistencias(*a.sessao) == 0);
+    a.assinatura = assinatura;
+  } else {
+    Exigir(assinatura == a.assinatura);
+    Exigir(Inconsistencias(*a.sessao) > 0);
+  }
+  return 0;
+}

@@ -1,0 +1,56 @@
+// import-payroll FILE [--tsv]: the payroll import as the desktop program runs it
+// (progress on standard error, Ctrl+C cancels and rolls back), its result
+// handling through the command line's messages (--yes / --no answer the balance
+// request question, No by default), the post-import reset, and, when the file
+// was refused, the stored inconsistencies as "inconsistencies --kind 1" prints
+// them. Exit status 0 when the file was loaded, 2 when it was refused, 130 when
+// cancelled, 1 on an error.
+#include <iostream>
+
+#include "Cli.h"
+#include "ImpressaoInconsistencias.h"
+#include "ProgressoCli.h"
+#include "app/Global.h"
+#include "files/ArqFolha.h"
+#include "files/ExecucaoImportacao.h"
+#include "files/TarefaFolha.h"
+#include "persistence/IbxUtils.h"
+
+namespace tuvo::cli {
+
+int ComandoImportPayroll(TOpcoes& o) {
+  auto& args = o.argumentos;
+  const bool tsv = TirarChave(args, "--tsv");
+  if (args.size() != 1) {
+    std::cerr << "Uso: tuvo-cli import-payroll ARQUIVO [--tsv] [--yes|--no]\n";
+    return SaidaErro;
+  }
+  const std::filesystem::path arquivo = std::filesystem::absolute(args[0]);
+  if (!AbrirPrograma(o)) return SaidaErro;
+  TIbxUtils& sessao = global::SessaoAtual();
+
+  bool listou = false;
+  auto listar = [&] {
+    if (tsv)
+      ImprimirInconsistenciasTsv(std::cout, sessao, 1);
+    else
+      ImprimirInconsistencias(std::cout, sessao, 1);
+    listou = true;
+  };
+
+  TTarefaFolha tarefa(sessao, *global::Mensageiro, arquivo);
+  tarefa.ImprimirInconsistencias = listar;
+  tarefa.GerarSolicitacaoSaldo = [](const TArrRegRegistro&) {
+    std::cerr << "A geração do arquivo de solicitação de saldo rescisório ainda não está disponível na linha de "
+                 "comando; nenhum arquivo foi gerado.\n";
+  };
+  TProgressoCli progresso(std::cerr, TProgressoCli::ErroEhTerminal());
+  const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, progresso, sessao);
+
+  if (r.erro) std::rethrow_exception(r.erro);
+  if (!r.sucesso && !r.cancelado && !listou) listar();
+  TArqFolha::RedefinirAposImportacao(sessao);
+  return CodigoSaidaExecucao(r);
+}
+
+}  // namespace tuvo::cli

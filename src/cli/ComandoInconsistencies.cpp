@@ -1,0 +1,36 @@
+// inconsistencies [--kind N] [--tsv]: the stored inconsistencies of a file kind
+// (1 payroll import, 2 balance load, 3 closing, 4 identification key, 5
+// processed guides; 1 by default), readable or as tab-separated lines.
+#include <iostream>
+
+#include "Cli.h"
+#include "ImpressaoInconsistencias.h"
+#include "app/Global.h"
+#include "persistence/Utilitarios.h"
+
+namespace tuvo::cli {
+
+int ComandoInconsistencies(TOpcoes& o) {
+  auto& args = o.argumentos;
+  std::optional<std::string> tipo;
+  bool tsv = false;
+  try {
+    tipo = TirarOpcao(args, "--kind");
+    tsv = TirarChave(args, "--tsv");
+  } catch (const std::runtime_error&) {
+    args.push_back("--kind");
+  }
+  const int kind = tipo ? TUtilitarios::TextoParaInteiro(*tipo) : 1;
+  if (!args.empty() || kind < 1 || kind > 5) {
+    std::cerr << "Uso: tuvo-cli inconsistencies [--kind 1..5] [--tsv]\n";
+    return SaidaErro;
+  }
+  if (!AbrirPrograma(o)) return SaidaErro;
+  if (tsv)
+    ImprimirInconsistenciasTsv(std::cout, global::SessaoAtual(), kind);
+  else
+    ImprimirInconsistencias(std::cout, global::SessaoAtual(), kind);
+  return SaidaOk;
+}
+
+}  // namespace tuvo::cli

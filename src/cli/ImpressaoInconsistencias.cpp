@@ -1,0 +1,98 @@
+#include "ImpressaoInconsistencias.h"
+
+#include "app/Global.h"
+#include "base/Texto.h"
+#include "domain/Inconsistencia.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+
+namespace tuvo::cli {
+
+namespace {
+
+using U = TUtilitarios;
+
+const char* NomeTipo(int tipo) {
+  switch (tipo) {
+    case 1:
+      return "importação de folha";
+    case 2:
+      return "carga de saldo rescisório";
+    case 3:
+      return "fechamento e arquivo rescisório";
+    case 4:
+      return "ocorrência de chave de identificação";
+    case 5:
+      return "guias processadas";
+    default:
+      return "arquivo";
+  }
+}
+
+// The catalogue text as the listings show it: for the payroll file, the period
+// of the collection dates in 201 and the competence and edition in 372.
+std::string TextoMensagem(TInconsistencia& i, TUtilitarios& u, int tipoArquivo) {
+  std::string texto = i.DescricaoMensagem;
+  if (tipoArquivo == 1 && i.NumeroMensagem == 201) {
+    texto = U::SubstituirParametros(texto, {u.FaixaProrata(true)});
+  } else if (tipoArquivo == 1 && i.NumeroMensagem == 372) {
+    const std::string c = texto::Aparar(i.Conteudo);
+    const std::string competencia = c.size() >= 6 ? c.substr(0, 2) + "/" + c.substr(2, 4) : c;
+    texto = U::SubstituirParametros(
+        texto, {competencia, global::DataEditalProrata > DataNula ? U::DataParaTexto(global::DataEditalProrata) : ""});
+  }
+  return texto;
+}
+
+}  // namespace
+
+std::string CampoTsv(const std::string& texto) {
+  std::string r = texto::ApararDireita(texto);
+  for (char& c : r)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return r;
+}
+
+void ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
+  TInconsistencia i(sessao);
+  i.Listar(std::to_string(tipoArquivo));
+  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo())
+    saida << i.NumeroMensagem << '\t' << CampoTsv(i.CodigoRegistro) << '\t' << i.LinhaErro << '\t'
+          << CampoTsv(i.Conteudo) << '\t' << CampoTsv(texto::Aparar(i.InscricaoEmpresa)) << '\t'
+          << CampoTsv(texto::Aparar(i.Pis)) << '\n';
+  saida.flush();
+}
+
+void ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
+  TInconsistencia i(sessao);
+  TUtilitarios u(sessao);
+  i.Listar(std::to_string(tipoArquivo));
+  const int total = i.TemDados() ? i.QuantidadeRegistros() : 0;
+  saida << "Inconsistências de " << NomeTipo(tipoArquivo) << " (tipo " << tipoArquivo << "): " << total << "\n";
+  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo()) {
+    saida << "\n";
+    if (i.LinhaErro > 0)
+      saida << "Linha " << i.LinhaErro;
+    else
+      saida << "Arquivo";
+    if (!texto::Aparar(i.CodigoRegistro).empty()) saida << ", registro " << texto::Aparar(i.CodigoRegistro);
+    saida << ": " << U::CompletarZeros(std::to_string(i.NumeroMensagem), 4) << " - " << TextoMensagem(i, u, tipoArquivo)
+          << "\n";
+    const std::string conteudo = CampoTsv(i.Conteudo);
+    if (!texto::Aparar(conteudo).empty()) saida << "  Conteúdo: " << conteudo << "\n";
+    const std::string inscricao = texto::Aparar(i.InscricaoEmpresa);
+    if (!inscricao.empty())
+      saida << "  Empregador: " << texto::Aparar(i.TipoInscricaoEmpresa) << " " << inscricao << " "
+            << texto::Aparar(i.RazaoSocialEmpresa) << "\n";
+    const std::string pis = texto::Aparar(i.Pis);
+    if (!pis.empty()) {
+      saida << "  Trabalhador: PIS " << pis << " " << texto::Aparar(i.NomeEmpregado);
+      if (!texto::Aparar(i.Categoria).empty()) saida << ", categoria " << texto::Aparar(i.Categoria);
+      if (!texto::Aparar(i.DataAdmissao).empty()) saida << ", admissão " << texto::Aparar(i.DataAdmissao);
+      saida << "\n";
+    }
+  }
+  saida.flush();
+}
+
+}  // namespace tuvo::cli

@@ -1,0 +1,234 @@
+// tuvo-cli import-payroll and inconsistencies, run as programs: a new program
+// folder's sample file imports; a refused file ends with status 2 and the
+// stored inconsistencies, printed as "inconsistencies --kind 1" prints them;
+// Ctrl+C during the load ends with 130 and nothing stored. The printer's
+// formats are checked directly over recorded rows.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "ImpressaoInconsistencias.h"
+#include "app/PastaPrograma.h"
+#include "domain/Inconsistencia.h"
+#include "files/GeradorFolha.h"
+#include "persistence/IbxUtils.h"
+#include "support/BancoTeste.h"
+
+namespace fs = std::filesystem;
+using namespace tuvo;
+
+extern char** environ;
+
+namespace {
+
+struct TSaida {
+  int codigo = -1;
+  std::string saida;
+};
+
+// Runs tuvo-cli with the arguments; answers the exit status and standard output.
+TSaida Rodar(const std::string& argumentos) {
+  const std::string cmd = std::string(TUVO_CLI_PATH) + " " + argumentos + " 2>/dev/null";
+  TSaida r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.saida.append(buf.data(), n);
+  const int rc = pclose(p);
+  r.codigo = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return r;
+}
+
+std::string Dir(const fs::path& pasta) { return "--dir '" + pasta.string() + "'"; }
+
+int ContarVinculos(const fs::path& pasta) {
+  TIbxUtils s;
+  s.CaminhoBanco = TPastaPrograma::ArquivoBanco(pasta).string();
+  s.Usuario = "SYSDBA";
+  s.Senha = "quintobar";
+  s.Conectar();
+  const int n = s.AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG04_VINCULO_EMPREGATICIO")->Campo("N").AsInteger();
+  s.Encerrar();
+  return n;
+}
+
+std::string Ler(const fs::path& arquivo) {
+  std::ifstream in(arquivo, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A program folder whose index edition is the sample of March 2024 (pinned,
+// whatever month the tests run in).
+fs::path PastaMarco2024(const std::string& nome) {
+  const fs::path pasta = teste::PastaTeste(nome) / "programa";
+  EXPECT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
+  EXPECT_EQ(Rodar(Dir(pasta) + " indexes sample --month 2024-03").codigo, 0);
+  return pasta;
+}
+
+TEST(CliImportPayroll, AmostraDaPastaNovaImporta) {
+  const fs::path pasta = teste::PastaTeste(teste::NomeTesteAtual()) / "programa";
+  ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
+  const fs::path amostra = TPastaPrograma::ArquivoAmostra(pasta);
+  ASSERT_TRUE(fs::exists(amostra));
+  const std::string conteudo = Ler(amostra);
+
+  const auto r = Rodar(Dir(pasta) + " import-payroll '" + amostra.string() + "'");
+  EXPECT_EQ(r.codigo, 0) << r.saida;
+  EXPECT_NE(r.saida.find("990074"), std::string::npos);
+  EXPECT_NE(r.saida.find("Resposta: Não"), std::string::npos);  // the balance request is declined by default
+  EXPECT_EQ(ContarVinculos(pasta), TGeradorFolha::OpcoesAmostra(2024, 3).trabalhadores);
+
+  // A second init keeps the file; importing it again updates the same links.
+  ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
+  EXPECT_EQ(Ler(amostra), conteudo);
+  EXPECT_EQ(Rodar(Dir(pasta) + " import-payroll '" + amostra.string() + "' --yes").codigo, 0);
+  EXPECT_EQ(ContarVinculos(pasta), TGeradorFolha::OpcoesAmostra(2024, 3).trabalhadores);
+}
+
+TEST(CliImportPayroll, RecusadoTerminaCom2EListaAsInconsistencias) {
+  const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
+  auto folha = TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3));
+  std::vector<size_t> trabalhadores;
+  for (size_t i = 0; i < folha.linhas.size(); ++i)
+    if (folha.linhas[i].rfind("40", 0) == 0) trabalhadores.push_back(i);
+  ASSERT_GE(trabalhadores.size(), 2u);
+  const std::string& a = folha.linhas[trabalhadores[0]];
+  const std::string& b = folha.linhas[trabalhadores[1]];
+  folha.linhas[trabalhadores[0]].replace(135, 1, "X");  // a worker's sex that is not a digit
+  folha.linhas[trabalhadores[1]].replace(253, 1, "Z");  // an alimony indicator that does not exist
+  const fs::path arquivo = pasta / "recusado.re";
+  ASSERT_TRUE(folha.Gravar(arquivo));
+
+  const auto importacao = Rodar(Dir(pasta) + " import-payroll --tsv '" + arquivo.string() + "'");
+  EXPECT_EQ(importacao.codigo, 2);
+  const auto lista = Rodar(Dir(pasta) + " inconsistencies --kind 1 --tsv");
+  EXPECT_EQ(lista.codigo, 0);
+  EXPECT_EQ(lista.saida, "11\t40\t" + std::to_string(trabalhadores[0] + 1) + "\tSexo: X\t" + a.substr(3, 14) + "\t" +
+                             a.substr(32, 11) + "\n" + "82\t40\t" + std::to_string(trabalhadores[1] + 1) + "\tZ\t" +
+                             b.substr(3, 14) + "\t" + b.substr(32, 11) + "\n");
+  ASSERT_GE(importacao.saida.size(), lista.saida.size());
+  EXPECT_EQ(importacao.saida.substr(importacao.saida.size() - lista.saida.size()), lista.saida);
+  EXPECT_EQ(ContarVinculos(pasta), 0);
+
+  // Readable: the catalogue text.
+  const auto legivel = Rodar(Dir(pasta) + " inconsistencies");
+  EXPECT_NE(legivel.saida.find("Linha " + std::to_string(trabalhadores[0] + 1) +
+                               ", registro 40: 0011 - Campo deve conter somente números."),
+            std::string::npos);
+  EXPECT_NE(legivel.saida.find("Conteúdo: Sexo: X"), std::string::npos);
+
+  // A file that cannot be opened: 151 with its name, whatever the answers.
+  const auto inexistente = Rodar(Dir(pasta) + " import-payroll --tsv --no '" + (pasta / "nada.re").string() + "'");
+  EXPECT_EQ(inexistente.codigo, 2);
+  // The content holds 70 characters.
+  EXPECT_NE(inexistente.saida.find("151\t\t0\t" + (pasta / "nada.re").string().substr(0, 70) + "\t\t\n"),
+            std::string::npos)
+      << inexistente.saida;
+}
+
+TEST(CliImportPayroll, CtrlCDuranteACargaTerminaCom130SemNadaGravado) {
+  const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
+  TOpcoesFolha o;
+  o.empresas = 50;
+  o.trabalhadores = 10000;
+  o.anoEdital = 2024;
+  o.mesEdital = 3;
+  const fs::path arquivo = pasta / "grande.re";
+  ASSERT_TRUE(TGeradorFolha::Gerar(o).Gravar(arquivo));
+
+  int erros[2];
+  ASSERT_EQ(pipe(erros), 0);
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_adddup2(&acoes, erros[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&acoes, erros[0]);
+  const std::string cli = TUVO_CLI_PATH, d = pasta.string(), a = arquivo.string();
+  char* argv[] = {const_cast<char*>(cli.c_str()),      const_cast<char*>("--dir"),   const_cast<char*>(d.c_str()),
+                  const_cast<char*>("import-payroll"), const_cast<char*>(a.c_str()), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, cli.c_str(), &acoes, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&acoes);
+  close(erros[1]);
+
+  // Interrupted once the load has begun.
+  std::string lido;
+  char buf[256];
+  ssize_t n;
+  while (lido.find("Etapa: Incluindo informações na base") == std::string::npos &&
+         (n = read(erros[0], buf, sizeof buf)) > 0)
+    lido.append(buf, static_cast<size_t>(n));
+  kill(pid, SIGINT);
+  while (read(erros[0], buf, sizeof buf) > 0) {
+  }
+  close(erros[0]);
+  int estado = 0;
+  waitpid(pid, &estado, 0);
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), 130);
+  EXPECT_EQ(ContarVinculos(pasta), 0);
+}
+
+// ------------------------------------------------------------- printer
+
+class ImpressaoInconsistencias : public ::testing::Test {
+ protected:
+  teste::TBancoTeste db{teste::NomeTesteAtual()};
+
+  void Gravar(int numero, int arquivo, const std::string& registro, int linha, const std::string& conteudo,
+              const std::string& inscricao, const std::string& pis) {
+    TInconsistencia i(db.Sessao());
+    i.NumeroMensagem = numero;
+    i.NumeroArquivo = arquivo;
+    i.CodigoRegistro = registro;
+    i.LinhaErro = linha;
+    i.Conteudo = conteudo;
+    i.TipoInscricaoEmpresa = inscricao.empty() ? "" : "1";
+    i.InscricaoEmpresa = inscricao;
+    i.Pis = pis;
+    ASSERT_EQ(i.Gravar(), TInconsistencia::GravacaoOk);
+  }
+};
+
+TEST_F(ImpressaoInconsistencias, TsvUmaLinhaPorInconsistenciaNaOrdemGravada) {
+  Gravar(385, 1, "", 0, "", "", "");
+  Gravar(11, 1, "40", 12, "Sexo:\tX\nY", "11222333000181", "20000000013");
+  Gravar(201, 1, "00", 1, "22032024", "", "");
+  Gravar(135, 2, "10", 3, "outro tipo", "", "");
+  std::ostringstream s;
+  cli::ImprimirInconsistenciasTsv(s, db.Sessao(), 1);
+  EXPECT_EQ(s.str(),
+            "385\t\t0\t\t\t\n"
+            "11\t40\t12\tSexo: X Y\t11222333000181\t20000000013\n"
+            "201\t00\t1\t22032024\t\t\n");
+}
+
+TEST_F(ImpressaoInconsistencias, LegivelComOTextoDoCatalogoEOPeriodoDaTabela) {
+  db.Executar(
+      "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
+      "('2024-03-01', '2024-03-11')");
+  db.Executar(
+      "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
+      "('2024-03-01', '2024-04-09')");
+  Gravar(201, 1, "00", 1, "08032024", "", "");
+  std::ostringstream s;
+  cli::ImprimirInconsistencias(s, db.Sessao(), 1);
+  EXPECT_NE(s.str().find("(tipo 1): 1"), std::string::npos) << s.str();
+  EXPECT_NE(s.str().find("Linha 1, registro 00: 0201 - Data de recolhimento fora do período permitido: 11/03/2024 à "
+                         "09/04/2024"),
+            std::string::npos)
+      << s.str();
+  EXPECT_NE(s.str().find("Conteúdo: 08032024"), std::string::npos);
+}
+
+}  // namespace
