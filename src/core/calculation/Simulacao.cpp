@@ -16,6 +16,7 @@
 #include "domain/Trabalhador.h"
 #include "domain/Vinculo.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "ui/Mensageiro.h"
@@ -154,6 +155,8 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
   Trabalhadores.clear();
   TIbxUtils& sessao = Sessao();
   U util(sessao, Mensageiro());
+  // Reference tables do not change during the run: each distinct lookup once.
+  TMemoriaReferencias referencias(sessao);
 
   // 1. The responsible, and a clean slate of closing inconsistencies.
   TResponsavel responsavel(sessao);

@@ -20,6 +20,7 @@
 #include "domain/Vinculo.h"
 #include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
 #include "tree/IconeArvore.h"
 #include "ui/Mensageiro.h"
@@ -795,6 +796,8 @@ bool TArvore::Participar(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao
 bool TArvore::ParticiparEmpresa(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3) {
   const int e = EmpresaDoIndice(IndiceDoNo(no));
   if (e < 0) return true;
+  // Reference tables do not change during the run: each distinct lookup once.
+  TMemoriaReferencias referencias(Sessao());
   TContexto ctx(Sessao(), nullptr, nullptr);
   bool falhou = false;
   const size_t ie = static_cast<size_t>(e);
@@ -808,6 +811,7 @@ bool TArvore::ParticiparEmpresa(TNoArvore no, IVisaoArvore& visao, bool incluirS
 }
 
 bool TArvore::ParticiparTodos(IVisaoArvore& visao, bool incluirSituacao3) {
+  TMemoriaReferencias referencias(Sessao());
   TContexto ctx(Sessao(), nullptr, nullptr);
   bool falhou = false;
   for (size_t e = 1; e < registros_.size(); ++e) {
