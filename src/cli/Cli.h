@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,5 +52,13 @@ int ComandoIndexes(TOpcoes& o);
 int ComandoImportPayroll(TOpcoes& o);
 int ComandoInconsistencies(TOpcoes& o);
 int ComandoCalc(TOpcoes& o);
+int ComandoTree(TOpcoes& o);
+int ComandoMovement(TOpcoes& o);
+int ComandoMark(TOpcoes& o);
+int ComandoUnmark(TOpcoes& o);
+int ComandoWithdraw(TOpcoes& o);
+int ComandoSimulate(TOpcoes& o);
+// The box the main window shows for a closed node a command cannot change.
+void RecusarItem();
 
 }  // namespace tuvo::cli

@@ -58,8 +58,8 @@ void ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipo
   i.Listar(std::to_string(tipoArquivo));
   for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo())
     saida << i.NumeroMensagem << '\t' << CampoTsv(i.CodigoRegistro) << '\t' << i.LinhaErro << '\t'
-          << CampoTsv(i.Conteudo) << '\t' << CampoTsv(texto::Aparar(i.InscricaoEmpresa)) << '\t'
-          << CampoTsv(texto::Aparar(i.Pis)) << '\n';
+          << CampoTsv(i.Conteudo) << '\t' << TUtilitarios::ApenasDigitos(i.InscricaoEmpresa) << '\t'
+          << TUtilitarios::ApenasDigitos(i.Pis) << '\n';
   saida.flush();
 }
 

@@ -21,7 +21,6 @@
 
 #include "ArvoreWidget.h"
 #include "Carregando.h"
-#include "CarregadorArvore.h"
 #include "CursorEspera.h"
 #include "DialogoArquivoFolha.h"
 #include "ImportacaoFolha.h"
@@ -34,6 +33,7 @@
 #include "app/TratadorExcecao.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
+#include "tree/Arvore.h"
 #include "tree/IconeArvore.h"
 
 namespace tuvo::gui {
@@ -65,7 +65,10 @@ TfrmPrincipal::TfrmPrincipal(TMontador montador, QWidget* pai) : QMainWindow(pai
   if (!montador_)
     montador_ = [](IVisaoArvore& v) {
       bool ok = false;
-      ComTratamento([&] { ok = TCarregadorArvore::Montar(global::SessaoAtual(), v); });
+      ComTratamento([&] {
+        if (!global::Arvore) global::Arvore = std::make_unique<TArvore>();
+        ok = global::Arvore->MontarArvore(v);
+      });
       return ok;
     };
 

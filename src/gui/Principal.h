@@ -47,8 +47,8 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   // Builds the company tree into the view; answers whether it succeeded.
   using TMontador = std::function<bool(IVisaoArvore&)>;
 
-  // With no builder, the tree comes from the provisional loader over the
-  // process-wide session.
+  // With no builder, the tree comes from the process-wide company tree model
+  // (global::Arvore, created when missing).
   explicit TfrmPrincipal(TMontador montador = {}, QWidget* pai = nullptr);
   ~TfrmPrincipal() override;
 

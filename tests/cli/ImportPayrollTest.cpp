@@ -202,7 +202,7 @@ class ImpressaoInconsistencias : public ::testing::Test {
 
 TEST_F(ImpressaoInconsistencias, TsvUmaLinhaPorInconsistenciaNaOrdemGravada) {
   Gravar(385, 1, "", 0, "", "", "");
-  Gravar(11, 1, "40", 12, "Sexo:\tX\nY", "11222333000181", "20000000013");
+  Gravar(11, 1, "40", 12, "Sexo:\tX\nY", "11.222.333/0001-81", "200.00000.01-3");  // digits only when listed
   Gravar(201, 1, "00", 1, "22032024", "", "");
   Gravar(135, 2, "10", 3, "outro tipo", "", "");
   std::ostringstream s;

@@ -23,6 +23,7 @@
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
+#include "tree/Arvore.h"
 #include "tree/IconeArvore.h"
 
 namespace fs = std::filesystem;
@@ -315,6 +316,38 @@ TEST_F(PrincipalTest, ReloadingRebuildsTheTreeAndReadsThePaymentDateAgain) {
   EXPECT_EQ(Arvore().Selecionado(), Arvore().Primeiro());
   EXPECT_EQ(Arvore().Icone(No("MERCADO BOA VISTA LTDA")), icone::EmpresaNaoParticipante);
   EXPECT_EQ(Arvore().Icone(No("OFICINA SAO JORGE ME")), icone::EmpresaNaoParticipante);
+}
+
+TEST_F(PrincipalTest, TheTreeComesFromTheCompanyTreeModel) {
+  Abrir();
+  // An account of JOSE's link whose bank name differs, pending confirmation.
+  Executar(
+      "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_CONTA_EMPRESA) "
+      "VALUES (1, 45723174000110, 12022334455, 1, '2010-06-10', 'JOSE C LIMA', 888, 0, 0)");
+  Executar(
+      "INSERT INTO ZQMTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, NU_EMPREGADO_TORVI_ALT_CDSTL) "
+      "VALUES (1, 45723174000110, 12022334455, 1, '2010-06-10', 406, 'JOSE C LIMA', 'N', 888)");
+  ASSERT_TRUE(janela->RecarregarArvore());
+  const TNoArvore alteracao = No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA/JOSE C LIMA");
+  EXPECT_EQ(Arvore().Icone(alteracao), icone::AlteracaoCadastral);
+  EXPECT_EQ(Arvore().Icone(No("OFICINA SAO JORGE ME")), icone::EmpresaFechada);
+  EXPECT_EQ(Arvore().Icone(No("OFICINA SAO JORGE ME/PEDRO HENRIQUE ALVES")), icone::TrabalhadorGuiaProcessada);
+  // The model's records are the nodes of the window's tree.
+  ASSERT_TRUE(global::Arvore);
+  EXPECT_EQ(global::Arvore->Quantidade(), static_cast<int>(Arvore().Quantidade()));
+  ASSERT_TRUE(global::Arvore->Posicionar(alteracao));
+  EXPECT_EQ(global::Arvore->Atual().TipoNo, "C");
+  EXPECT_EQ(global::Arvore->Atual().Pis, 12022334455);
+}
+
+TEST_F(PrincipalTest, WithoutAResponsibleTheTreeIsEmpty) {
+  AbrirPrograma();
+  Executar("UPDATE ZQMTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'E' WHERE IC_ESTADO_EMPRESA = 'R'");
+  janela = std::make_unique<TfrmPrincipal>();
+  EXPECT_FALSE(Arvore().Primeiro());
+  EXPECT_FALSE(janela->Estado()[C::Alterar].habilitado);
 }
 
 TEST_F(PrincipalTest, ATreeThatCannotBeBuiltLeavesSelectionCommandsDisabled) {

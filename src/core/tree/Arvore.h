@@ -1,11 +1,277 @@
-// The employer/worker tree model.
+// The company tree model: one record per node of the tree the main window shows
+// (the responsible, its employers, their worker links and the pending cadastral
+// changes under them), positioning by node or key, the participation commands
+// that move links in and out of the movement, and the participation checks.
+// It drives any IVisaoArvore; it keeps no view of its own.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Datas.h"
+#include "tree/VisaoArvore.h"
 
 namespace tuvo {
 
+class TIbxUtils;
+class TInconsistencia;
+class TNegocio;
+class TEstabelecimento;
+class TResponsavel;
+class TUtilitarios;
+class TVinculo;
+
+namespace ui {
+class IMensageiro;
+class IProgresso;
+}  // namespace ui
+
+// One node of the tree. Root and employer records have Pis 0; a worker record
+// ("F") and the cadastral-change records ("C") under it carry the link key and
+// the link's movement state; an employer record carries the employer node state
+// (0 none marked, 1 some marked, 2 every link closed).
+struct TRecArvore {
+  int16_t TipoInscricao = 0;
+  int64_t Inscricao = 0;
+  int64_t Pis = 0;
+  int16_t Categoria = 0;
+  TDataHora DataAdmissao = DataNula;  // DataNula: the link has no admission date
+  int16_t EstadoMovimento = 0;
+  TNoArvore NoArvore;
+  int16_t Situacao = -1;  // the bank's account situation; -1 when none is loaded
+  std::string TipoNo;     // "F" worker, "C" cadastral change, else IC_ESTADO_EMPRESA
+  bool PendenteValidacao = false;
+
+  bool Trabalhador() const { return TipoNo == "F"; }
+  bool Alteracao() const { return TipoNo == "C"; }
+  bool Empresa() const { return TipoNo == "E" || TipoNo == "A"; }
+};
+
+using TArrArvore = std::vector<TRecArvore>;
+
+// Sets of movement states given to the counting and withdrawing operations.
+using TEstados = std::vector<int>;
+
 class TArvore {
  public:
-  TArvore() = default;
+  // Uses the process-wide session and message port, looked up at each call (the
+  // process creates its tree model before the session exists).
+  TArvore();
+  // Bound to a session and a message port (tests, tools).
+  TArvore(TIbxUtils& sessao, ui::IMensageiro& mensageiro);
+  ~TArvore();
+  TArvore(const TArvore&) = delete;
+  TArvore& operator=(const TArvore&) = delete;
+
+  // Validation modes and contexts of ValidarParticipacao.
+  static constexpr int ModoMensagem = 1;        // first failure shown as "FE" + code
+  static constexpr int ModoInconsistencia = 2;  // every failure recorded (file kind 3)
+
+  // ------------------------------------------------------------- building
+
+  // Clears the records and the view and builds both from the database with one
+  // query. False (MensagemErro says why, the view left empty) when the database
+  // has no responsible or anything raised. With a progress display, advances it
+  // once per row read.
+  bool MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso = nullptr);
+  // Reloads the payment date of the open movement, rebuilds the tree and, when
+  // that succeeds, selects its first node.
+  bool RecarregarArvore(IVisaoArvore& visao, ui::IProgresso* progresso = nullptr);
+
+  // ------------------------------------------------------------ navigation
+  // Each positioning answers whether a record was found; the current record
+  // stays otherwise.
+
+  bool Posicionar(TNoArvore no);
+  // The employer record ("E" or "A") with that inscription (any type, the first
+  // in tree order), or with that type and inscription.
+  bool PosicionarEmpresa(int64_t inscricao);
+  bool PosicionarEmpresa(int tipo, int64_t inscricao);
+  // The first worker or cadastral-change record of the employer.
+  bool PosicionarPrimeiroTrabalhador(int tipo, int64_t inscricao);
+  // The record of that link and node type ("F" or "C": the first change).
+  bool PosicionarVinculo(int tipo, int categoria, const std::string& tipoNo, TDataHora admissao, int64_t pis,
+                         int64_t inscricao);
+  // First / next record; an empty model raises ENegocio "Árvore vazia.".
+  // Proximo answers false past the last record.
+  void Primeiro();
+  bool Proximo();
+
+  // The current record; ENegocio when none is current.
+  const TRecArvore& Atual() const;
+  bool TemAtual() const { return atual_ >= 0; }
+  int IndiceAtual() const { return atual_; }
+  const TArrArvore& Registros() const { return registros_; }
+  // The record of a node (nullptr for a node the model does not know).
+  const TRecArvore* Registro(TNoArvore no) const;
+
+  // Upper-cased, trimmed NO_RAZAO_SOCIAL / NO_EMPREGADO of the current record's
+  // employer / worker, read from the database (empty when not found).
+  std::string NomeEmpresa();
+  std::string NomeTrabalhador();
+
+  // ------------------------------------------------------------- counting
+
+  int Quantidade() const { return static_cast<int>(registros_.size()); }
+  // Employer and worker records in state 1.
+  int ContarParticipantes() const;
+  // Worker and cadastral-change records whose state is in the set; with
+  // paraNoPrimeiro, 1 as soon as one is found.
+  int ContarPorEstado(const TEstados& estados, bool paraNoPrimeiro) const;
+  // Worker and cadastral-change records of the employer of the node (all, or
+  // only those whose state is in the set).
+  int ContarTrabalhadores(TNoArvore no) const;
+  int ContarTrabalhadoresPorEstado(TNoArvore no, const TEstados& estados) const;
+  // From the employer's links in the database (states 0 to 3): 1 when any is 1;
+  // else 2 when none is 0 and there is at least one; else 0.
+  int EstadoEmpresa(int tipo, int64_t inscricao);
+  // The same rule over the employer's worker records.
+  int EstadoEmpresaPelosRegistros(size_t indiceEmpresa) const;
+
+  // ---------------------------------------------------------- participation
+
+  // The warning code to ask about before marking ("0415" to "0418", "0435"), or
+  // empty. modo 0: the whole tree; 1: the employer of the node; 2: the worker.
+  std::string AvisoSituacaoConta(TNoArvore no, int modo);
+
+  // Marks one worker (validation in message mode, context "PARTICIPAR"). Does
+  // nothing and answers false when incluirSituacao3 is false, the node is not a
+  // worker or its link is closed. True when the link was marked.
+  bool Participar(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3);
+  // Marks every open worker of the employer (and, unless incluirSituacao3, not
+  // those whose account situation is 3), recording failures (context
+  // "PARTICIPAR_EMPRESA"). False when any worker failed.
+  bool ParticiparEmpresa(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3);
+  // The same over every employer (context "PARTICIPAR_RESP"). True when any
+  // worker failed.
+  bool ParticiparTodos(IVisaoArvore& visao, bool incluirSituacao3);
+  // One worker out of the movement (state 0); the employer's state is read
+  // again from the database.
+  void Desmarcar(TNoArvore no, IVisaoArvore& visao);
+  // Every link of the employer whose state is in the set goes to state 0; the
+  // employer's state follows from its workers.
+  void RetirarEmpresa(TNoArvore no, IVisaoArvore& visao, const TEstados& estados);
+  // RetirarEmpresa for every employer record, Desmarcar for every worker record,
+  // whose state is in the set.
+  void RetirarTodos(IVisaoArvore& visao, const TEstados& estados);
+  // One worker closed (state 2).
+  void Fechar(TNoArvore no, IVisaoArvore& visao);
+  // The employer's state (the node is the employer or one of its workers) from
+  // its worker records, with its icon.
+  void AtualizarEstadoEmpresa(TNoArvore no, IVisaoArvore& visao);
+
+  // Withdraws the closing of the node's scope (the root: everything; an
+  // employer; a worker) in one transaction: clears the computed amounts, returns
+  // the closed and guide-processed links to state 0, recomputes the balance
+  // complements and deletes the cadastral changes. Any error undoes the database
+  // and the records and is raised again.
+  void RetirarFechamento(TNoArvore no, IVisaoArvore& visao);
+
+  // The participation validation of a link (a TVinculo with its row loaded; any
+  // other object raises ENegocio). Contexts "PARTICIPAR", "PARTICIPAR_EMPRESA",
+  // "PARTICIPAR_RESP", "SIMULACAO", "FECHAMENTO". With no responsible given,
+  // the responsible is loaded; with no inconsistency writer, one is created (a
+  // run over many links passes its own, which reads the message catalogue once).
+  // False when anything failed.
+  bool ValidarParticipacao(int modo, TNegocio* vinculo, const std::string& contexto,
+                           TEstabelecimento* responsavel = nullptr, TInconsistencia* registro = nullptr);
+
+  // Records a closing inconsistency (file kind 3) with the code for the link,
+  // naming the responsible (loaded when none is given), the employer and the worker.
+  void RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo, TEstabelecimento* responsavel = nullptr,
+                               TInconsistencia* registro = nullptr);
+
+  // Deletes the open movement and forgets its payment date.
+  void ApagarAbertura();
+
+  // ----------------------------------------------- keeping in step with edits
+
+  // Adds a node (under the root for "E"/"A", under an employer for "F", or a new
+  // root without a parent) with its record; a worker's record goes right after
+  // its employer's records and every other worker node of the same PIS takes
+  // the new text.
+  TNoArvore IncluirNo(IVisaoArvore& visao, TNoArvore pai, const std::string& texto, const TRecArvore& registro,
+                      int icone);
+  // New text; an employer ("A"/"E" at level 1) also takes the given type and
+  // inscription into its records and its workers' (an "A" also renames the
+  // root); a worker renames every worker node of the same PIS.
+  void RenomearNo(IVisaoArvore& visao, TNoArvore no, const std::string& texto, int tipo = 0, int64_t inscricao = 0);
+  // Removes an employer with its workers, or one worker (then the employer's
+  // state is recomputed), with their records.
+  void ExcluirNo(IVisaoArvore& visao, TNoArvore no);
+  void Reordenar(IVisaoArvore& visao);
+
+  // The first worker record not closed (state other than 2) when the tree holds
+  // more than its root; no node otherwise (the balance-complement offer after a
+  // movement is opened).
+  TNoArvore PrimeiroTrabalhadorNaoFechado() const;
+
+  // Why the last build failed.
+  std::string MensagemErro;
+  // Code of the last failed participation check (empty when it passed).
+  std::string CodigoErro;
+
+ private:
+  struct TChaveRegistro {
+    char tipoNo = 0;
+    int tipo = 0;
+    int64_t inscricao = 0;
+    int64_t pis = 0;
+    int categoria = 0;
+    long long admissao = 0;  // whole day; 0 when absent
+    bool operator==(const TChaveRegistro&) const = default;
+  };
+  struct THashChave {
+    size_t operator()(const TChaveRegistro& k) const noexcept;
+  };
+  struct TContexto;
+
+  TIbxUtils& Sessao() const;
+  ui::IMensageiro& Mensageiro() const;
+  TUtilitarios Utilitarios() const;
+
+  static TChaveRegistro ChaveDe(const TRecArvore& r);
+  static TChaveRegistro ChaveVinculo(char tipoNo, int tipo, int64_t inscricao, int64_t pis, int categoria,
+                                     TDataHora admissao);
+  void Reindexar();
+  int IndiceDoNo(TNoArvore no) const;
+  int IndiceEmpresa(int tipo, int64_t inscricao) const;
+  int IndiceVinculo(char tipoNo, int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao) const;
+  // The employer record the record at the index belongs to (itself for an
+  // employer); -1 for the root.
+  int EmpresaDoIndice(int indice) const;
+  // Index after the last worker record of the employer at the index.
+  size_t FimDaEmpresa(size_t indiceEmpresa) const;
+
+  void GravarEstado(const TRecArvore& r, int estado);
+  // The record's link (and its cadastral-change records) take the state and icon.
+  void DefinirEstadoVinculo(size_t indice, int estado, IVisaoArvore& visao);
+  void DefinirEstadoEmpresa(size_t indice, int estado, IVisaoArvore& visao);
+
+  bool MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, int modo, const std::string& contexto);
+  bool Validar(TContexto& ctx, int modo, TVinculo& vinculo, const std::string& contexto);
+  void Reportar(TContexto& ctx, int modo, TVinculo& vinculo, const std::string& codigo);
+  std::unique_ptr<TVinculo> CarregarVinculo(const TRecArvore& r, std::string& codigo);
+  // Removes the cadastral-change records (and nodes) the function chooses.
+  void RemoverAlteracoes(IVisaoArvore& visao, const std::function<bool(const TRecArvore&)>& escolher);
+  // The closing withdrawal's steps over the balance complements and the
+  // cadastral changes, for everything (negative values), an employer or a link.
+  // Raise on a database error.
+  void AtualizarComplementos(int tipo, int categoria, TDataHora admissao, int64_t pis, int64_t inscricao);
+  void ExcluirAlteracoes(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao);
+
+  TIbxUtils* sessao_ = nullptr;
+  ui::IMensageiro* mensageiro_ = nullptr;
+
+  TArrArvore registros_;
+  int atual_ = -1;
+  std::unordered_map<TNoArvore, size_t> porNo_;
+  std::unordered_map<TChaveRegistro, size_t, THashChave> porChave_;
+  std::unordered_map<int64_t, size_t> porInscricao_;
 };
 
 }  // namespace tuvo

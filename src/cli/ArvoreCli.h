@@ -1,0 +1,48 @@
+// What the tree commands of the command line share: opening the program folder
+// and building the company tree into a view kept in memory, reading the scope
+// options (--all, --employer E, --link L) and finding the node they name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Cli.h"
+#include "domain/ChaveVinculo.h"
+#include "tree/VisaoArvoreMemoria.h"
+
+namespace tuvo {
+class TArvore;
+}
+
+namespace tuvo::cli {
+
+struct TEscopo {
+  enum class Tipo { Todos, Empresa, Vinculo } tipo = Tipo::Todos;
+  int tipoInscricao = 0;
+  int64_t inscricao = 0;
+  TChaveVinculo chave;
+};
+
+// Takes --all, --employer and --link out of the arguments: at most one of them
+// (exactly one when obrigatorio); none gives Todos. nullopt with the reason in
+// erro when they are wrong.
+std::optional<TEscopo> LerEscopo(std::vector<std::string>& args, bool obrigatorio, std::string& erro);
+
+// Opens the program and builds the process-wide tree model into the view.
+// False (the reason printed) when either fails.
+bool AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao);
+
+// The node of the scope: the root for Todos; no node (a message printed) when the
+// employer or the link is not in the tree.
+TNoArvore NoDoEscopo(TArvore& arvore, const TEscopo& escopo);
+
+// The link and the employer in the form the arguments take (14-digit
+// inscription, 11-digit PIS, DDMMYYYY; an absent admission date left empty).
+std::string EscreverVinculo(const TChaveVinculo& chave);
+std::string EscreverEmpresa(int tipo, int64_t inscricao);
+
+// The process-wide tree model (created when missing).
+TArvore& ArvoreGlobal();
+
+}  // namespace tuvo::cli

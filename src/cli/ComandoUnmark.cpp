@@ -1,0 +1,52 @@
+// unmark (--all | --employer E | --link L): takes marked links out of the open
+// movement; closed nodes are refused.
+#include <iostream>
+
+#include "ArvoreCli.h"
+#include "tree/Arvore.h"
+
+namespace tuvo::cli {
+
+int ComandoUnmark(TOpcoes& o) {
+  std::string erro;
+  const auto escopo = LerEscopo(o.argumentos, true, erro);
+  if (!escopo || !o.argumentos.empty()) {
+    std::cerr
+        << (erro.empty() ? "argumento desconhecido: " + o.argumentos.front() : erro) << "\n"
+        << "Uso: tuvo-cli unmark (--all | --employer TIPO,INSCRICAO | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA)\n";
+    return SaidaErro;
+  }
+  TVisaoArvoreMemoria visao;
+  if (!AbrirArvore(o, visao)) return SaidaErro;
+  TArvore& arvore = ArvoreGlobal();
+  const TNoArvore no = NoDoEscopo(arvore, *escopo);
+  if (!no) return SaidaErro;
+  const TRecArvore registro = *arvore.Registro(no);
+  if (escopo->tipo != TEscopo::Tipo::Todos && registro.EstadoMovimento >= 2) {
+    RecusarItem();
+    return SaidaRecusado;
+  }
+  switch (escopo->tipo) {
+    case TEscopo::Tipo::Vinculo:
+      arvore.Desmarcar(no, visao);
+      break;
+    case TEscopo::Tipo::Empresa:
+      arvore.RetirarEmpresa(no, visao, {1});
+      break;
+    case TEscopo::Tipo::Todos: {
+      std::vector<TNoArvore> participantes;
+      for (const auto& r : arvore.Registros())
+        if (r.Empresa() && r.EstadoMovimento == 1 && &r != &arvore.Registros().front())
+          participantes.push_back(r.NoArvore);
+      for (TNoArvore e : participantes) arvore.RetirarEmpresa(e, visao, {1});
+      break;
+    }
+  }
+  int marcados = 0;
+  for (const auto& r : arvore.Registros())
+    if (r.Trabalhador() && r.EstadoMovimento == 1) ++marcados;
+  std::cout << "Vínculos participantes: " << marcados << "\n";
+  return SaidaOk;
+}
+
+}  // namespace tuvo::cli

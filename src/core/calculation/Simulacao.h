@@ -1,0 +1,109 @@
+// The simulation of the open movement: every marked link of the scope (all, an
+// employer or one link) is validated again and computed, links that fail are
+// taken out of the movement and recorded as closing inconsistencies, and the
+// amounts are gathered per employer and per worker for the simulation screen.
+// Nothing computed is stored.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Datas.h"
+#include "tree/VisaoArvore.h"
+
+namespace tuvo {
+
+class TArvore;
+class TIbxUtils;
+class TVinculo;
+
+namespace ui {
+class IMensageiro;
+}
+
+// One employer of the simulation screen's first tab.
+struct TLinhaEmpresaSimulacao {
+  int TipoInscricao = 0;
+  int64_t Inscricao = 0;
+  std::string RazaoSocial;  // upper case
+  TDataHora DataPrevistaPagamento = DataNula;
+  double ValorRecolher = 0;
+
+  // CNPJ with its mask for type 1, otherwise the number in 12 digits.
+  std::string InscricaoFormatada() const;
+};
+
+// One computed link: the worker table of the simulation screen.
+struct TLinhaTrabalhadorSimulacao {
+  int Tipo_Inscricao = 0;
+  int64_t Nu_Inscricao = 0;
+  std::string Nu_pis;  // 11 digits
+  TDataHora Dt_admissao = DataNula;
+  int Nu_Categoria = 0;
+  TDataHora Dt_movimentacao = DataNula;
+  double Remu406 = 0;  // VR_REMUNERACAO_ANTERIOR_RSCSO
+  double Remu407 = 0;  // VR_REMUNERACAO_RESCISAO
+  double Remu408 = 0;  // VR_AVISO_PREVIO
+  double Remu400 = 0;  // VR_SALDO_RESCISORIO
+  double Val_Tot_Rec = 0;
+  std::string NomeTrabalhador;  // at most 45 characters
+};
+
+// How a simulation ended; each outcome but Concluida was shown to the user.
+enum class ResultadoSimulacao {
+  Concluida,           // links were computed: the screen shows the rows
+  SemParticipantes,    // FE0108: nothing of the scope takes part
+  SemAbertura,         // FE0062: no movement is open
+  ValorInvalido,       // FE0372: a computed total was not a valid amount; the run stopped
+  ComInconsistencias,  // FE0368: links failed, were taken out of the movement and recorded
+  NadaCalculado,       // FE0238: no link was computed
+};
+
+class TSimulacao {
+ public:
+  // Uses the process-wide session and message port.
+  TSimulacao(TArvore& arvore, IVisaoArvore& visao);
+  TSimulacao(TArvore& arvore, IVisaoArvore& visao, TIbxUtils& sessao, ui::IMensageiro& mensageiro);
+  ~TSimulacao();
+  TSimulacao(const TSimulacao&) = delete;
+  TSimulacao& operator=(const TSimulacao&) = delete;
+
+  // Simulates the scope of the node: the root (or no node) all marked links, an
+  // employer its marked links, a worker its link. The rows of the last run stay
+  // in Empresas and Trabalhadores.
+  ResultadoSimulacao Simular(TNoArvore no);
+
+  std::vector<TLinhaEmpresaSimulacao> Empresas;
+  std::vector<TLinhaTrabalhadorSimulacao> Trabalhadores;
+
+  // Sum of the employers' amounts.
+  double Total() const;
+  // The worker rows of one employer, in the table's order.
+  std::vector<TLinhaTrabalhadorSimulacao> TrabalhadoresDaEmpresa(int64_t inscricao) const;
+  // Orders the worker table by an index named after a field (Nu_pis,
+  // NomeTrabalhador, Dt_admissao, Val_Tot_Rec) followed by "A" (ascending) or "D"
+  // (descending); false for an unknown index.
+  bool OrdenarTrabalhadores(const std::string& indice);
+
+ private:
+  TIbxUtils& Sessao() const;
+  ui::IMensageiro& Mensageiro() const;
+  void Desmarcar(TVinculo& vinculo);
+  // Minimum balance of a category at a reference date (ZQMTBT14, read once).
+  double SaldoMinimo(int categoria, TDataHora referencia);
+  // Whether the calculation already recorded the failure for the link.
+  bool FalhaRegistrada(const TVinculo& vinculo, int codigo);
+
+  TArvore& arvore_;
+  IVisaoArvore& visao_;
+  TIbxUtils* sessao_ = nullptr;
+  ui::IMensageiro* mensageiro_ = nullptr;
+  bool minimosLidos_ = false;
+  // Per category: (yyyymm, minimum balance), latest competence first.
+  std::map<int, std::vector<std::pair<int, double>>> minimos_;
+};
+
+}  // namespace tuvo

@@ -1,0 +1,1124 @@
+#include "tree/Arvore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "app/Global.h"
+#include "base/Texto.h"
+#include "domain/AlteracaoCadastral.h"
+#include "domain/ChaveVinculo.h"
+#include "domain/ComplementoSaldo.h"
+#include "domain/ContaSaldoTrabalhador.h"
+#include "domain/Empresa.h"
+#include "domain/Inconsistencia.h"
+#include "domain/Rescisao.h"
+#include "domain/Responsavel.h"
+#include "domain/Trabalhador.h"
+#include "domain/TransacaoNegocio.h"
+#include "domain/Vinculo.h"
+#include "persistence/ENegocio.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/MemoriaReferencias.h"
+#include "persistence/Utilitarios.h"
+#include "tree/IconeArvore.h"
+#include "ui/Mensageiro.h"
+#include "ui/Progresso.h"
+
+namespace tuvo {
+
+using U = TUtilitarios;
+
+namespace {
+
+long long Dia(TDataHora d) { return static_cast<long long>(std::floor(d)); }
+
+// Money compared at whole cents: two amounts read from NUMERIC(18,2) columns and
+// summed in floating point must not differ by a rounding residue.
+long long Centavos(double v) { return std::llround(v * 100.0); }
+
+bool Contem(const TEstados& estados, int estado) {
+  return std::find(estados.begin(), estados.end(), estado) != estados.end();
+}
+
+bool Fechado(int estado) { return estado == 2 || estado == 3; }
+
+bool MesmoVinculo(const TRecArvore& a, const TRecArvore& b) {
+  auto dia = [](TDataHora d) { return TChaveVinculo::DataInformada(d) ? Dia(d) : 0; };
+  return a.TipoInscricao == b.TipoInscricao && a.Inscricao == b.Inscricao && a.Pis == b.Pis &&
+         a.Categoria == b.Categoria && dia(a.DataAdmissao) == dia(b.DataAdmissao);
+}
+
+// The last day a rescission may fall on for this version of the system.
+const TDataHora kUltimaRescisao = datas::CodificarData(2024, 2, 29);
+
+TChaveNo ChaveNoDe(const TRecArvore& r) {
+  TChaveNo c;
+  c.tipoNo = r.TipoNo;
+  c.tipoInscricao = r.TipoInscricao;
+  c.inscricao = r.Inscricao;
+  c.pis = r.Pis;
+  c.categoria = r.Categoria;
+  c.dataAdmissao = r.DataAdmissao;
+  return c;
+}
+
+TChaveVinculo ChaveVinculoDe(const TRecArvore& r) {
+  TChaveVinculo c;
+  c.TipoInscricao = r.TipoInscricao;
+  c.Inscricao = r.Inscricao;
+  c.Pis = r.Pis;
+  c.Categoria = r.Categoria;
+  c.DataAdmissao = TChaveVinculo::DataInformada(r.DataAdmissao) ? r.DataAdmissao : 0;
+  return c;
+}
+
+std::string CondicaoEmpresa(int tipo, int64_t inscricao) {
+  return "NU_TIPO_INSO_EMPRA = " + std::to_string(tipo) + " AND NU_INSCRICAO = " + std::to_string(inscricao);
+}
+
+// Whether the balance checks apply to the link: no dissídio value, a movement
+// other than "I3" and a balance that came from the bank or from nowhere.
+bool SaldoVerificavel(const TVinculo& v, const TRescisao& r) {
+  const std::string origem = texto::Aparar(r.IC_ORIGEM_SALDO_RESCISORIO);
+  return r.VR_DISSIDIO == 0 && texto::Maiusculas(texto::Aparar(v.CodigoMovimentacao)) != "I3" &&
+         (origem == "C" || origem == "N");
+}
+
+// Ends a bulk update of the view however the build leaves.
+class TAtualizacaoVisao {
+ public:
+  explicit TAtualizacaoVisao(IVisaoArvore& v) : v_(v) { v_.IniciarAtualizacao(); }
+  ~TAtualizacaoVisao() { v_.TerminarAtualizacao(); }
+  TAtualizacaoVisao(const TAtualizacaoVisao&) = delete;
+  TAtualizacaoVisao& operator=(const TAtualizacaoVisao&) = delete;
+
+ private:
+  IVisaoArvore& v_;
+};
+
+}  // namespace
+
+// What one participation command reads once: the responsible named on every
+// inconsistency and the inconsistency writer (its catalogue read on first use).
+struct TArvore::TContexto {
+  TContexto(TIbxUtils& sessao, TEstabelecimento* dado, TInconsistencia* escritor) {
+    if (dado) {
+      responsavel = dado;
+    } else {
+      proprio = std::make_unique<TResponsavel>(sessao);
+      proprio->CarregarResponsavel();
+      responsavel = proprio.get();
+    }
+    if (escritor) {
+      inconsistencia = escritor;
+    } else {
+      propria = std::make_unique<TInconsistencia>(sessao);
+      inconsistencia = propria.get();
+    }
+  }
+  std::unique_ptr<TResponsavel> proprio;
+  TEstabelecimento* responsavel = nullptr;
+  std::unique_ptr<TInconsistencia> propria;
+  TInconsistencia* inconsistencia = nullptr;
+};
+
+size_t TArvore::THashChave::operator()(const TChaveRegistro& k) const noexcept {
+  size_t h = std::hash<int64_t>{}(k.inscricao);
+  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(std::hash<int64_t>{}(k.pis));
+  mix(static_cast<size_t>(k.tipoNo));
+  mix(static_cast<size_t>(k.tipo));
+  mix(static_cast<size_t>(k.categoria));
+  mix(std::hash<long long>{}(k.admissao));
+  return h;
+}
+
+TArvore::TArvore() = default;
+
+TArvore::TArvore(TIbxUtils& sessao, ui::IMensageiro& mensageiro) : sessao_(&sessao), mensageiro_(&mensageiro) {}
+
+TArvore::~TArvore() = default;
+
+TIbxUtils& TArvore::Sessao() const { return sessao_ ? *sessao_ : global::SessaoAtual(); }
+
+ui::IMensageiro& TArvore::Mensageiro() const {
+  if (mensageiro_) return *mensageiro_;
+  if (!global::Mensageiro) throw std::logic_error("Nenhum meio de exibir mensagens foi definido");
+  return *global::Mensageiro;
+}
+
+TUtilitarios TArvore::Utilitarios() const { return TUtilitarios(Sessao(), Mensageiro()); }
+
+// ------------------------------------------------------------------ keys
+
+TArvore::TChaveRegistro TArvore::ChaveVinculo(char tipoNo, int tipo, int64_t inscricao, int64_t pis, int categoria,
+                                              TDataHora admissao) {
+  return TChaveRegistro{tipoNo, tipo,      inscricao,
+                        pis,    categoria, TChaveVinculo::DataInformada(admissao) ? Dia(admissao) : 0};
+}
+
+TArvore::TChaveRegistro TArvore::ChaveDe(const TRecArvore& r) {
+  if (r.Empresa()) return ChaveVinculo('E', r.TipoInscricao, r.Inscricao, 0, 0, DataNula);
+  return ChaveVinculo(r.TipoNo.empty() ? ' ' : r.TipoNo[0], r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria,
+                      r.DataAdmissao);
+}
+
+void TArvore::Reindexar() {
+  porNo_.clear();
+  porChave_.clear();
+  porInscricao_.clear();
+  porNo_.reserve(registros_.size());
+  porChave_.reserve(registros_.size());
+  for (size_t i = 0; i < registros_.size(); ++i) {
+    const TRecArvore& r = registros_[i];
+    if (r.NoArvore) porNo_.emplace(r.NoArvore, i);
+    if (i == 0) continue;              // the root is reached by its node only
+    porChave_.emplace(ChaveDe(r), i);  // the first record of a key wins
+    if (r.Empresa()) porInscricao_.emplace(r.Inscricao, i);
+  }
+}
+
+int TArvore::IndiceDoNo(TNoArvore no) const {
+  auto it = porNo_.find(no);
+  return it == porNo_.end() ? -1 : static_cast<int>(it->second);
+}
+
+int TArvore::IndiceEmpresa(int tipo, int64_t inscricao) const {
+  auto it = porChave_.find(ChaveVinculo('E', tipo, inscricao, 0, 0, DataNula));
+  return it == porChave_.end() ? -1 : static_cast<int>(it->second);
+}
+
+int TArvore::IndiceVinculo(char tipoNo, int tipo, int64_t inscricao, int64_t pis, int categoria,
+                           TDataHora admissao) const {
+  auto it = porChave_.find(ChaveVinculo(tipoNo, tipo, inscricao, pis, categoria, admissao));
+  return it == porChave_.end() ? -1 : static_cast<int>(it->second);
+}
+
+int TArvore::EmpresaDoIndice(int indice) const {
+  if (indice <= 0 || indice >= Quantidade()) return -1;
+  const TRecArvore& r = registros_[static_cast<size_t>(indice)];
+  if (r.Empresa()) return indice;
+  return IndiceEmpresa(r.TipoInscricao, r.Inscricao);
+}
+
+size_t TArvore::FimDaEmpresa(size_t indiceEmpresa) const {
+  size_t i = indiceEmpresa + 1;
+  while (i < registros_.size() && (registros_[i].Trabalhador() || registros_[i].Alteracao())) ++i;
+  return i;
+}
+
+const TRecArvore* TArvore::Registro(TNoArvore no) const {
+  const int i = IndiceDoNo(no);
+  return i < 0 ? nullptr : &registros_[static_cast<size_t>(i)];
+}
+
+// --------------------------------------------------------------- building
+
+namespace {
+
+// One row of the tree query.
+struct TLinhaArvore {
+  int tipo = 0;
+  int64_t inscricao = 0;
+  std::string razaoSocial;
+  int64_t pis = 0;
+  std::string nomeEmpregado;
+  int estadoMovimento = 0;
+  std::string estadoEmpresa;
+  int categoria = 0;
+  TDataHora admissao = DataNula;
+  bool pendente = false;
+  std::string nomeAlteracao;
+  std::optional<int> situacaoEmpresa;
+  std::optional<int> situacaoEmpregado;
+  bool alteracaoPendente = false;
+
+  bool MesmaEmpresa(const TLinhaArvore& o) const { return tipo == o.tipo && inscricao == o.inscricao; }
+  bool MesmoVinculo(const TLinhaArvore& o) const {
+    return MesmaEmpresa(o) && pis == o.pis && categoria == o.categoria &&
+           (TChaveVinculo::DataInformada(admissao) ? Dia(admissao) : 0) ==
+               (TChaveVinculo::DataInformada(o.admissao) ? Dia(o.admissao) : 0);
+  }
+};
+
+std::string SQLArvore() {
+  return "SELECT EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO, TRIM(EMP.NO_RAZAO_SOCIAL) AS NO_RAZAO_SOCIAL, "
+         "COALESCE(VINC.NU_PIS, 0) AS NU_PIS, TRIM(TRAB.NO_EMPREGADO) AS NO_EMPREGADO, "
+         "COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO, EMP.IC_ESTADO_EMPRESA, VINC.NU_CATEGORIA, "
+         "VINC.DT_ADMISSAO_VINCULO, VINC.IC_VALIDACAO_VINCULO, TRIM(CONEMP.NO_EMPREGADO) AS NO_EMPREGADO_ALT_CAD, "
+         "CONEMP.NU_SITUACAO_CONTA_EMPRESA, CONEMP.NU_SITUACAO_CONTA_EMPREGADO, "
+         "CASE WHEN EXISTS (SELECT 1 FROM ZQMTBG05_ALTERACAO_CADASTRAL ALT WHERE " +
+         TChaveVinculo::Juncao("ALT", "VINC") +
+         " AND ALT.IC_CONFIRMACAO = 'N' AND ALT.NU_TIPO_ALTERACAO = 406 "
+         "AND ALT.NU_EMPREGADO_TORVI_ALT_CDSTL = CONEMP.NU_EMPREGADO_TORVI) THEN 'N' ELSE 'S' END AS IC_CONFIRMACAO "
+         "FROM ZQMTBG02_EMPRESA EMP "
+         "LEFT JOIN ZQMTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = EMP.NU_TIPO_INSO_EMPRA "
+         "AND VINC.NU_INSCRICAO = EMP.NU_INSCRICAO "
+         "LEFT JOIN ZQMTBG03_EMPREGADO TRAB ON TRAB.NU_PIS = VINC.NU_PIS "
+         "LEFT JOIN ZQMTBG10_CONTA_EMPREGADO_VELK CONEMP ON " +
+         TChaveVinculo::Juncao("CONEMP", "VINC") +
+         // The link key before the account situation: the rows of one link must
+         // be adjacent even when two links share the worker's name.
+         " ORDER BY EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO, TRAB.NO_EMPREGADO, VINC.NU_PIS, "
+         "VINC.NU_CATEGORIA, VINC.DT_ADMISSAO_VINCULO, CONEMP.NU_SITUACAO_CONTA_EMPREGADO";
+}
+
+std::optional<int> Opcional(const TCampo& c) {
+  if (c.IsNull()) return std::nullopt;
+  return c.AsInteger();
+}
+
+}  // namespace
+
+bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
+  registros_.clear();
+  Reindexar();
+  atual_ = -1;
+  MensagemErro.clear();
+  try {
+    visao.Limpar();
+    auto r = Sessao().AbrirConsulta(SQLArvore());
+    std::vector<TLinhaArvore> linhas;
+    linhas.reserve(static_cast<size_t>(r->QuantidadeRegistros()));
+    if (progresso) progresso->DefinirTotalProgresso(r->QuantidadeRegistros());
+    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+      TLinhaArvore l;
+      l.tipo = r->Campo("NU_TIPO_INSO_EMPRA").AsInteger();
+      l.inscricao = r->Campo("NU_INSCRICAO").AsInt64();
+      l.razaoSocial = r->Campo("NO_RAZAO_SOCIAL").AsString();
+      l.pis = r->Campo("NU_PIS").AsInt64();
+      l.nomeEmpregado = r->Campo("NO_EMPREGADO").AsString();
+      l.estadoMovimento = r->Campo("IC_ESTADO_MOVIMENTO").AsInteger();
+      l.estadoEmpresa = texto::Aparar(r->Campo("IC_ESTADO_EMPRESA").AsString());
+      l.categoria = r->Campo("NU_CATEGORIA").AsInteger();
+      const TCampo admissao = r->Campo("DT_ADMISSAO_VINCULO");
+      l.admissao = admissao.IsNull() ? DataNula : admissao.AsData();
+      l.pendente = texto::Aparar(r->Campo("IC_VALIDACAO_VINCULO").AsString()) == "S";
+      l.nomeAlteracao = r->Campo("NO_EMPREGADO_ALT_CAD").AsString();
+      l.situacaoEmpresa = Opcional(r->Campo("NU_SITUACAO_CONTA_EMPRESA"));
+      l.situacaoEmpregado = Opcional(r->Campo("NU_SITUACAO_CONTA_EMPREGADO"));
+      l.alteracaoPendente = texto::Aparar(r->Campo("IC_CONFIRMACAO").AsString()) == "N";
+      linhas.push_back(std::move(l));
+      if (progresso) progresso->AvancarProgresso(false);
+    }
+    r.reset();
+
+    // The root: the responsible only, else the responsible that is also an employer.
+    const TLinhaArvore* raiz = nullptr;
+    for (const auto& l : linhas)
+      if (l.estadoEmpresa == "R") {
+        raiz = &l;
+        break;
+      }
+    if (!raiz)
+      for (const auto& l : linhas)
+        if (l.estadoEmpresa == "A") {
+          raiz = &l;
+          break;
+        }
+    if (!raiz) throw std::runtime_error("Não existe responsável cadastrado.");
+
+    // Each employer's state and account situation, from the rows already read:
+    // 1 when a link is marked; else 2 when it has links and none is out; else 0.
+    struct TResumoEmpresa {
+      bool marcado = false, fora = false, vinculos = false;
+      std::optional<int> situacao;
+    };
+    std::unordered_map<TChaveRegistro, TResumoEmpresa, THashChave> resumos;
+    for (const auto& l : linhas) {
+      auto& s = resumos[ChaveVinculo('E', l.tipo, l.inscricao, 0, 0, DataNula)];
+      if (!s.situacao) s.situacao = l.situacaoEmpresa;
+      if (l.pis <= 0) continue;
+      s.vinculos = true;
+      if (l.estadoMovimento == 1) s.marcado = true;
+      if (l.estadoMovimento == 0) s.fora = true;
+    }
+
+    registros_.reserve(linhas.size() + 1);
+    TAtualizacaoVisao atualizacao(visao);
+    TRecArvore recRaiz;
+    recRaiz.TipoInscricao = static_cast<int16_t>(raiz->tipo);
+    recRaiz.Inscricao = raiz->inscricao;
+    recRaiz.TipoNo = raiz->estadoEmpresa;
+    recRaiz.NoArvore = visao.Adicionar({}, raiz->razaoSocial, ChaveNoDe(recRaiz), icone::Responsavel);
+    registros_.push_back(recRaiz);
+    const TNoArvore noRaiz = recRaiz.NoArvore;
+
+    TNoArvore noEmpresa, noTrabalhador;
+    const TLinhaArvore* anterior = nullptr;
+    auto adicionarAlteracao = [&](const TLinhaArvore& l, const TRecArvore& trabalhador) {
+      TRecArvore c = trabalhador;
+      c.TipoNo = "C";
+      c.Situacao = static_cast<int16_t>(l.situacaoEmpregado.value_or(l.situacaoEmpresa.value_or(-1)));
+      c.NoArvore = visao.Adicionar(noTrabalhador, l.nomeAlteracao, ChaveNoDe(c), icone::AlteracaoCadastral);
+      registros_.push_back(std::move(c));
+    };
+    auto adicionarTrabalhador = [&](const TLinhaArvore& l) {
+      TRecArvore t;
+      t.TipoInscricao = static_cast<int16_t>(l.tipo);
+      t.Inscricao = l.inscricao;
+      t.Pis = l.pis;
+      t.Categoria = static_cast<int16_t>(l.categoria);
+      t.DataAdmissao = l.admissao;
+      t.EstadoMovimento = static_cast<int16_t>(l.estadoMovimento);
+      t.TipoNo = "F";
+      t.PendenteValidacao = l.pendente;
+      t.Situacao = static_cast<int16_t>(l.situacaoEmpregado.value_or(l.situacaoEmpresa.value_or(-1)));
+      t.NoArvore = visao.Adicionar(noEmpresa, l.nomeEmpregado, ChaveNoDe(t), IconeTrabalhador(l.estadoMovimento));
+      noTrabalhador = t.NoArvore;
+      registros_.push_back(t);
+      if (l.alteracaoPendente) adicionarAlteracao(l, t);
+    };
+
+    for (const auto& l : linhas) {
+      if (!anterior || !l.MesmaEmpresa(*anterior)) {
+        noEmpresa = noTrabalhador = TNoArvore{};
+        if (l.estadoEmpresa == "A" || l.estadoEmpresa == "E") {
+          const auto& s = resumos[ChaveVinculo('E', l.tipo, l.inscricao, 0, 0, DataNula)];
+          const int estado = s.marcado ? 1 : (s.vinculos && !s.fora) ? 2 : 0;
+          TRecArvore e;
+          e.TipoInscricao = static_cast<int16_t>(l.tipo);
+          e.Inscricao = l.inscricao;
+          e.EstadoMovimento = static_cast<int16_t>(estado);
+          e.TipoNo = l.estadoEmpresa;
+          e.Situacao = static_cast<int16_t>(s.situacao.value_or(-1));
+          e.NoArvore = visao.Adicionar(noRaiz, l.razaoSocial, ChaveNoDe(e), IconeEmpresa(estado));
+          noEmpresa = e.NoArvore;
+          registros_.push_back(e);
+          if (l.pis > 0) adicionarTrabalhador(l);
+        }
+      } else if (noEmpresa && l.pis > 0) {
+        if (anterior->pis > 0 && l.MesmoVinculo(*anterior)) {
+          // A further account of the same link.
+          if (l.alteracaoPendente && noTrabalhador) {
+            TRecArvore base = registros_.back();
+            for (auto it = registros_.rbegin(); it != registros_.rend(); ++it)
+              if (it->Trabalhador()) {
+                base = *it;
+                break;
+              }
+            adicionarAlteracao(l, base);
+          }
+        } else {
+          adicionarTrabalhador(l);
+        }
+      }
+      anterior = &l;
+    }
+  } catch (const std::exception& e) {
+    MensagemErro = e.what();
+    registros_.clear();
+    Reindexar();
+    try {
+      visao.Limpar();
+    } catch (...) {
+    }
+    return false;
+  }
+  visao.Expandir(registros_.front().NoArvore);
+  Reindexar();
+  return true;
+}
+
+bool TArvore::RecarregarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
+  auto r = Sessao().AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
+  global::DataPagamentoMovimento = DataNula;
+  if (!r->Vazio() && !r->Campo("DT_PAGAMENTO").IsNull())
+    global::DataPagamentoMovimento = r->Campo("DT_PAGAMENTO").AsData();
+  if (!MontarArvore(visao, progresso)) return false;
+  if (visao.Primeiro()) visao.Selecionar(visao.Primeiro());
+  return true;
+}
+
+// ------------------------------------------------------------- navigation
+
+bool TArvore::Posicionar(TNoArvore no) {
+  const int i = IndiceDoNo(no);
+  if (i < 0) return false;
+  atual_ = i;
+  return true;
+}
+
+bool TArvore::PosicionarEmpresa(int64_t inscricao) {
+  auto it = porInscricao_.find(inscricao);
+  if (it == porInscricao_.end()) return false;
+  atual_ = static_cast<int>(it->second);
+  return true;
+}
+
+bool TArvore::PosicionarEmpresa(int tipo, int64_t inscricao) {
+  const int i = IndiceEmpresa(tipo, inscricao);
+  if (i < 0) return false;
+  atual_ = i;
+  return true;
+}
+
+bool TArvore::PosicionarPrimeiroTrabalhador(int tipo, int64_t inscricao) {
+  const int e = IndiceEmpresa(tipo, inscricao);
+  if (e < 0) return false;
+  const size_t i = static_cast<size_t>(e) + 1;
+  if (i >= registros_.size() || !(registros_[i].Trabalhador() || registros_[i].Alteracao())) return false;
+  atual_ = static_cast<int>(i);
+  return true;
+}
+
+bool TArvore::PosicionarVinculo(int tipo, int categoria, const std::string& tipoNo, TDataHora admissao, int64_t pis,
+                                int64_t inscricao) {
+  if (tipoNo != "F" && tipoNo != "C") return false;
+  const int i = IndiceVinculo(tipoNo[0], tipo, inscricao, pis, categoria, admissao);
+  if (i < 0) return false;
+  atual_ = i;
+  return true;
+}
+
+void TArvore::Primeiro() {
+  if (registros_.empty()) throw ENegocio("Árvore vazia.");
+  atual_ = 0;
+}
+
+bool TArvore::Proximo() {
+  if (registros_.empty()) throw ENegocio("Árvore vazia.");
+  if (atual_ + 1 >= Quantidade()) return false;
+  ++atual_;
+  return true;
+}
+
+const TRecArvore& TArvore::Atual() const {
+  if (atual_ < 0 || atual_ >= Quantidade()) throw ENegocio("Nenhum registro da árvore posicionado.");
+  return registros_[static_cast<size_t>(atual_)];
+}
+
+std::string TArvore::NomeEmpresa() {
+  const TRecArvore& r = Atual();
+  auto q = Sessao().AbrirConsulta("SELECT NO_RAZAO_SOCIAL FROM ZQMTBG02_EMPRESA WHERE " +
+                                  CondicaoEmpresa(r.TipoInscricao, r.Inscricao));
+  return q->Vazio() ? std::string() : texto::MaiusculasAcentos(texto::Aparar(q->Campo("NO_RAZAO_SOCIAL").AsString()));
+}
+
+std::string TArvore::NomeTrabalhador() {
+  const TRecArvore& r = Atual();
+  auto q =
+      Sessao().AbrirConsulta("SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = " + std::to_string(r.Pis));
+  return q->Vazio() ? std::string() : texto::MaiusculasAcentos(texto::Aparar(q->Campo("NO_EMPREGADO").AsString()));
+}
+
+// --------------------------------------------------------------- counting
+
+int TArvore::ContarParticipantes() const {
+  int n = 0;
+  for (size_t i = 1; i < registros_.size(); ++i)
+    if ((registros_[i].Empresa() || registros_[i].Trabalhador()) && registros_[i].EstadoMovimento == 1) ++n;
+  return n;
+}
+
+int TArvore::ContarPorEstado(const TEstados& estados, bool paraNoPrimeiro) const {
+  int n = 0;
+  for (const auto& r : registros_)
+    if ((r.Trabalhador() || r.Alteracao()) && Contem(estados, r.EstadoMovimento)) {
+      ++n;
+      if (paraNoPrimeiro) return 1;
+    }
+  return n;
+}
+
+int TArvore::ContarTrabalhadores(TNoArvore no) const {
+  const int e = EmpresaDoIndice(IndiceDoNo(no));
+  if (e < 0) return 0;
+  return static_cast<int>(FimDaEmpresa(static_cast<size_t>(e)) - static_cast<size_t>(e) - 1);
+}
+
+int TArvore::ContarTrabalhadoresPorEstado(TNoArvore no, const TEstados& estados) const {
+  const int e = EmpresaDoIndice(IndiceDoNo(no));
+  if (e < 0) return 0;
+  int n = 0;
+  for (size_t i = static_cast<size_t>(e) + 1, fim = FimDaEmpresa(static_cast<size_t>(e)); i < fim; ++i)
+    if (Contem(estados, registros_[i].EstadoMovimento)) ++n;
+  return n;
+}
+
+int TArvore::EstadoEmpresa(int tipo, int64_t inscricao) {
+  auto r = Sessao().AbrirConsulta(
+      "SELECT IC_ESTADO_MOVIMENTO, COUNT(*) AS N FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
+      CondicaoEmpresa(tipo, inscricao) + " AND IC_ESTADO_MOVIMENTO IN (0, 1, 2, 3) GROUP BY IC_ESTADO_MOVIMENTO");
+  bool algum = false, fora = false;
+  for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+    const int estado = r->Campo("IC_ESTADO_MOVIMENTO").AsInteger();
+    if (estado == 1) return 1;
+    if (estado == 0) fora = true;
+    algum = true;
+  }
+  return algum && !fora ? 2 : 0;
+}
+
+int TArvore::EstadoEmpresaPelosRegistros(size_t indiceEmpresa) const {
+  bool algum = false, fora = false;
+  for (size_t i = indiceEmpresa + 1, fim = FimDaEmpresa(indiceEmpresa); i < fim; ++i) {
+    const TRecArvore& r = registros_[i];
+    if (!r.Trabalhador()) continue;
+    if (r.EstadoMovimento == 1) return 1;
+    if (r.EstadoMovimento == 0) fora = true;
+    algum = true;
+  }
+  return algum && !fora ? 2 : 0;
+}
+
+// ------------------------------------------------------------ state writes
+
+void TArvore::GravarEstado(const TRecArvore& r, int estado) {
+  Sessao().ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = " + std::to_string(estado) +
+                       " WHERE " + ChaveVinculoDe(r).Condicao());
+}
+
+void TArvore::DefinirEstadoVinculo(size_t indice, int estado, IVisaoArvore& visao) {
+  TRecArvore& r = registros_[indice];
+  r.EstadoMovimento = static_cast<int16_t>(estado);
+  if (r.Trabalhador() && visao.Existe(r.NoArvore)) visao.DefinirIcone(r.NoArvore, IconeTrabalhador(estado));
+  const TChaveRegistro chave = ChaveVinculo('C', r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria, r.DataAdmissao);
+  for (size_t j = indice + 1; j < registros_.size() && registros_[j].Alteracao(); ++j)
+    if (ChaveDe(registros_[j]) == chave) registros_[j].EstadoMovimento = static_cast<int16_t>(estado);
+}
+
+void TArvore::DefinirEstadoEmpresa(size_t indice, int estado, IVisaoArvore& visao) {
+  TRecArvore& r = registros_[indice];
+  r.EstadoMovimento = static_cast<int16_t>(estado);
+  if (visao.Existe(r.NoArvore)) visao.DefinirIcone(r.NoArvore, IconeEmpresa(estado));
+}
+
+// ----------------------------------------------------------- participation
+
+std::string TArvore::AvisoSituacaoConta(TNoArvore no, int modo) {
+  if (modo == 0) {
+    for (size_t i = 1; i < registros_.size(); ++i) {
+      const TRecArvore& r = registros_[i];
+      if (Fechado(r.EstadoMovimento)) continue;
+      if ((r.Empresa() || r.Trabalhador()) && r.Situacao == 3) return "0416";
+    }
+    return {};
+  }
+  const int i = IndiceDoNo(no);
+  if (modo == 1) {
+    const int e = EmpresaDoIndice(i);
+    if (e < 0) return {};
+    const TRecArvore& empresa = registros_[static_cast<size_t>(e)];
+    if (empresa.Situacao == 3) return "0415";
+    if (empresa.Situacao == 0)
+      for (size_t j = static_cast<size_t>(e) + 1, fim = FimDaEmpresa(static_cast<size_t>(e)); j < fim; ++j) {
+        const TRecArvore& t = registros_[j];
+        // A closed worker is not marked again, so it neither warns nor hides the
+        // workers after it.
+        if (!t.Trabalhador() || Fechado(t.EstadoMovimento)) continue;
+        if (t.Situacao == 3) return "0417";
+      }
+    return {};
+  }
+  if (i < 0) return {};
+  const TRecArvore& r = registros_[static_cast<size_t>(i)];
+  if (!r.Trabalhador()) return {};
+  if (r.Situacao == 3) return "0418";
+  std::string codigo;
+  auto v = CarregarVinculo(r, codigo);
+  if (!codigo.empty()) return {};
+  TRescisao& resc = v->Rescisao();
+  if (!SaldoVerificavel(*v, resc)) return {};
+  TContaSaldoTrabalhador contas(Sessao());
+  contas.CarregaRelacionados = false;
+  contas.DefinirChave(v->Chave());
+  if (contas.ExisteSaldoPis2() && Centavos(resc.VR_SALDO_RESCISORIO) != Centavos(contas.SomaSaldos())) return "0435";
+  return {};
+}
+
+std::unique_ptr<TVinculo> TArvore::CarregarVinculo(const TRecArvore& r, std::string& codigo) {
+  codigo.clear();
+  auto v = std::make_unique<TVinculo>(Sessao());
+  const TChaveVinculo c = ChaveVinculoDe(r);
+  if (v->CarregarPorChave(c.TipoInscricao, c.Inscricao, c.Pis, c.Categoria, c.DataAdmissao)) return v;
+  if (!v->CodigoErro.empty()) throw EBancoDados("Falha ao carregar o vínculo");
+  // The link row is reached through its movement code: a link without a code
+  // (or with one the table does not know) cannot take part.
+  v->DefinirChave(c);
+  const std::string mov =
+      texto::Aparar(v->MovimentacaoArmazenada(c.TipoInscricao, c.Inscricao, c.Pis, c.Categoria, c.DataAdmissao));
+  codigo = mov.empty() ? "0027" : "0338";
+  return v;
+}
+
+void TArvore::Reportar(TContexto& ctx, int modo, TVinculo& v, const std::string& codigo) {
+  if (CodigoErro.empty()) CodigoErro = codigo;
+  if (modo == ModoMensagem) {
+    Utilitarios().ExibirMensagemSimples("FE" + codigo, ui::TipoMensagem::Erro);
+    return;
+  }
+  const TEstabelecimento& resp = *ctx.responsavel;
+  const bool temResp = resp.TemRegistro() || resp.TipoInscricao != 0;
+  ctx.inconsistencia->GravarFechamento(
+      codigo, temResp ? std::to_string(resp.TipoInscricao) : std::string(), resp.Inscricao, resp.RazaoSocial,
+      std::to_string(v.TipoInscricao), U::CompletarZeros(std::to_string(v.Inscricao), 14), v.Empresa().RazaoSocial,
+      U::CompletarZeros(std::to_string(v.Pis), 11), U::FormatarDataOuVazio("ddmmyyyy", true, v.DataAdmissao),
+      U::CompletarZeros(std::to_string(v.Categoria), 2), v.Trabalhador().Nome);
+}
+
+void TArvore::RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo, TEstabelecimento* responsavel,
+                                      TInconsistencia* registro) {
+  TContexto ctx(Sessao(), responsavel, registro);
+  const std::string anterior = CodigoErro;
+  Reportar(ctx, ModoInconsistencia, vinculo, codigo);
+  CodigoErro = anterior;
+}
+
+bool TArvore::ValidarParticipacao(int modo, TNegocio* vinculo, const std::string& contexto,
+                                  TEstabelecimento* responsavel, TInconsistencia* registro) {
+  auto* v = dynamic_cast<TVinculo*>(vinculo);
+  if (!v) throw ENegocio("Classe não instanciada ou não é uma classe do tipo TVinculo.");
+  TContexto ctx(Sessao(), responsavel, registro);
+  return Validar(ctx, modo, *v, contexto);
+}
+
+bool TArvore::Validar(TContexto& ctx, int modo, TVinculo& v, const std::string& contexto) {
+  CodigoErro.clear();
+  bool ok = true;
+  // Reports a failure; answers whether the validation ends here (message mode
+  // stops at the first one).
+  auto falhou = [&](const std::string& codigo) {
+    ok = false;
+    Reportar(ctx, modo, v, codigo);
+    return modo == ModoMensagem;
+  };
+
+  // 1. A link flagged for the full validation passes it first.
+  if (v.PendenteValidacao) {
+    TVinculo completo(Sessao());
+    std::string codigo;
+    if (completo.CarregarPorChave(v.TipoInscricao, v.Inscricao, v.Pis, v.Categoria, v.DataAdmissao)) {
+      bool registrou = false;
+      completo.ValidarTodos(false, ctx.responsavel, codigo, registrou);
+      // What the validation wrote: the mark, and a failing marked link out of the
+      // movement (the object's fields are read again from its loaded row).
+      v.PendenteValidacao = !codigo.empty();
+      if (!codigo.empty() && v.EstadoMovimento == 1) v.EstadoMovimento = 0;
+      const int i = IndiceVinculo('F', v.TipoInscricao, v.Inscricao, v.Pis, v.Categoria, v.DataAdmissao);
+      if (i >= 0) registros_[static_cast<size_t>(i)].PendenteValidacao = v.PendenteValidacao;
+    } else {
+      codigo = texto::Aparar(v.CodigoMovimentacao).empty() ? "0027" : "0338";
+    }
+    if (!codigo.empty()) {
+      falhou(codigo);
+      return false;
+    }
+  }
+
+  // 2. An open movement.
+  const TDataHora pagamento = global::DataPagamentoMovimento;
+  if (!TChaveVinculo::DataInformada(pagamento)) {
+    falhou("0062");
+    return false;
+  }
+  const long long diaPagamento = Dia(pagamento);
+
+  // 3. A pending cadastral change.
+  if (IndiceVinculo('C', v.TipoInscricao, v.Inscricao, v.Pis, v.Categoria, v.DataAdmissao) >= 0 && falhou("0139"))
+    return false;
+
+  // 4. Declared values.
+  TRescisao& r = v.Rescisao();
+  if (!r.ValidarValoresInformados() && falhou(r.CodigoErro)) return false;
+
+  // 5. Rescissions this version cannot process.
+  if (TChaveVinculo::DataInformada(v.DataMovimentacao) && Dia(v.DataMovimentacao) > Dia(kUltimaRescisao) &&
+      falhou("0520"))
+    return false;
+
+  // 6. Payment before the admission.
+  if (TChaveVinculo::DataInformada(v.DataAdmissao) && diaPagamento < Dia(v.DataAdmissao) && falhou("0141"))
+    return false;
+
+  // 7. The bank's balances.
+  if (SaldoVerificavel(v, r)) {
+    TContaSaldoTrabalhador contas(Sessao());
+    contas.CarregaRelacionados = false;
+    contas.DefinirChave(v.Chave());
+    if (!contas.CarregarPorVinculo({1, 2, 3})) throw EBancoDados("Falha ao carregar as contas do vínculo");
+    if (contas.TemRegistro() && TChaveVinculo::DataInformada(contas.DT_GRAVACAO_ARQUIVO) &&
+        std::llabs(Dia(contas.DT_GRAVACAO_ARQUIVO) - diaPagamento) > 15 && falhou("0142"))
+      return false;
+    if ((contexto == "PARTICIPAR_RESP" || contexto == "PARTICIPAR_EMPRESA") && v.EstadoMovimento == 0 &&
+        contas.ExisteSaldoPis2() && Centavos(r.VR_SALDO_RESCISORIO) != Centavos(contas.SomaSaldos()) && falhou("0454"))
+      return false;
+  }
+
+  // 8. A rescission too far after the payment.
+  if (TChaveVinculo::DataInformada(v.DataMovimentacao) && Dia(v.DataMovimentacao) - diaPagamento > 30 && falhou("0223"))
+    return false;
+
+  // 9. A dissídio after the payment.
+  if (TChaveVinculo::DataInformada(r.DT_DISSIDIO) && Dia(r.DT_DISSIDIO) > diaPagamento && falhou("0420")) return false;
+
+  return ok;
+}
+
+bool TArvore::MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, int modo, const std::string& contexto) {
+  const TRecArvore r = registros_[indice];
+  std::string codigo;
+  auto v = CarregarVinculo(r, codigo);
+  if (!codigo.empty()) {
+    CodigoErro.clear();
+    Reportar(ctx, modo, *v, codigo);
+    return false;
+  }
+  const bool ok = Validar(ctx, modo, *v, contexto);
+  for (size_t j = indice; j < registros_.size() && (j == indice || registros_[j].Alteracao()); ++j)
+    registros_[j].PendenteValidacao = v->PendenteValidacao;
+  if (!ok) {
+    // The full validation takes a failing link out of the movement.
+    if (v->EstadoMovimento != r.EstadoMovimento) DefinirEstadoVinculo(indice, v->EstadoMovimento, visao);
+    return false;
+  }
+  GravarEstado(r, 1);
+  DefinirEstadoVinculo(indice, 1, visao);
+  return true;
+}
+
+bool TArvore::Participar(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3) {
+  if (!incluirSituacao3) return false;
+  const int i = IndiceDoNo(no);
+  if (i < 0) return false;
+  const TRecArvore& r = registros_[static_cast<size_t>(i)];
+  if (!r.Trabalhador() || Fechado(r.EstadoMovimento)) return false;
+  atual_ = i;
+  TContexto ctx(Sessao(), nullptr, nullptr);
+  const bool ok = MarcarVinculo(static_cast<size_t>(i), visao, ctx, ModoMensagem, "PARTICIPAR");
+  const int e = EmpresaDoIndice(i);
+  if (e >= 0) DefinirEstadoEmpresa(static_cast<size_t>(e), EstadoEmpresaPelosRegistros(static_cast<size_t>(e)), visao);
+  return ok;
+}
+
+bool TArvore::ParticiparEmpresa(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3) {
+  const int e = EmpresaDoIndice(IndiceDoNo(no));
+  if (e < 0) return true;
+  // Reference tables do not change during the run: each distinct lookup once.
+  TMemoriaReferencias referencias(Sessao());
+  TContexto ctx(Sessao(), nullptr, nullptr);
+  bool falhou = false;
+  const size_t ie = static_cast<size_t>(e);
+  for (size_t i = ie + 1, fim = FimDaEmpresa(ie); i < fim; ++i) {
+    const TRecArvore& r = registros_[i];
+    if (!r.Trabalhador() || Fechado(r.EstadoMovimento) || (!incluirSituacao3 && r.Situacao == 3)) continue;
+    if (!MarcarVinculo(i, visao, ctx, ModoInconsistencia, "PARTICIPAR_EMPRESA")) falhou = true;
+  }
+  DefinirEstadoEmpresa(ie, EstadoEmpresaPelosRegistros(ie), visao);
+  return !falhou;
+}
+
+bool TArvore::ParticiparTodos(IVisaoArvore& visao, bool incluirSituacao3) {
+  TMemoriaReferencias referencias(Sessao());
+  TContexto ctx(Sessao(), nullptr, nullptr);
+  bool falhou = false;
+  for (size_t e = 1; e < registros_.size(); ++e) {
+    if (!registros_[e].Empresa()) continue;
+    const size_t fim = FimDaEmpresa(e);
+    for (size_t i = e + 1; i < fim; ++i) {
+      const TRecArvore& r = registros_[i];
+      if (!r.Trabalhador() || Fechado(r.EstadoMovimento) || (!incluirSituacao3 && r.Situacao == 3)) continue;
+      if (!MarcarVinculo(i, visao, ctx, ModoInconsistencia, "PARTICIPAR_RESP")) falhou = true;
+    }
+    DefinirEstadoEmpresa(e, EstadoEmpresaPelosRegistros(e), visao);
+  }
+  return falhou;
+}
+
+void TArvore::Desmarcar(TNoArvore no, IVisaoArvore& visao) {
+  const int i = IndiceDoNo(no);
+  if (i < 0 || !registros_[static_cast<size_t>(i)].Trabalhador()) return;
+  const TRecArvore& r = registros_[static_cast<size_t>(i)];
+  GravarEstado(r, 0);
+  DefinirEstadoVinculo(static_cast<size_t>(i), 0, visao);
+  const int e = EmpresaDoIndice(i);
+  if (e >= 0) DefinirEstadoEmpresa(static_cast<size_t>(e), EstadoEmpresa(r.TipoInscricao, r.Inscricao), visao);
+}
+
+void TArvore::RetirarEmpresa(TNoArvore no, IVisaoArvore& visao, const TEstados& estados) {
+  const int e = EmpresaDoIndice(IndiceDoNo(no));
+  if (e < 0 || estados.empty()) return;
+  const size_t ie = static_cast<size_t>(e);
+  const TRecArvore& empresa = registros_[ie];
+  std::vector<int64_t> lista(estados.begin(), estados.end());
+  Sessao().ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE " +
+                       CondicaoEmpresa(empresa.TipoInscricao, empresa.Inscricao) + " AND IC_ESTADO_MOVIMENTO IN (" +
+                       U::ListaInteiros(lista) + ")");
+  for (size_t i = ie + 1, fim = FimDaEmpresa(ie); i < fim; ++i)
+    if (registros_[i].Trabalhador() && Contem(estados, registros_[i].EstadoMovimento))
+      DefinirEstadoVinculo(i, 0, visao);
+  // Not simply 0: links outside the set (closed ones when unmarking) still count.
+  DefinirEstadoEmpresa(ie, EstadoEmpresaPelosRegistros(ie), visao);
+}
+
+void TArvore::RetirarTodos(IVisaoArvore& visao, const TEstados& estados) {
+  for (size_t i = 1; i < registros_.size(); ++i) {
+    const TRecArvore& r = registros_[i];
+    if (!Contem(estados, r.EstadoMovimento)) continue;
+    if (r.Empresa())
+      RetirarEmpresa(r.NoArvore, visao, estados);
+    else if (r.Trabalhador())
+      Desmarcar(r.NoArvore, visao);
+  }
+}
+
+void TArvore::Fechar(TNoArvore no, IVisaoArvore& visao) {
+  const int i = IndiceDoNo(no);
+  if (i < 0 || !registros_[static_cast<size_t>(i)].Trabalhador()) return;
+  GravarEstado(registros_[static_cast<size_t>(i)], 2);
+  DefinirEstadoVinculo(static_cast<size_t>(i), 2, visao);
+}
+
+void TArvore::AtualizarEstadoEmpresa(TNoArvore no, IVisaoArvore& visao) {
+  const int e = EmpresaDoIndice(IndiceDoNo(no));
+  if (e < 0) return;
+  DefinirEstadoEmpresa(static_cast<size_t>(e), EstadoEmpresaPelosRegistros(static_cast<size_t>(e)), visao);
+}
+
+void TArvore::ApagarAbertura() {
+  Sessao().ExecutarSQL("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
+  global::DataPagamentoMovimento = DataNula;
+}
+
+// ------------------------------------------------------ closing withdrawal
+
+void TArvore::RemoverAlteracoes(IVisaoArvore& visao, const std::function<bool(const TRecArvore&)>& escolher) {
+  const TNoArvore atual = TemAtual() ? Atual().NoArvore : TNoArvore{};
+  std::vector<TRecArvore> ficam;
+  ficam.reserve(registros_.size());
+  for (auto& r : registros_) {
+    if (r.Alteracao() && escolher(r)) {
+      if (visao.Existe(r.NoArvore)) visao.Remover(r.NoArvore);
+    } else {
+      ficam.push_back(std::move(r));
+    }
+  }
+  registros_ = std::move(ficam);
+  Reindexar();
+  atual_ = atual ? IndiceDoNo(atual) : -1;
+}
+
+void TArvore::RetirarFechamento(TNoArvore no, IVisaoArvore& visao) {
+  const int i = IndiceDoNo(no);
+  if (i < 0) return;
+  const TRecArvore alvo = registros_[static_cast<size_t>(i)];
+  if (i > 0 && !alvo.Empresa() && !alvo.Trabalhador()) return;
+  // What the view showed, to be put back when the database is rolled back.
+  const TArrArvore anteriores = registros_;
+  TIbxUtils& sessao = Sessao();
+  try {
+    TTransacaoNegocio transacao(sessao);
+    TRescisao rescisao(sessao);
+    auto exigir = [](bool ok, const TNegocio& objeto) {
+      if (!ok) throw EBancoDados("Falha ao retirar a participação de movimento (" + objeto.CodigoErro + ")");
+    };
+    if (i == 0) {
+      exigir(rescisao.LimparValoresCalculados(-1, -1, 0, -1, -1), rescisao);
+      RetirarTodos(visao, {2, 3});
+      AtualizarComplementos(-1, -1, 0, -1, -1);
+      ExcluirAlteracoes(-1, -1, -1, -1, 0);
+    } else if (alvo.Empresa()) {
+      exigir(rescisao.LimparValoresCalculados(alvo.TipoInscricao, -1, 0, -1, alvo.Inscricao), rescisao);
+      RetirarEmpresa(no, visao, {2, 3});
+      AtualizarEstadoEmpresa(no, visao);
+      AtualizarComplementos(alvo.TipoInscricao, -1, 0, -1, alvo.Inscricao);
+      ExcluirAlteracoes(alvo.TipoInscricao, alvo.Inscricao, -1, -1, 0);
+    } else {
+      const TChaveVinculo c = ChaveVinculoDe(alvo);
+      exigir(rescisao.LimparValoresCalculados(c.TipoInscricao, c.Categoria, c.DataAdmissao, c.Pis, c.Inscricao),
+             rescisao);
+      Desmarcar(no, visao);
+      AtualizarComplementos(c.TipoInscricao, c.Categoria, c.DataAdmissao, c.Pis, c.Inscricao);
+      ExcluirAlteracoes(c.TipoInscricao, c.Inscricao, c.Pis, c.Categoria, c.DataAdmissao);
+    }
+    transacao.Confirmar();
+  } catch (...) {
+    for (const auto& r : anteriores) {
+      if (!visao.Existe(r.NoArvore)) continue;
+      if (r.Trabalhador())
+        visao.DefinirIcone(r.NoArvore, IconeTrabalhador(r.EstadoMovimento));
+      else if (&r != &anteriores.front() && r.Empresa())
+        visao.DefinirIcone(r.NoArvore, IconeEmpresa(r.EstadoMovimento));
+    }
+    const TNoArvore atual = TemAtual() ? Atual().NoArvore : TNoArvore{};
+    registros_ = anteriores;
+    Reindexar();
+    atual_ = atual ? IndiceDoNo(atual) : -1;
+    throw;
+  }
+  // The cadastral changes of the scope are gone: so are their nodes.
+  if (i == 0)
+    RemoverAlteracoes(visao, [](const TRecArvore&) { return true; });
+  else if (alvo.Empresa())
+    RemoverAlteracoes(visao, [&](const TRecArvore& r) {
+      return r.TipoInscricao == alvo.TipoInscricao && r.Inscricao == alvo.Inscricao;
+    });
+  else
+    RemoverAlteracoes(visao, [&](const TRecArvore& r) { return MesmoVinculo(r, alvo); });
+}
+
+namespace {
+
+// The rows of a table that the withdrawal's scope reaches: everything (tipo
+// negative), an employer (pis negative) or one link.
+std::string CondicaoEscopo(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao) {
+  if (tipo < 0 || inscricao < 0) return "1 = 1";
+  std::string c = CondicaoEmpresa(tipo, inscricao);
+  if (pis >= 0) {
+    TChaveVinculo k;
+    k.TipoInscricao = tipo;
+    k.Inscricao = inscricao;
+    k.Pis = pis;
+    k.Categoria = categoria;
+    k.DataAdmissao = admissao;
+    c = k.Condicao();
+  }
+  return c;
+}
+
+}  // namespace
+
+void TArvore::AtualizarComplementos(int tipo, int categoria, TDataHora admissao, int64_t pis, int64_t inscricao) {
+  TFiltroComplementos filtro;
+  if (tipo >= 0 && inscricao >= 0) {
+    TChaveVinculo c;
+    c.TipoInscricao = tipo;
+    c.Inscricao = inscricao;
+    c.Pis = pis;
+    c.Categoria = categoria;
+    c.DataAdmissao = TChaveVinculo::DataInformada(admissao) ? admissao : 0;
+    filtro = pis >= 0 ? TFiltroComplementos::Vinculo(c) : TFiltroComplementos::Empresa(tipo, inscricao);
+  }
+  // The deposits carry the JAM of the current edition again now that their links
+  // are open; a complement whose deposit cannot be computed (372) keeps its row.
+  TComplementoSaldo complementos(Sessao());
+  if (!complementos.RecalcularComplementos(filtro) && complementos.CodigoErro == CodigoErroBanco)
+    throw EBancoDados("Falha ao recalcular os complementos de saldo");
+  if (!complementos.AtualizarTotais(filtro)) throw EBancoDados("Falha ao atualizar os totais dos complementos");
+}
+
+void TArvore::ExcluirAlteracoes(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao) {
+  TAlteracaoCadastral alteracao(Sessao());
+  bool ok = true;
+  if (tipo < 0 || inscricao < 0) {
+    ok = alteracao.Excluir(true);
+  } else if (pis >= 0 && !TChaveVinculo::DataInformada(admissao)) {
+    // A link without an admission date: its own rows only (the delete by filled
+    // fields would not narrow by the date and would reach the worker's other
+    // links of the same category).
+    Sessao().ExecutarSQL("DELETE FROM ZQMTBG05_ALTERACAO_CADASTRAL WHERE " +
+                         CondicaoEscopo(tipo, inscricao, pis, categoria, admissao));
+  } else {
+    alteracao.TipoInscricao = std::to_string(tipo);
+    alteracao.Inscricao = std::to_string(inscricao);
+    if (pis >= 0) {
+      alteracao.Pis = std::to_string(pis);
+      alteracao.Categoria = std::to_string(categoria);
+      alteracao.DataAdmissao = admissao;
+    }
+    ok = alteracao.Excluir(false);
+  }
+  if (!ok) throw EBancoDados("Falha ao excluir as alterações cadastrais");
+}
+
+// --------------------------------------------------------- edits in step
+
+TNoArvore TArvore::IncluirNo(IVisaoArvore& visao, TNoArvore pai, const std::string& texto, const TRecArvore& registro,
+                             int icone) {
+  const TNoArvore atual = TemAtual() ? Atual().NoArvore : TNoArvore{};
+  TRecArvore rec = registro;
+  rec.NoArvore = visao.Adicionar(pai, texto, ChaveNoDe(rec), icone);
+  if (!pai) {
+    registros_.insert(registros_.begin(), rec);
+  } else if (rec.Trabalhador() || rec.Alteracao()) {
+    int e = IndiceDoNo(pai);
+    if (e < 0 || !registros_[static_cast<size_t>(e)].Empresa()) e = IndiceEmpresa(rec.TipoInscricao, rec.Inscricao);
+    const size_t pos = e > 0 ? FimDaEmpresa(static_cast<size_t>(e)) : registros_.size();
+    registros_.insert(registros_.begin() + static_cast<long>(pos), rec);
+    if (rec.Trabalhador())
+      for (const auto& r : registros_)
+        if (r.Trabalhador() && r.Pis == rec.Pis && r.NoArvore != rec.NoArvore && visao.Existe(r.NoArvore))
+          visao.Renomear(r.NoArvore, texto);
+  } else {
+    registros_.push_back(rec);
+  }
+  Reindexar();
+  atual_ = atual ? IndiceDoNo(atual) : -1;
+  return rec.NoArvore;
+}
+
+void TArvore::RenomearNo(IVisaoArvore& visao, TNoArvore no, const std::string& texto, int tipo, int64_t inscricao) {
+  const int i = IndiceDoNo(no);
+  if (i < 0) return;
+  visao.Renomear(no, texto);
+  TRecArvore& r = registros_[static_cast<size_t>(i)];
+  if (r.TipoNo == "A") {
+    // The responsible that is also an employer: the root and its employer node
+    // show the same name.
+    const TNoArvore raiz = registros_.front().NoArvore;
+    if (raiz != no && visao.Existe(raiz)) visao.Renomear(raiz, texto);
+    if (i == 0) {
+      const int e = IndiceEmpresa(r.TipoInscricao, r.Inscricao);
+      if (e > 0) visao.Renomear(registros_[static_cast<size_t>(e)].NoArvore, texto);
+    }
+  }
+  if (r.Empresa() && i > 0 && tipo > 0 && inscricao > 0) {
+    const int16_t tipoAnterior = r.TipoInscricao;
+    const int64_t inscricaoAnterior = r.Inscricao;
+    const size_t fim = FimDaEmpresa(static_cast<size_t>(i));
+    for (size_t j = static_cast<size_t>(i); j < fim; ++j) {
+      registros_[j].TipoInscricao = static_cast<int16_t>(tipo);
+      registros_[j].Inscricao = inscricao;
+      if (visao.Existe(registros_[j].NoArvore)) visao.DefinirChave(registros_[j].NoArvore, ChaveNoDe(registros_[j]));
+    }
+    TRecArvore& raiz = registros_.front();
+    if (r.TipoNo == "A" && raiz.TipoInscricao == tipoAnterior && raiz.Inscricao == inscricaoAnterior) {
+      raiz.TipoInscricao = static_cast<int16_t>(tipo);
+      raiz.Inscricao = inscricao;
+      if (visao.Existe(raiz.NoArvore)) visao.DefinirChave(raiz.NoArvore, ChaveNoDe(raiz));
+    }
+  }
+  if (r.Trabalhador())
+    for (const auto& o : registros_)
+      if (o.Trabalhador() && o.Pis == r.Pis && o.NoArvore != no && visao.Existe(o.NoArvore))
+        visao.Renomear(o.NoArvore, texto);
+  Reindexar();
+}
+
+void TArvore::ExcluirNo(IVisaoArvore& visao, TNoArvore no) {
+  const int i = IndiceDoNo(no);
+  if (i < 0) return;
+  const TNoArvore atual = TemAtual() ? Atual().NoArvore : TNoArvore{};
+  const size_t ii = static_cast<size_t>(i);
+  const TRecArvore r = registros_[ii];
+  TNoArvore empresa;
+  if (i == 0) {
+    registros_.clear();
+  } else if (r.Empresa()) {
+    registros_.erase(registros_.begin() + i, registros_.begin() + static_cast<long>(FimDaEmpresa(ii)));
+  } else {
+    size_t fim = ii + 1;
+    if (r.Trabalhador())
+      while (fim < registros_.size() && registros_[fim].Alteracao()) ++fim;
+    const int e = EmpresaDoIndice(i);
+    if (e > 0) empresa = registros_[static_cast<size_t>(e)].NoArvore;
+    registros_.erase(registros_.begin() + i, registros_.begin() + static_cast<long>(fim));
+  }
+  if (visao.Existe(no)) visao.Remover(no);
+  Reindexar();
+  if (empresa && r.Trabalhador()) AtualizarEstadoEmpresa(empresa, visao);
+  atual_ = atual ? IndiceDoNo(atual) : -1;
+}
+
+void TArvore::Reordenar(IVisaoArvore& visao) { visao.Ordenar({}); }
+
+TNoArvore TArvore::PrimeiroTrabalhadorNaoFechado() const {
+  if (registros_.size() <= 1) return {};
+  for (const auto& r : registros_)
+    if (r.Trabalhador() && r.EstadoMovimento != 2) return r.NoArvore;
+  return {};
+}
+
+}  // namespace tuvo

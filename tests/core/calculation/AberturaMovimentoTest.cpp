@@ -1,0 +1,106 @@
+// Opening the movement: the payment date's checks with their messages (FE0063,
+// FE0062, FE0397, FE0201 with the valid period) and the opening row written
+// through the responsible.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Global.h"
+#include "calculation/AberturaMovimento.h"
+#include "core/tree/CenarioArvore.h"
+#include "support/MensageiroRoteiro.h"
+
+using namespace tuvo;
+using namespace tuvo::teste;
+
+namespace {
+
+class AberturaMovimentoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db = std::make_unique<TBancoTeste>(NomeTesteAtual());
+    InserirResponsavel(*db);
+    // The February 2024 edition: collection dates from Thursday 15/02 to Friday
+    // 08/03 (its window runs from 10/02 to 09/03).
+    for (const char* d : {"2024-02-15", "2024-02-16", "2024-03-08"})
+      db->Executar(
+          "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, "
+          "IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES ('2024-02-01', '" +
+          std::string(d) + "', 0.01, 0.02, 0.03)");
+  }
+  void TearDown() override { global::DataPagamentoMovimento = DataNula; }
+
+  std::unique_ptr<TBancoTeste> db;
+  TMensageiroRoteiro msg;
+};
+
+struct TCasoData {
+  const char* nome;
+  TDataHora data;
+  ResultadoAbertura resultado;
+  const char* mensagem;  // beginning of the text shown; empty when none
+};
+
+class DataDePagamento : public AberturaMovimentoTest, public ::testing::WithParamInterface<TCasoData> {};
+
+TEST_P(DataDePagamento, RecusaComAMensagemENadaGrava) {
+  const auto& c = GetParam();
+  TAberturaMovimento abertura(db->Sessao(), msg);
+  EXPECT_EQ(abertura.SalvarDataPagamento(c.data), c.resultado);
+  ASSERT_EQ(msg.Mensagens().size(), 1u);
+  EXPECT_EQ(msg.Ultima().texto.rfind(c.mensagem, 0), 0u) << msg.Ultima().texto;
+  EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 0);
+  EXPECT_EQ(global::DataPagamentoMovimento, DataNula);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DataDePagamento,
+    ::testing::Values(TCasoData{"invalida", DataInvalida, ResultadoAbertura::DataInvalida, "FE0063 - "},
+                      TCasoData{"fora_do_intervalo", D(1, 1, 1900), ResultadoAbertura::ForaDoPeriodo, "FE0201 - "},
+                      TCasoData{"vazia", DataNula, ResultadoAbertura::DataVazia, "FE0062 - "},
+                      TCasoData{"zero", 0, ResultadoAbertura::DataVazia, "FE0062 - "},
+                      // Saturday inside the window.
+                      TCasoData{"sabado_na_janela", D(17, 2, 2024), ResultadoAbertura::NaoEhDiaUtil, "FE0397 - "},
+                      // Carnival Tuesday, inside the window and not a business day.
+                      TCasoData{"feriado_na_janela", D(13, 2, 2024), ResultadoAbertura::NaoEhDiaUtil, "FE0397 - "},
+                      TCasoData{"antes_da_janela", D(9, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
+                                "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
+                      TCasoData{"depois_da_janela", D(10, 3, 2024), ResultadoAbertura::ForaDoPeriodo,
+                                "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
+                      // A business day inside the window that the edition has no factors for.
+                      TCasoData{"dia_util_sem_indices", D(19, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
+                                "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"}),
+    [](const ::testing::TestParamInfo<TCasoData>& i) { return std::string(i.param.nome); });
+
+TEST_F(AberturaMovimentoTest, DataDaTabelaAbreOMovimentoEDepoisOAltera) {
+  TAberturaMovimento abertura(db->Sessao(), msg);
+  EXPECT_EQ(abertura.SalvarDataPagamento(D(15, 2, 2024) + 0.5), ResultadoAbertura::Gravada);
+  EXPECT_TRUE(msg.Mensagens().empty());
+  EXPECT_EQ(global::DataPagamentoMovimento, D(15, 2, 2024));
+  EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO WHERE NU_TIPO_INSO_EMPRA = 1 AND NU_INSCRICAO = " +
+                       std::to_string(CnpjA) + " AND DT_PAGAMENTO = '2024-02-15'"),
+            1);
+  EXPECT_EQ(abertura.SalvarDataPagamento(D(8, 3, 2024)), ResultadoAbertura::Gravada);
+  EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
+  EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO = '2024-03-08'"), 1);
+  EXPECT_EQ(global::DataPagamentoMovimento, D(8, 3, 2024));
+}
+
+TEST_F(AberturaMovimentoTest, TabelaVaziaDaOPeriodoDoMesDoEdital) {
+  db->Executar("DELETE FROM ZQMTBT18_INDICE_PRORATA");
+  global::DataEditalProrata = D(1, 2, 2024);
+  TAberturaMovimento abertura(db->Sessao(), msg);
+  EXPECT_EQ(abertura.SalvarDataPagamento(D(15, 2, 2024)), ResultadoAbertura::ForaDoPeriodo);
+  global::DataEditalProrata = DataNula;
+  EXPECT_EQ(msg.Ultima().texto, "FE0201 - Data de recolhimento fora do período permitido: 10/02/2024 à 09/03/2024");
+}
+
+TEST_F(AberturaMovimentoTest, SemResponsavelNadaGrava) {
+  db->Executar("DELETE FROM ZQMTBG02_EMPRESA");
+  TAberturaMovimento abertura(db->Sessao(), msg);
+  EXPECT_EQ(abertura.SalvarDataPagamento(D(15, 2, 2024)), ResultadoAbertura::SemResponsavel);
+  EXPECT_EQ(msg.Ultima().texto, "Não existe responsável cadastrado.");
+  EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 0);
+}
+
+}  // namespace
