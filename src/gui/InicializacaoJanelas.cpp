@@ -84,7 +84,7 @@ int TInicializacaoJanelas::Executar(const TOpcoes& opcoes) {
       codigo = SaidaFalhaInicio;
     } else {
       TInicializacao::CriarPastasTrabalho(pasta);
-      if (!TInicializacao::ExistemEmpresas()) ExibirAssistente();
+      if (!TSinalTermino::Recebido() && !TInicializacao::ExistemEmpresas()) ExibirAssistente();
       if (!TSinalTermino::Recebido() && TInicializacao::ExistemEmpresas()) ExibirPrincipal();
     }
   } catch (const std::exception& e) {

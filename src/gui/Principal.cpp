@@ -21,16 +21,25 @@
 
 #include "ArvoreWidget.h"
 #include "Carregando.h"
+#include "AbreMovimento.h"
 #include "CursorEspera.h"
 #include "DialogoArquivoFolha.h"
 #include "ImportacaoFolha.h"
 #include "Desenhos.h"
 #include "FrameRegistro.h"
 #include "LeitorRegistros.h"
+#include "SimulaMovimento.h"
+#include "SinalTermino.h"
 #include "Sobre.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
+#include "persistence/IbxUtils.h"
+#include "calculation/Simulacao.h"
+#include "domain/AlteracaoCadastral.h"
+#include "domain/Inconsistencia.h"
+#include "domain/Trabalhador.h"
+#include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
@@ -62,13 +71,11 @@ TfrmPrincipal::TfrmPrincipal(TMontador montador, QWidget* pai) : QMainWindow(pai
   setObjectName(QStringLiteral("frmPrincipal"));
   setWindowTitle(QString::fromUtf8(ui::TituloAplicacao));
   setWindowIcon(TDesenhos::IconePrograma());
+  montadorPadrao_ = !montador_;
   if (!montador_)
     montador_ = [](IVisaoArvore& v) {
       bool ok = false;
-      ComTratamento([&] {
-        if (!global::Arvore) global::Arvore = std::make_unique<TArvore>();
-        ok = global::Arvore->MontarArvore(v);
-      });
+      ComTratamento([&] { ok = Modelo().MontarArvore(v); });
       return ok;
     };
 
@@ -348,13 +355,19 @@ void TfrmPrincipal::CriarPainel() {
       {"frmAbreMovimento", "Abertura de Movimento"},
   }};
   for (size_t i = 0; i < frames.size(); ++i) {
-    auto* f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
+    TFramePadrao* f = nullptr;
+    if (static_cast<Frame>(i) == Frame::AbreMovimento)
+      f = abreMovimento_ = new TfrmAbreMovimento(painel_);
+    else
+      f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
     f->DefinirNavegacao(this);
     frames_[i] = f;
     painel_->addWidget(f);
   }
-  FrameDe(Frame::AbreMovimento)
-      ->DefinirObservacao(Q("Abertura, simulação e fechamento do movimento ainda não disponíveis nesta versão."));
+  abreMovimento_->AoSimular = [this] {
+    if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Primeiro()); });
+  };
+  abreMovimento_->AoGravar = [this] { ComTratamento([this] { AposAbrirMovimento(); }); };
   auto* vazio = new QWidget(painel_);
   vazio->setObjectName(QStringLiteral("pnlVazio"));
   painel_->addWidget(vazio);
@@ -387,6 +400,18 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::SiteTorvi, [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteTorvi))); });
   DefinirFluxo(C::Sobre, [this] { MostrarSobre(); });
   DefinirFluxo(C::ImportarFolha, [this] { ImportarFolha(); });
+  // Participation and simulation, on the Movimento tab.
+  auto selecionado = [this] { return arvore_->Selecionado(); };
+  DefinirFluxo(C::MarcarParticipacao, [=, this] { MarcarParticipacao(selecionado()); });
+  DefinirFluxo(C::PopupMarcar, [=, this] { MarcarParticipacao(selecionado()); });
+  DefinirFluxo(C::PopupMarcarTodos, [this] { MarcarTodos(); });
+  DefinirFluxo(C::DesmarcarParticipacao, [=, this] { DesmarcarParticipacao(selecionado()); });
+  DefinirFluxo(C::PopupDesmarcar, [=, this] { DesmarcarParticipacao(selecionado()); });
+  DefinirFluxo(C::PopupDesmarcarTodos, [this] { DesmarcarTodos(); });
+  DefinirFluxo(C::RetirarFechamento, [=, this] { RetirarFechamento(selecionado()); });
+  DefinirFluxo(C::PopupRetirarFechamento, [=, this] { RetirarFechamento(selecionado()); });
+  DefinirFluxo(C::PopupSimulacao, [=, this] { Simular(selecionado()); });
+  DefinirFluxo(C::PopupSimulacaoTodos, [this] { Simular(arvore_->Primeiro()); });
 }
 
 // ------------------------------------------------------------------ commands
@@ -496,12 +521,19 @@ Aba TfrmPrincipal::AbaAtual() const { return abas_->currentIndex() == 1 ? Aba::M
 void TfrmPrincipal::MudarAba(Aba aba) { abas_->setCurrentIndex(aba == Aba::Movimento ? 1 : 0); }
 
 TFramePadrao* TfrmPrincipal::FrameVisivel() const {
-  for (TFrameRegistro* f : frames_)
+  for (TFramePadrao* f : frames_)
     if (painel_->currentWidget() == f) return f;
   return nullptr;
 }
 
 void TfrmPrincipal::MostrarFrame(Frame f) { painel_->setCurrentWidget(FrameDe(f)); }
+
+TFrameRegistro* TfrmPrincipal::Registro(Frame f) const { return qobject_cast<TFrameRegistro*>(FrameDe(f)); }
+
+TArvore& TfrmPrincipal::Modelo() {
+  if (!global::Arvore) global::Arvore = std::make_unique<TArvore>();
+  return *global::Arvore;
+}
 
 void TfrmPrincipal::AoSelecionar(TNoArvore no) {
   if (no) {
@@ -521,20 +553,25 @@ void TfrmPrincipal::AoMudarAba() {
 
 void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
   if (!no || !arvore_->Existe(no)) return;
-  // A pending cadastral change is settled by its own flow (with the cadastral
-  // change records); the handler then goes on with the worker above it.
-  if (arvore_->Nivel(no) >= 3) no = arvore_->Pai(no);
+  // A pending cadastral change is settled by its own flow; the handler then
+  // goes on with the worker above it.
+  if (arvore_->Nivel(no) >= 3) {
+    const TNoArvore trabalhador = arvore_->Pai(no);
+    ResolverAlteracaoPendente(no);
+    no = trabalhador;
+    if (!arvore_->Existe(no)) return;
+  }
   const int nivel = arvore_->Nivel(no);
   const TChaveNo chave = arvore_->Chave(no);
   const Frame f = nivel == 0 ? Frame::Responsavel : nivel == 1 ? Frame::Empresas : Frame::Funcionarios;
   MostrarFrame(f);
 
-  // Loading: once the company tree model drives the view, it is first positioned
-  // on the node (its current record) here; the edit mode becomes viewing.
+  // The node becomes the tree model's current record; the edit mode viewing.
   TCursorEspera espera;
+  Modelo().Posicionar(no);
   TFramePadrao::DefinirModo(ModoEdicao::Visualizando);
   TLeitorRegistros leitor(global::SessaoAtual());
-  TFrameRegistro* frame = FrameDe(f);
+  TFrameRegistro* frame = Registro(f);
   if (nivel == 0) {
     tipoInscricaoResponsavel_ = QString::number(chave.tipoInscricao);
     inscricaoResponsavel_ = QString::number(chave.inscricao);
@@ -558,18 +595,17 @@ void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
     TFramePadrao::DefinirModo(ModoEdicao::Visualizando);
     if (nivel == 0) {
       MostrarFrame(Frame::AbreMovimento);
-      FrameDe(Frame::AbreMovimento)->DefinirCampos(TLeitorRegistros::Abertura());
-      FrameDe(Frame::AbreMovimento)->MostrarDados();
+      abreMovimento_->MostrarDados();
       return;
     }
     TLeitorRegistros leitor(global::SessaoAtual());
     if (nivel == 1) {
       MostrarFrame(Frame::Empresas);
-      FrameDe(Frame::Empresas)->DefinirCampos(leitor.Empresa(chave));
+      Registro(Frame::Empresas)->DefinirCampos(leitor.Empresa(chave));
       FrameDe(Frame::Empresas)->MostrarDados();
     } else {
       MostrarFrame(Frame::DadosComplementares);
-      FrameDe(Frame::DadosComplementares)->DefinirCampos(leitor.DadosComplementares(chave));
+      Registro(Frame::DadosComplementares)->DefinirCampos(leitor.DadosComplementares(chave));
       FrameDe(Frame::DadosComplementares)->MostrarDados();
     }
   } catch (...) {
@@ -595,7 +631,10 @@ bool TfrmPrincipal::RecarregarArvore(ui::IProgresso* progresso) {
   {
     TArvoreWidget::TBloqueioSelecao bloqueio(*arvore_);
     arvore_->Limpar();
-    ok = montador_(*arvore_);
+    if (montadorPadrao_)
+      ComTratamento([&] { ok = Modelo().MontarArvore(*arvore_, progresso); });
+    else
+      ok = montador_(*arvore_);
   }
   if (ok && arvore_->Primeiro())
     arvore_->Selecionar(arvore_->Primeiro());
@@ -611,6 +650,209 @@ void TfrmPrincipal::ImportarFolha() {
   const auto arquivo = TDialogoArquivoFolha::EscolherNaPrincipal(this);
   if (!arquivo || QString::fromStdString(arquivo->string()).trimmed().isEmpty()) return;
   TImportacaoFolha::Importar(*arquivo, *this, this);
+}
+
+// ------------------------------------------------------------ participation
+
+bool TfrmPrincipal::Imutavel(TNoArvore no) const {
+  const int i = arvore_->Icone(no);
+  return i == icone::EmpresaFechada || i == icone::TrabalhadorFechado || i == icone::TrabalhadorGuiaProcessada;
+}
+
+bool TfrmPrincipal::ConfirmarAviso(const std::string& codigo) {
+  if (codigo.empty()) return true;
+  return global::Utilitarios->ExibirMensagem("FE" + codigo, ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoNao, {},
+                                             ui::BotoesSimNao) == ui::ResultadoSim;
+}
+
+namespace {
+
+void LimparInconsistenciasFechamento() {
+  TInconsistencia inconsistencias(global::SessaoAtual());
+  inconsistencias.NumeroArquivo = ArquivoFechamento;
+  if (!inconsistencias.ExcluirPorTipoArquivo())
+    throw EBancoDados("Falha ao excluir as inconsistências de fechamento");
+}
+
+bool MovimentoAberto() { return global::DataPagamentoMovimento > 0; }
+
+}  // namespace
+
+void TfrmPrincipal::OferecerInconsistencias() {
+  const int resposta = global::Utilitarios->ExibirMensagem("FE0224", ui::TipoMensagem::Confirmacao, 0, {},
+                                                           ui::BotaoSim, {}, ui::BotoesSimNao);
+  // Without the report the user still learns that those links were left out.
+  if (resposta == ui::ResultadoSim && TemFluxo(Comando::InconsistenciaFechamento))
+    ExecutarComando(Comando::InconsistenciaFechamento);
+  else
+    global::Utilitarios->ExibirMensagemSimples("FE0400", ui::TipoMensagem::Informacao);
+}
+
+void TfrmPrincipal::MarcarParticipacao(TNoArvore no) {
+  if (!no || !arvore_->Existe(no)) return;
+  const int nivel = arvore_->Nivel(no);
+  if (nivel == 0) {
+    MarcarTodos();
+    return;
+  }
+  TCursorEspera espera;
+  struct TReposicionar {
+    TfrmPrincipal& janela;
+    ~TReposicionar() {
+      if (const TNoArvore s = janela.arvore_->Selecionado()) Modelo().Posicionar(s);
+    }
+  } reposicionar{*this};
+  if (Imutavel(no)) {
+    global::Mensageiro->CaixaSistema("O item selecionado não pode ser modificado.", ui::TituloAplicacao,
+                                     ui::IconeSistema::Informacao);
+    return;
+  }
+  if (!MovimentoAberto()) {
+    global::Utilitarios->ExibirMensagemSimples("FE0062", ui::TipoMensagem::Erro);
+    return;
+  }
+  TArvore& modelo = Modelo();
+  if (nivel == 1) {
+    LimparInconsistenciasFechamento();
+    const bool incluir = ConfirmarAviso(modelo.AvisoSituacaoConta(no, 1));
+    if (!modelo.ParticiparEmpresa(no, *arvore_, incluir)) OferecerInconsistencias();
+  } else if (nivel == 2) {
+    const bool incluir = ConfirmarAviso(modelo.AvisoSituacaoConta(no, 2));
+    modelo.Participar(no, *arvore_, incluir);
+  }
+  AtualizarTela();
+}
+
+void TfrmPrincipal::MarcarTodos() {
+  TCursorEspera espera;
+  if (!MovimentoAberto()) {
+    global::Utilitarios->ExibirMensagemSimples("FE0062", ui::TipoMensagem::Informacao);
+    return;
+  }
+  TArvore& modelo = Modelo();
+  LimparInconsistenciasFechamento();
+  const bool incluir = ConfirmarAviso(modelo.AvisoSituacaoConta(arvore_->Primeiro(), 0));
+  if (modelo.ParticiparTodos(*arvore_, incluir)) OferecerInconsistencias();
+  AtualizarTela();
+}
+
+void TfrmPrincipal::DesmarcarParticipacao(TNoArvore no) {
+  if (!no || !arvore_->Existe(no)) return;
+  const int nivel = arvore_->Nivel(no);
+  if (nivel == 0) {
+    DesmarcarTodos();
+    return;
+  }
+  TCursorEspera espera;
+  if (Imutavel(no)) {
+    global::Mensageiro->CaixaSistema("O item selecionado não pode ser modificado.", ui::TituloAplicacao,
+                                     ui::IconeSistema::Informacao);
+    return;
+  }
+  if (nivel == 1)
+    Modelo().RetirarEmpresa(no, *arvore_, {1});
+  else if (nivel == 2)
+    Modelo().Desmarcar(no, *arvore_);
+  AtualizarTela();
+}
+
+void TfrmPrincipal::DesmarcarTodos() {
+  TCursorEspera espera;
+  for (TNoArvore empresa : arvore_->Filhos(arvore_->Primeiro()))
+    if (arvore_->Icone(empresa) == icone::EmpresaParticipante) Modelo().RetirarEmpresa(empresa, *arvore_, {1});
+  AtualizarTela();
+}
+
+void TfrmPrincipal::RetirarFechamento(TNoArvore no) {
+  if (!no || !arvore_->Existe(no)) return;
+  TCursorEspera espera;
+  ui::TPedidoMensagem pedido;
+  pedido.tipo = ui::TipoMensagem::Confirmacao;
+  pedido.titulo = ui::TituloTipo(pedido.tipo);
+  pedido.texto = "Confirma a retirada da participação de movimento?";
+  pedido.botoes = ui::BotoesSimNao;
+  pedido.botaoPadrao = ui::BotaoNao;
+  if (global::Mensageiro->Exibir(pedido) != ui::ResultadoSim) return;
+  // One transaction inside the model, undone (database and records) on any error.
+  Modelo().RetirarFechamento(no, *arvore_);
+  AtualizarTela();
+}
+
+void TfrmPrincipal::Simular(TNoArvore no) {
+  TCursorEspera espera;
+  TSimulacao simulacao(Modelo(), *arvore_);
+  const ResultadoSimulacao r = simulacao.Simular(no);
+  // Links that failed were taken out of the movement: the tree shows it.
+  AtualizarTela();
+  if (r != ResultadoSimulacao::Concluida) return;
+  ExecutarTelaModal([&] {
+    TfrmSimulaMovimento tela(simulacao, global::SessaoAtual(), this);
+    ExecutarDialogo(tela);
+  });
+}
+
+void TfrmPrincipal::AposAbrirMovimento() {
+  TArvore& modelo = Modelo();
+  const TNoArvore trabalhador = modelo.PrimeiroTrabalhadorNaoFechado();
+  if (!trabalhador) return;
+  ui::TPedidoMensagem pedido;
+  pedido.tipo = ui::TipoMensagem::Confirmacao;
+  pedido.titulo = ui::TituloTipo(pedido.tipo);
+  pedido.texto = "Deseja Incluir Complemento Saldo?";
+  pedido.botoes = ui::BotoesSimNao;
+  pedido.botaoPadrao = ui::BotaoNao;
+  // The worker's complementary data are shown on the Movimento tab.
+  if (global::Mensageiro->Exibir(pedido) == ui::ResultadoSim) arvore_->Selecionar(trabalhador);
+}
+
+void TfrmPrincipal::ResolverAlteracaoPendente(TNoArvore no) {
+  const TRecArvore* registro = Modelo().Registro(no);
+  const TNoArvore trabalhador = arvore_->Pai(no);
+  if (!registro || !trabalhador) return;
+  const TRecArvore r = *registro;
+  const std::string nomeBanco = arvore_->Texto(no);
+  TIbxUtils& sessao = global::SessaoAtual();
+  const bool propria = !sessao.EmTransacao();
+  if (propria) sessao.IniciarTransacao();
+  auto desfazer = [&] {
+    if (propria && sessao.EmTransacao()) sessao.DesfazerTransacao();
+  };
+  // The worker's pending nodes go; the tree's change event stays quiet meanwhile.
+  auto removerAlteracoes = [&] {
+    TArvoreWidget::TBloqueioSelecao bloqueio(*arvore_);
+    for (TNoArvore filho : arvore_->Filhos(trabalhador)) Modelo().ExcluirNo(*arvore_, filho);
+  };
+  try {
+    const int resposta = global::Utilitarios->ExibirMensagem("990301", ui::TipoMensagem::Confirmacao, 0, {},
+                                                             ui::BotaoSim, {}, ui::BotoesSimNaoCancelar);
+    TAlteracaoCadastral alteracao(sessao);
+    if (resposta == ui::ResultadoNao) {
+      TTrabalhador nome(sessao);
+      nome.Nome = nomeBanco;
+      if (!nome.ValidarNome()) {
+        desfazer();
+        global::Utilitarios->ExibirMensagemSimples("99" + TUtilitarios::CompletarZeros(nome.CodigoErro, 4),
+                                                   ui::TipoMensagem::Erro);
+      } else {
+        alteracao.Confirmar(r.TipoInscricao, r.Categoria, 'N', nome.Nome, r.DataAdmissao, r.Pis, r.Inscricao);
+        Modelo().RenomearNo(*arvore_, trabalhador, nome.Nome);
+        removerAlteracoes();
+        if (propria) sessao.ConfirmarTransacao();
+      }
+    } else if (resposta == ui::ResultadoSim) {
+      global::Utilitarios->ExibirMensagemSimples("990302", ui::TipoMensagem::Informacao);
+      alteracao.Confirmar(r.TipoInscricao, r.Categoria, 'S', nomeBanco, r.DataAdmissao, r.Pis, r.Inscricao);
+      removerAlteracoes();
+      if (propria) sessao.ConfirmarTransacao();
+    } else {
+      desfazer();
+    }
+  } catch (...) {
+    desfazer();
+    throw;
+  }
+  TArvoreWidget::TBloqueioSelecao bloqueio(*arvore_);
+  arvore_->Selecionar(trabalhador);
 }
 
 void TfrmPrincipal::MostrarSobre() {
@@ -652,6 +894,8 @@ void TfrmPrincipal::ExibirModal() {
   QEventLoop laco;
   connect(this, &TfrmPrincipal::Fechada, &laco, &QEventLoop::quit);
   show();
+  // A stop asked while the window was being built found nothing to close.
+  if (TSinalTermino::Recebido()) close();
   if (!isVisible()) return;
   laco.exec();
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@ class QTabBar;
 class QToolBar;
 
 namespace tuvo {
+class TArvore;
 class TIbxUtils;
 namespace ui {
 class IProgresso;
@@ -34,6 +36,7 @@ class IProgresso;
 namespace tuvo::gui {
 
 class TArvoreWidget;
+class TfrmAbreMovimento;
 class TFramePadrao;
 class TFrameRegistro;
 
@@ -48,7 +51,8 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   using TMontador = std::function<bool(IVisaoArvore&)>;
 
   // With no builder, the tree comes from the process-wide company tree model
-  // (global::Arvore, created when missing).
+  // (global::Arvore, created when missing), which the participation commands
+  // drive.
   explicit TfrmPrincipal(TMontador montador = {}, QWidget* pai = nullptr);
   ~TfrmPrincipal() override;
 
@@ -95,12 +99,36 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   // Arquivo > Importar Folha: the file dialog, the import, the post-import reset.
   void ImportarFolha();
 
+  // ------------------------------------------------------ participation
+  // Each with the hourglass; the tree model writes the states and the icons.
+
+  // Marks the company or worker of the node (everything for the root), after
+  // the warning question the model asks for; failures of a company's workers
+  // lead to the FE0224 / FE0400 exchange.
+  void MarcarParticipacao(TNoArvore no);
+  void MarcarTodos();
+  // Unmarks the company (with its workers) or the worker; everything for the root.
+  void DesmarcarParticipacao(TNoArvore no);
+  void DesmarcarTodos();
+  // "Retirar Fechamento" of the node's scope, after the confirmation.
+  void RetirarFechamento(TNoArvore no);
+  // The simulation of the node's scope (the root: every marked link) and, when
+  // links were computed, the simulation screen.
+  void Simular(TNoArvore no);
+  // The pending name change of a level-3 node (990301): adopt the bank's name,
+  // keep the registered one, or leave it pending; the worker node is selected
+  // afterwards.
+  void ResolverAlteracaoPendente(TNoArvore no);
+  // The process-wide company tree model (created when missing).
+  static TArvore& Modelo();
+
   // ------------------------------------------------------------- state
   TArvoreWidget* Arvore() const { return arvore_; }
   Aba AbaAtual() const;
   void MudarAba(Aba aba);
   QTabBar* Abas() const { return abas_; }
-  TFrameRegistro* FrameDe(Frame f) const { return frames_[static_cast<size_t>(f)]; }
+  TFramePadrao* FrameDe(Frame f) const { return frames_[static_cast<size_t>(f)]; }
+  TfrmAbreMovimento* AbreMovimento() const { return abreMovimento_; }
   // The frame shown in the right panel.
   TFramePadrao* FrameVisivel() const;
   QToolBar* BarraFerramentas() const { return barra_; }
@@ -134,6 +162,15 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   void AoPedirMenu(TNoArvore no, const QPoint& onde);
   void MostrarFrame(Frame f);
   void MostrarSobre();
+  // A closed company, or a closed or guide-processed worker.
+  bool Imutavel(TNoArvore no) const;
+  // The warning question "FE" + code before a mark; true with no warning.
+  bool ConfirmarAviso(const std::string& codigo);
+  // After marks that failed: FE0224, then the closing inconsistency report or FE0400.
+  void OferecerInconsistencias();
+  // The movement was opened: the offer of the balance complements.
+  void AposAbrirMovimento();
+  TFrameRegistro* Registro(Frame f) const;
   void Encerrar();
 
   TMontador montador_;
@@ -148,7 +185,9 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   TArvoreWidget* arvore_ = nullptr;
   QWidget* painelEsquerdo_ = nullptr;
   QStackedWidget* painel_ = nullptr;
-  std::array<TFrameRegistro*, 5> frames_{};
+  std::array<TFramePadrao*, 5> frames_{};
+  TfrmAbreMovimento* abreMovimento_ = nullptr;
+  bool montadorPadrao_ = false;
   bool navegacaoHabilitada_ = true;
   bool encerrada_ = false;
 

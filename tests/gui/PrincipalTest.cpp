@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
+#include "AbreMovimento.h"
+#include "EditData.h"
 #include "FrameRegistro.h"
 #include "Sobre.h"
 #include "app/Global.h"
@@ -121,7 +124,9 @@ TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
   Abrir();
   janela->MudarAba(Aba::Movimento);
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::AbreMovimento));
-  EXPECT_EQ(Visivel()->Valor(QStringLiteral("Data de Pagamento")).toStdString(), "10/04/2024");
+  EXPECT_EQ(janela->AbreMovimento()->DataRecolhimento()->Edicao()->text().toStdString(), "10/04/2024");
+  EXPECT_TRUE(janela->AbreMovimento()->BotaoSimulacao()->isEnabled());
+  EXPECT_FALSE(janela->AbreMovimento()->BotaoFechamento()->isEnabled());  // the closing comes later
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA"));
   EXPECT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Empresas));
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA"));

@@ -1,6 +1,8 @@
 // A stop signal closes the program's windows from the event loop.
 #include "SinalTermino.h"
 
+#include "Principal.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -8,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 namespace tuvo::gui {
 namespace {
@@ -24,6 +27,23 @@ TEST(SinalTermino, AStopSignalClosesTheOpenWindows) {
   relogio.start();
   while (janela.isVisible() && relogio.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_FALSE(janela.isVisible());
+  TSinalTermino::Esquecer();
+}
+
+// A stop that comes while the main window is being built (before its loop
+// runs) still ends it: the window closes as soon as it would be shown.
+TEST(SinalTermino, AStopDuringStartUpClosesTheMainWindowAsItIsShown) {
+  TSinalTermino termino;
+  TfrmPrincipal principal([](IVisaoArvore&) { return false; });
+  ::raise(SIGTERM);
+  QCoreApplication::processEvents();
+  QElapsedTimer relogio;
+  relogio.start();
+  // Should the stop be lost, the test still ends.
+  QTimer::singleShot(5000, &principal, [&] { principal.close(); });
+  principal.ExibirModal();  // returns at once instead of waiting for a user
+  EXPECT_LT(relogio.elapsed(), 5000);
+  EXPECT_FALSE(principal.isVisible());
   TSinalTermino::Esquecer();
 }
 
