@@ -44,6 +44,8 @@ TEST(SinalTermino, AStopDuringStartUpClosesTheMainWindowAsItIsShown) {
   principal.ExibirModal();  // returns at once instead of waiting for a user
   EXPECT_LT(relogio.elapsed(), 5000);
   EXPECT_FALSE(principal.isVisible());
+  // The stop's second round of closing runs here, not in the next test.
+  QTest::qWait(100);
   TSinalTermino::Esquecer();
 }
 
