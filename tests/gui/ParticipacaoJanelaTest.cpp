@@ -1,0 +1,318 @@
+// The main window's participation commands over the fixture tree (MERCADO BOA
+// VISTA with JOSE marked, OFICINA SAO JORGE closed, ESCOLA ABC open), the
+// pending name change and the opening frame, with the sample index edition of
+// April 2024 and the movement paid on 10/04/2024.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "AbreMovimento.h"
+#include "AmbienteJanelas.h"
+#include "ArvoreWidget.h"
+#include "EditData.h"
+#include "Principal.h"
+#include "app/Global.h"
+#include "persistence/IbxUtils.h"
+#include "tree/Arvore.h"
+#include "tree/IconeArvore.h"
+
+namespace tuvo::gui {
+namespace {
+
+using C = Comando;
+
+TDataHora D(int d, int m, int a) { return datas::CodificarData(a, m, d); }
+
+class ParticipacaoJanelaTest : public teste::TesteJanelas {
+ protected:
+  void SetUp() override {
+    teste::TesteJanelas::SetUp();
+    AbrirPrograma();
+    teste::CarregarEdicaoExemplo(D(1, 4, 2024));
+  }
+  void Abrir(Aba aba = Aba::Movimento) {
+    janela = std::make_unique<TfrmPrincipal>();
+    janela->MudarAba(aba);
+  }
+  void TearDown() override {
+    janela.reset();
+    teste::TesteJanelas::TearDown();
+  }
+  TArvoreWidget& Arvore() { return *janela->Arvore(); }
+  TNoArvore No(const std::string& caminho) {
+    TNoArvore no = Arvore().Primeiro();
+    size_t inicio = 0;
+    while (!caminho.empty()) {
+      const size_t fim = caminho.find('/', inicio);
+      const std::string parte = caminho.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+      TNoArvore achado;
+      for (TNoArvore f : Arvore().Filhos(no))
+        if (Arvore().Texto(f) == parte) achado = f;
+      if (!achado) return {};
+      no = achado;
+      if (fim == std::string::npos) break;
+      inicio = fim + 1;
+    }
+    return no;
+  }
+  int Estado(int64_t pis) {
+    return global::SessaoAtual()
+        .AbrirConsulta("SELECT IC_ESTADO_MOVIMENTO FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = " +
+                       std::to_string(pis))
+        ->Campo("IC_ESTADO_MOVIMENTO")
+        .AsInteger();
+  }
+  int Contar(const std::string& tabelaEFiltro) {
+    return global::SessaoAtual().AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabelaEFiltro)->Campo("N").AsInteger();
+  }
+  std::vector<std::string> Codigos() {
+    std::vector<std::string> v;
+    for (const auto& m : mensageiro.Mensagens()) v.push_back(m.texto.substr(0, m.texto.find(" - ")));
+    return v;
+  }
+  std::unique_ptr<TfrmPrincipal> janela;
+};
+
+const int64_t Ana = 12011223344, Jose = 12022334455, Alvaro = 12033445566, Maria = 12044556677,
+              Pedro = 12055667788, Zulmira = 12066778899;
+
+TEST_F(ParticipacaoJanelaTest, MarkingWithoutAnOpenMovementShowsFE0062AndChangesNothing) {
+  Executar("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
+  Abrir();
+  ASSERT_TRUE(janela->RecarregarArvore());
+  for (const char* caminho : {"ESCOLA ABC", "ESCOLA ABC/ZULMIRA COSTA"}) {
+    SCOPED_TRACE(caminho);
+    mensageiro.Limpar();
+    Arvore().Selecionar(No(caminho));
+    janela->MarcarParticipacao(No(caminho));
+    EXPECT_EQ(Codigos(), std::vector<std::string>{"FE0062"});
+    EXPECT_EQ(mensageiro.Ultima().tipo, ui::TipoMensagem::Erro);
+    EXPECT_EQ(Estado(Zulmira), 0);
+    EXPECT_EQ(Arvore().Icone(No("ESCOLA ABC")), icone::EmpresaNaoParticipante);
+  }
+  // For everything (the root) the same message comes as information.
+  mensageiro.Limpar();
+  janela->MarcarParticipacao(Arvore().Primeiro());
+  EXPECT_EQ(Codigos(), std::vector<std::string>{"FE0062"});
+  EXPECT_EQ(mensageiro.Ultima().tipo, ui::TipoMensagem::Informacao);
+}
+
+TEST_F(ParticipacaoJanelaTest, ClosedNodesCannotBeMarkedNorUnmarked) {
+  Abrir();
+  for (const char* caminho : {"OFICINA SAO JORGE ME", "OFICINA SAO JORGE ME/MARIA DAS DORES",
+                              "OFICINA SAO JORGE ME/PEDRO HENRIQUE ALVES"})
+    for (bool marcar : {true, false}) {
+      SCOPED_TRACE(std::string(caminho) + (marcar ? " marcar" : " desmarcar"));
+      mensageiro.Limpar();
+      if (marcar)
+        janela->MarcarParticipacao(No(caminho));
+      else
+        janela->DesmarcarParticipacao(No(caminho));
+      ASSERT_EQ(mensageiro.Caixas().size(), 1u);
+      EXPECT_EQ(mensageiro.Caixas()[0].texto, "O item selecionado não pode ser modificado.");
+      EXPECT_EQ(mensageiro.Caixas()[0].titulo, "TUVO Eletrônica");
+      EXPECT_EQ(mensageiro.Caixas()[0].icone, ui::IconeSistema::Informacao);
+    }
+  EXPECT_EQ(Estado(Maria), 2);
+  EXPECT_EQ(Estado(Pedro), 3);
+  EXPECT_EQ(Arvore().Icone(No("OFICINA SAO JORGE ME")), icone::EmpresaFechada);
+}
+
+TEST_F(ParticipacaoJanelaTest, AWorkerWhoseAccountWasNotFoundIsMarkedOnlyWhenTheUserSaysSo) {
+  Executar(
+      "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_CONTA_EMPRESA) "
+      "VALUES (1, 33000167000101, 12066778899, 1, '2019-02-11', 'ZULMIRA COSTA', 777, 3, 0)");
+  Abrir();
+  const TNoArvore zulmira = No("ESCOLA ABC/ZULMIRA COSTA");
+  Arvore().Selecionar(zulmira);
+  mensageiro.Responder(ui::ResultadoNao);
+  janela->ExecutarComando(C::MarcarParticipacao);
+  ASSERT_EQ(Codigos(), std::vector<std::string>{"FE0418"});
+  EXPECT_EQ(mensageiro.Ultima().botoes, ui::BotoesSimNao);
+  EXPECT_EQ(mensageiro.Ultima().botaoPadrao, ui::BotaoNao);
+  EXPECT_EQ(Arvore().Icone(zulmira), icone::TrabalhadorNaoParticipante);
+  EXPECT_EQ(Estado(Zulmira), 0);
+}
+
+TEST_F(ParticipacaoJanelaTest, FailedMarksOfSeveralLinksAskFE0224AndWithoutTheReportShowFE0400) {
+  Abrir();
+  // ANA and ALVARO fail their checks (rescission after 29/02/2024, no rescission values).
+  for (TNoArvore no : {No("MERCADO BOA VISTA LTDA"), Arvore().Primeiro()}) {
+    SCOPED_TRACE(Arvore().Texto(no));
+    mensageiro.Limpar();
+    Arvore().Selecionar(no);
+    janela->MarcarParticipacao(no);
+    EXPECT_EQ(Codigos(), (std::vector<std::string>{"FE0224", "FE0400"}));
+    EXPECT_EQ(Estado(Ana), 0);
+    EXPECT_EQ(Estado(Alvaro), 0);
+    EXPECT_GT(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3"), 0);
+  }
+}
+
+TEST_F(ParticipacaoJanelaTest, UnmarkingACompanyTakesItsMarkedWorkersOut) {
+  Abrir();
+  const TNoArvore mercado = No("MERCADO BOA VISTA LTDA");
+  ASSERT_EQ(Arvore().Icone(mercado), icone::EmpresaParticipante);
+  Arvore().Selecionar(mercado);
+  janela->ExecutarComando(C::DesmarcarParticipacao);
+  EXPECT_EQ(Arvore().Icone(mercado), icone::EmpresaNaoParticipante);
+  EXPECT_EQ(Arvore().Icone(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA")), icone::TrabalhadorNaoParticipante);
+  EXPECT_EQ(Estado(Jose), 0);
+  EXPECT_TRUE(mensageiro.Mensagens().empty());
+}
+
+TEST_F(ParticipacaoJanelaTest, UnmarkingEverythingLeavesClosedLinksAlone) {
+  Abrir();
+  Arvore().Selecionar(Arvore().Primeiro());
+  janela->ExecutarComando(C::PopupDesmarcarTodos);
+  EXPECT_EQ(Estado(Jose), 0);
+  EXPECT_EQ(Estado(Maria), 2);
+  EXPECT_EQ(Arvore().Icone(No("MERCADO BOA VISTA LTDA")), icone::EmpresaNaoParticipante);
+  EXPECT_EQ(Arvore().Icone(No("OFICINA SAO JORGE ME")), icone::EmpresaFechada);
+  // Nothing is marked now: the simulation has nothing to compute.
+  mensageiro.Limpar();
+  janela->Simular(Arvore().Primeiro());
+  EXPECT_EQ(Codigos(), std::vector<std::string>{"FE0108"});
+}
+
+TEST_F(ParticipacaoJanelaTest, WithdrawingTheClosingAsksFirstAndReturnsTheClosedLinks) {
+  Abrir();
+  const TNoArvore oficina = No("OFICINA SAO JORGE ME");
+  Arvore().Selecionar(oficina);
+  ASSERT_TRUE(janela->Acao(C::RetirarFechamento)->isEnabled());
+  mensageiro.Responder(ui::ResultadoNao);
+  janela->ExecutarComando(C::RetirarFechamento);
+  ASSERT_EQ(mensageiro.Mensagens().size(), 1u);
+  EXPECT_EQ(mensageiro.Ultima().texto, "Confirma a retirada da participação de movimento?");
+  EXPECT_EQ(mensageiro.Ultima().botaoPadrao, ui::BotaoNao);
+  EXPECT_EQ(Estado(Maria), 2);
+
+  mensageiro.Responder(ui::ResultadoSim);
+  janela->ExecutarComando(C::RetirarFechamento);
+  EXPECT_EQ(Estado(Maria), 0);
+  EXPECT_EQ(Estado(Pedro), 0);
+  EXPECT_EQ(Arvore().Icone(oficina), icone::EmpresaNaoParticipante);
+  EXPECT_EQ(Arvore().Icone(No("OFICINA SAO JORGE ME/PEDRO HENRIQUE ALVES")), icone::TrabalhadorNaoParticipante);
+  EXPECT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Empresas));
+  EXPECT_FALSE(global::SessaoAtual().EmTransacao());
+}
+
+// JOSE's account at the bank carries another name, pending the user's decision.
+class AlteracaoPendenteTest : public ParticipacaoJanelaTest {
+ protected:
+  void SetUp() override {
+    ParticipacaoJanelaTest::SetUp();
+    Executar(
+        "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, "
+        "NU_SITUACAO_CONTA_EMPRESA) VALUES (1, 45723174000110, 12022334455, 1, '2010-06-10', 'JOSE C LIMA', 888, 0, 0)");
+    Executar(
+        "INSERT INTO ZQMTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, NU_EMPREGADO_TORVI_ALT_CDSTL) "
+        "VALUES (1, 45723174000110, 12022334455, 1, '2010-06-10', 406, 'JOSE C LIMA', 'N', 888)");
+    Abrir(Aba::Cadastro);
+  }
+  std::string NomeJose() {
+    return global::SessaoAtual()
+        .AbrirConsulta("SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = 12022334455")
+        ->Campo("NO_EMPREGADO")
+        .AsString();
+  }
+  std::string Confirmacoes() {
+    auto r = global::SessaoAtual().AbrirConsulta(
+        "SELECT IC_CONFIRMACAO FROM ZQMTBG05_ALTERACAO_CADASTRAL WHERE NU_PIS = 12022334455");
+    std::string s;
+    for (r->Primeiro(); !r->Fim(); r->Proximo()) s += r->Campo("IC_CONFIRMACAO").AsString();
+    return s;
+  }
+};
+
+TEST_F(AlteracaoPendenteTest, CancelLeavesTheChangePendingAndSelectsTheWorker) {
+  const TNoArvore alteracao = No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA/JOSE C LIMA");
+  ASSERT_TRUE(alteracao);
+  mensageiro.Responder(ui::ResultadoCancelar);
+  Arvore().Selecionar(alteracao);
+  EXPECT_EQ(Codigos(), std::vector<std::string>{"990301"});
+  EXPECT_EQ(mensageiro.Ultima().botoes, ui::BotoesSimNaoCancelar);
+  EXPECT_EQ(Arvore().Selecionado(), No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA"));
+  EXPECT_TRUE(Arvore().Existe(alteracao));
+  EXPECT_EQ(Confirmacoes(), "N");
+  EXPECT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Funcionarios));
+  EXPECT_FALSE(global::SessaoAtual().EmTransacao());
+}
+
+TEST_F(AlteracaoPendenteTest, NoAdoptsTheBanksName) {
+  mensageiro.Responder(ui::ResultadoNao);
+  Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA/JOSE C LIMA"));
+  EXPECT_EQ(NomeJose(), "JOSE C LIMA");
+  EXPECT_EQ(Confirmacoes(), "");
+  const TNoArvore jose = No("MERCADO BOA VISTA LTDA/JOSE C LIMA");
+  ASSERT_TRUE(jose);
+  EXPECT_TRUE(Arvore().Filhos(jose).empty());
+  EXPECT_EQ(Arvore().Selecionado(), jose);
+  EXPECT_EQ(global::Arvore->Quantidade(), static_cast<int>(Arvore().Quantidade()));
+}
+
+TEST_F(AlteracaoPendenteTest, YesKeepsTheRegisteredNameAndConfirmsTheChange) {
+  mensageiro.Responder(ui::ResultadoSim);
+  Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA/JOSE C LIMA"));
+  EXPECT_EQ(Codigos(), (std::vector<std::string>{"990301", "990302"}));
+  EXPECT_EQ(NomeJose(), "JOSE CARLOS LIMA");
+  EXPECT_EQ(Confirmacoes(), "S");
+  EXPECT_TRUE(Arvore().Filhos(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA")).empty());
+}
+
+TEST_F(AlteracaoPendenteTest, AnInvalidBankNameIsRefusedWithItsCode) {
+  Executar("UPDATE ZQMTBG10_CONTA_EMPREGADO_VELK SET NO_EMPREGADO = 'JOSE  LIMA' WHERE NU_PIS = 12022334455");
+  ASSERT_TRUE(janela->RecarregarArvore());
+  mensageiro.Responder(ui::ResultadoNao);
+  Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA/JOSE  LIMA"));
+  ASSERT_EQ(mensageiro.Mensagens().size(), 2u);
+  EXPECT_EQ(mensageiro.Ultima().texto.rfind("990093", 0), 0u) << mensageiro.Ultima().texto;
+  EXPECT_EQ(NomeJose(), "JOSE CARLOS LIMA");
+  EXPECT_EQ(Confirmacoes(), "N");
+  EXPECT_EQ(Arvore().Selecionado(), No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA"));
+}
+
+// The opening frame's refusals keep the date in edit; Cancelar restores it.
+TEST_F(ParticipacaoJanelaTest, TheOpeningFrameRefusesDatesTheEditionDoesNotCover) {
+  Abrir();
+  janela->show();
+  TfrmAbreMovimento* f = janela->AbreMovimento();
+  ASSERT_EQ(janela->FrameVisivel(), f);
+  const struct {
+    const char* digitos;
+    const char* codigo;
+  } casos[] = {
+      {"", "FE0062"},
+      {"31022024", "FE0063"},
+      {"15062024", "FE0201"},
+      {"13042024", "FE0397"},  // a Saturday inside the edition's window
+  };
+  QTest::mouseClick(f->BotaoNovaAbertura(), Qt::LeftButton);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.digitos);
+    mensageiro.Limpar();
+    f->DataRecolhimento()->Edicao()->clear();
+    QTest::keyClicks(f->DataRecolhimento()->Edicao(), QString::fromLatin1(c.digitos));
+    QTest::mouseClick(f->BotaoSalvar(), Qt::LeftButton);
+    ASSERT_EQ(Codigos(), std::vector<std::string>{c.codigo});
+    if (std::string(c.codigo) == "FE0201")
+      EXPECT_NE(mensageiro.Ultima().texto.find("10/04/2024 à 09/05/2024"), std::string::npos) << mensageiro.Ultima().texto;
+    EXPECT_TRUE(f->Editando());
+    EXPECT_EQ(global::DataPagamentoMovimento, D(10, 4, 2024));
+  }
+  QTest::mouseClick(f->BotaoCancelar(), Qt::LeftButton);
+  EXPECT_FALSE(f->Editando());
+  EXPECT_EQ(f->DataRecolhimento()->Data(), D(10, 4, 2024));
+  EXPECT_TRUE(Arvore().isEnabled());
+  EXPECT_TRUE(f->BotaoNovaAbertura()->isVisible());
+  EXPECT_EQ(Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO = '2024-04-10'"), 1);
+}
+
+}  // namespace
+}  // namespace tuvo::gui
