@@ -2,8 +2,9 @@
 // missing, filled from an SQL fixture when given) and, instead of waiting for a
 // user, saves PNG pictures of its windows: the main window on both tabs, a
 // message dialog, the about box, the first-run wizard (also with its responsible
-// form), the import progress window and the worker detail screen of the
-// simulation (over the sample index edition of April 2024, paid on 10/04/2024).
+// form), the import progress window, the simulation screen and its worker
+// detail screen (over the sample index edition of April 2024, paid on
+// 10/04/2024).
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,7 @@
 #include "ProgImporta.h"
 #include "InicializacaoJanelas.h"
 #include "Principal.h"
+#include "SimulaMovimento.h"
 #include "Sobre.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
@@ -75,6 +78,20 @@ void CapturarPrincipal() {
   Salvar(&janela, "principal-movimento-abertura");
   if (TNoArvore n = Achar(arvore, "JOSE CARLOS LIMA")) arvore.Selecionar(n);
   Salvar(&janela, "principal-movimento-complementares");
+
+  // The simulation of every marked link: both tabs of its screen.
+  arvore.Selecionar(arvore.Primeiro());
+  QTimer::singleShot(0, [] {
+    auto* tela = qobject_cast<TfrmSimulaMovimento*>(QApplication::activeModalWidget());
+    if (!tela) return;
+    Salvar(tela, "simulacao-empresas");
+    tela->GradeEmpresa()->selectRow(0);
+    tela->ExibirTrabalhadores(0);
+    tela->OrdenarPor(TfrmSimulaMovimento::TrabNome);
+    Salvar(tela, "simulacao-trabalhadores");
+    tela->reject();
+  });
+  janela.Simular(arvore.Primeiro());
 
   // The tree pop-up menu of a closed employer.
   if (TNoArvore n = Achar(arvore, "OFICINA SAO JORGE ME")) {
@@ -204,8 +221,18 @@ int main(int argc, char** argv) {
         s.IniciarTransacao();
         TEdicaoExemplo::Substituir(s.Conexao(), s.Transacao(), datas::CodificarData(2024, 4, 1));
         s.ExecutarSQL("UPDATE ZQMTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = '2024-04-10'");
-        s.ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET DT_OPCAO = '2010-06-10', IC_AVISO_PREVIO = 2 "
-                      "WHERE NU_PIS = 12022334455");
+        // Three marked links whose checks pass, for the simulation screen.
+        s.ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET DT_OPCAO = DT_ADMISSAO_VINCULO, IC_AVISO_PREVIO = 2, "
+                      "CO_MOVIMENTACAO = 'I1', DT_MOVIMENTACAO_VINCULO = '2024-02-20', IC_ESTADO_MOVIMENTO = 1 "
+                      "WHERE NU_PIS IN (12011223344, 12022334455, 12066778899)");
+        s.ExecutarSQL("INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                      "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
+                      "VR_AVISO_PREVIO, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (1, 45723174000110, "
+                      "12011223344, 1, '2015-02-01', 2100.00, 1400.00, 2100.00, 'N', 9120.50)");
+        s.ExecutarSQL("INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                      "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
+                      "VR_AVISO_PREVIO, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (1, 33000167000101, "
+                      "12066778899, 1, '2019-02-11', 4800.00, 3200.00, 4800.00, 'N', 15230.10)");
         s.ConfirmarTransacao();
         s.Encerrar();
       }
