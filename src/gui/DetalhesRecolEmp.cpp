@@ -49,10 +49,14 @@ TfrmDetalhesRecolEmp::TfrmDetalhesRecolEmp(TIbxUtils& sessao, std::vector<TChave
     const char* nome;
     int linha, coluna, largura;
   } campos[] = {
-      {"Empregador:", "lblInscricao", 0, 0, 1},          {"Razão Social:", "lblRazaoSocial", 0, 2, 3},
-      {"Data Prevista Pgto:", "lblDataPagamento", 1, 0, 1}, {"PIS/PASEP:", "lblPis", 1, 2, 1},
-      {"Nome:", "lblNome", 1, 4, 1},                      {"Data Rescisão:", "lblDataRescisao", 2, 0, 1},
-      {"Cód. Movimentação:", "lblMovimentacao", 2, 2, 1},  {"Aviso Prévio:", "lblAvisoPrevio", 2, 4, 1},
+      {"Empregador:", "lblInscricao", 0, 0, 1},
+      {"Razão Social:", "lblRazaoSocial", 0, 2, 3},
+      {"Data Prevista Pgto:", "lblDataPagamento", 1, 0, 1},
+      {"PIS/PASEP:", "lblPis", 1, 2, 1},
+      {"Nome:", "lblNome", 1, 4, 1},
+      {"Data Rescisão:", "lblDataRescisao", 2, 0, 1},
+      {"Cód. Movimentação:", "lblMovimentacao", 2, 2, 1},
+      {"Aviso Prévio:", "lblAvisoPrevio", 2, 4, 1},
       {"Categoria:", "lblCategoria", 3, 0, 1},
   };
   for (const auto& c : campos) {
@@ -68,8 +72,8 @@ TfrmDetalhesRecolEmp::TfrmDetalhesRecolEmp(TIbxUtils& sessao, std::vector<TChave
   // The four parcels.
   const char* grupos[] = {"Mês Anterior à Rescisão", "Mês de Rescisão", " Aviso Prévio Indenizado ",
                           "Multa Rescisória"};
-  const char* colunas[] = {"Remuneração", "Depósito", "Jam", "Contrib. Social", "Multa", "Multa Contrib. Social",
-                           "Data Devida"};
+  const char* colunas[] = {"Remuneração",           "Depósito",   "Jam", "Contrib. Social", "Multa",
+                           "Multa Contrib. Social", "Data Devida"};
   auto* parcelas = new QGridLayout;
   for (int p = 0; p < 4; ++p) {
     auto* g = new QGroupBox(Q(grupos[p]), this);
@@ -165,7 +169,7 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(nome))) l->setText(texto);
   };
   definir("lblInscricao", Q(k.TipoInscricao == 1 ? TUtilitarios::FormatarCNPJ(std::to_string(k.Inscricao))
-                                                  : TUtilitarios::Formatar12(k.Inscricao)));
+                                                 : TUtilitarios::Formatar12(k.Inscricao)));
   definir("lblRazaoSocial", Q(texto::Maiusculas(texto::Aparar(vinculo.Empresa().RazaoSocial))));
   definir("lblDataPagamento", TFormatos::Data(entrada.dataPagamento));
   definir("lblPis", Q(TUtilitarios::FormatarPIS(std::to_string(k.Pis))));

@@ -19,8 +19,7 @@ class TDialogoArquivoFolha : public QFileDialog {
 
   // titulo and descricao: the dialog's title and the filter's description; the
   // dialog opens in pasta (its own choice when empty).
-  TDialogoArquivoFolha(const QString& titulo, const QString& descricao, const QString& pasta,
-                       QWidget* pai = nullptr);
+  TDialogoArquivoFolha(const QString& titulo, const QString& descricao, const QString& pasta, QWidget* pai = nullptr);
 
   // Whether a path names an existing file called TUVO.re (in any case).
   static bool ArquivoAceito(const QString& caminho);

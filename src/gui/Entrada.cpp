@@ -113,7 +113,9 @@ void TfrmEntrada::DefinirCaminho(OpcaoEntrada opcao, TCaminho caminho) {
   AtualizarEscolhas();
 }
 
-bool TfrmEntrada::TemCaminho(OpcaoEntrada opcao) const { return static_cast<bool>(caminhos_[static_cast<size_t>(opcao)]); }
+bool TfrmEntrada::TemCaminho(OpcaoEntrada opcao) const {
+  return static_cast<bool>(caminhos_[static_cast<size_t>(opcao)]);
+}
 
 OpcaoEntrada TfrmEntrada::Opcao() const {
   for (size_t i = 0; i < escolhas_.size(); ++i)

@@ -8,9 +8,9 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -19,14 +19,14 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "AbreMovimento.h"
 #include "ArvoreWidget.h"
 #include "Carregando.h"
-#include "AbreMovimento.h"
 #include "CursorEspera.h"
-#include "DialogoArquivoFolha.h"
-#include "ImportacaoFolha.h"
 #include "Desenhos.h"
+#include "DialogoArquivoFolha.h"
 #include "FrameRegistro.h"
+#include "ImportacaoFolha.h"
 #include "LeitorRegistros.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
@@ -34,7 +34,6 @@
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
-#include "persistence/IbxUtils.h"
 #include "calculation/Simulacao.h"
 #include "domain/AlteracaoCadastral.h"
 #include "domain/Inconsistencia.h"
@@ -92,7 +91,8 @@ TfrmPrincipal::TfrmPrincipal(TMontador montador, QWidget* pai) : QMainWindow(pai
 
   // 2. The version text, read once.
   ComTratamento([&] {
-    if (global::Utilitarios && global::Sessao) versao_ = QString::fromStdString(global::Utilitarios->VersaoSistema(true));
+    if (global::Utilitarios && global::Sessao)
+      versao_ = QString::fromStdString(global::Utilitarios->VersaoSistema(true));
   });
 
   RegistrarFluxos();
@@ -429,9 +429,10 @@ bool TfrmPrincipal::TemFluxo(Comando c) const {
   // A drop-down button is usable while one of its entries is.
   static const std::vector<C> novo = {C::NovoEmpresa, C::NovoTrabalhador};
   static const std::vector<C> relatorios = {
-      C::RelatorioEmpresa,    C::RelatorioTrabalhador, C::RelatorioAlteracaoCadastral, C::InconsistenciaFolha,
-      C::InconsistenciaFechamento, C::InconsistenciaSaldo,  C::InconsistenciaGuias,         C::OcorrenciaSaldo,
-      C::OcorrenciaChave,     C::GuiasPorGuias,        C::GuiasPorProtocolo};
+      C::RelatorioEmpresa,    C::RelatorioTrabalhador,     C::RelatorioAlteracaoCadastral,
+      C::InconsistenciaFolha, C::InconsistenciaFechamento, C::InconsistenciaSaldo,
+      C::InconsistenciaGuias, C::OcorrenciaSaldo,          C::OcorrenciaChave,
+      C::GuiasPorGuias,       C::GuiasPorProtocolo};
   auto algum = [this](const std::vector<C>& entradas) {
     for (C e : entradas)
       if (fluxos_.count(e)) return true;
@@ -547,9 +548,7 @@ void TfrmPrincipal::AoSelecionar(TNoArvore no) {
   AplicarRegras();
 }
 
-void TfrmPrincipal::AoMudarAba() {
-  AoSelecionar(arvore_->Selecionado());
-}
+void TfrmPrincipal::AoMudarAba() { AoSelecionar(arvore_->Selecionado()); }
 
 void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
   if (!no || !arvore_->Existe(no)) return;
@@ -670,8 +669,7 @@ namespace {
 void LimparInconsistenciasFechamento() {
   TInconsistencia inconsistencias(global::SessaoAtual());
   inconsistencias.NumeroArquivo = ArquivoFechamento;
-  if (!inconsistencias.ExcluirPorTipoArquivo())
-    throw EBancoDados("Falha ao excluir as inconsistências de fechamento");
+  if (!inconsistencias.ExcluirPorTipoArquivo()) throw EBancoDados("Falha ao excluir as inconsistências de fechamento");
 }
 
 bool MovimentoAberto() { return global::DataPagamentoMovimento > 0; }
@@ -679,8 +677,8 @@ bool MovimentoAberto() { return global::DataPagamentoMovimento > 0; }
 }  // namespace
 
 void TfrmPrincipal::OferecerInconsistencias() {
-  const int resposta = global::Utilitarios->ExibirMensagem("FE0224", ui::TipoMensagem::Confirmacao, 0, {},
-                                                           ui::BotaoSim, {}, ui::BotoesSimNao);
+  const int resposta = global::Utilitarios->ExibirMensagem("FE0224", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim,
+                                                           {}, ui::BotoesSimNao);
   // Without the report the user still learns that those links were left out.
   if (resposta == ui::ResultadoSim && TemFluxo(Comando::InconsistenciaFechamento))
     ExecutarComando(Comando::InconsistenciaFechamento);

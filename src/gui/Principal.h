@@ -9,8 +9,8 @@
 #include <array>
 #include <functional>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Comandos.h"

@@ -155,8 +155,8 @@ void TfrmProgImporta::AguardarTermino(const ui::TAguardar& aguardar) {
     adjustSize();
     const QWidget* dono = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect area = dono && dono->isVisible() ? dono->frameGeometry()
-                       : screen()                 ? screen()->availableGeometry()
-                                                  : QRect();
+                       : screen()                ? screen()->availableGeometry()
+                                                 : QRect();
     if (area.isValid()) move(area.center() - rect().center());
   }
   show();

@@ -221,7 +221,7 @@ void TfrmResponsavel::MostrarDados() {
   edtCidade_->setText(QString::fromStdString(end.Localidade));
   const std::string cep = TUtilitarios::ApenasDigitos(end.CEP);
   edtCEP_->setText(!cep.empty() && std::stoll(cep) > 0 ? QString::fromStdString(TUtilitarios::CompletarZeros(cep, 8))
-                                                        : QString());
+                                                       : QString());
   cbUF_->setCurrentIndex(cbUF_->findText(QString::fromStdString(end.UF)));
   edtContato_->setText(QString::fromStdString(e.Contato));
   edtDDD_->setText(QString::fromStdString(e.DDD));

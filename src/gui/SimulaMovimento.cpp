@@ -60,9 +60,9 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TSimulacao& simulacao, TIbxUtils& sessa
 
   auto* paginaEmpresa = new QWidget(abas_);
   paginaEmpresa->setObjectName(QStringLiteral("tsEmpresa"));
-  strgrdEmpresa_ = NovaGrade("strgrdEmpresa",
-                             {Q("Inscrição"), Q("Razão Social"), Q("Data Prevista Pgto"), Q("Valor a Recolher"), Q("Tipo")},
-                             paginaEmpresa);
+  strgrdEmpresa_ = NovaGrade(
+      "strgrdEmpresa", {Q("Inscrição"), Q("Razão Social"), Q("Data Prevista Pgto"), Q("Valor a Recolher"), Q("Tipo")},
+      paginaEmpresa);
   strgrdEmpresa_->setColumnHidden(EmpTipo, true);
   strgrdEmpresa_->setSortingEnabled(true);
   auto* le = new QVBoxLayout(paginaEmpresa);
@@ -105,9 +105,8 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TSimulacao& simulacao, TIbxUtils& sessa
   raiz->addWidget(abas_, 1);
   raiz->addLayout(botoes);
 
-  connect(strgrdEmpresa_, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) {
-    ExibirTrabalhadores(linha);
-  });
+  connect(strgrdEmpresa_, &QTableWidget::cellDoubleClicked, this,
+          [this](int linha, int) { ExibirTrabalhadores(linha); });
   connect(abas_, &QTabWidget::currentChanged, this, [this](int aba) {
     if (aba == 1) ExibirTrabalhadores(strgrdEmpresa_->currentRow());
     btnDetalhes_->setEnabled(aba == 1 && strgrdTrabalhador_->rowCount() > 0);
@@ -146,7 +145,8 @@ void TfrmSimulaMovimento::PreencherEmpresas() {
 void TfrmSimulaMovimento::ExibirTrabalhadores(int linhaEmpresa) {
   if (linhaEmpresa < 0 || linhaEmpresa >= strgrdEmpresa_->rowCount()) return;
   strgrdEmpresa_->selectRow(linhaEmpresa);
-  inscricaoAtual_ = static_cast<int64_t>(strgrdEmpresa_->item(linhaEmpresa, EmpInscricao)->data(Qt::UserRole).toDouble());
+  inscricaoAtual_ =
+      static_cast<int64_t>(strgrdEmpresa_->item(linhaEmpresa, EmpInscricao)->data(Qt::UserRole).toDouble());
   tipoAtual_ = strgrdEmpresa_->item(linhaEmpresa, EmpTipo)->text().toInt();
   lblInscricao_->setText(strgrdEmpresa_->item(linhaEmpresa, EmpInscricao)->text());
   lblRazaoSocial_->setText(strgrdEmpresa_->item(linhaEmpresa, EmpRazaoSocial)->text());
@@ -190,8 +190,8 @@ void TfrmSimulaMovimento::OrdenarPor(int coluna) {
 std::vector<TChaveVinculo> TfrmSimulaMovimento::ChavesTrabalhadores() const {
   std::vector<TChaveVinculo> chaves;
   for (const TLinhaTrabalhadorSimulacao& t : linhas_)
-    chaves.push_back(TChaveVinculo{t.Tipo_Inscricao, t.Nu_Inscricao, std::stoll(t.Nu_pis), t.Nu_Categoria,
-                                   t.Dt_admissao});
+    chaves.push_back(
+        TChaveVinculo{t.Tipo_Inscricao, t.Nu_Inscricao, std::stoll(t.Nu_pis), t.Nu_Categoria, t.Dt_admissao});
   return chaves;
 }
 

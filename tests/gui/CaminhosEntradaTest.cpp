@@ -1,8 +1,6 @@
 // The first-run wizard's payroll import over an empty program folder with the
 // sample index edition of April 2024: the file dialog in "Arquivos", the import
 // in the progress window, the wizard closing only when the file was loaded.
-#include "CaminhosEntrada.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +8,7 @@
 #include <QTest>
 
 #include "AmbienteJanelas.h"
+#include "CaminhosEntrada.h"
 #include "DialogoArquivoFolha.h"
 #include "Entrada.h"
 #include "app/Global.h"

@@ -1,13 +1,12 @@
 // The detail screen of simulated workers over the fixture tree with the sample
 // index edition of April 2024 and the movement paid on 10/04/2024.
-#include "DetalhesRecolEmp.h"
-
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
 
 #include "AmbienteJanelas.h"
+#include "DetalhesRecolEmp.h"
 #include "app/Global.h"
 #include "base/Datas.h"
 #include "calculation/EdicaoExemplo.h"

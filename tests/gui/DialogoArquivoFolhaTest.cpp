@@ -1,12 +1,11 @@
 // The payroll file dialog accepts only an existing file called TUVO.re.
-#include "DialogoArquivoFolha.h"
-
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <fstream>
 
 #include "AmbienteJanelas.h"
+#include "DialogoArquivoFolha.h"
 #include "app/Global.h"
 #include "support/BancoTeste.h"
 
@@ -32,8 +31,8 @@ TEST_F(DialogoArquivoFolhaTest, OnlyAnExistingTuvoReIsAccepted) {
     fs::path arquivo;
     bool aceito;
   } casos[] = {
-      {pasta / "TUVO.re", true},       {pasta / "minusculo" / "tuvo.RE", true}, {pasta / "outro.re", false},
-      {pasta / "TUVO.re.txt", false},  {pasta / "ausente" / "TUVO.re", false}, {pasta / "minusculo", false},
+      {pasta / "TUVO.re", true},      {pasta / "minusculo" / "tuvo.RE", true}, {pasta / "outro.re", false},
+      {pasta / "TUVO.re.txt", false}, {pasta / "ausente" / "TUVO.re", false},  {pasta / "minusculo", false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.arquivo.string());

@@ -60,8 +60,8 @@ TEST_F(DoisProcessosTest, DesktopProgramAndCommandLineWorkOnTheSameFolderAtOnce)
   programa.setArguments({QStringLiteral("--dir"), QString::fromStdString(pasta.string())});
   programa.start();
   ASSERT_TRUE(programa.waitForStarted(30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return AbriuBanco(programa.processId(), TPastaPrograma::ArquivoBanco(pasta)); },
-                              60000))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return AbriuBanco(programa.processId(), TPastaPrograma::ArquivoBanco(pasta)); }, 60000))
       << "the desktop program did not open its database";
 
   int status = 0;
@@ -105,11 +105,11 @@ TEST_F(DoisProcessosTest, TheMainWindowShowsWhatTheCommandLineWroteOnceTheTreeIs
   EXPECT_EQ(empresas(), antes + 1);
   // And the command line reads what this program's session wrote.
   Executar("UPDATE ZQMTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'PADARIA NOVA LTDA' WHERE NU_INSCRICAO = 19131243000197");
-  const QString saida = Cli(
-      pasta,
-      {QStringLiteral("sql"), QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM ZQMTBG02_EMPRESA WHERE NU_INSCRICAO = "
-                                             "19131243000197")},
-      status);
+  const QString saida =
+      Cli(pasta,
+          {QStringLiteral("sql"), QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM ZQMTBG02_EMPRESA WHERE NU_INSCRICAO = "
+                                                 "19131243000197")},
+          status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(saida.toStdString(), "NO_RAZAO_SOCIAL\nPADARIA NOVA LTDA\n");
 }

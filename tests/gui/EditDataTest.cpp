@@ -1,6 +1,4 @@
 // The date edit: empty, valid and invalid texts, and the drop-down calendar.
-#include "EditData.h"
-
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
@@ -8,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include "EditData.h"
 
 namespace tuvo::gui {
 namespace {

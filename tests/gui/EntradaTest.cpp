@@ -1,18 +1,17 @@
 // The first-run wizard's shell: choices, paths, heights and buttons.
-#include "Entrada.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTest>
 
 #include "AmbienteJanelas.h"
 #include "CaminhosEntrada.h"
+#include "Entrada.h"
 #include "Responsavel.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"

@@ -1,8 +1,6 @@
 // The main window's Importar Folha over the fixture tree with the sample index
 // edition of April 2024: the import runs in the progress window and the window's
 // tree is rebuilt with the imported employers.
-#include "ImportacaoFolha.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +13,7 @@
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
 #include "DialogoArquivoFolha.h"
+#include "ImportacaoFolha.h"
 #include "Principal.h"
 #include "app/Global.h"
 #include "files/GeradorFolha.h"

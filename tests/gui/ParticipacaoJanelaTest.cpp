@@ -76,8 +76,8 @@ class ParticipacaoJanelaTest : public teste::TesteJanelas {
   std::unique_ptr<TfrmPrincipal> janela;
 };
 
-const int64_t Ana = 12011223344, Jose = 12022334455, Alvaro = 12033445566, Maria = 12044556677,
-              Pedro = 12055667788, Zulmira = 12066778899;
+const int64_t Ana = 12011223344, Jose = 12022334455, Alvaro = 12033445566, Maria = 12044556677, Pedro = 12055667788,
+              Zulmira = 12066778899;
 
 TEST_F(ParticipacaoJanelaTest, MarkingWithoutAnOpenMovementShowsFE0062AndChangesNothing) {
   Executar("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
@@ -102,8 +102,8 @@ TEST_F(ParticipacaoJanelaTest, MarkingWithoutAnOpenMovementShowsFE0062AndChanges
 
 TEST_F(ParticipacaoJanelaTest, ClosedNodesCannotBeMarkedNorUnmarked) {
   Abrir();
-  for (const char* caminho : {"OFICINA SAO JORGE ME", "OFICINA SAO JORGE ME/MARIA DAS DORES",
-                              "OFICINA SAO JORGE ME/PEDRO HENRIQUE ALVES"})
+  for (const char* caminho :
+       {"OFICINA SAO JORGE ME", "OFICINA SAO JORGE ME/MARIA DAS DORES", "OFICINA SAO JORGE ME/PEDRO HENRIQUE ALVES"})
     for (bool marcar : {true, false}) {
       SCOPED_TRACE(std::string(caminho) + (marcar ? " marcar" : " desmarcar"));
       mensageiro.Limpar();
@@ -209,7 +209,8 @@ class AlteracaoPendenteTest : public ParticipacaoJanelaTest {
     Executar(
         "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
         "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, "
-        "NU_SITUACAO_CONTA_EMPRESA) VALUES (1, 45723174000110, 12022334455, 1, '2010-06-10', 'JOSE C LIMA', 888, 0, 0)");
+        "NU_SITUACAO_CONTA_EMPRESA) VALUES (1, 45723174000110, 12022334455, 1, '2010-06-10', 'JOSE C LIMA', 888, 0, "
+        "0)");
     Executar(
         "INSERT INTO ZQMTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
         "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, NU_EMPREGADO_TORVI_ALT_CDSTL) "
@@ -302,7 +303,8 @@ TEST_F(ParticipacaoJanelaTest, TheOpeningFrameRefusesDatesTheEditionDoesNotCover
     QTest::mouseClick(f->BotaoSalvar(), Qt::LeftButton);
     ASSERT_EQ(Codigos(), std::vector<std::string>{c.codigo});
     if (std::string(c.codigo) == "FE0201")
-      EXPECT_NE(mensageiro.Ultima().texto.find("10/04/2024 à 09/05/2024"), std::string::npos) << mensageiro.Ultima().texto;
+      EXPECT_NE(mensageiro.Ultima().texto.find("10/04/2024 à 09/05/2024"), std::string::npos)
+          << mensageiro.Ultima().texto;
     EXPECT_TRUE(f->Editando());
     EXPECT_EQ(global::DataPagamentoMovimento, D(10, 4, 2024));
   }

@@ -1,6 +1,4 @@
 // The main window over the fixture database.
-#include "Principal.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,11 +15,12 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "AbreMovimento.h"
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
-#include "AbreMovimento.h"
 #include "EditData.h"
 #include "FrameRegistro.h"
+#include "Principal.h"
 #include "Sobre.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
@@ -81,12 +80,13 @@ TEST_F(PrincipalTest, WindowHasItsCaptionSizeMenusToolbarAndTabs) {
   EXPECT_EQ(janela->size(), QSize(990, 635));
   std::vector<std::string> menus;
   for (QMenu* m : janela->Menus()) menus.push_back(m->title().toStdString());
-  EXPECT_EQ(menus, (std::vector<std::string>{"&Arquivo", "&Editar", "E&xibir", "&Relatórios", "&Ferramentas", "A&juda"}));
+  EXPECT_EQ(menus,
+            (std::vector<std::string>{"&Arquivo", "&Editar", "E&xibir", "&Relatórios", "&Ferramentas", "A&juda"}));
   std::vector<std::string> botoes;
   for (QAction* a : janela->BarraFerramentas()->actions())
     if (!a->isSeparator()) botoes.push_back(a->iconText().toStdString());
-  EXPECT_EQ(botoes, (std::vector<std::string>{"Novo", "Alterar", "Excluir", "Importar Folha", "Relatórios",
-                                              "Localizar", "Ajuda", "Sair"}));
+  EXPECT_EQ(botoes, (std::vector<std::string>{"Novo", "Alterar", "Excluir", "Importar Folha", "Relatórios", "Localizar",
+                                              "Ajuda", "Sair"}));
   EXPECT_EQ(janela->Abas()->tabText(0).toStdString(), "&Cadastro");
   EXPECT_EQ(janela->Abas()->tabText(1).toStdString(), "&Movimento");
   EXPECT_GE(janela->Abas()->parentWidget()->minimumWidth(), 50);

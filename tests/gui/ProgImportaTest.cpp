@@ -2,8 +2,6 @@
 // steps and progress written by the worker reach the widgets while it runs, the
 // result handling runs on the user-interface thread, "&Cancelar" stops the run
 // and nothing it inserted is left, and the window cannot be closed meanwhile.
-#include "ProgImporta.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include "AmbienteJanelas.h"
+#include "ProgImporta.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
 

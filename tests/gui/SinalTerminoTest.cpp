@@ -1,8 +1,4 @@
 // A stop signal closes the program's windows from the event loop.
-#include "SinalTermino.h"
-
-#include "Principal.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -11,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+
+#include "Principal.h"
+#include "SinalTermino.h"
 
 namespace tuvo::gui {
 namespace {

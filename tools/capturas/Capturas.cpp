@@ -24,9 +24,9 @@
 #include "DetalhesRecolEmp.h"
 #include "DialogoMensagem.h"
 #include "Entrada.h"
-#include "ProgImporta.h"
 #include "InicializacaoJanelas.h"
 #include "Principal.h"
+#include "ProgImporta.h"
 #include "SimulaMovimento.h"
 #include "Sobre.h"
 #include "app/Global.h"
@@ -136,9 +136,9 @@ void CapturarPrincipal() {
 
   // The import progress window halfway through a payroll import.
   TfrmProgImporta progresso(&janela);
-  progresso.PrepararEtapas("Importação de Folha de Pagamento", {"Validando arquivo", "Validando informações",
-                                                                "Incluindo informações na base",
-                                                                "Preparando visualização da tela"});
+  progresso.PrepararEtapas("Importação de Folha de Pagamento",
+                           {"Validando arquivo", "Validando informações", "Incluindo informações na base",
+                            "Preparando visualização da tela"});
   progresso.DefinirTotalProgresso(100);
   progresso.MarcarEtapa(ui::EtapaEmAndamento(1));
   progresso.MarcarEtapa(ui::EtapaConcluida(1));
@@ -222,17 +222,20 @@ int main(int argc, char** argv) {
         TEdicaoExemplo::Substituir(s.Conexao(), s.Transacao(), datas::CodificarData(2024, 4, 1));
         s.ExecutarSQL("UPDATE ZQMTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = '2024-04-10'");
         // Three marked links whose checks pass, for the simulation screen.
-        s.ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET DT_OPCAO = DT_ADMISSAO_VINCULO, IC_AVISO_PREVIO = 2, "
-                      "CO_MOVIMENTACAO = 'I1', DT_MOVIMENTACAO_VINCULO = '2024-02-20', IC_ESTADO_MOVIMENTO = 1 "
-                      "WHERE NU_PIS IN (12011223344, 12022334455, 12066778899)");
-        s.ExecutarSQL("INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                      "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
-                      "VR_AVISO_PREVIO, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (1, 45723174000110, "
-                      "12011223344, 1, '2015-02-01', 2100.00, 1400.00, 2100.00, 'N', 9120.50)");
-        s.ExecutarSQL("INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                      "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
-                      "VR_AVISO_PREVIO, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (1, 33000167000101, "
-                      "12066778899, 1, '2019-02-11', 4800.00, 3200.00, 4800.00, 'N', 15230.10)");
+        s.ExecutarSQL(
+            "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET DT_OPCAO = DT_ADMISSAO_VINCULO, IC_AVISO_PREVIO = 2, "
+            "CO_MOVIMENTACAO = 'I1', DT_MOVIMENTACAO_VINCULO = '2024-02-20', IC_ESTADO_MOVIMENTO = 1 "
+            "WHERE NU_PIS IN (12011223344, 12022334455, 12066778899)");
+        s.ExecutarSQL(
+            "INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
+            "VR_AVISO_PREVIO, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (1, 45723174000110, "
+            "12011223344, 1, '2015-02-01', 2100.00, 1400.00, 2100.00, 'N', 9120.50)");
+        s.ExecutarSQL(
+            "INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
+            "VR_AVISO_PREVIO, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (1, 33000167000101, "
+            "12066778899, 1, '2019-02-11', 4800.00, 3200.00, 4800.00, 'N', 15230.10)");
         s.ConfirmarTransacao();
         s.Encerrar();
       }
