@@ -13,6 +13,8 @@
 #include "app/Inicializacao.h"
 #include "base/Datas.h"
 #include "calculation/EdicaoExemplo.h"
+#include "domain/ComplementoSaldo.h"
+#include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
@@ -48,6 +50,13 @@ int ComandoIndexes(TOpcoes& o) {
   try {
     resumo = TEdicaoExemplo::Substituir(sessao.Conexao(), sessao.Transacao(), mes);
     aberturas = sessao.ExecutarSQL("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
+    // As a new edition does: complements of open links are computed again with
+    // it, and every link's complement total rewritten.
+    TInicializacao::CarregarDataEditalProrata();
+    TComplementoSaldo complementos(sessao);
+    complementos.RecalcularComplementos(TFiltroComplementos::Todos());
+    if (!complementos.AtualizarTotais(TFiltroComplementos::Todos()))
+      throw EBancoDados("Falha ao atualizar os totais de complementos");
     sessao.ConfirmarTransacao();
   } catch (...) {
     if (sessao.EmTransacao()) sessao.DesfazerTransacao();

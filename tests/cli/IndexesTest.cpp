@@ -67,3 +67,19 @@ TEST(CliIndexes, SampleSubstituiAEdicaoERemoveAAbertura) {
   EXPECT_EQ(Rodar(dir + " indexes sample --month", saida), 1);
   EXPECT_EQ(Contar(banco, "ZQMTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = '2024-02-01'"), 18);
 }
+
+// A new edition computes the complements again and rewrites every link's
+// complement total: a stale total of a link without complements becomes NULL.
+TEST(CliIndexes, SampleRewritesComplementTotals) {
+  const auto pasta = tuvo::teste::PastaPrograma(tuvo::teste::NomeTesteAtual());
+  const auto banco = pasta / "BD" / "TUVO.FDB";
+  tuvo::teste::TBancoTeste::ExecutarNoArquivo(
+      banco, {"INSERT INTO ZQMTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+              "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (1, 11222333000181, 20000000013, 1, '2010-01-04', 0)",
+              "INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+              "DT_ADMISSAO_VINCULO, VR_DEPOSITO_CMPLO_SALDO) VALUES (1, 11222333000181, 20000000013, 1, "
+              "'2010-01-04', 12.34)"});
+  ASSERT_EQ(Rodar("--dir '" + pasta.string() + "' indexes sample --month 2024-02", pasta / "saida.txt"), 0)
+      << Ler(pasta / "saida.txt");
+  EXPECT_EQ(Contar(banco, "ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_CMPLO_SALDO IS NULL"), 1);
+}
