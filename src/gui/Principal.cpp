@@ -397,7 +397,9 @@ void TfrmPrincipal::RegistrarFluxos() {
   using C = Comando;
   DefinirFluxo(C::Sair, [this] { Sair(); });
   DefinirFluxo(C::Ajuda, [] {});  // the program has no help pages
-  DefinirFluxo(C::SiteTorvi, [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteTorvi))); });
+  DefinirFluxo(C::SiteTorvi, [] {
+    TSinalTermino::ComSinaisAbertos([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteTorvi))); });
+  });
   DefinirFluxo(C::Sobre, [this] { MostrarSobre(); });
   DefinirFluxo(C::ImportarFolha, [this] { ImportarFolha(); });
   // Participation and simulation, on the Movimento tab.

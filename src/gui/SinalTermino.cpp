@@ -1,5 +1,6 @@
 #include "SinalTermino.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -7,26 +8,39 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace tuvo::gui {
 
 namespace {
 
 int canal[2] = {-1, -1};
-volatile sig_atomic_t recebido = 0;
+std::atomic<bool> recebido{false};
+std::once_flag preparado;
+std::atomic<bool> bloqueados{false};
 
-void AoSinal(int) {
-  recebido = 1;
-  const char c = 1;
-  [[maybe_unused]] const auto n = ::write(canal[0], &c, 1);
+sigset_t SinaisDeParada() {
+  sigset_t s;
+  sigemptyset(&s);
+  for (int n : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&s, n);
+  return s;
 }
 
-}  // namespace
+void Avisar() {
+  recebido = true;
+  const char c = 1;
+  if (canal[0] >= 0) {
+    [[maybe_unused]] const auto n = ::write(canal[0], &c, 1);
+  }
+}
 
-TSinalTermino::TSinalTermino(QObject* pai) : QObject(pai) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, canal) != 0) return;
-  notificador_ = new QSocketNotifier(canal[1], QSocketNotifier::Read, this);
-  connect(notificador_, &QSocketNotifier::activated, this, [this] { AoReceber(); });
+// Signals arriving before Preparar (or in a process that never calls it, or
+// while they are open for a child) take the same road through a handler.
+void AoSinal(int) { Avisar(); }
+
+void InstalarTratador() {
   struct sigaction acao {};
   acao.sa_handler = AoSinal;
   sigemptyset(&acao.sa_mask);
@@ -34,18 +48,60 @@ TSinalTermino::TSinalTermino(QObject* pai) : QObject(pai) {
   for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &acao, nullptr);
 }
 
+void LiberarNoFilho() {
+  const sigset_t s = SinaisDeParada();
+  ::pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+}
+
+}  // namespace
+
+void TSinalTermino::Preparar() {
+  std::call_once(preparado, [] {
+    const sigset_t s = SinaisDeParada();
+    ::pthread_sigmask(SIG_BLOCK, &s, nullptr);
+    bloqueados = true;
+    ::pthread_atfork(nullptr, nullptr, LiberarNoFilho);
+    std::thread([s] {
+      for (;;) {
+        int n = 0;
+        if (::sigwait(&s, &n) == 0) Avisar();
+      }
+    }).detach();
+  });
+}
+
+TSinalTermino::TSinalTermino(QObject* pai) : QObject(pai) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, canal) != 0) return;
+  notificador_ = new QSocketNotifier(canal[1], QSocketNotifier::Read, this);
+  connect(notificador_, &QSocketNotifier::activated, this, [this] { AoReceber(); });
+  InstalarTratador();
+}
+
+void TSinalTermino::Abrir() {
+  if (!bloqueados) return;
+  // The engine's handler may have replaced this program's since start-up.
+  InstalarTratador();
+  LiberarNoFilho();
+}
+
+void TSinalTermino::Fechar() {
+  if (!bloqueados) return;
+  const sigset_t s = SinaisDeParada();
+  ::pthread_sigmask(SIG_BLOCK, &s, nullptr);
+}
+
 TSinalTermino::~TSinalTermino() {
   struct sigaction padrao {};
   padrao.sa_handler = SIG_DFL;
   for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &padrao, nullptr);
-  for (int& fd : canal) {
+  int fds[2] = {canal[0], canal[1]};
+  canal[0] = canal[1] = -1;
+  for (int fd : fds)
     if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
 }
 
-bool TSinalTermino::Recebido() { return recebido != 0; }
-void TSinalTermino::Esquecer() { recebido = 0; }
+bool TSinalTermino::Recebido() { return recebido; }
+void TSinalTermino::Esquecer() { recebido = false; }
 
 void TSinalTermino::AoReceber() {
   char c;

@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   using namespace tuvo::gui;
+  TSinalTermino::Preparar();
   // Module initialisation: the utilities object and the tree model exist before
   // the application object.
   TInicializacaoJanelas::CriarObjetosGlobais();

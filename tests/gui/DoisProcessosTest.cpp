@@ -2,6 +2,7 @@
 // time: each sees what the other wrote while both are running, and the desktop
 // program still ends cleanly afterwards.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include "ArvoreWidget.h"
 #include "Principal.h"
 #include "app/Global.h"
+#include "app/Inicializacao.h"
 #include "app/PastaPrograma.h"
 #include "persistence/IbxUtils.h"
 
@@ -113,6 +115,51 @@ TEST_F(DoisProcessosTest, TheMainWindowShowsWhatTheCommandLineWroteOnceTheTreeIs
   EXPECT_EQ(status, 0);
   EXPECT_EQ(saida.toStdString(), "NO_RAZAO_SOCIAL\nPADARIA NOVA LTDA\n");
 }
+
+// Alone on its database the desktop program is the one that shuts the engine's
+// database down as it ends; a stop signal (logout, Ctrl+C) must still end it.
+struct CasoParada {
+  const char* nome;
+  bool comArvore;  // main window; else the first-run wizard on an empty database
+  int sinal;
+};
+
+class ParadaTest : public teste::TesteJanelas, public ::testing::WithParamInterface<CasoParada> {};
+
+TEST_P(ParadaTest, AStopSignalEndsTheProgramAloneOnItsDatabase) {
+  const CasoParada& caso = GetParam();
+  AbrirPrograma(caso.comArvore);
+  TInicializacao::Encerrar();  // the program is the only attachment
+  QProcess programa;
+  auto ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  programa.setProcessEnvironment(ambiente);
+  programa.setProgram(QStringLiteral(TUVO_PROGRAM_PATH));
+  programa.setArguments({QStringLiteral("--dir"), QString::fromStdString(pasta.string())});
+  programa.start();
+  ASSERT_TRUE(programa.waitForStarted(30000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return AbriuBanco(programa.processId(), TPastaPrograma::ArquivoBanco(pasta)); }, 60000))
+      << "the desktop program did not open its database";
+  QTest::qWait(1000);  // its window is up and waiting for the user
+  ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().toStdString();
+  ::kill(static_cast<pid_t>(programa.processId()), caso.sinal);
+  const bool terminou = programa.waitForFinished(60000);
+  if (!terminou) {
+    programa.kill();
+    programa.waitForFinished();
+  }
+  ASSERT_TRUE(terminou) << "the desktop program did not end";
+  EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ParadaTest,
+                         ::testing::Values(CasoParada{"MainWindowSigterm", true, SIGTERM},
+                                           CasoParada{"WizardSigterm", false, SIGTERM},
+                                           CasoParada{"MainWindowSigint", true, SIGINT},
+                                           CasoParada{"WizardSighup", false, SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
 }  // namespace tuvo::gui
