@@ -137,6 +137,9 @@ void TArvoreWidget::Expandir(TNoArvore no) { ItemExistente(no)->setExpanded(true
 void TArvoreWidget::Selecionar(TNoArvore no) {
   QTreeWidgetItem* item = no ? ItemExistente(no) : nullptr;
   setCurrentItem(item);
+  // Whoever answers the change of the current item may have removed the node
+  // (a pending name change that moves the worker under its new name).
+  if (item && Item(no) != item) return;
   if (item) {
     item->setSelected(true);
     scrollToItem(item);
