@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ArvoreWidget.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "base/Texto.h"
@@ -36,6 +37,23 @@ std::vector<std::string> ComandosArquivo(const fs::path& arquivo) {
     }
   }
   return comandos;
+}
+
+TNoArvore NoPorCaminho(const gui::TArvoreWidget& arvore, const std::string& caminho) {
+  TNoArvore no = arvore.Primeiro();
+  size_t inicio = 0;
+  while (!caminho.empty()) {
+    const size_t fim = caminho.find('/', inicio);
+    const std::string parte = caminho.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+    TNoArvore achado;
+    for (TNoArvore f : arvore.Filhos(no))
+      if (arvore.Texto(f) == parte) achado = f;
+    if (!achado) return {};
+    no = achado;
+    if (fim == std::string::npos) break;
+    inicio = fim + 1;
+  }
+  return no;
 }
 
 void QuandoModal(std::function<void(QWidget*)> passo) {

@@ -15,6 +15,13 @@
 
 class QWidget;
 
+namespace tuvo {
+struct TNoArvore;
+namespace gui {
+class TArvoreWidget;
+}
+}  // namespace tuvo
+
 namespace tuvo::teste {
 
 // The statements of a fixture SQL file: ";" ends one, "--" lines are comments.
@@ -25,6 +32,10 @@ std::filesystem::path FixtureArvore();
 // Replaces the index tables of the open program with the sample edition of the
 // month (pinned by the test) and reloads the edition date; the open movement stays.
 void CarregarEdicaoExemplo(TDataHora mes);
+
+// The node at "EMPRESA/TRABALHADOR" (texts) below the root, "" for the root; an
+// empty node when some part is missing.
+TNoArvore NoPorCaminho(const gui::TArvoreWidget& arvore, const std::string& caminho);
 
 // Runs `passo` on the next modal window as soon as it is shown (the caller then
 // opens it with exec()).

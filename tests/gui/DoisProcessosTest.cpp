@@ -50,11 +50,9 @@ bool AbriuBanco(qint64 pid, const fs::path& banco) {
   return false;
 }
 
-class DoisProcessosTest : public teste::TesteJanelas {};
-
-TEST_F(DoisProcessosTest, DesktopProgramAndCommandLineWorkOnTheSameFolderAtOnce) {
-  AbrirPrograma();  // this process keeps its own session open too
-  QProcess programa;
+// Starts the desktop program (offscreen) on the folder and waits until it has
+// opened its database.
+void IniciarPrograma(QProcess& programa, const fs::path& pasta) {
   auto ambiente = QProcessEnvironment::systemEnvironment();
   ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   programa.setProcessEnvironment(ambiente);
@@ -65,6 +63,14 @@ TEST_F(DoisProcessosTest, DesktopProgramAndCommandLineWorkOnTheSameFolderAtOnce)
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return AbriuBanco(programa.processId(), TPastaPrograma::ArquivoBanco(pasta)); }, 60000))
       << "the desktop program did not open its database";
+}
+
+class DoisProcessosTest : public teste::TesteJanelas {};
+
+TEST_F(DoisProcessosTest, DesktopProgramAndCommandLineWorkOnTheSameFolderAtOnce) {
+  AbrirPrograma();  // this process keeps its own session open too
+  QProcess programa;
+  ASSERT_NO_FATAL_FAILURE(IniciarPrograma(programa, pasta));
 
   int status = 0;
   Cli(pasta,
@@ -131,16 +137,7 @@ TEST_P(ParadaTest, AStopSignalEndsTheProgramAloneOnItsDatabase) {
   AbrirPrograma(caso.comArvore);
   TInicializacao::Encerrar();  // the program is the only attachment
   QProcess programa;
-  auto ambiente = QProcessEnvironment::systemEnvironment();
-  ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  programa.setProcessEnvironment(ambiente);
-  programa.setProgram(QStringLiteral(TUVO_PROGRAM_PATH));
-  programa.setArguments({QStringLiteral("--dir"), QString::fromStdString(pasta.string())});
-  programa.start();
-  ASSERT_TRUE(programa.waitForStarted(30000));
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return AbriuBanco(programa.processId(), TPastaPrograma::ArquivoBanco(pasta)); }, 60000))
-      << "the desktop program did not open its database";
+  ASSERT_NO_FATAL_FAILURE(IniciarPrograma(programa, pasta));
   QTest::qWait(1000);  // its window is up and waiting for the user
   ASSERT_EQ(programa.state(), QProcess::Running) << programa.readAllStandardError().toStdString();
   ::kill(static_cast<pid_t>(programa.processId()), caso.sinal);

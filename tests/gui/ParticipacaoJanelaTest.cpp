@@ -42,22 +42,7 @@ class ParticipacaoJanelaTest : public teste::TesteJanelas {
     teste::TesteJanelas::TearDown();
   }
   TArvoreWidget& Arvore() { return *janela->Arvore(); }
-  TNoArvore No(const std::string& caminho) {
-    TNoArvore no = Arvore().Primeiro();
-    size_t inicio = 0;
-    while (!caminho.empty()) {
-      const size_t fim = caminho.find('/', inicio);
-      const std::string parte = caminho.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
-      TNoArvore achado;
-      for (TNoArvore f : Arvore().Filhos(no))
-        if (Arvore().Texto(f) == parte) achado = f;
-      if (!achado) return {};
-      no = achado;
-      if (fim == std::string::npos) break;
-      inicio = fim + 1;
-    }
-    return no;
-  }
+  TNoArvore No(const std::string& caminho) { return teste::NoPorCaminho(Arvore(), caminho); }
   int Estado(int64_t pis) {
     return global::SessaoAtual()
         .AbrirConsulta("SELECT IC_ESTADO_MOVIMENTO FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = " +

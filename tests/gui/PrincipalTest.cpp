@@ -56,19 +56,8 @@ class PrincipalTest : public teste::TesteJanelas {
   TArvoreWidget& Arvore() { return *janela->Arvore(); }
   TNoArvore No(const std::string& caminho) {
     // "EMPRESA/TRABALHADOR" below the root; "" for the root.
-    TNoArvore no = Arvore().Primeiro();
-    size_t inicio = 0;
-    while (!caminho.empty() && inicio <= caminho.size()) {
-      const size_t fim = caminho.find('/', inicio);
-      const std::string parte = caminho.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
-      TNoArvore achado;
-      for (TNoArvore f : Arvore().Filhos(no))
-        if (Arvore().Texto(f) == parte) achado = f;
-      if (!achado) throw std::runtime_error("nó ausente: " + parte);
-      no = achado;
-      if (fim == std::string::npos) break;
-      inicio = fim + 1;
-    }
+    const TNoArvore no = teste::NoPorCaminho(Arvore(), caminho);
+    if (!no) throw std::runtime_error("nó ausente: " + caminho);
     return no;
   }
   TFrameRegistro* Visivel() { return static_cast<TFrameRegistro*>(janela->FrameVisivel()); }
