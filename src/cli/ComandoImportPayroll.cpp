@@ -1,5 +1,5 @@
 // import-payroll FILE [--tsv]: the payroll import as the desktop program runs it
-// (progress on standard error, Ctrl+C cancels and rolls back), its result
+// (progress on standard error, Ctrl+C or a stop signal cancels and rolls back), its result
 // handling through the command line's messages (--yes / --no answer the balance
 // request question, No by default), the post-import reset, and, when the file
 // was refused, the stored inconsistencies as "inconsistencies --kind 1" prints

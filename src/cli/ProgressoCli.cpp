@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <iostream>
 
@@ -17,7 +18,9 @@ volatile std::sig_atomic_t interrompido = 0;
 
 extern "C" void AoInterromper(int) { interrompido = 1; }
 
-// Captures SIGINT for its lifetime and restores the previous disposition.
+// Captures Ctrl+C and the system's stop signals for its lifetime and restores the
+// previous dispositions: a stop during a run cancels it and rolls it back, as
+// Ctrl+C does, instead of the engine shutting the connection under it.
 class TCapturaInterrupcao {
  public:
   TCapturaInterrupcao() {
@@ -26,17 +29,19 @@ class TCapturaInterrupcao {
     acao.sa_handler = AoInterromper;
     sigemptyset(&acao.sa_mask);
     acao.sa_flags = 0;
-    instalado_ = sigaction(SIGINT, &acao, &anterior_) == 0;
+    for (size_t i = 0; i < Sinais.size(); ++i) instalado_[i] = sigaction(Sinais[i], &acao, &anterior_[i]) == 0;
   }
   ~TCapturaInterrupcao() {
-    if (instalado_) sigaction(SIGINT, &anterior_, nullptr);
+    for (size_t i = 0; i < Sinais.size(); ++i)
+      if (instalado_[i]) sigaction(Sinais[i], &anterior_[i], nullptr);
   }
   TCapturaInterrupcao(const TCapturaInterrupcao&) = delete;
   TCapturaInterrupcao& operator=(const TCapturaInterrupcao&) = delete;
 
  private:
-  struct sigaction anterior_ {};
-  bool instalado_ = false;
+  static constexpr std::array<int, 3> Sinais{SIGINT, SIGTERM, SIGHUP};
+  std::array<struct sigaction, 3> anterior_{};
+  std::array<bool, 3> instalado_{};
 };
 
 }  // namespace

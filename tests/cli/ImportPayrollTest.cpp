@@ -136,7 +136,11 @@ TEST(CliImportPayroll, RecusadoTerminaCom2EListaAsInconsistencias) {
       << inexistente.saida;
 }
 
-TEST(CliImportPayroll, CtrlCDuranteACargaTerminaCom130SemNadaGravado) {
+// Ctrl+C, or a stop from the system (logout, kill), during the load: cancelled,
+// rolled back, exit 130.
+class CliImportPayrollInterrompida : public ::testing::TestWithParam<int> {};
+
+TEST_P(CliImportPayrollInterrompida, DuranteACargaTerminaCom130SemNadaGravado) {
   const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
   TOpcoesFolha o;
   o.empresas = 50;
@@ -168,7 +172,7 @@ TEST(CliImportPayroll, CtrlCDuranteACargaTerminaCom130SemNadaGravado) {
   while (lido.find("Etapa: Incluindo informações na base") == std::string::npos &&
          (n = read(erros[0], buf, sizeof buf)) > 0)
     lido.append(buf, static_cast<size_t>(n));
-  kill(pid, SIGINT);
+  kill(pid, GetParam());
   while (read(erros[0], buf, sizeof buf) > 0) {
   }
   close(erros[0]);
@@ -178,6 +182,9 @@ TEST(CliImportPayroll, CtrlCDuranteACargaTerminaCom130SemNadaGravado) {
   EXPECT_EQ(WEXITSTATUS(estado), 130);
   EXPECT_EQ(ContarVinculos(pasta), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sinais, CliImportPayrollInterrompida, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(sigabbrev_np(i.param)); });
 
 // ------------------------------------------------------------- printer
 
