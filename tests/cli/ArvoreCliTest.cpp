@@ -8,6 +8,7 @@
 
 #include "core/tree/CenarioArvore.h"
 #include "persistence/IbxUtils.h"
+#include "support/ExecucaoCli.h"
 
 namespace fs = std::filesystem;
 using namespace tuvo;
@@ -20,11 +21,6 @@ struct TSaida {
   std::string saida;
   std::string erros;
 };
-
-std::string Ler(const fs::path& p) {
-  std::ifstream in(p);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 class ArvoreCli : public ::testing::Test {
  protected:
@@ -43,7 +39,7 @@ class ArvoreCli : public ::testing::Test {
     const std::string cmd = std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() + "' " + argumentos + " > '" +
                             saida.string() + "' 2> '" + erros.string() + "'";
     const int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Ler(saida), Ler(erros)};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
   }
 
   int Contar(const std::string& tabelaEFiltro) {

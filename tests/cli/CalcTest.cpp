@@ -4,39 +4,19 @@
 // program folder holds a small fixture edition (February 2024, paid 15/02/2024).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
+#include "support/ExecucaoCli.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int Rodar(const std::string& argumentos, const fs::path& saida) {
-  const std::string cmd = std::string(TUVO_CLI_PATH) + " " + argumentos + " > '" + saida.string() + "' 2>&1";
-  const int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
-
-std::string Ler(const fs::path& p) {
-  std::ifstream in(p);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-int Contar(const fs::path& banco, const std::string& tabelaEFiltro) {
-  tuvo::TIbxUtils s;
-  s.CaminhoBanco = banco.string();
-  s.Usuario = "SYSDBA";
-  s.Senha = "quintobar";
-  s.Conectar();
-  const int n = s.AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabelaEFiltro)->Campo("N").AsInteger();
-  s.Encerrar();
-  return n;
-}
+using tuvo::teste::ContarNoBanco;
+using tuvo::teste::LerArquivo;
+using tuvo::teste::RodarCli;
 
 std::string Simplificado(const std::string& competencia) {
   std::string sql =
@@ -105,8 +85,8 @@ class CliCalc : public ::testing::Test {
 // with deposit 438.40, JAM 87.68, fine 21.92; 406 and 408 without base: no due
 // date; total 648.00.
 TEST_F(CliCalc, JsonUmObjetoComAsQuatroParcelas) {
-  ASSERT_EQ(Rodar(dir + " calc --link " + kLink + " --json", saida), 0) << Ler(saida);
-  EXPECT_EQ(Ler(saida),
+  ASSERT_EQ(RodarCli(dir + " calc --link " + kLink + " --json", saida), 0) << LerArquivo(saida);
+  EXPECT_EQ(LerArquivo(saida),
             "{\"code\": 0, \"base_saldo\": 1000.00, \"total\": 648.00, \"parcels\": ["
             "{\"kind\": 406, \"due\": null, \"deposit\": 0.00, \"jam\": 0.00, \"fine\": 0.00, "
             "\"contribution\": 0.00, \"contribution_fine\": 0.00}, "
@@ -117,13 +97,14 @@ TEST_F(CliCalc, JsonUmObjetoComAsQuatroParcelas) {
             "{\"kind\": 400, \"due\": \"25/05/2020\", \"deposit\": 438.40, \"jam\": 87.68, \"fine\": 21.92, "
             "\"contribution\": 0.00, \"contribution_fine\": 0.00}]}\n");
   // Consulting stores nothing on the rescission row.
-  EXPECT_EQ(Contar(banco, "ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_MULTA_RESCISORIA IS NULL"), 1);
+  EXPECT_EQ(ContarNoBanco(banco, "ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_MULTA_RESCISORIA IS NULL"), 1);
 }
 
 TEST_F(CliCalc, TextoComParcelasBaseETotal) {
   // Leading zeros of the inscription and PIS are optional; the date may carry "/".
-  ASSERT_EQ(Rodar(dir + " calc --link 1,0011222333000181,020000000013,01,02/01/2000", saida), 0) << Ler(saida);
-  const std::string t = Ler(saida);
+  ASSERT_EQ(RodarCli(dir + " calc --link 1,0011222333000181,020000000013,01,02/01/2000", saida), 0)
+      << LerArquivo(saida);
+  const std::string t = LerArquivo(saida);
   for (const char* trecho :
        {"Pagamento: 15/02/2024 (edital 02/2024)", "    407  25/05/2020         80,00",
         "    400  25/05/2020        438,40         87,68         21,92", "    406           -          0,00",
@@ -172,21 +153,22 @@ TEST_F(CliCalc, RecusasComStatus2) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     Executar(c.preparar);
-    EXPECT_EQ(Rodar(dir + " calc --json --link " + c.link, saida), 2);
-    EXPECT_EQ(Ler(saida), c.json);
+    EXPECT_EQ(RodarCli(dir + " calc --json --link " + c.link, saida), 2);
+    EXPECT_EQ(LerArquivo(saida), c.json);
   }
   // The closing inconsistency a missing index leaves is not kept by a consultation.
-  EXPECT_EQ(Contar(banco, "ZQMTBG18_INCONSISTENCIA_ARQUIVO"), 0);
+  EXPECT_EQ(ContarNoBanco(banco, "ZQMTBG18_INCONSISTENCIA_ARQUIVO"), 0);
   // The text form names the code too.
-  EXPECT_EQ(Rodar(dir + " calc --link " + kLink, saida), 2);
-  EXPECT_NE(Ler(saida).find("Código 0062:"), std::string::npos) << Ler(saida);
+  EXPECT_EQ(RodarCli(dir + " calc --link " + kLink, saida), 2);
+  EXPECT_NE(LerArquivo(saida).find("Código 0062:"), std::string::npos) << LerArquivo(saida);
 }
 
 TEST_F(CliCalc, ArgumentosInvalidosComStatus1) {
   const std::vector<std::string> usos = {"calc", "calc --link", "calc --link 1,2,3", "calc --link 3,1,1,1,01012000",
                                          std::string("calc --link ") + kLink + " extra"};
   for (const auto& args : usos) {
-    EXPECT_EQ(Rodar(dir + " " + args, saida), 1) << args;
-    EXPECT_NE(Ler(saida).find("Uso: tuvo-cli calc --link"), std::string::npos) << args << "\n" << Ler(saida);
+    EXPECT_EQ(RodarCli(dir + " " + args, saida), 1) << args;
+    EXPECT_NE(LerArquivo(saida).find("Uso: tuvo-cli calc --link"), std::string::npos) << args << "\n"
+                                                                                      << LerArquivo(saida);
   }
 }

@@ -21,6 +21,7 @@
 #include "files/GeradorFolha.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
+#include "support/ExecucaoCli.h"
 
 namespace fs = std::filesystem;
 using namespace tuvo;
@@ -51,20 +52,10 @@ TSaida Rodar(const std::string& argumentos) {
 std::string Dir(const fs::path& pasta) { return "--dir '" + pasta.string() + "'"; }
 
 int ContarVinculos(const fs::path& pasta) {
-  TIbxUtils s;
-  s.CaminhoBanco = TPastaPrograma::ArquivoBanco(pasta).string();
-  s.Usuario = "SYSDBA";
-  s.Senha = "quintobar";
-  s.Conectar();
-  const int n = s.AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG04_VINCULO_EMPREGATICIO")->Campo("N").AsInteger();
-  s.Encerrar();
-  return n;
+  return teste::ContarNoBanco(TPastaPrograma::ArquivoBanco(pasta), "ZQMTBG04_VINCULO_EMPREGATICIO");
 }
 
-std::string Ler(const fs::path& arquivo) {
-  std::ifstream in(arquivo, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using teste::LerArquivo;
 
 // A program folder whose index edition is the sample of March 2024 (pinned,
 // whatever month the tests run in).
@@ -80,7 +71,7 @@ TEST(CliImportPayroll, AmostraDaPastaNovaImporta) {
   ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
   const fs::path amostra = TPastaPrograma::ArquivoAmostra(pasta);
   ASSERT_TRUE(fs::exists(amostra));
-  const std::string conteudo = Ler(amostra);
+  const std::string conteudo = LerArquivo(amostra);
 
   const auto r = Rodar(Dir(pasta) + " import-payroll '" + amostra.string() + "'");
   EXPECT_EQ(r.codigo, 0) << r.saida;
@@ -90,7 +81,7 @@ TEST(CliImportPayroll, AmostraDaPastaNovaImporta) {
 
   // A second init keeps the file; importing it again updates the same links.
   ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
-  EXPECT_EQ(Ler(amostra), conteudo);
+  EXPECT_EQ(LerArquivo(amostra), conteudo);
   EXPECT_EQ(Rodar(Dir(pasta) + " import-payroll '" + amostra.string() + "' --yes").codigo, 0);
   EXPECT_EQ(ContarVinculos(pasta), TGeradorFolha::OpcoesAmostra(2024, 3).trabalhadores);
 }

@@ -1,0 +1,35 @@
+#include "ExecucaoCli.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "persistence/IbxUtils.h"
+
+namespace tuvo::teste {
+
+int RodarCli(const std::string& argumentos, const std::filesystem::path& saida) {
+  const std::string cmd = std::string(TUVO_CLI_PATH) + " " + argumentos + " > '" + saida.string() + "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string LerArquivo(const std::filesystem::path& arquivo) {
+  std::ifstream in(arquivo, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+int ContarNoBanco(const std::filesystem::path& banco, const std::string& tabelaEFiltro) {
+  TIbxUtils s;
+  s.CaminhoBanco = banco.string();
+  s.Usuario = "SYSDBA";
+  s.Senha = "quintobar";
+  s.Conectar();
+  const int n = s.AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabelaEFiltro)->Campo("N").AsInteger();
+  s.Encerrar();
+  return n;
+}
+
+}  // namespace tuvo::teste
