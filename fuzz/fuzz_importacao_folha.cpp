@@ -24,43 +24,15 @@
 #include "persistence/ConexaoFb.h"
 #include "persistence/Esquema.h"
 #include "persistence/IbxUtils.h"
+#include "support/TabelasDominio.h"
 
 namespace fs = std::filesystem;
 using namespace tuvo;
 
 namespace {
 
-const char* const kTabelasDominio[] = {"ZQMTBG01_ABERTURA_RECOLHIMENTO",
-                                       "ZQMTBG02_EMPRESA",
-                                       "ZQMTBG03_EMPREGADO",
-                                       "ZQMTBG04_VINCULO_EMPREGATICIO",
-                                       "ZQMTBG05_ALTERACAO_CADASTRAL",
-                                       "ZQMTBG06_INFORMACAO_RESCISAO",
-                                       "ZQMTBG07_COMPLEMENTO_SALDO",
-                                       "ZQMTBG10_CONTA_EMPREGADO_VELK",
-                                       "ZQMTBG22_EMPREGADO_CNSGTRA",
-                                       "ZQMTBG30_REPOSICAO_VAGA"};
-
 void Exigir(bool condicao) {
   if (!condicao) std::abort();
-}
-
-// Every row of every domain table as text, sorted.
-std::string Assinatura(TIbxUtils& s) {
-  std::string tudo;
-  for (const char* t : kTabelasDominio) {
-    auto r = s.AbrirConsulta(std::string("SELECT * FROM ") + t);
-    std::vector<std::string> linhas;
-    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-      std::string l;
-      for (size_t i = 0; i < r->Colunas().size(); ++i) l += (r->Campo(i).IsNull() ? "~" : r->Campo(i).AsString()) + "|";
-      linhas.push_back(std::move(l));
-    }
-    std::sort(linhas.begin(), linhas.end());
-    tudo += std::string(t) + ":" + std::to_string(linhas.size()) + "\n";
-    for (const auto& l : linhas) tudo += l + "\n";
-  }
-  return tudo;
 }
 
 int Inconsistencias(TIbxUtils& s) {
@@ -103,7 +75,7 @@ struct TAmbiente {
     TArqFolha inicial(*sessao);
     inicial.NomeArquivo = arquivo;
     Exigir(inicial.Importar());
-    assinatura = Assinatura(*sessao);
+    assinatura = teste::AssinaturaDominio(*sessao);
   }
   ~TAmbiente() {
     sessao.reset();
@@ -140,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     std::abort();
   }
   Exigir(!a.sessao->EmTransacao());
-  const std::string assinatura = Assinatura(*a.sessao);
+  const std::string assinatura = teste::AssinaturaDominio(*a.sessao);
   if (importou) {
     Exigir(Inconsistencias(*a.sessao) == 0);
     a.assinatura = assinatura;

@@ -17,6 +17,7 @@
 #include "persistence/Utilitarios.h"
 #include "support/MensageiroRoteiro.h"
 #include "support/ProgressoRoteiro.h"
+#include "support/TabelasDominio.h"
 
 using namespace tuvo;
 using namespace tuvo::teste;
@@ -26,17 +27,6 @@ using U = TUtilitarios;
 namespace {
 
 using TLinhas = std::vector<std::string>;
-
-const char* const kTabelasDominio[] = {"ZQMTBG01_ABERTURA_RECOLHIMENTO",
-                                       "ZQMTBG02_EMPRESA",
-                                       "ZQMTBG03_EMPREGADO",
-                                       "ZQMTBG04_VINCULO_EMPREGATICIO",
-                                       "ZQMTBG05_ALTERACAO_CADASTRAL",
-                                       "ZQMTBG06_INFORMACAO_RESCISAO",
-                                       "ZQMTBG07_COMPLEMENTO_SALDO",
-                                       "ZQMTBG10_CONTA_EMPREGADO_VELK",
-                                       "ZQMTBG22_EMPREGADO_CNSGTRA",
-                                       "ZQMTBG30_REPOSICAO_VAGA"};
 
 // The base file with two complement records for worker A2 (option 10/2014,
 // rescission 11/2022): after its "40", a "43" of 12/2021 and 01/2022 and a "44"
@@ -56,7 +46,7 @@ class CargaFolha : public ::testing::Test {
 
   int ContarDominio() {
     int n = 0;
-    for (const char* t : kTabelasDominio) n += db.Contar(t);
+    for (const char* t : teste::TabelasDominio) n += db.Contar(t);
     return n;
   }
   PResultado Linha(const std::string& sql) {

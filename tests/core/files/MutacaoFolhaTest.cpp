@@ -14,41 +14,12 @@
 #include "core/files/CenarioFolha.h"
 #include "files/ArqFolha.h"
 #include "files/GeradorFolha.h"
+#include "support/TabelasDominio.h"
 
 using namespace tuvo;
 using namespace tuvo::teste;
 
 namespace {
-
-const char* const kTabelasDominio[] = {"ZQMTBG01_ABERTURA_RECOLHIMENTO",
-                                       "ZQMTBG02_EMPRESA",
-                                       "ZQMTBG03_EMPREGADO",
-                                       "ZQMTBG04_VINCULO_EMPREGATICIO",
-                                       "ZQMTBG05_ALTERACAO_CADASTRAL",
-                                       "ZQMTBG06_INFORMACAO_RESCISAO",
-                                       "ZQMTBG07_COMPLEMENTO_SALDO",
-                                       "ZQMTBG10_CONTA_EMPREGADO_VELK",
-                                       "ZQMTBG22_EMPREGADO_CNSGTRA",
-                                       "ZQMTBG30_REPOSICAO_VAGA"};
-
-// Every row of every domain table as text, sorted: equal when the tables hold
-// the same rows.
-std::string Assinatura(TIbxUtils& s) {
-  std::string tudo;
-  for (const char* t : kTabelasDominio) {
-    auto r = s.AbrirConsulta(std::string("SELECT * FROM ") + t);
-    std::vector<std::string> linhas;
-    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-      std::string l;
-      for (size_t i = 0; i < r->Colunas().size(); ++i) l += (r->Campo(i).IsNull() ? "~" : r->Campo(i).AsString()) + "|";
-      linhas.push_back(std::move(l));
-    }
-    std::sort(linhas.begin(), linhas.end());
-    tudo += std::string(t) + ":" + std::to_string(linhas.size()) + "\n";
-    for (const auto& l : linhas) tudo += l + "\n";
-  }
-  return tudo;
-}
 
 class TAleatorio {
  public:
@@ -139,7 +110,7 @@ TEST(MutacaoFolha, NadaEscapaEUmArquivoRecusadoNaoMudaOBanco) {
   // Data already stored: another file of the same employers and workers.
   std::vector<std::string> base = FolhaBase(3, 12, 5, true);
   ASSERT_TRUE(ImportarFolha(db, FolhaBase(3, 12, 5, false)).empty());
-  std::string antes = Assinatura(db.Sessao());
+  std::string antes = teste::AssinaturaDominio(db.Sessao());
 
   const auto pasta = PastaTeste(NomeTesteAtual() + "_mutacoes");
   TAleatorio rnd(20240322);
@@ -159,7 +130,7 @@ TEST(MutacaoFolha, NadaEscapaEUmArquivoRecusadoNaoMudaOBanco) {
     EXPECT_NO_THROW(importou = importacao.Importar());
     EXPECT_FALSE(db.Sessao().EmTransacao());
     const auto inconsistencias = InconsistenciasFolha(db);
-    const std::string depois = Assinatura(db.Sessao());
+    const std::string depois = teste::AssinaturaDominio(db.Sessao());
     if (importou) {
       ++aceitos;
       EXPECT_TRUE(inconsistencias.empty());
