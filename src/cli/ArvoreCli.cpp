@@ -69,6 +69,19 @@ bool AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao) {
   return true;
 }
 
+std::optional<TEscopo> LerEscopoDoComando(TOpcoes& o, bool obrigatorio, const std::string& uso) {
+  std::string erro;
+  auto escopo = LerEscopo(o.argumentos, obrigatorio, erro);
+  if (escopo && o.argumentos.empty()) return escopo;
+  std::cerr << (erro.empty() ? "argumento desconhecido: " + o.argumentos.front() : erro) << "\n" << uso << "\n";
+  return std::nullopt;
+}
+
+TNoArvore AbrirNoDoEscopo(TOpcoes& o, TVisaoArvoreMemoria& visao, const TEscopo& escopo) {
+  if (!AbrirArvore(o, visao)) return {};
+  return NoDoEscopo(ArvoreGlobal(), escopo);
+}
+
 TNoArvore NoDoEscopo(TArvore& arvore, const TEscopo& escopo) {
   switch (escopo.tipo) {
     case TEscopo::Tipo::Todos:

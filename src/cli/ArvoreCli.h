@@ -29,6 +29,15 @@ struct TEscopo {
 // erro when they are wrong.
 std::optional<TEscopo> LerEscopo(std::vector<std::string>& args, bool obrigatorio, std::string& erro);
 
+// The scope of a tree command, taken out of its arguments; nullopt (the reason
+// and `uso`, the command's usage line, printed) when the scope options are wrong
+// or another argument is left over.
+std::optional<TEscopo> LerEscopoDoComando(TOpcoes& o, bool obrigatorio, const std::string& uso);
+
+// Opens the program, builds the tree into the view and answers the scope's node;
+// no node (the reason printed) when any of that fails.
+TNoArvore AbrirNoDoEscopo(TOpcoes& o, TVisaoArvoreMemoria& visao, const TEscopo& escopo);
+
 // Opens the program and builds the process-wide tree model into the view.
 // False (the reason printed) when either fails.
 bool AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao);

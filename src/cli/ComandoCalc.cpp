@@ -14,6 +14,7 @@
 
 #include "Argumentos.h"
 #include "Cli.h"
+#include "Json.h"
 #include "app/Global.h"
 #include "base/Datas.h"
 #include "calculation/Calculo.h"
@@ -32,46 +33,12 @@ using U = TUtilitarios;
 constexpr int kSemMovimento = 62;         // "Data de recolhimento do movimento não informada."
 constexpr int kVinculoInexistente = 289;  // "Vínculo do trabalhador não cadastrado."
 
-std::string Json(const std::string& s) {
-  std::string r = "\"";
-  for (const unsigned char c : s) {
-    switch (c) {
-      case '"':
-        r += "\\\"";
-        break;
-      case '\\':
-        r += "\\\\";
-        break;
-      case '\n':
-        r += "\\n";
-        break;
-      case '\t':
-        r += "\\t";
-        break;
-      case '\r':
-        r += "\\r";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          r += buf;
-        } else {
-          r += static_cast<char>(c);
-        }
-    }
-  }
-  return r + "\"";
-}
-
 // Amounts with two decimals and ".", as JSON numbers.
 std::string Numero(double v) { return U::SQLValor(v); }
 
-std::string DataTexto(TDataHora d) { return d > 0 ? datas::Formatar("dd/mm/yyyy", d) : std::string(); }
-
 int Recusar(bool json, int codigo, const std::string& mensagem) {
   if (json)
-    std::cout << "{\"code\": " << codigo << ", \"message\": " << Json(mensagem) << "}\n";
+    std::cout << "{\"code\": " << codigo << ", \"message\": " << TextoJson(mensagem) << "}\n";
   else
     std::cout << "Código " << U::CompletarZeros(std::to_string(codigo), 4) << ": " << mensagem << "\n";
   return SaidaRecusado;
@@ -116,7 +83,7 @@ void ImprimirJson(const TCalculo& calc) {
   for (size_t i = 0; i < calc.Parcelas.size(); ++i) {
     const auto& p = calc.Parcelas[i];
     o << (i ? ", " : "") << "{\"kind\": " << static_cast<int>(p.tipo)
-      << ", \"due\": " << (p.dataDevida > 0 ? Json(DataTexto(p.dataDevida)) : std::string("null"))
+      << ", \"due\": " << (p.dataDevida > 0 ? TextoJson(DataTexto(p.dataDevida)) : std::string("null"))
       << ", \"deposit\": " << Numero(p.deposito) << ", \"jam\": " << Numero(p.jam) << ", \"fine\": " << Numero(p.multa)
       << ", \"contribution\": " << Numero(p.contribuicao) << ", \"contribution_fine\": " << Numero(p.multaContribuicao)
       << "}";

@@ -8,19 +8,14 @@
 namespace tuvo::cli {
 
 int ComandoUnmark(TOpcoes& o) {
-  std::string erro;
-  const auto escopo = LerEscopo(o.argumentos, true, erro);
-  if (!escopo || !o.argumentos.empty()) {
-    std::cerr
-        << (erro.empty() ? "argumento desconhecido: " + o.argumentos.front() : erro) << "\n"
-        << "Uso: tuvo-cli unmark (--all | --employer TIPO,INSCRICAO | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA)\n";
-    return SaidaErro;
-  }
+  const auto escopo = LerEscopoDoComando(
+      o, true,
+      "Uso: tuvo-cli unmark (--all | --employer TIPO,INSCRICAO | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA)");
+  if (!escopo) return SaidaErro;
   TVisaoArvoreMemoria visao;
-  if (!AbrirArvore(o, visao)) return SaidaErro;
-  TArvore& arvore = ArvoreGlobal();
-  const TNoArvore no = NoDoEscopo(arvore, *escopo);
+  const TNoArvore no = AbrirNoDoEscopo(o, visao, *escopo);
   if (!no) return SaidaErro;
+  TArvore& arvore = ArvoreGlobal();
   const TRecArvore registro = *arvore.Registro(no);
   if (escopo->tipo != TEscopo::Tipo::Todos && registro.EstadoMovimento >= 2) {
     RecusarItem();
