@@ -44,8 +44,6 @@ struct TAmbiente {
     TEsquema::CriarBanco(banco, TEsquema::PastaPadrao(), {});
     sessao = std::make_unique<TIbxUtils>();
     sessao->CaminhoBanco = banco.string();
-    sessao->Usuario = "SYSDBA";
-    sessao->Senha = "quintobar";
     sessao->PastaLog = pasta;
     sessao->Conectar();
     sessao->IniciarTransacao();

@@ -48,8 +48,6 @@ struct TAmbiente {
                          [](TConexaoFb& con, TTransacaoFb& tra) { TEdicaoExemplo::Carregar(con, tra, D(1, 2, 2024)); });
     sessao = std::make_unique<TIbxUtils>();
     sessao->CaminhoBanco = banco.string();
-    sessao->Usuario = "SYSDBA";
-    sessao->Senha = "quintobar";
     sessao->PastaLog = pasta;
     sessao->Conectar();
     Preencher();

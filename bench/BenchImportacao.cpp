@@ -62,8 +62,6 @@ std::unique_ptr<TIbxUtils> BancoNovo(const std::string& nome) {
   fs::copy_file(Modelo(), arquivo);
   auto s = std::make_unique<TIbxUtils>();
   s->CaminhoBanco = arquivo.string();
-  s->Usuario = "SYSDBA";
-  s->Senha = "quintobar";
   s->PastaLog = Pasta();
   s->Conectar();
   return s;

@@ -59,8 +59,6 @@ struct TAmbiente {
     });
     sessao = std::make_unique<TIbxUtils>();
     sessao->CaminhoBanco = banco.string();
-    sessao->Usuario = "SYSDBA";
-    sessao->Senha = "quintobar";
     sessao->PastaLog = pasta;
     sessao->Conectar();
     arquivo = pasta / "TUVO.re";

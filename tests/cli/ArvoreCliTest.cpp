@@ -45,8 +45,6 @@ class ArvoreCli : public ::testing::Test {
   int Contar(const std::string& tabelaEFiltro) {
     TIbxUtils s;
     s.CaminhoBanco = (pasta / "BD" / "TUVO.FDB").string();
-    s.Usuario = "SYSDBA";
-    s.Senha = "quintobar";
     s.Conectar();
     const int n = s.AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabelaEFiltro)->Campo("N").AsInteger();
     s.Encerrar();

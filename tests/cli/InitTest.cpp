@@ -24,8 +24,6 @@ int Rodar(const std::string& argumentos) {
 bool TemEdicaoDeIndices(const fs::path& banco) {
   tuvo::TIbxUtils s;
   s.CaminhoBanco = banco.string();
-  s.Usuario = "SYSDBA";
-  s.Senha = "quintobar";
   s.Conectar();
   bool tem = true;
   for (const char* t : {"ZQMTBT15_DIA_UTIL", "ZQMTBT16_INDICE_GUIA_RESCISORIA", "ZQMTBT17_INDICE_SIMPLIFICADO",

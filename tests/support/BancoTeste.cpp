@@ -70,8 +70,6 @@ TBancoTeste::TBancoTeste(const std::string& nome) {
   fs::copy_file(Modelo(), arquivo_);
   sessao_ = std::make_unique<TIbxUtils>();
   sessao_->CaminhoBanco = arquivo_.string();
-  sessao_->Usuario = "SYSDBA";
-  sessao_->Senha = "quintobar";
   sessao_->PastaLog = pasta_;
   sessao_->Conectar();
 }
@@ -86,8 +84,6 @@ TBancoTeste::~TBancoTeste() {
 void TBancoTeste::ExecutarNoArquivo(const fs::path& arquivo, const std::vector<std::string>& comandos) {
   TIbxUtils s;
   s.CaminhoBanco = arquivo.string();
-  s.Usuario = "SYSDBA";
-  s.Senha = "quintobar";
   s.Conectar();
   for (const auto& c : comandos) s.ExecutarSQL(c);
   s.Encerrar();

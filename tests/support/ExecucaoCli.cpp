@@ -24,8 +24,6 @@ std::string LerArquivo(const std::filesystem::path& arquivo) {
 int ContarNoBanco(const std::filesystem::path& banco, const std::string& tabelaEFiltro) {
   TIbxUtils s;
   s.CaminhoBanco = banco.string();
-  s.Usuario = "SYSDBA";
-  s.Senha = "quintobar";
   s.Conectar();
   const int n = s.AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabelaEFiltro)->Campo("N").AsInteger();
   s.Encerrar();

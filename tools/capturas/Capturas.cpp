@@ -212,8 +212,6 @@ int main(int argc, char** argv) {
       if (novo && !fixture.isEmpty()) {
         TIbxUtils s;
         s.CaminhoBanco = TPastaPrograma::ArquivoBanco(pasta).string();
-        s.Usuario = "SYSDBA";
-        s.Senha = "quintobar";
         s.Conectar();
         for (const auto& c : Comandos(fixture.toStdString())) s.ExecutarSQL(c);
         // The sample edition of a pinned month, its payment date, and a marked

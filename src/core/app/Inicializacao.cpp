@@ -34,8 +34,6 @@ bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
 
     sessao->CaminhoBanco =
         config.BancoServidor.empty() ? TPastaPrograma::ArquivoBanco(pasta).string() : config.BancoServidor;
-    sessao->Usuario = "SYSDBA";
-    sessao->Senha = "quintobar";
     global::Sessao = std::move(sessao);
     global::Sessao->Conectar();
 

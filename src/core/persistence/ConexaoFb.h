@@ -21,10 +21,15 @@ namespace tuvo {
 
 class TTransacaoFb;
 
+// The delivered database's user and password (the embedded engine does not check
+// them; a server database is set up with the same).
+inline constexpr const char* UsuarioBanco = "SYSDBA";
+inline constexpr const char* SenhaBanco = "quintobar";
+
 struct TParametrosConexao {
   std::string caminho;  // file path, or "host:path" / "host/port:path" for a server
-  std::string usuario = "SYSDBA";
-  std::string senha;
+  std::string usuario = UsuarioBanco;
+  std::string senha = SenhaBanco;
 };
 
 class TConexaoFb {

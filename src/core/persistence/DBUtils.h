@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "persistence/ConexaoFb.h"
 #include "persistence/Resultado.h"
 
 namespace tuvo {
@@ -22,8 +23,8 @@ class TDBUtils {
   TDBUtils& operator=(const TDBUtils&) = delete;
 
   std::string CaminhoBanco;
-  std::string Usuario;
-  std::string Senha;
+  std::string Usuario = UsuarioBanco;
+  std::string Senha = SenhaBanco;
   bool LogSQL = false;
   bool Conectado = false;
 

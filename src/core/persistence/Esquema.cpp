@@ -135,8 +135,6 @@ void TEsquema::CriarBanco(const fs::path& arquivo, const fs::path& pastaDb, cons
   try {
     TParametrosConexao p;
     p.caminho = tmp.string();
-    p.usuario = "SYSDBA";
-    p.senha = "quintobar";
     auto con = TConexaoFb::Criar(p);
     {
       TTransacaoFb tra(*con);
