@@ -287,9 +287,10 @@ TEST_F(ParticipacaoJanelaTest, TheOpeningFrameRefusesDatesTheEditionDoesNotCover
     QTest::keyClicks(f->DataRecolhimento()->Edicao(), QString::fromLatin1(c.digitos));
     QTest::mouseClick(f->BotaoSalvar(), Qt::LeftButton);
     ASSERT_EQ(Codigos(), std::vector<std::string>{c.codigo});
-    if (std::string(c.codigo) == "FE0201")
+    if (std::string(c.codigo) == "FE0201") {
       EXPECT_NE(mensageiro.Ultima().texto.find("10/04/2024 à 09/05/2024"), std::string::npos)
           << mensageiro.Ultima().texto;
+    }
     EXPECT_TRUE(f->Editando());
     EXPECT_EQ(global::DataPagamentoMovimento, D(10, 4, 2024));
   }

@@ -186,7 +186,7 @@ TEST_F(ProgImportaTest, TheWindowCannotBeClosedWhileTheRunGoesOn) {
   tarefa.concluirApos = 3;
   bool fechouPorAltF4 = true, fechouPorEscape = true;
   teste::QuandoModal([&](QWidget*) {
-    QTest::qWaitFor([&] { return tarefa.primeiraEtapa.load(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tarefa.primeiraEtapa.load(); }, 5000));
     // Alt+F4 reaches a window as a close request.
     janela.close();
     fechouPorAltF4 = !janela.isVisible();

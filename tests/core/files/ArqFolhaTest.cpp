@@ -197,11 +197,6 @@ class CamposFolha : public FolhaTeste {
   }
 };
 
-// The movement date of a worker record, moved by some days, as DDMMYYYY.
-std::string DiasAposMovimento(const std::string& linha, int dias) {
-  return A::EscreverData(A::CampoData(linha, 165) + dias);
-}
-
 TEST_F(CamposFolha, Cabecalho) {
   Verificar({
       {"remessa_1", [](TLinhas& l) { l[0] = Trocar(l[0], 54, "1"); }, {{131, 1, "00", "1"}}},

@@ -429,7 +429,9 @@ TEST_F(CargaFolha, ResultadoDaFalhaOfereceORelatorio) {
     EXPECT_EQ(relatorio, sim);
     ASSERT_EQ(mensageiro.Mensagens().size(), sim ? 1u : 2u);
     EXPECT_EQ(mensageiro.Mensagens()[0].texto.rfind("990209 - ", 0), 0u);
-    if (!sim) EXPECT_EQ(mensageiro.Mensagens()[1].texto.rfind("990476", 0), 0u);
+    if (!sim) {
+      EXPECT_EQ(mensageiro.Mensagens()[1].texto.rfind("990476", 0), 0u);
+    }
   }
 }
 
