@@ -62,7 +62,7 @@ struct TAmbiente {
         TChaveVinculo c{1, inscricao, pis, 1, datas::CodificarData(2010, 1 + v % 12, 1 + v % 28)};
         chaves.push_back(c);
         const std::string chave = "1, " + std::to_string(inscricao) + ", " + std::to_string(pis) + ", 1, " +
-                                  TChaveVinculo::SQLData(c.DataAdmissao);
+                                  TChaveVinculo::SQLData(c.DataAdmissao());
         sessao->ExecutarSQL("INSERT INTO ZQMTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (" + std::to_string(pis) +
                             ", 'TRABALHADOR " + std::to_string(n) + "')");
         sessao->ExecutarSQL(
@@ -126,8 +126,7 @@ void BM_PosicionarVinculo(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     const auto& c = a.chaves[i++ % a.chaves.size()];
-    benchmark::DoNotOptimize(
-        arvore.PosicionarVinculo(c.TipoInscricao, c.Categoria, "F", c.DataAdmissao, c.Pis, c.Inscricao));
+    benchmark::DoNotOptimize(arvore.PosicionarVinculo(c));
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }

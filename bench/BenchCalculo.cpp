@@ -164,7 +164,7 @@ void BM_CalcularVinculos(benchmark::State& state) {
     const uint64_t antes = sessao.ContadorComandos();
     TCalculo calc(sessao);
     TVinculo vinculo(sessao);
-    if (!vinculo.CarregarParticipantes(true, 0, 0, 0, 0, 0)) state.SkipWithError("links not loaded");
+    if (!vinculo.CarregarParticipantes(TEscopoVinculos::Todos())) state.SkipWithError("links not loaded");
     for (; !vinculo.Fim(); vinculo.Proximo()) {
       const double valor = gravar ? calc.CalcularEGravar(vinculo) : (calc.Calcular(vinculo) ? calc.ValorTotal() : -1);
       if (valor < 0)

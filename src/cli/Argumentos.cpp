@@ -87,7 +87,7 @@ std::optional<TChaveVinculo> LerVinculo(const std::string& texto, std::string& e
     erro = "categoria \"" + campos[3] + "\": use um número de 1 a 99";
     return std::nullopt;
   }
-  TDataHora admissao = 0;  // none: the link has no admission date
+  TDataHora admissao = DataNula;  // none: the link has no admission date
   const std::string& data = campos[4];
   if (!data.empty()) {
     std::optional<TDataHora> lida;
@@ -102,13 +102,7 @@ std::optional<TChaveVinculo> LerVinculo(const std::string& texto, std::string& e
     }
     admissao = *lida;
   }
-  TChaveVinculo chave;
-  chave.TipoInscricao = empresa.TipoInscricao;
-  chave.Inscricao = empresa.Inscricao;
-  chave.Pis = *pis;
-  chave.Categoria = static_cast<int>(*categoria);
-  chave.DataAdmissao = admissao;
-  return chave;
+  return TChaveVinculo(empresa.TipoInscricao, empresa.Inscricao, *pis, static_cast<int>(*categoria), admissao);
 }
 
 }  // namespace tuvo::cli

@@ -9,7 +9,7 @@
 
 namespace tuvo::cli {
 
-std::optional<TEscopo> LerEscopo(std::vector<std::string>& args, bool obrigatorio, std::string& erro) {
+std::optional<TEscopoVinculos> LerEscopo(std::vector<std::string>& args, bool obrigatorio, std::string& erro) {
   std::optional<std::string> empresa, vinculo;
   bool todos = false;
   try {
@@ -25,29 +25,22 @@ std::optional<TEscopo> LerEscopo(std::vector<std::string>& args, bool obrigatori
     erro = std::string("use uma (e só uma) de --all, --employer ") + SintaxeEmpresa + " ou --link " + SintaxeVinculo;
     return std::nullopt;
   }
-  TEscopo e;
   if (empresa) {
     const auto lida = LerEmpresa(*empresa, erro);
     if (!lida) return std::nullopt;
-    e.tipo = TEscopo::Tipo::Empresa;
-    e.tipoInscricao = lida->TipoInscricao;
-    e.inscricao = lida->Inscricao;
-  } else if (vinculo) {
+    return TEscopoVinculos::Empresa(lida->TipoInscricao, lida->Inscricao);
+  }
+  if (vinculo) {
     const auto lido = LerVinculo(*vinculo, erro);
     if (!lido) return std::nullopt;
-    e.tipo = TEscopo::Tipo::Vinculo;
-    e.chave = *lido;
-    e.tipoInscricao = lido->TipoInscricao;
-    e.inscricao = lido->Inscricao;
+    return TEscopoVinculos::Vinculo(*lido);
   }
-  return e;
+  return TEscopoVinculos::Todos();
 }
 
 std::string EscreverVinculo(const TChaveVinculo& c) {
-  using U = TUtilitarios;
-  return std::to_string(c.TipoInscricao) + "," + U::CompletarZeros(std::to_string(c.Inscricao), 14) + "," +
-         U::CompletarZeros(std::to_string(c.Pis), 11) + "," + std::to_string(c.Categoria) + "," +
-         U::FormatarDataOuVazio("ddmmyyyy", true, c.DataAdmissao);
+  return std::to_string(c.TipoInscricao) + "," + c.InscricaoTexto() + "," + c.PisTexto() + "," +
+         std::to_string(c.Categoria) + "," + c.AdmissaoTexto();
 }
 
 std::string EscreverEmpresa(int tipo, int64_t inscricao) {
@@ -69,7 +62,7 @@ bool AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao) {
   return true;
 }
 
-std::optional<TEscopo> LerEscopoDoComando(TOpcoes& o, bool obrigatorio, const std::string& uso) {
+std::optional<TEscopoVinculos> LerEscopoDoComando(TOpcoes& o, bool obrigatorio, const std::string& uso) {
   std::string erro;
   auto escopo = LerEscopo(o.argumentos, obrigatorio, erro);
   if (escopo && o.argumentos.empty()) return escopo;
@@ -77,24 +70,23 @@ std::optional<TEscopo> LerEscopoDoComando(TOpcoes& o, bool obrigatorio, const st
   return std::nullopt;
 }
 
-TNoArvore AbrirNoDoEscopo(TOpcoes& o, TVisaoArvoreMemoria& visao, const TEscopo& escopo) {
+TNoArvore AbrirNoDoEscopo(TOpcoes& o, TVisaoArvoreMemoria& visao, const TEscopoVinculos& escopo) {
   if (!AbrirArvore(o, visao)) return {};
   return NoDoEscopo(ArvoreGlobal(), escopo);
 }
 
-TNoArvore NoDoEscopo(TArvore& arvore, const TEscopo& escopo) {
+TNoArvore NoDoEscopo(TArvore& arvore, const TEscopoVinculos& escopo) {
   switch (escopo.tipo) {
-    case TEscopo::Tipo::Todos:
+    case TEscopoVinculos::Tipo::Todos:
       return arvore.Registros().empty() ? TNoArvore{} : arvore.Registros().front().NoArvore;
-    case TEscopo::Tipo::Empresa:
-      if (arvore.PosicionarEmpresa(escopo.tipoInscricao, escopo.inscricao)) return arvore.Atual().NoArvore;
-      std::cerr << "Empresa não encontrada na árvore: " << EscreverEmpresa(escopo.tipoInscricao, escopo.inscricao)
-                << "\n";
+    case TEscopoVinculos::Tipo::Empresa:
+      if (arvore.PosicionarEmpresa(escopo.chave.TipoInscricao, escopo.chave.Inscricao)) return arvore.Atual().NoArvore;
+      std::cerr << "Empresa não encontrada na árvore: "
+                << EscreverEmpresa(escopo.chave.TipoInscricao, escopo.chave.Inscricao) << "\n";
       return {};
-    case TEscopo::Tipo::Vinculo: {
+    case TEscopoVinculos::Tipo::Vinculo: {
       const auto& c = escopo.chave;
-      if (arvore.PosicionarVinculo(c.TipoInscricao, c.Categoria, "F", c.DataAdmissao, c.Pis, c.Inscricao))
-        return arvore.Atual().NoArvore;
+      if (arvore.PosicionarVinculo(c)) return arvore.Atual().NoArvore;
       std::cerr << "Vínculo não encontrado na árvore: " << EscreverVinculo(c) << "\n";
       return {};
     }

@@ -9,6 +9,7 @@
 
 #include "Cli.h"
 #include "domain/ChaveVinculo.h"
+#include "domain/EscopoVinculos.h"
 #include "tree/VisaoArvoreMemoria.h"
 
 namespace tuvo {
@@ -17,26 +18,19 @@ class TArvore;
 
 namespace tuvo::cli {
 
-struct TEscopo {
-  enum class Tipo { Todos, Empresa, Vinculo } tipo = Tipo::Todos;
-  int tipoInscricao = 0;
-  int64_t inscricao = 0;
-  TChaveVinculo chave;
-};
-
 // Takes --all, --employer and --link out of the arguments: at most one of them
 // (exactly one when obrigatorio); none gives Todos. nullopt with the reason in
 // erro when they are wrong.
-std::optional<TEscopo> LerEscopo(std::vector<std::string>& args, bool obrigatorio, std::string& erro);
+std::optional<TEscopoVinculos> LerEscopo(std::vector<std::string>& args, bool obrigatorio, std::string& erro);
 
 // The scope of a tree command, taken out of its arguments; nullopt (the reason
 // and `uso`, the command's usage line, printed) when the scope options are wrong
 // or another argument is left over.
-std::optional<TEscopo> LerEscopoDoComando(TOpcoes& o, bool obrigatorio, const std::string& uso);
+std::optional<TEscopoVinculos> LerEscopoDoComando(TOpcoes& o, bool obrigatorio, const std::string& uso);
 
 // Opens the program, builds the tree into the view and answers the scope's node;
 // no node (the reason printed) when any of that fails.
-TNoArvore AbrirNoDoEscopo(TOpcoes& o, TVisaoArvoreMemoria& visao, const TEscopo& escopo);
+TNoArvore AbrirNoDoEscopo(TOpcoes& o, TVisaoArvoreMemoria& visao, const TEscopoVinculos& escopo);
 
 // Opens the program and builds the process-wide tree model into the view.
 // False (the reason printed) when either fails.
@@ -44,7 +38,7 @@ bool AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao);
 
 // The node of the scope: the root for Todos; no node (a message printed) when the
 // employer or the link is not in the tree.
-TNoArvore NoDoEscopo(TArvore& arvore, const TEscopo& escopo);
+TNoArvore NoDoEscopo(TArvore& arvore, const TEscopoVinculos& escopo);
 
 // The link and the employer in the form the arguments take (14-digit
 // inscription, 11-digit PIS, DDMMYYYY; an absent admission date left empty).

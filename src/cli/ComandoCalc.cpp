@@ -102,7 +102,8 @@ std::string Coluna(const std::string& s, size_t largura) {
 
 void ImprimirTexto(const TCalculo& calc, const TChaveVinculo& chave, TDataHora pagamento) {
   std::cout << "Vínculo: " << chave.TipoInscricao << " " << chave.Inscricao << " PIS " << chave.Pis << " categoria "
-            << chave.Categoria << " admissão " << (chave.DataAdmissao > 0 ? DataTexto(chave.DataAdmissao) : "-") << "\n"
+            << chave.Categoria << " admissão " << (chave.DataAdmissao() > 0 ? DataTexto(chave.DataAdmissao()) : "-")
+            << "\n"
             << "Pagamento: " << DataTexto(pagamento) << " (edital " << datas::Formatar("mm/yyyy", calc.Edital)
             << ")\n\n"
             << "Parcela" << Coluna("Vencimento", 12) << Coluna("Depósito", 14) << Coluna("JAM", 14)
@@ -149,8 +150,7 @@ int ComandoCalc(TOpcoes& o) {
     return Recusar(json, kSemMovimento, "Data de recolhimento do movimento não informada: não há movimento aberto.");
 
   TVinculo vinculo(sessao);
-  if (!vinculo.CarregarPorChave(chave->TipoInscricao, chave->Inscricao, chave->Pis, chave->Categoria,
-                                chave->DataAdmissao)) {
+  if (!vinculo.CarregarPorChave(*chave)) {
     if (vinculo.CodigoErro == CodigoErroBanco) throw EBancoDados("Falha ao ler o vínculo.");
     return Recusar(json, kVinculoInexistente, "Vínculo do trabalhador não cadastrado.");
   }

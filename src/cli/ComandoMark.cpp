@@ -65,27 +65,27 @@ int ComandoMark(TOpcoes& o) {
   const TRecArvore registro = *arvore.Registro(no);
   const int antes = Marcados(arvore);
 
-  if (escopo->tipo != TEscopo::Tipo::Todos && registro.EstadoMovimento >= 2) {
+  if (escopo->tipo != TEscopoVinculos::Tipo::Todos && registro.EstadoMovimento >= 2) {
     RecusarItem();
     return SaidaRecusado;
   }
   if (!(global::DataPagamentoMovimento > 0)) {
     global::Utilitarios->ExibirMensagemSimples(
-        "FE0062", escopo->tipo == TEscopo::Tipo::Todos ? ui::TipoMensagem::Informacao : ui::TipoMensagem::Erro);
+        "FE0062", escopo->tipo == TEscopoVinculos::Tipo::Todos ? ui::TipoMensagem::Informacao : ui::TipoMensagem::Erro);
     return SaidaRecusado;
   }
 
   bool recusado = false;
   switch (escopo->tipo) {
-    case TEscopo::Tipo::Vinculo:
+    case TEscopoVinculos::Tipo::Vinculo:
       recusado = !arvore.Participar(no, visao, ResponderAviso(arvore.AvisoSituacaoConta(no, 2)));
       break;
-    case TEscopo::Tipo::Empresa:
+    case TEscopoVinculos::Tipo::Empresa:
       LimparInconsistenciasFechamento();
       recusado = !arvore.ParticiparEmpresa(no, visao, ResponderAviso(arvore.AvisoSituacaoConta(no, 1)));
       if (recusado) OferecerInconsistencias();
       break;
-    case TEscopo::Tipo::Todos:
+    case TEscopoVinculos::Tipo::Todos:
       LimparInconsistenciasFechamento();
       recusado = arvore.ParticiparTodos(visao, ResponderAviso(arvore.AvisoSituacaoConta(no, 0)));
       if (recusado) OferecerInconsistencias();

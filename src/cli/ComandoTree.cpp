@@ -38,18 +38,8 @@ const char* TextoEstado(EstadoNo e) {
 
 void Imprimir(const IVisaoArvore& v, TNoArvore no, int nivel) {
   const TChaveNo c = v.Chave(no);
-  std::string chave;
-  if (nivel <= 1) {
-    chave = EscreverEmpresa(c.tipoInscricao, c.inscricao);
-  } else {
-    TChaveVinculo k;
-    k.TipoInscricao = c.tipoInscricao;
-    k.Inscricao = c.inscricao;
-    k.Pis = c.pis;
-    k.Categoria = c.categoria;
-    k.DataAdmissao = c.dataAdmissao;
-    chave = EscreverVinculo(k);
-  }
+  const std::string chave =
+      nivel <= 1 ? EscreverEmpresa(c.chave.TipoInscricao, c.chave.Inscricao) : EscreverVinculo(c.chave);
   std::cout << std::string(static_cast<size_t>(nivel) * 2, ' ') << v.Texto(no) << " [" << chave << "] "
             << TextoEstado(EstadoDoNo(nivel, v.Icone(no))) << "\n";
   for (TNoArvore f : v.Filhos(no)) Imprimir(v, f, nivel + 1);

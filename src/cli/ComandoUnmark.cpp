@@ -17,18 +17,18 @@ int ComandoUnmark(TOpcoes& o) {
   if (!no) return SaidaErro;
   TArvore& arvore = ArvoreGlobal();
   const TRecArvore registro = *arvore.Registro(no);
-  if (escopo->tipo != TEscopo::Tipo::Todos && registro.EstadoMovimento >= 2) {
+  if (escopo->tipo != TEscopoVinculos::Tipo::Todos && registro.EstadoMovimento >= 2) {
     RecusarItem();
     return SaidaRecusado;
   }
   switch (escopo->tipo) {
-    case TEscopo::Tipo::Vinculo:
+    case TEscopoVinculos::Tipo::Vinculo:
       arvore.Desmarcar(no, visao);
       break;
-    case TEscopo::Tipo::Empresa:
+    case TEscopoVinculos::Tipo::Empresa:
       arvore.RetirarEmpresa(no, visao, {1});
       break;
-    case TEscopo::Tipo::Todos: {
+    case TEscopoVinculos::Tipo::Todos: {
       std::vector<TNoArvore> participantes;
       for (const auto& r : arvore.Registros())
         if (r.Empresa() && r.EstadoMovimento == 1 && &r != &arvore.Registros().front())

@@ -25,13 +25,13 @@ int ComandoWithdraw(TOpcoes& o) {
   // Something closed or guide processed in the selection.
   bool haFechados = false;
   switch (escopo->tipo) {
-    case TEscopo::Tipo::Todos:
+    case TEscopoVinculos::Tipo::Todos:
       haFechados = arvore.ContarPorEstado({2, 3}, true) > 0;
       break;
-    case TEscopo::Tipo::Empresa:
+    case TEscopoVinculos::Tipo::Empresa:
       haFechados = arvore.ContarTrabalhadoresPorEstado(no, {2, 3}) > 0;
       break;
-    case TEscopo::Tipo::Vinculo:
+    case TEscopoVinculos::Tipo::Vinculo:
       haFechados = arvore.Registro(no)->EstadoMovimento >= 2;
       break;
   }

@@ -158,9 +158,7 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
   const TChaveVinculo& k = linhas_[indice];
   TVinculo vinculo(sessao_);
   // A link removed since the simulation is not computed.
-  if (!vinculo.CarregarPorChave(k.TipoInscricao, k.Inscricao, k.Pis, k.Categoria, k.DataAdmissao) ||
-      !vinculo.TemRegistro())
-    return false;
+  if (!vinculo.CarregarPorChave(k) || !vinculo.TemRegistro()) return false;
   TCalculo calculo(sessao_);
   const bool ok = calculo.Calcular(vinculo);
   const TEntradaCalculo entrada = calculo.EntradaDoVinculo(vinculo);
@@ -168,8 +166,7 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
   auto definir = [this](const char* nome, const QString& texto) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(nome))) l->setText(texto);
   };
-  definir("lblInscricao", Q(k.TipoInscricao == 1 ? TUtilitarios::FormatarCNPJ(std::to_string(k.Inscricao))
-                                                 : TUtilitarios::Formatar12(k.Inscricao)));
+  definir("lblInscricao", Q(TUtilitarios::FormatarInscricao(k.TipoInscricao, k.Inscricao)));
   definir("lblRazaoSocial", Q(texto::Maiusculas(texto::Aparar(vinculo.Empresa().RazaoSocial))));
   definir("lblDataPagamento", TFormatos::Data(entrada.dataPagamento));
   definir("lblPis", Q(TUtilitarios::FormatarPIS(std::to_string(k.Pis))));

@@ -30,6 +30,11 @@ TFrameRegistro::TFrameRegistro(const QString& nome, const QString& titulo, QWidg
   BotaoExcluir()->setEnabled(false);
 }
 
+void TFrameRegistro::DefinirCampos(const TCamposRegistro& campos) {
+  campos_.clear();
+  for (const auto& c : campos) campos_.push_back({QString::fromStdString(c.rotulo), QString::fromStdString(c.texto)});
+}
+
 QString TFrameRegistro::Valor(const QString& rotulo) const {
   for (const auto& c : campos_)
     if (c.rotulo == rotulo) return c.valor;
@@ -43,7 +48,8 @@ void TFrameRegistro::DefinirObservacao(const QString& texto) {
 
 void TFrameRegistro::MostrarDados() {
   // Reuse the rows already built; add or drop rows only when the count changes.
-  while (formulario_->rowCount() > static_cast<int>(campos_.size())) formulario_->removeRow(formulario_->rowCount() - 1);
+  while (formulario_->rowCount() > static_cast<int>(campos_.size()))
+    formulario_->removeRow(formulario_->rowCount() - 1);
   for (size_t i = 0; i < campos_.size(); ++i) {
     const int linha = static_cast<int>(i);
     if (linha >= formulario_->rowCount()) {

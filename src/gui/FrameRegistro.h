@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FramePadrao.h"
+#include "flows/ConsultaRegistros.h"
 
 class QFormLayout;
 class QLabel;
@@ -26,6 +27,7 @@ class TFrameRegistro : public TFramePadrao {
 
   // The fields MostrarDados shows next.
   void DefinirCampos(std::vector<TCampoExibido> campos) { campos_ = std::move(campos); }
+  void DefinirCampos(const TCamposRegistro& campos);
   const std::vector<TCampoExibido>& Campos() const { return campos_; }
   // The value shown for a caption; empty when there is no such field.
   QString Valor(const QString& rotulo) const;

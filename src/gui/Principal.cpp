@@ -27,7 +27,6 @@
 #include "DialogoArquivoFolha.h"
 #include "FrameRegistro.h"
 #include "ImportacaoFolha.h"
-#include "LeitorRegistros.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
@@ -38,6 +37,7 @@
 #include "domain/AlteracaoCadastral.h"
 #include "domain/Inconsistencia.h"
 #include "domain/Trabalhador.h"
+#include "flows/ConsultaRegistros.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -571,17 +571,19 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
   TCursorEspera espera;
   Modelo().Posicionar(no);
   TFramePadrao::DefinirModo(ModoEdicao::Visualizando);
-  TLeitorRegistros leitor(global::SessaoAtual());
+  TConsultaRegistros consulta(global::SessaoAtual());
   TFrameRegistro* frame = Registro(f);
   if (nivel == 0) {
-    tipoInscricaoResponsavel_ = QString::number(chave.tipoInscricao);
-    inscricaoResponsavel_ = QString::number(chave.inscricao);
+    tipoInscricaoResponsavel_ = QString::number(chave.chave.TipoInscricao);
+    inscricaoResponsavel_ = QString::number(chave.chave.Inscricao);
     nomeResponsavel_ = QString::fromStdString(arvore_->Texto(no));
-    frame->DefinirCampos(leitor.Empresa(chave));
-  } else if (nivel == 1) {
-    frame->DefinirCampos(leitor.Empresa(chave));
+  }
+  if (nivel <= 1) {
+    const auto empresa = consulta.Empresa(chave.chave.TipoInscricao, chave.chave.Inscricao);
+    frame->DefinirCampos(empresa ? empresa->Campos() : TCamposRegistro{});
   } else {
-    frame->DefinirCampos(leitor.Trabalhador(chave));
+    const auto trabalhador = consulta.Trabalhador(chave.chave);
+    frame->DefinirCampos(trabalhador ? trabalhador->Campos() : TCamposRegistro{});
   }
   frame->MostrarDados();
   if (nivel >= 1) arvore_->setFocus(Qt::OtherFocusReason);
@@ -599,14 +601,15 @@ void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
       abreMovimento_->MostrarDados();
       return;
     }
-    TLeitorRegistros leitor(global::SessaoAtual());
+    TConsultaRegistros consulta(global::SessaoAtual());
     if (nivel == 1) {
       MostrarFrame(Frame::Empresas);
-      Registro(Frame::Empresas)->DefinirCampos(leitor.Empresa(chave));
+      const auto empresa = consulta.Empresa(chave.chave.TipoInscricao, chave.chave.Inscricao);
+      Registro(Frame::Empresas)->DefinirCampos(empresa ? empresa->Campos() : TCamposRegistro{});
       FrameDe(Frame::Empresas)->MostrarDados();
     } else {
       MostrarFrame(Frame::DadosComplementares);
-      Registro(Frame::DadosComplementares)->DefinirCampos(leitor.DadosComplementares(chave));
+      Registro(Frame::DadosComplementares)->DefinirCampos(consulta.DadosComplementares(chave.chave).Campos());
       FrameDe(Frame::DadosComplementares)->MostrarDados();
     }
   } catch (...) {
@@ -834,14 +837,14 @@ void TfrmPrincipal::ResolverAlteracaoPendente(TNoArvore no) {
         global::Utilitarios->ExibirMensagemSimples("99" + TUtilitarios::CompletarZeros(nome.CodigoErro, 4),
                                                    ui::TipoMensagem::Erro);
       } else {
-        alteracao.Confirmar(r.TipoInscricao, r.Categoria, 'N', nome.Nome, r.DataAdmissao, r.Pis, r.Inscricao);
+        alteracao.Confirmar(r.Chave, 'N', nome.Nome);
         Modelo().RenomearNo(*arvore_, trabalhador, nome.Nome);
         removerAlteracoes();
         if (propria) sessao.ConfirmarTransacao();
       }
     } else if (resposta == ui::ResultadoSim) {
       global::Utilitarios->ExibirMensagemSimples("990302", ui::TipoMensagem::Informacao);
-      alteracao.Confirmar(r.TipoInscricao, r.Categoria, 'S', nomeBanco, r.DataAdmissao, r.Pis, r.Inscricao);
+      alteracao.Confirmar(r.Chave, 'S', nomeBanco);
       removerAlteracoes();
       if (propria) sessao.ConfirmarTransacao();
     } else {

@@ -54,7 +54,7 @@ class ArvoreCli : public ::testing::Test {
 
   static std::string Vinculo(const TChaveVinculo& c) {
     return std::to_string(c.TipoInscricao) + "," + std::to_string(c.Inscricao) + "," + std::to_string(c.Pis) + "," +
-           std::to_string(c.Categoria) + "," + datas::Formatar("ddmmyyyy", c.DataAdmissao);
+           std::to_string(c.Categoria) + "," + datas::Formatar("ddmmyyyy", c.DataAdmissao());
   }
 
   fs::path pasta;

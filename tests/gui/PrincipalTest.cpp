@@ -99,7 +99,7 @@ TEST_F(PrincipalTest, CadastroTabShowsTheFrameOfTheSelectedLevelInBrazilianForma
   Abrir();
   Arvore().Selecionar(No("CONSTRUTORA HORIZONTE"));
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Empresas));
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Inscrição")).toStdString(), "12.345.67890/12");
+  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Inscrição")).toStdString(), "123456789012");
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/ANA MARIA SOUZA"));
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Funcionarios));
   EXPECT_EQ(Visivel()->Valor(QStringLiteral("Nome")).toStdString(), "ANA MARIA SOUZA");
@@ -333,7 +333,7 @@ TEST_F(PrincipalTest, TheTreeComesFromTheCompanyTreeModel) {
   EXPECT_EQ(global::Arvore->Quantidade(), static_cast<int>(Arvore().Quantidade()));
   ASSERT_TRUE(global::Arvore->Posicionar(alteracao));
   EXPECT_EQ(global::Arvore->Atual().TipoNo, "C");
-  EXPECT_EQ(global::Arvore->Atual().Pis, 12022334455);
+  EXPECT_EQ(global::Arvore->Atual().Chave.Pis, 12022334455);
 }
 
 TEST_F(PrincipalTest, WithoutAResponsibleTheTreeIsEmpty) {

@@ -135,22 +135,16 @@ TYPED_TEST_P(ContratoVisaoArvore, BulkBuildingEndsSorted) {
 }
 
 TYPED_TEST_P(ContratoVisaoArvore, NodeDataRoundTrips) {
-  TChaveNo chave;
-  chave.tipoNo = "F";
-  chave.tipoInscricao = 1;
-  chave.inscricao = 11222333000181;
-  chave.pis = 12345678901;
-  chave.categoria = 1;
-  chave.dataAdmissao = 45000.0;
+  TChaveNo chave{"F", TChaveVinculo(1, 11222333000181, 12345678901, 1, 45000.0)};
   auto raiz = this->Add({}, "R");
   auto t = this->visao.Adicionar(raiz, "JOSE", chave, 3);
   EXPECT_EQ(this->visao.Chave(t), chave);
   EXPECT_EQ(this->visao.Icone(t), 3);
   this->visao.DefinirIcone(t, 11);
   EXPECT_EQ(this->visao.Icone(t), 11);
-  chave.categoria = 7;
+  chave.chave.Categoria = 7;
   this->visao.DefinirChave(t, chave);
-  EXPECT_EQ(this->visao.Chave(t).categoria, 7);
+  EXPECT_EQ(this->visao.Chave(t).chave.Categoria, 7);
   EXPECT_FALSE(this->visao.Expandido(raiz));
   this->visao.Expandir(raiz);
   EXPECT_TRUE(this->visao.Expandido(raiz));

@@ -190,7 +190,7 @@ void TCalculo::RegistrarIndiceAusente() {
   inc.GravarFechamento("0372", e.tipoInscricaoResponsavel, e.inscricaoResponsavel, e.razaoSocialResponsavel,
                        k.TipoInscricao ? std::to_string(k.TipoInscricao) : std::string(),
                        k.Inscricao ? std::to_string(k.Inscricao) : std::string(), e.razaoSocialEmpresa,
-                       k.Pis ? std::to_string(k.Pis) : std::string(), Ddmmaaaa(k.DataAdmissao),
+                       k.Pis ? std::to_string(k.Pis) : std::string(), Ddmmaaaa(k.DataAdmissao()),
                        k.Categoria ? std::to_string(k.Categoria) : std::string(), e.nomeEmpregado,
                        ComandoInconsistencias);
 }
@@ -618,15 +618,10 @@ TRescisao& TCalculo::RescisaoDoVinculo(TVinculo& vinculo) {
     auto& linhas = *rescisoesParticipantes_;
     int i = 0;
     for (linhas.Primeiro(); !linhas.Fim(); linhas.Proximo(), ++i)
-      linhaRescisao_.emplace(
-          TChaveLinha{linhas.Campo("NU_TIPO_INSO_EMPRA").AsInteger(), linhas.Campo("NU_INSCRICAO").AsInt64(),
-                      linhas.Campo("NU_PIS").AsInt64(), linhas.Campo("NU_CATEGORIA").AsInteger(),
-                      Dia(linhas.Campo("DT_ADMISSAO_VINCULO").AsDateTime())},
-          i);
+      linhaRescisao_.emplace(TChaveVinculo::DaLinha(linhas), i);
   }
   if (cursorDeParticipantes) {
-    const auto it = linhaRescisao_.find(
-        TChaveLinha{chave.TipoInscricao, chave.Inscricao, chave.Pis, chave.Categoria, Dia(chave.DataAdmissao)});
+    const auto it = linhaRescisao_.find(chave);
     if (it != linhaRescisao_.end()) {
       // The row, copied into a set of its own: the rescission owns its rows.
       auto& linhas = *rescisoesParticipantes_;

@@ -25,6 +25,7 @@
 #include "base/Datas.h"
 #include "calculation/DiaUtil.h"
 #include "calculation/EntradaCalculo.h"
+#include "domain/ChaveVinculo.h"
 #include "persistence/Resultado.h"
 
 namespace tuvo {
@@ -210,11 +211,9 @@ class TCalculo {
   std::optional<TDataHora> pagamentoMovimento_;
   std::map<std::pair<int, int64_t>, TCodigosEmpresa> empresas_;
   std::optional<TNomeResponsavel> responsavel_;
-  // Rescission rows of the participating links and, per link key (type,
-  // inscription, PIS, category, admission day), the row's index.
-  using TChaveLinha = std::tuple<int, int64_t, int64_t, int, long long>;
+  // Rescission rows of the participating links and, per link key, the row's index.
   PResultado rescisoesParticipantes_;
-  std::map<TChaveLinha, int> linhaRescisao_;
+  std::unordered_map<TChaveVinculo, int> linhaRescisao_;
   // The link Calcular(TVinculo&) is computing (names for an inconsistency).
   TVinculo* vinculoAtual_ = nullptr;
 

@@ -29,12 +29,6 @@ namespace {
 
 long long Centavos(double v) { return std::llround(v * 100.0); }
 
-bool MesmaChave(const TChaveVinculo& a, const TChaveVinculo& b) {
-  auto dia = [](TDataHora d) { return TChaveVinculo::DataInformada(d) ? static_cast<long long>(std::floor(d)) : 0; };
-  return a.TipoInscricao == b.TipoInscricao && a.Inscricao == b.Inscricao && a.Pis == b.Pis &&
-         a.Categoria == b.Categoria && dia(a.DataAdmissao) == dia(b.DataAdmissao);
-}
-
 // The first n characters (not bytes) of a UTF-8 text.
 std::string Cortar(const std::string& s, size_t n) {
   size_t caracteres = 0;
@@ -50,8 +44,7 @@ std::string Cortar(const std::string& s, size_t n) {
 }  // namespace
 
 std::string TLinhaEmpresaSimulacao::InscricaoFormatada() const {
-  if (TipoInscricao == 1) return U::FormatarCNPJ(std::to_string(Inscricao));
-  return U::Formatar12(Inscricao);
+  return U::FormatarInscricao(TipoInscricao, Inscricao);
 }
 
 TSimulacao::TSimulacao(TArvore& arvore, IVisaoArvore& visao) : arvore_(arvore), visao_(visao) {}
@@ -129,7 +122,7 @@ double TSimulacao::SaldoMinimo(int categoria, TDataHora referencia) {
 }
 
 void TSimulacao::Desmarcar(TVinculo& v) {
-  if (arvore_.PosicionarVinculo(v.TipoInscricao, v.Categoria, "F", v.DataAdmissao, v.Pis, v.Inscricao)) {
+  if (arvore_.PosicionarVinculo(v.Chave())) {
     arvore_.Desmarcar(arvore_.Atual().NoArvore, visao_);
   } else {
     Sessao().ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE " +
@@ -170,27 +163,20 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
   if (registro && !arvore_.Registros().empty() && &arvore_.Registros().front() == registro) registro = nullptr;
   TVinculo vinculo(sessao);
   bool carregou = false;
-  TChaveVinculo chaveUnica;
-  const bool umVinculo = registro && !registro->Empresa();
   if (!registro) {
     if (arvore_.ContarParticipantes() < 1) {
       util.ExibirMensagemSimples("FE0108", ui::TipoMensagem::Informacao);
       return ResultadoSimulacao::SemParticipantes;
     }
-    carregou = vinculo.CarregarParticipantes(true, 0, 0, 0, 0, 0);
+    carregou = vinculo.CarregarParticipantes(TEscopoVinculos::Todos());
   } else {
     if (registro->EstadoMovimento != 1) {
       util.ExibirMensagemSimples("FE0108", ui::TipoMensagem::Informacao);
       return ResultadoSimulacao::SemParticipantes;
     }
-    if (umVinculo) {
-      chaveUnica = {registro->TipoInscricao, registro->Inscricao, registro->Pis, registro->Categoria,
-                    registro->DataAdmissao};
-      carregou = vinculo.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao, registro->Pis,
-                                               registro->Categoria, registro->DataAdmissao);
-    } else {
-      carregou = vinculo.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao, 0, 0, 0);
-    }
+    carregou = vinculo.CarregarParticipantes(
+        registro->Empresa() ? TEscopoVinculos::Empresa(registro->Chave.TipoInscricao, registro->Chave.Inscricao)
+                            : TEscopoVinculos::Vinculo(registro->Chave));
   }
   if (!carregou && !vinculo.CodigoErro.empty()) throw EBancoDados("Falha ao carregar os vínculos participantes");
   if (carregou && !TChaveVinculo::DataInformada(global::DataPagamentoMovimento)) {
@@ -218,7 +204,6 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
   };
 
   for (; carregou && !vinculo.Fim(); vinculo.Proximo()) {
-    if (umVinculo && !MesmaChave(vinculo.Chave(), chaveUnica)) continue;
     // a. A new employer.
     if (!temEmpresa || empresa.TipoInscricao != vinculo.TipoInscricao || empresa.Inscricao != vinculo.Inscricao) {
       fecharEmpresa();

@@ -90,7 +90,7 @@ TChaveVinculo TAlteracaoCadastral::Chave() const {
   c.Inscricao = U::TextoParaInt64(Inscricao);
   c.Pis = U::TextoParaInt64(Pis);
   c.Categoria = U::TextoParaInteiro(Categoria);
-  c.DataAdmissao = DataAdmissao;
+  c.DefinirAdmissao(DataAdmissao);
   return c;
 }
 
@@ -99,7 +99,7 @@ void TAlteracaoCadastral::DefinirChave(const TChaveVinculo& c) {
   Inscricao = std::to_string(c.Inscricao);
   Pis = std::to_string(c.Pis);
   Categoria = std::to_string(c.Categoria);
-  DataAdmissao = TChaveVinculo::DataInformada(c.DataAdmissao) ? c.DataAdmissao : DataNula;
+  DataAdmissao = c.DataAdmissao();
 }
 
 std::string TAlteracaoCadastral::CondicaoVinculo() const {
@@ -168,6 +168,10 @@ bool TAlteracaoCadastral::Excluir(bool todas) {
   }
 }
 
+void TAlteracaoCadastral::ExcluirDoEscopo(const TEscopoVinculos& escopo) {
+  Sessao().ExecutarSQL("DELETE FROM ZQMTBG05_ALTERACAO_CADASTRAL WHERE 1 = 1" + escopo.Condicao());
+}
+
 bool TAlteracaoCadastral::MesmoNome(const std::string& nome, int64_t pis) {
   auto r = Sessao().AbrirConsulta("SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = " + std::to_string(pis));
   const std::string registrado = r->Vazio() ? std::string() : r->Campo("NO_EMPREGADO").AsString();
@@ -182,13 +186,9 @@ bool TAlteracaoCadastral::ExisteAlteracaoNome() {
   return !Sessao().AbrirConsulta(sql)->Vazio();
 }
 
-void TAlteracaoCadastral::Confirmar(int tipo, int categoria, char decisao, const std::string& nome, TDataHora admissao,
-                                    int64_t pis, int64_t inscricao) {
-  const std::string w = " WHERE NU_PIS              = " + std::to_string(pis) +
-                        " AND   NU_TIPO_INSO_EMPRA  = " + std::to_string(tipo) +
-                        " AND   NU_INSCRICAO        = " + std::to_string(inscricao) +
-                        " AND   NU_CATEGORIA        = " + std::to_string(categoria) + " AND   " +
-                        TChaveVinculo::CondicaoData("DT_ADMISSAO_VINCULO", admissao);
+void TAlteracaoCadastral::Confirmar(const TChaveVinculo& vinculo, char decisao, const std::string& nome) {
+  const std::string w = " WHERE " + vinculo.Condicao();
+  const int64_t pis = vinculo.Pis;
   // Adopting a blank name would leave the worker without one (the name is
   // required): there is no bank name to adopt.
   if (decisao == 'N' && texto::Aparar(nome).empty())

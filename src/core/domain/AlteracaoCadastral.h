@@ -11,6 +11,7 @@
 
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
+#include "domain/EscopoVinculos.h"
 #include "persistence/Negocio.h"
 
 namespace tuvo {
@@ -48,6 +49,9 @@ class TAlteracaoCadastral : public TNegocio {
   // Every row (todas), or the rows of the employer narrowed by each further key
   // field that is filled: PIS, category, admission date, change type.
   bool Excluir(bool todas);
+  // The rows of every link of the scope (a link without an admission date:
+  // its own rows only). Database errors are raised.
+  void ExcluirDoEscopo(const TEscopoVinculos& escopo);
 
   // Whether the name equals, regardless of case and surrounding blanks, the
   // registered name of that PIS (a PIS without a worker row has an empty name).
@@ -64,8 +68,7 @@ class TAlteracaoCadastral : public TNegocio {
   // the link's other pending changes are deleted. One unit (a savepoint inside
   // the caller's transaction); database errors are raised. ENegocio, writing
   // nothing, when "N" comes with a blank name.
-  void Confirmar(int tipo, int categoria, char decisao, const std::string& nome, TDataHora admissao, int64_t pis,
-                 int64_t inscricao);
+  void Confirmar(const TChaveVinculo& vinculo, char decisao, const std::string& nome);
 
   TChaveVinculo Chave() const;
   void DefinirChave(const TChaveVinculo& chave);

@@ -39,35 +39,6 @@ const char* const kColunasChave = "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_
 
 }  // namespace
 
-// ================================================================== filter
-
-TFiltroComplementos TFiltroComplementos::Empresa(int tipo, int64_t inscricao) {
-  TFiltroComplementos f;
-  f.TipoInscricao = tipo;
-  f.Inscricao = inscricao;
-  return f;
-}
-
-TFiltroComplementos TFiltroComplementos::Vinculo(const TChaveVinculo& chave) {
-  TFiltroComplementos f;
-  f.TipoInscricao = chave.TipoInscricao;
-  f.Inscricao = chave.Inscricao;
-  f.Pis = chave.Pis;
-  f.Categoria = chave.Categoria;
-  f.DataAdmissao = chave.DataAdmissao;
-  return f;
-}
-
-std::string TFiltroComplementos::Condicao(const std::string& p) const {
-  if (TodosOsVinculos()) return {};
-  std::string c = " AND " + p + "NU_TIPO_INSO_EMPRA = " + std::to_string(TipoInscricao) + " AND " + p +
-                  "NU_INSCRICAO = " + std::to_string(Inscricao);
-  if (Pis >= 0)
-    c += " AND " + p + "NU_PIS = " + std::to_string(Pis) + " AND " + p + "NU_CATEGORIA = " + std::to_string(Categoria) +
-         " AND " + TChaveVinculo::CondicaoData(p + "DT_ADMISSAO_VINCULO", DataAdmissao);
-  return c;
-}
-
 // ================================================================== object
 
 TComplementoSaldo::TComplementoSaldo(TIbxUtils& sessao) : TNegocio(sessao) {
@@ -80,7 +51,7 @@ TComplementoSaldo::~TComplementoSaldo() { TComplementoSaldo::Limpar(); }
 void TComplementoSaldo::LimparCampos() {
   NU_TIPO_INSO_EMPRA = NU_CATEGORIA = 0;
   NU_INSCRICAO = NU_PIS = 0;
-  DT_ADMISSAO_VINCULO = 0;
+  DT_ADMISSAO_VINCULO = DataNula;
   NumeroComplemento.clear();
   AnoCompetencia.clear();
   MesCompetencia.clear();
@@ -155,7 +126,7 @@ void TComplementoSaldo::DefinirChave(const TChaveVinculo& c) {
   NU_INSCRICAO = c.Inscricao;
   NU_PIS = c.Pis;
   NU_CATEGORIA = c.Categoria;
-  DT_ADMISSAO_VINCULO = c.DataAdmissao;
+  DT_ADMISSAO_VINCULO = c.DataAdmissao();
 }
 
 std::string TComplementoSaldo::CondicaoComplemento() const {
@@ -277,7 +248,7 @@ bool TComplementoSaldo::Incluir() {
                          ", NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) VALUES (" +
                          std::to_string(c.TipoInscricao) + ", " + std::to_string(c.Inscricao) + ", " +
                          std::to_string(c.Pis) + ", " + std::to_string(c.Categoria) + ", " +
-                         TChaveVinculo::SQLData(c.DataAdmissao) + ", " +
+                         TChaveVinculo::SQLData(c.DataAdmissao()) + ", " +
                          std::to_string(U::TextoParaInteiro(NumeroComplemento)) + ", " +
                          std::to_string(U::TextoParaInteiro(AnoCompetencia)) + ", " +
                          std::to_string(U::TextoParaInteiro(MesCompetencia)) + ", " + U::SQLValor(Remuneracao) + ", " +

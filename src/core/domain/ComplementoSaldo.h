@@ -13,6 +13,7 @@
 
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
+#include "domain/EscopoVinculos.h"
 #include "persistence/Negocio.h"
 
 namespace tuvo {
@@ -21,25 +22,8 @@ class TCalculo;
 class TRescisao;
 class TVinculo;
 
-// Which links an operation over many complements reaches: all of them, one
-// employer's, or one link's. A negative type or inscription means all links; a
-// negative PIS means every link of the employer.
-struct TFiltroComplementos {
-  int TipoInscricao = -1;
-  int64_t Inscricao = -1;
-  int64_t Pis = -1;
-  int Categoria = 0;
-  TDataHora DataAdmissao = 0;
-
-  static TFiltroComplementos Todos() { return {}; }
-  static TFiltroComplementos Empresa(int tipo, int64_t inscricao);
-  static TFiltroComplementos Vinculo(const TChaveVinculo& chave);
-
-  bool TodosOsVinculos() const { return TipoInscricao < 0 || Inscricao < 0; }
-  // " AND <p>NU_TIPO_INSO_EMPRA = ... " for the columns of an alias (its dot
-  // included); empty for all links.
-  std::string Condicao(const std::string& prefixo) const;
-};
+// Which links an operation over many complements reaches.
+using TFiltroComplementos = TEscopoVinculos;
 
 class TComplementoSaldo : public TNegocio {
  public:
@@ -110,7 +94,7 @@ class TComplementoSaldo : public TNegocio {
   int64_t NU_INSCRICAO = 0;
   int64_t NU_PIS = 0;
   int NU_CATEGORIA = 0;
-  TDataHora DT_ADMISSAO_VINCULO = 0;
+  TDataHora DT_ADMISSAO_VINCULO = DataNula;
   std::string NumeroComplemento;  // "1", "2" or "3"
   std::string AnoCompetencia;     // four digits
   std::string MesCompetencia;     // two digits, "01".."12"

@@ -21,7 +21,7 @@ TContaSaldoTrabalhador::~TContaSaldoTrabalhador() { TContaSaldoTrabalhador::Limp
 void TContaSaldoTrabalhador::LimparCampos() {
   NU_TIPO_INSO_EMPRA = NU_CATEGORIA = 0;
   NU_INSCRICAO = NU_PIS = NU_EMPREGADO_TORVI = NU_EMPRESA_TORVI = 0;
-  DT_ADMISSAO_VINCULO = DT_GRAVACAO_ARQUIVO = DT_CREDITO_JUROS = 0;
+  DT_ADMISSAO_VINCULO = DT_GRAVACAO_ARQUIVO = DT_CREDITO_JUROS = DataNula;
   NU_SITUACAO_CONTA_EMPREGADO = NU_SITUACAO_PIS = NU_SITUACAO_CONTA_EMPRESA = 0;
   AA_MAIOR_COMPETENCIA = MM_MAIOR_COMPETENCIA = 0;
   VR_SALDO_RESCISORIO = 0;
@@ -76,7 +76,7 @@ void TContaSaldoTrabalhador::DefinirChave(const TChaveVinculo& c) {
   NU_INSCRICAO = c.Inscricao;
   NU_PIS = c.Pis;
   NU_CATEGORIA = c.Categoria;
-  DT_ADMISSAO_VINCULO = c.DataAdmissao;
+  DT_ADMISSAO_VINCULO = c.DataAdmissao();
 }
 
 TTrabalhador& TContaSaldoTrabalhador::Trabalhador() {
@@ -98,8 +98,7 @@ TRescisao& TContaSaldoTrabalhador::Rescisao() {
 TVinculo& TContaSaldoTrabalhador::Vinculo() {
   if (!vinculo_) {
     vinculo_ = std::make_unique<TVinculo>(Sessao());
-    if (CarregaRelacionados)
-      vinculo_->CarregarPorChave(NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO);
+    if (CarregaRelacionados) vinculo_->CarregarPorChave(Chave());
   }
   return *vinculo_;
 }
@@ -145,15 +144,11 @@ bool TContaSaldoTrabalhador::CarregarPorMovimento(const std::vector<int64_t>& es
   return CarregarSQL(sql);
 }
 
-bool TContaSaldoTrabalhador::LocalizarConta(int tipo, int categoria, int64_t numeroTorvi, int64_t pis,
-                                            TDataHora admissao, int64_t inscricao) {
+bool TContaSaldoTrabalhador::LocalizarConta(const TChaveVinculo& vinculo, int64_t numeroTorvi) {
   if (!TemDados()) return false;
   TResultado& dados = Dados();
   for (dados.Primeiro(); !dados.Fim(); dados.Proximo()) {
-    if (dados.Campo("NU_TIPO_INSO_EMPRA").AsInteger() == tipo && dados.Campo("NU_INSCRICAO").AsInt64() == inscricao &&
-        dados.Campo("NU_CATEGORIA").AsInteger() == categoria && dados.Campo("NU_PIS").AsInt64() == pis &&
-        dados.Campo("NU_EMPREGADO_TORVI").AsInt64() == numeroTorvi &&
-        datas::SoData(dados.Campo("DT_ADMISSAO_VINCULO").AsDateTime()) == datas::SoData(admissao)) {
+    if (TChaveVinculo::DaLinha(dados) == vinculo && dados.Campo("NU_EMPREGADO_TORVI").AsInt64() == numeroTorvi) {
       CarregarCampos();
       return true;
     }
@@ -213,7 +208,7 @@ bool TContaSaldoTrabalhador::Incluir(bool atualizarRescisao) {
     if (atualizarRescisao) {
       TTrabalhador trabalhador(Sessao());
       trabalhador.CarregaRelacionados = false;
-      trabalhador.AtualizarSaldoRescisorio(NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO);
+      trabalhador.AtualizarSaldoRescisorio(Chave());
     }
     transacao.Confirmar();
     return true;

@@ -49,7 +49,7 @@ class TContaSaldoTrabalhador : public TNegocio {
                             const std::vector<int64_t>& numerosTorvi = {});
 
   // Walks the current rows to the account with these values and fills the fields.
-  bool LocalizarConta(int tipo, int categoria, int64_t numeroTorvi, int64_t pis, TDataHora admissao, int64_t inscricao);
+  bool LocalizarConta(const TChaveVinculo& vinculo, int64_t numeroTorvi);
 
   // Balance questions about the object's link (every situation); a database
   // error answers 0 / false.
@@ -80,18 +80,18 @@ class TContaSaldoTrabalhador : public TNegocio {
   int64_t NU_INSCRICAO = 0;
   int64_t NU_PIS = 0;
   int NU_CATEGORIA = 0;
-  TDataHora DT_ADMISSAO_VINCULO = 0;
+  TDataHora DT_ADMISSAO_VINCULO = DataNula;
   int64_t NU_EMPREGADO_TORVI = 0;
   int NU_SITUACAO_CONTA_EMPREGADO = 0;  // 0-3; 3: the bank did not locate the account
   int NU_SITUACAO_PIS = 0;              // 1 or 2; 0 for situation 3
   double VR_SALDO_RESCISORIO = 0;
   int AA_MAIOR_COMPETENCIA = 0;
   int MM_MAIOR_COMPETENCIA = 0;
-  TDataHora DT_GRAVACAO_ARQUIVO = 0;
+  TDataHora DT_GRAVACAO_ARQUIVO = DataNula;
   std::string NO_EMPREGADO;
   int NU_SITUACAO_CONTA_EMPRESA = 0;
   int64_t NU_EMPRESA_TORVI = 0;
-  TDataHora DT_CREDITO_JUROS = 0;
+  TDataHora DT_CREDITO_JUROS = DataNula;
 
  private:
   void LimparCampos();

@@ -1,7 +1,6 @@
 #include "domain/IndiceVinculos.h"
 
 #include <cmath>
-#include <limits>
 
 #include "base/Texto.h"
 #include "persistence/IbxUtils.h"
@@ -18,29 +17,8 @@ const char* const kColunasChave = "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_
 
 }  // namespace
 
-int64_t TIndiceVinculos::Dia(TDataHora d) {
-  return TChaveVinculo::DataInformada(d) ? static_cast<int64_t>(std::floor(d)) : std::numeric_limits<int64_t>::min();
-}
-
-TIndiceVinculos::TChave TIndiceVinculos::Converter(const TChaveVinculo& c) {
-  return TChave{c.TipoInscricao, c.Inscricao, c.Pis, c.Categoria, Dia(c.DataAdmissao)};
-}
-
-size_t TIndiceVinculos::THash::operator()(const TChave& c) const {
-  size_t h = std::hash<int64_t>()(c.pis);
-  auto juntar = [&h](size_t v) { h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2); };
-  juntar(std::hash<int64_t>()(c.inscricao));
-  juntar(std::hash<int64_t>()(c.admissao));
-  juntar(static_cast<size_t>(c.tipo) * 131 + static_cast<size_t>(c.categoria));
-  return h;
-}
-
 void TIndiceVinculos::CarregarArmazenados(TIbxUtils& s) {
-  auto chaveDaLinha = [](TResultado& r) {
-    return TChaveVinculo{r.Campo("NU_TIPO_INSO_EMPRA").AsInteger(), r.Campo("NU_INSCRICAO").AsInt64(),
-                         r.Campo("NU_PIS").AsInt64(), r.Campo("NU_CATEGORIA").AsInteger(),
-                         r.Campo("DT_ADMISSAO_VINCULO").AsDateTime()};
-  };
+  auto chaveDaLinha = [](TResultado& r) { return TChaveVinculo::DaLinha(r); };
 
   auto e = s.AbrirConsulta("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA FROM ZQMTBG02_EMPRESA");
   existemEmpresas_ = !e->Vazio();
@@ -56,24 +34,24 @@ void TIndiceVinculos::CarregarArmazenados(TIbxUtils& s) {
   auto v = s.AbrirConsulta(std::string("SELECT ") + kColunasChave + " FROM ZQMTBG04_VINCULO_EMPREGATICIO");
   for (v->Primeiro(); !v->Fim(); v->Proximo()) {
     const TChaveVinculo c = chaveDaLinha(*v);
-    vinculos_.insert(Converter(c));
+    vinculos_.insert(c);
     // The rule counts only links whose worker row exists, and a NULL date never
     // compares.
     if (!trabalhadores_.count(c.Pis) || v->Campo("DT_ADMISSAO_VINCULO").IsNull()) continue;
-    auto [it, novo] = menorAdmissaoArmazenada_.emplace(c.Pis, c.DataAdmissao);
-    if (!novo && c.DataAdmissao < it->second) it->second = c.DataAdmissao;
+    auto [it, novo] = menorAdmissaoArmazenada_.emplace(c.Pis, c.DataAdmissao());
+    if (!novo && c.DataAdmissao() < it->second) it->second = c.DataAdmissao();
   }
 
   for (const char* tabela : {"ZQMTBG22_EMPREGADO_CNSGTRA", "ZQMTBG30_REPOSICAO_VAGA"}) {
     auto d = s.AbrirConsulta(std::string("SELECT DISTINCT ") + kColunasChave + " FROM " + tabela);
-    for (d->Primeiro(); !d->Fim(); d->Proximo()) dependentes_.insert(Converter(chaveDaLinha(*d)));
+    for (d->Primeiro(); !d->Fim(); d->Proximo()) dependentes_.insert(chaveDaLinha(*d));
   }
 
   auto c = s.AbrirConsulta(std::string("SELECT ") + kColunasChave +
                            ", AA_COMPETENCIA, MM_COMPETENCIA FROM ZQMTBG07_COMPLEMENTO_SALDO");
   for (c->Primeiro(); !c->Fim(); c->Proximo())
-    competencias_[Converter(chaveDaLinha(*c))].emplace_back(c->Campo("AA_COMPETENCIA").AsInteger(),
-                                                            c->Campo("MM_COMPETENCIA").AsInteger());
+    competencias_[chaveDaLinha(*c)].emplace_back(c->Campo("AA_COMPETENCIA").AsInteger(),
+                                                 c->Campo("MM_COMPETENCIA").AsInteger());
   armazenados_ = true;
 }
 
@@ -84,7 +62,7 @@ void TIndiceVinculos::AcrescentarAdmissaoArquivo(int64_t pis, TDataHora admissao
   if (!novo && admissao < it->second) it->second = admissao;
 }
 
-bool TIndiceVinculos::ExisteVinculo(const TChaveVinculo& chave) const { return vinculos_.count(Converter(chave)) != 0; }
+bool TIndiceVinculos::ExisteVinculo(const TChaveVinculo& chave) const { return vinculos_.count(chave) != 0; }
 
 bool TIndiceVinculos::ExisteTrabalhador(int64_t pis) const { return trabalhadores_.count(pis) != 0; }
 
@@ -92,16 +70,14 @@ bool TIndiceVinculos::ExisteEmpresa(int tipo, int64_t inscricao) const {
   return empresas_.count(ChaveEmpresa(tipo, inscricao)) != 0;
 }
 
-bool TIndiceVinculos::TemDependentes(const TChaveVinculo& chave) const {
-  return dependentes_.count(Converter(chave)) != 0;
-}
+bool TIndiceVinculos::TemDependentes(const TChaveVinculo& chave) const { return dependentes_.count(chave) != 0; }
 
 void TIndiceVinculos::RegistrarEmpresa(int tipo, int64_t inscricao) {
   empresas_.insert(ChaveEmpresa(tipo, inscricao));
   existemEmpresas_ = true;
 }
 
-void TIndiceVinculos::RegistrarVinculo(const TChaveVinculo& chave) { vinculos_.insert(Converter(chave)); }
+void TIndiceVinculos::RegistrarVinculo(const TChaveVinculo& chave) { vinculos_.insert(chave); }
 
 void TIndiceVinculos::RegistrarTrabalhador(int64_t pis) { trabalhadores_.insert(pis); }
 
@@ -109,7 +85,8 @@ bool TIndiceVinculos::AdmissaoArmazenadaAntes(int64_t pis, TDataHora data) const
   auto it = menorAdmissaoArmazenada_.find(pis);
   // The rule compares whole days: the column is a date, the birth date is
   // written as one.
-  return it != menorAdmissaoArmazenada_.end() && Dia(it->second) < Dia(data);
+  return it != menorAdmissaoArmazenada_.end() && TChaveVinculo::DataInformada(data) &&
+         std::floor(it->second) < std::floor(data);
 }
 
 bool TIndiceVinculos::AdmissaoArquivoAntes(int64_t pis, TDataHora data) const {
@@ -118,7 +95,7 @@ bool TIndiceVinculos::AdmissaoArquivoAntes(int64_t pis, TDataHora data) const {
 }
 
 const std::vector<std::pair<int, int>>* TIndiceVinculos::CompetenciasArmazenadas(const TChaveVinculo& chave) const {
-  auto it = competencias_.find(Converter(chave));
+  auto it = competencias_.find(chave);
   return it == competencias_.end() ? nullptr : &it->second;
 }
 

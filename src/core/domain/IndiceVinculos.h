@@ -61,30 +61,16 @@ class TIndiceVinculos {
   const std::vector<std::pair<int, int>>* CompetenciasArmazenadas(const TChaveVinculo& chave) const;
 
  private:
-  struct TChave {
-    int tipo;
-    int64_t inscricao;
-    int64_t pis;
-    int categoria;
-    int64_t admissao;  // whole day, or a marker for no date
-    bool operator==(const TChave&) const = default;
-  };
-  struct THash {
-    size_t operator()(const TChave& c) const;
-  };
-  static TChave Converter(const TChaveVinculo& c);
-  static int64_t Dia(TDataHora d);
-
   bool armazenados_ = false;
   bool arquivo_ = false;
   bool existemEmpresas_ = false;
-  std::unordered_set<TChave, THash> vinculos_;
-  std::unordered_set<TChave, THash> dependentes_;
+  std::unordered_set<TChaveVinculo> vinculos_;
+  std::unordered_set<TChaveVinculo> dependentes_;
   std::unordered_set<int64_t> trabalhadores_;
   std::unordered_set<int64_t> empresas_;  // type * 10^15 + inscription
   std::unordered_map<int64_t, TDataHora> menorAdmissaoArmazenada_;
   std::unordered_map<int64_t, TDataHora> menorAdmissaoArquivo_;
-  std::unordered_map<TChave, std::vector<std::pair<int, int>>, THash> competencias_;
+  std::unordered_map<TChaveVinculo, std::vector<std::pair<int, int>>> competencias_;
 };
 
 }  // namespace tuvo

@@ -30,12 +30,12 @@ TRescisao::~TRescisao() { TRescisao::Limpar(); }
 void TRescisao::LimparCampos() {
   NU_TIPO_INSO_EMPRA = NU_CATEGORIA = 0;
   NU_INSCRICAO = NU_PIS = 0;
-  DT_ADMISSAO_VINCULO = DT_DISSIDIO = 0;
+  DT_ADMISSAO_VINCULO = DT_DISSIDIO = DataNula;
   VR_DISSIDIO = VR_REMUNERACAO_ANTERIOR_RSCSO = VR_REMUNERACAO_RESCISAO = VR_AVISO_PREVIO = 0;
   IC_TIPO_PNSO_ALMNA.clear();
   VR_PENSAO_ALMNA = VR_SALDO_RESCISORIO = VR_JAM_SALDO_RESCISORIO = VR_DEPOSITO_CMPLO_SALDO = 0;
   IC_ORIGEM_SALDO_RESCISORIO = "N";
-  DT_DEVIDA_ANTERIOR_RESCISAO = DT_DEVIDA_RESCISAO = DT_DEVIDA_AVISO_PREVIO = DT_DEVIDA_MULTA_RESCISORIA = 0;
+  DT_DEVIDA_ANTERIOR_RESCISAO = DT_DEVIDA_RESCISAO = DT_DEVIDA_AVISO_PREVIO = DT_DEVIDA_MULTA_RESCISORIA = DataNula;
   VR_DEPOSITO_ANTERIOR_RESCISAO = VR_DEPOSITO_RESCISAO = VR_DEPOSITO_AVISO_PREVIO = VR_DEPOSITO_MULTA_RESCISORIA = 0;
   VR_JAM_ANTERIOR_RESCISAO = VR_JAM_RESCISAO = VR_JAM_AVISO_PREVIO = VR_JAM_MULTA_RESCISORIA = 0;
   VR_MULTA_ANTERIOR_RESCISAO = VR_MULTA_RESCISAO = VR_MULTA_AVISO_PREVIO = VR_MULTA_MULTA_RESCISORIA = 0;
@@ -115,10 +115,6 @@ bool TRescisao::CarregarPorVinculo(const TChaveVinculo& chave) {
   return ok;
 }
 
-bool TRescisao::CarregarPorVinculo(int tipo, int64_t inscricao, int categoria, TDataHora admissao, int64_t pis) {
-  return CarregarPorVinculo(TChaveVinculo{tipo, inscricao, pis, categoria, admissao});
-}
-
 TChaveVinculo TRescisao::Chave() const {
   return TChaveVinculo{NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO};
 }
@@ -128,7 +124,7 @@ void TRescisao::DefinirChave(const TChaveVinculo& c) {
   NU_INSCRICAO = c.Inscricao;
   NU_PIS = c.Pis;
   NU_CATEGORIA = c.Categoria;
-  DT_ADMISSAO_VINCULO = c.DataAdmissao;
+  DT_ADMISSAO_VINCULO = c.DataAdmissao();
 }
 
 void TRescisao::DefinirVinculo(TVinculo* vinculo) { vinculoExterno_ = vinculo; }
@@ -138,8 +134,7 @@ TVinculo& TRescisao::Vinculo() {
   if (!vinculo_) {
     vinculo_ = std::make_unique<TVinculo>(Sessao());
     if (CarregaRelacionados) {
-      const TChaveVinculo c = Chave();
-      vinculo_->CarregarPorChave(c.TipoInscricao, c.Inscricao, c.Pis, c.Categoria, c.DataAdmissao);
+      vinculo_->CarregarPorChave(Chave());
     }
   }
   return *vinculo_;
@@ -151,7 +146,7 @@ std::string TRescisao::Movimentacao() { return Maiusculo(Vinculo().CodigoMovimen
 
 bool TRescisao::ValidarDataDissidio() {
   CodigoErro.clear();
-  if (DT_DISSIDIO == 0) return true;  // none
+  if (DT_DISSIDIO == 0 || DT_DISSIDIO == DataNula) return true;  // none
   const auto situacao = U::SituacaoData(DT_DISSIDIO);
   if (situacao == SituacaoDataValor::ForaDoIntervalo) {
     CodigoErro = "0472";
@@ -319,7 +314,7 @@ bool TRescisao::ValidarValoresInformados() {
 
 // ------------------------------------------------------------- persistence
 
-bool TRescisao::LimparValoresCalculados(int tipo, int categoria, TDataHora admissao, int64_t pis, int64_t inscricao) {
+bool TRescisao::LimparValoresCalculados(const TEscopoVinculos& escopo) {
   CodigoErro.clear();
   std::string sql = "UPDATE ZQMTBG06_INFORMACAO_RESCISAO INFO SET VR_JAM_SALDO_RESCISORIO = NULL";
   for (const std::string p : kParcelas)
@@ -327,15 +322,7 @@ bool TRescisao::LimparValoresCalculados(int tipo, int categoria, TDataHora admis
            " = NULL, VR_CNTRO_" + p + " = NULL, " + ColunaMultaContribuicao(p) + " = NULL";
   // The row and its link are matched column by column: a key cast to one
   // character would not hold categories 11 and up.
-  std::string condicao;
-  if (tipo >= 0 && inscricao >= 0) {
-    condicao += " AND INFO.NU_TIPO_INSO_EMPRA = " + std::to_string(tipo) +
-                " AND INFO.NU_INSCRICAO = " + std::to_string(inscricao);
-    if (pis >= 0)
-      condicao += " AND INFO.NU_PIS = " + std::to_string(pis) +
-                  " AND INFO.NU_CATEGORIA = " + std::to_string(categoria) + " AND " +
-                  TChaveVinculo::CondicaoData("INFO.DT_ADMISSAO_VINCULO", admissao);
-  }
+  const std::string condicao = escopo.Condicao("INFO.");
   sql += " WHERE EXISTS (SELECT 1 FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC WHERE " +
          TChaveVinculo::Juncao("VINC", "INFO") + " AND VINC.IC_ESTADO_MOVIMENTO IN (2, 3))" + condicao;
   return ProtegerBanco([&] { Sessao().ExecutarSQL(sql); });
@@ -348,7 +335,7 @@ void TRescisao::Incluir(const TChaveVinculo& c) {
       "VR_AVISO_PREVIO, IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) "
       "VALUES (" +
       std::to_string(c.TipoInscricao) + ", " + std::to_string(c.Inscricao) + ", " + std::to_string(c.Pis) + ", " +
-      std::to_string(c.Categoria) + ", " + TChaveVinculo::SQLData(c.DataAdmissao) + ", " +
+      std::to_string(c.Categoria) + ", " + TChaveVinculo::SQLData(c.DataAdmissao()) + ", " +
       TChaveVinculo::SQLData(DT_DISSIDIO) + ", " + U::SQLValor(VR_DISSIDIO) + ", " +
       U::SQLValor(VR_REMUNERACAO_ANTERIOR_RSCSO) + ", " + U::SQLValor(VR_REMUNERACAO_RESCISAO) + ", " +
       U::SQLValor(VR_AVISO_PREVIO) + ", " + U::SQLTexto(IC_TIPO_PNSO_ALMNA) + ", " + U::SQLValor(VR_PENSAO_ALMNA) +

@@ -10,6 +10,7 @@
 
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
+#include "domain/EscopoVinculos.h"
 #include "persistence/Negocio.h"
 
 namespace tuvo {
@@ -27,7 +28,6 @@ class TRescisao : public TNegocio {
 
   // Loads the row of one link; a link without a row leaves the fields empty
   // ("N" as origin). False with "0144" on a database error.
-  bool CarregarPorVinculo(int tipo, int64_t inscricao, int categoria, TDataHora admissao, int64_t pis);
   bool CarregarPorVinculo(const TChaveVinculo& chave);
 
   // The link the rules read: the one given by DefinirVinculo, or an owned link
@@ -63,7 +63,7 @@ class TRescisao : public TNegocio {
   // Clears the computed amounts of the links in movement state 2 or 3: all of
   // them (tipo or inscricao negative), one employer's (pis negative) or one link.
   // False with "0144" on a database error.
-  bool LimparValoresCalculados(int tipo, int categoria, TDataHora admissao, int64_t pis, int64_t inscricao);
+  bool LimparValoresCalculados(const TEscopoVinculos& escopo);
 
   // The worker's save of the declared columns for the link key. Database errors
   // are raised. Alterar inserts the row when the link has none yet.
@@ -75,9 +75,9 @@ class TRescisao : public TNegocio {
   int64_t NU_INSCRICAO = 0;
   int64_t NU_PIS = 0;
   int NU_CATEGORIA = 0;
-  TDataHora DT_ADMISSAO_VINCULO = 0;
+  TDataHora DT_ADMISSAO_VINCULO = DataNula;
   // Declared.
-  TDataHora DT_DISSIDIO = 0;  // 0 (or DataNula): none
+  TDataHora DT_DISSIDIO = DataNula;  // DataNula (or 0): none
   double VR_DISSIDIO = 0;
   double VR_REMUNERACAO_ANTERIOR_RSCSO = 0;
   double VR_REMUNERACAO_RESCISAO = 0;
@@ -89,8 +89,8 @@ class TRescisao : public TNegocio {
   // Computed.
   double VR_JAM_SALDO_RESCISORIO = 0;
   double VR_DEPOSITO_CMPLO_SALDO = 0;
-  TDataHora DT_DEVIDA_ANTERIOR_RESCISAO = 0, DT_DEVIDA_RESCISAO = 0, DT_DEVIDA_AVISO_PREVIO = 0,
-            DT_DEVIDA_MULTA_RESCISORIA = 0;
+  TDataHora DT_DEVIDA_ANTERIOR_RESCISAO = DataNula, DT_DEVIDA_RESCISAO = DataNula, DT_DEVIDA_AVISO_PREVIO = DataNula,
+            DT_DEVIDA_MULTA_RESCISORIA = DataNula;
   double VR_DEPOSITO_ANTERIOR_RESCISAO = 0, VR_DEPOSITO_RESCISAO = 0, VR_DEPOSITO_AVISO_PREVIO = 0,
          VR_DEPOSITO_MULTA_RESCISORIA = 0;
   double VR_JAM_ANTERIOR_RESCISAO = 0, VR_JAM_RESCISAO = 0, VR_JAM_AVISO_PREVIO = 0, VR_JAM_MULTA_RESCISORIA = 0;

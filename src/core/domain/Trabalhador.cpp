@@ -35,7 +35,7 @@ void TTrabalhador::Inicializar() {
   Ctps.clear();
   SerieCtps.clear();
   Sexo = 0;
-  DataNascimento = 0;
+  DataNascimento = DataNula;
   Cpf.clear();
   DddCelular = TelefoneCelular = 0;
   SelectCampos =
@@ -385,7 +385,7 @@ void TTrabalhador::GravarContratos(const TChaveVinculo& c) {
           "INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, DT_ADMISSAO_VINCULO,   "
           "NU_CATEGORIA, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO ) VALUES (" +
           std::to_string(c.TipoInscricao) + ", " + std::to_string(c.Inscricao) + ", " + std::to_string(c.Pis) + ", " +
-          TChaveVinculo::SQLData(c.DataAdmissao) + ", " + std::to_string(c.Categoria) + ", " +
+          TChaveVinculo::SQLData(c.DataAdmissao()) + ", " + std::to_string(c.Categoria) + ", " +
           U::SQLTexto(instituicao) + ", " + U::SQLTexto(numero) + ", " + TChaveVinculo::SQLData(contrato.Data) + ")");
   }
 }
@@ -410,7 +410,7 @@ void TTrabalhador::GravarReposicao(const TChaveVinculo& c) {
         "NU_CATEGORIA, NU_REPOSICAO_VAGA, IC_VAGA_PNE, IC_APP_EN_TORVI, NU_DDD_TEL_RCTDOR, NU_TEL_RCTDOR, "
         "CO_CBO_REPOSICAO, END_EMAIL) VALUES (" +
         std::to_string(c.TipoInscricao) + ", " + std::to_string(c.Inscricao) + ", " + std::to_string(c.Pis) + ", " +
-        TChaveVinculo::SQLData(c.DataAdmissao) + ", " + std::to_string(c.Categoria) + ", 1, " + Citar(v.VagaPne) +
+        TChaveVinculo::SQLData(c.DataAdmissao()) + ", " + std::to_string(c.Categoria) + ", 1, " + Citar(v.VagaPne) +
         ", " + Citar(v.VagaNoAplicativo) + ", " + std::to_string(v.DddRecrutador) + ", " +
         std::to_string(v.TelefoneRecrutador) + ", " + Citar(v.CboReposicao) + ", " + Citar(v.EmailRecrutador) + ")");
 }
@@ -471,13 +471,13 @@ void TTrabalhador::GravarInclusao(const TChaveVinculo& c, bool trabalhadorExiste
       "IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, "
       "DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, NU_AGENCIA_CONTA, NU_CONTA_BANCARIA, IC_CONSIGNADO) VALUES (" +
       std::to_string(c.TipoInscricao) + ", " + std::to_string(c.Inscricao) + ", " + std::to_string(c.Pis) + ", " +
-      std::to_string(c.Categoria) + ", " + TChaveVinculo::SQLData(c.DataAdmissao) + ", " + Citar(v.CodigoMovimentacao) +
-      ", " + Citar(v.Cbo) + ", " + Citar(v.CodigoSaque) + ", " + TChaveVinculo::SQLData(v.DataOpcao) + ", " +
-      U::SQLInteiro(v.TipoInscricaoTomador) + ", " + U::SQLInteiro64(v.InscricaoTomador) + ", " +
-      std::to_string(v.AvisoPrevio) + ", " + TChaveVinculo::SQLData(v.DataInicioAviso) + ", 'N', " +
-      std::to_string(v.HorasSemanais) + ", 0, " + TChaveVinculo::SQLData(v.DataMovimentacao) + ", " +
-      U::SQLTexto(v.Banco) + ", " + U::SQLTexto(v.Agencia) + ", " + U::SQLTexto(v.Conta) + ", " + Citar(v.Consignado) +
-      ")");
+      std::to_string(c.Categoria) + ", " + TChaveVinculo::SQLData(c.DataAdmissao()) + ", " +
+      Citar(v.CodigoMovimentacao) + ", " + Citar(v.Cbo) + ", " + Citar(v.CodigoSaque) + ", " +
+      TChaveVinculo::SQLData(v.DataOpcao) + ", " + U::SQLInteiro(v.TipoInscricaoTomador) + ", " +
+      U::SQLInteiro64(v.InscricaoTomador) + ", " + std::to_string(v.AvisoPrevio) + ", " +
+      TChaveVinculo::SQLData(v.DataInicioAviso) + ", 'N', " + std::to_string(v.HorasSemanais) + ", 0, " +
+      TChaveVinculo::SQLData(v.DataMovimentacao) + ", " + U::SQLTexto(v.Banco) + ", " + U::SQLTexto(v.Agencia) + ", " +
+      U::SQLTexto(v.Conta) + ", " + Citar(v.Consignado) + ")");
   v.EstadoMovimento = 0;
   if (texto::Aparar(v.Consignado) == "S")
     GravarContratos(c);
@@ -569,10 +569,8 @@ bool TTrabalhador::Excluir(bool todaEmpresa) {
 
 // ------------------------------------------------------------- balances
 
-bool TTrabalhador::AtualizarSaldoRescisorio(int tipo, int64_t inscricao, int64_t pis, int categoria,
-                                            TDataHora admissao) {
-  if (!(tipo > 0 && inscricao > 0 && pis > 0 && categoria > 0 && admissao > 0)) return false;
-  const TChaveVinculo c{tipo, inscricao, pis, categoria, admissao};
+bool TTrabalhador::AtualizarSaldoRescisorio(const TChaveVinculo& c) {
+  if (!(c.TipoInscricao > 0 && c.Inscricao > 0 && c.Pis > 0 && c.Categoria > 0 && c.TemAdmissao())) return false;
   auto r = Sessao().AbrirConsulta("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE " +
                                   c.Condicao());
   const bool comSaldo = r->Campo("SOMA").AsFloat() > 0;

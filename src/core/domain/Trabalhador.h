@@ -85,7 +85,7 @@ class TTrabalhador : public TNegocio {
   // accounts of PIS situation 1, origin "C" when any account holds a balance,
   // else "N" (and no JAM). False, writing nothing, unless every key value is
   // greater than 0. Database errors are raised.
-  bool AtualizarSaldoRescisorio(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao);
+  bool AtualizarSaldoRescisorio(const TChaveVinculo& vinculo);
   // The same for the links of one employer whose balance came from the bank
   // (origin "C") and that are not closed (movement state 2 or 3): after the
   // employer's loaded balances were removed. A balance the employer informed
@@ -102,7 +102,7 @@ class TTrabalhador : public TNegocio {
   std::string Ctps;
   std::string SerieCtps;
   int Sexo = 0;  // 1 male, 2 female, 0 not given
-  TDataHora DataNascimento = 0;
+  TDataHora DataNascimento = DataNula;
   std::string Cpf;  // 11 digits, empty when none
   int DddCelular = 0;
   int TelefoneCelular = 0;

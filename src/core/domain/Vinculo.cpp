@@ -37,14 +37,14 @@ void TVinculo::LimparCampos() {
   TipoInscricao = 0;
   Inscricao = Pis = 0;
   Categoria = 0;
-  DataAdmissao = 0;
+  DataAdmissao = DataNula;
   EstadoMovimento = TipoInscricaoTomador = HorasSemanais = AvisoPrevio = 0;
   InscricaoTomador = 0;
   ReposicaoVaga.clear();
   Cbo.clear();
   CodigoMovimentacao.clear();
   CodigoSaque.clear();
-  DataOpcao = DataMovimentacao = DataInicioAviso = 0;
+  DataOpcao = DataMovimentacao = DataInicioAviso = DataNula;
   DescricaoMovimentacao.clear();
   PendenteValidacao = false;
   Banco.clear();
@@ -53,7 +53,7 @@ void TVinculo::LimparCampos() {
   Consignado.clear();
   InstituicaoContrato.clear();
   NumeroContrato.clear();
-  DataContrato = 0;
+  DataContrato = DataNula;
   VagaPne.clear();
   CboReposicao.clear();
   DddRecrutador = TelefoneRecrutador = 0;
@@ -116,22 +116,14 @@ void TVinculo::CarregarCampos() {
   DescricaoMovimentacao = Campo("DE_MOVIMENTACAO").AsString();
 }
 
-TChaveVinculo TVinculo::Chave() const {
-  TChaveVinculo c;
-  c.TipoInscricao = TipoInscricao;
-  c.Inscricao = Inscricao;
-  c.Pis = Pis;
-  c.Categoria = Categoria;
-  c.DataAdmissao = DataAdmissao;
-  return c;
-}
+TChaveVinculo TVinculo::Chave() const { return TChaveVinculo(TipoInscricao, Inscricao, Pis, Categoria, DataAdmissao); }
 
 void TVinculo::DefinirChave(const TChaveVinculo& c) {
   TipoInscricao = c.TipoInscricao;
   Inscricao = c.Inscricao;
   Pis = c.Pis;
   Categoria = c.Categoria;
-  DataAdmissao = c.DataAdmissao;
+  DataAdmissao = c.DataAdmissao();
 }
 
 TEmpresa& TVinculo::Empresa() {
@@ -161,24 +153,15 @@ bool TVinculo::CarregarPelaChave() {
   return CarregarSQL(SelectCompleto("WHERE " + Chave().Condicao("VINC.") + OrdemChave())) && TemRegistro();
 }
 
-bool TVinculo::CarregarPorChave(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao) {
+bool TVinculo::CarregarPorChave(const TChaveVinculo& c) {
   CodigoErro.clear();
-  TChaveVinculo c{tipo, inscricao, pis, categoria, admissao};
   return CarregarSQL(SelectCompleto("WHERE " + c.Condicao("VINC."))) && TemRegistro();
 }
 
-bool TVinculo::CarregarParticipantes(bool todos, int tipo, int64_t inscricao, int64_t pis, int categoria,
-                                     TDataHora admissao) {
+bool TVinculo::CarregarParticipantes(const TEscopoVinculos& escopo) {
   CodigoErro.clear();
-  std::string condicao = "WHERE VINC.IC_ESTADO_MOVIMENTO = 1";
-  if (!todos) {
-    if (tipo > 0) condicao += " AND VINC.NU_TIPO_INSO_EMPRA = " + std::to_string(tipo);
-    if (inscricao > 0) condicao += " AND VINC.NU_INSCRICAO = " + std::to_string(inscricao);
-    if (pis > 0) condicao += " AND VINC.NU_PIS = " + std::to_string(pis);
-    if (categoria > 0) condicao += " AND VINC.NU_CATEGORIA = " + std::to_string(categoria);
-    if (admissao > 0) condicao += " AND VINC.DT_ADMISSAO_VINCULO = " + TChaveVinculo::SQLData(admissao);
-  }
-  return CarregarSQL(SelectCompleto(condicao + OrdemChave())) && TemRegistro();
+  return CarregarSQL(SelectCompleto("WHERE VINC.IC_ESTADO_MOVIMENTO = 1" + escopo.Condicao("VINC.") + OrdemChave())) &&
+         TemRegistro();
 }
 
 bool TVinculo::CarregarTodos() {
@@ -202,24 +185,22 @@ bool TVinculo::Existe(const std::string& coluna, const std::string& tabela, cons
   return !Sessao().ConsultarReferencia("SELECT " + coluna + " FROM " + tabela + "  WHERE " + condicao + " ")->Vazio();
 }
 
-std::string TVinculo::MovimentacaoArmazenada(int tipo, int64_t inscricao, int64_t pis, int categoria,
-                                             TDataHora admissao) {
+std::string TVinculo::MovimentacaoArmazenada(const TChaveVinculo& chave) {
   CodigoErro.clear();
   std::string movimentacao;
   ProtegerBanco([&] {
-    auto r = Sessao().AbrirConsulta("SELECT CO_MOVIMENTACAO FROM ZQMTBG04_VINCULO_EMPREGATICIO   WHERE " +
-                                    TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao());
+    auto r =
+        Sessao().AbrirConsulta("SELECT CO_MOVIMENTACAO FROM ZQMTBG04_VINCULO_EMPREGATICIO   WHERE " + chave.Condicao());
     if (!r->Vazio()) movimentacao = r->Campo("CO_MOVIMENTACAO").AsString();
   });
   return movimentacao;
 }
 
-double TVinculo::ValorDissidioArmazenado(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao) {
+double TVinculo::ValorDissidioArmazenado(const TChaveVinculo& chave) {
   CodigoErro.clear();
   double valor = 0;
   ProtegerBanco([&] {
-    auto r = Sessao().AbrirConsulta("SELECT VR_DISSIDIO FROM ZQMTBG06_INFORMACAO_RESCISAO   WHERE " +
-                                    TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao());
+    auto r = Sessao().AbrirConsulta("SELECT VR_DISSIDIO FROM ZQMTBG06_INFORMACAO_RESCISAO   WHERE " + chave.Condicao());
     if (!r->Vazio()) valor = r->Campo("VR_DISSIDIO").AsFloat();
   });
   return valor;
@@ -336,7 +317,8 @@ bool TVinculo::ValidarDataAdmissao(bool comNascimento, const TRegistrosChave* re
   TTrabalhador& trabalhador = Trabalhador();
   const TDataHora nascimento = trabalhador.DataNascimento;
   if (U::SituacaoData(nascimento) != SituacaoDataValor::Valida || nascimento == DataNula) return true;
-  if (nascimento >= DataAdmissao) {
+  // A link without an admission date has nothing to compare the birth with.
+  if (TChaveVinculo::DataInformada(DataAdmissao) && nascimento >= DataAdmissao) {
     CodigoErro = "0044";
     return false;
   }
@@ -620,7 +602,7 @@ std::string TVinculo::ValidarCompleto() {
     t.Ctps = U::Ajustar(texto::Aparar(t.Ctps), '0', 7, true);
     t.SerieCtps = U::Ajustar(texto::Aparar(t.SerieCtps), '0', 5, true);
   }
-  if (DataInicioAviso == 0) DataInicioAviso = DataNula;
+  if (!TChaveVinculo::DataInformada(DataInicioAviso) && DataInicioAviso != DataInvalida) DataInicioAviso = DataNula;
 
   TRescisao& r = Rescisao();
   // Each step runs one rule and answers the code it left (empty when it passed).

@@ -14,6 +14,7 @@
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/ContratoConsignado.h"
+#include "domain/EscopoVinculos.h"
 #include "persistence/Negocio.h"
 
 namespace tuvo {
@@ -50,15 +51,14 @@ class TVinculo : public TNegocio {
 
   // Loads (each fills the fields from the first row; Proximo walks the rest).
   bool CarregarPelaChave();  // the link's own key, ordered
-  bool CarregarPorChave(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao);
-  // Links taking part in the open movement (state 1); without todos, narrowed by
-  // each key value greater than 0.
-  bool CarregarParticipantes(bool todos, int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao);
+  bool CarregarPorChave(const TChaveVinculo& chave);
+  // Links of the scope taking part in the open movement (state 1).
+  bool CarregarParticipantes(const TEscopoVinculos& escopo);
   bool CarregarTodos();
 
   // Lookups by key that leave the current rows alone ("0144" on a database error).
-  std::string MovimentacaoArmazenada(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao);
-  double ValorDissidioArmazenado(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao);
+  std::string MovimentacaoArmazenada(const TChaveVinculo& chave);
+  double ValorDissidioArmazenado(const TChaveVinculo& chave);
   // "1 - Trabalhado", "2 - Indenizado", "3 - Ausência/Dispensa"; empty otherwise.
   std::string TextoAvisoPrevio() const;
 
@@ -117,7 +117,7 @@ class TVinculo : public TNegocio {
   int64_t Inscricao = 0;
   int64_t Pis = 0;
   int Categoria = 0;  // -1: none chosen on the screen
-  TDataHora DataAdmissao = 0;
+  TDataHora DataAdmissao = DataNula;
 
   int EstadoMovimento = 0;  // 0 out, 1 taking part, 2 closed, 3 guide processed
   int TipoInscricaoTomador = 0;
@@ -128,9 +128,9 @@ class TVinculo : public TNegocio {
   std::string Cbo;
   std::string CodigoMovimentacao;
   std::string CodigoSaque;
-  TDataHora DataOpcao = 0;
-  TDataHora DataMovimentacao = 0;
-  TDataHora DataInicioAviso = 0;
+  TDataHora DataOpcao = DataNula;
+  TDataHora DataMovimentacao = DataNula;
+  TDataHora DataInicioAviso = DataNula;
   std::string DescricaoMovimentacao;
   bool PendenteValidacao = false;
   std::string Banco;
@@ -140,7 +140,7 @@ class TVinculo : public TNegocio {
   // One loan contract of the link, set by the rescission file while it writes it.
   std::string InstituicaoContrato;
   std::string NumeroContrato;
-  TDataHora DataContrato = 0;
+  TDataHora DataContrato = DataNula;
   // Vacancy-refill data (ZQMTBG30_REPOSICAO_VAGA).
   std::string VagaPne;
   std::string CboReposicao;

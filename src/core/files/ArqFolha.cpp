@@ -562,9 +562,7 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
         ok = complemento_->Excluir(true, false);
         conta_->DefinirChave(chave);
         ok = ok && conta_->ExcluirContas(false, false, false);
-        if (ok && v.Rescisao().IC_ORIGEM_SALDO_RESCISORIO == "N")
-          t.AtualizarSaldoRescisorio(chave.TipoInscricao, chave.Inscricao, chave.Pis, chave.Categoria,
-                                     chave.DataAdmissao);
+        if (ok && v.Rescisao().IC_ORIGEM_SALDO_RESCISORIO == "N") t.AtualizarSaldoRescisorio(chave);
         if (!ok) t.CodigoErro = CodigoErroBanco;
       }
     } else {

@@ -91,7 +91,7 @@ double TCampo::AsFloat() const {
 }
 
 TDataHora TCampo::AsDateTime() const {
-  if (IsNull()) return 0.0;
+  if (IsNull()) return DataNula;
   if (auto d = std::get_if<double>(valor_)) return *d;
   if (auto i = std::get_if<int64_t>(valor_)) return static_cast<double>(*i);
   const auto& s = std::get<std::string>(*valor_);
@@ -99,7 +99,7 @@ TDataHora TCampo::AsDateTime() const {
   throw EResultado("'" + s + "' não é uma data válida");
 }
 
-TDataHora TCampo::AsData() const { return IsNull() ? DataNula : AsDateTime(); }
+TDataHora TCampo::AsData() const { return AsDateTime(); }
 
 TResultado::TResultado(std::vector<TColuna> colunas) : colunas_(std::move(colunas)) {
   for (size_t i = 0; i < colunas_.size(); ++i) porNome_.emplace(texto::Maiusculas(colunas_[i].nome), i);
@@ -133,9 +133,7 @@ TCampo TResultado::Campo(size_t indice) const {
   return TCampo(colunas_[indice], LinhaAtual()[indice]);
 }
 
-bool TResultado::ExisteCampo(const std::string& nome) const {
-  return porNome_.count(texto::Maiusculas(nome)) != 0;
-}
+bool TResultado::ExisteCampo(const std::string& nome) const { return porNome_.count(texto::Maiusculas(nome)) != 0; }
 
 std::vector<std::string> TResultado::NomesCampos() const {
   std::vector<std::string> nomes;

@@ -47,9 +47,10 @@ class TCampo {
   int64_t AsInt64() const;
   // Floating value; NULL gives 0.
   double AsFloat() const;
-  // Day count; NULL gives 0 (as a plain date-time field would).
+  // Day count with the time of day; NULL gives DataNula, the one "no date" of
+  // every business object.
   TDataHora AsDateTime() const;
-  // Day count; NULL gives DataNula: what business objects use for their date fields.
+  // The same (the name the date columns are read with).
   TDataHora AsData() const;
 
   const TValor& Valor() const { return *valor_; }
@@ -82,8 +83,8 @@ class TResultado {
   void Proximo();
   void Anterior();
   void Ultimo();
-  bool Fim() const;     // moved past the last row (or empty)
-  bool Inicio() const;  // moved before the first row (or empty)
+  bool Fim() const;                       // moved past the last row (or empty)
+  bool Inicio() const;                    // moved before the first row (or empty)
   int Posicao() const { return atual_; }  // 0-based current row
   void IrPara(int linha);
 

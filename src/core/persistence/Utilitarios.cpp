@@ -503,17 +503,16 @@ bool TUtilitarios::EhDiaUtil(TDataHora data) {
 // ================================================================ formatting
 
 std::string TUtilitarios::FormatarCNPJ(const std::string& texto) {
-  return AplicarMascara(CompletarZeros(ApenasDigitos(texto), 14), "CNPJ");
+  return AplicarMascara(CompletarZeros(ApenasDigitos(texto), 14), TipoMascara::Cnpj);
 }
 
 std::string TUtilitarios::FormatarPIS(const std::string& texto) {
   if (EstaVazio(texto)) return {};
-  return AplicarMascara(CompletarZeros(ApenasDigitos(texto), 11), "PIS");
+  return AplicarMascara(CompletarZeros(ApenasDigitos(texto), 11), TipoMascara::Pis);
 }
 
-std::string TUtilitarios::AplicarMascara(const std::string& texto, const std::string& tipo) {
-  const char* mascara = tipo == "CNPJ" ? kMascaraCNPJ : tipo == "PIS" ? kMascaraPIS : nullptr;
-  if (!mascara) return texto;
+std::string TUtilitarios::AplicarMascara(const std::string& texto, TipoMascara tipo) {
+  const char* mascara = tipo == TipoMascara::Cnpj ? kMascaraCNPJ : kMascaraPIS;
   const auto c = Caracteres(texto);
   std::string r;
   size_t i = 0;
@@ -524,6 +523,10 @@ std::string TUtilitarios::AplicarMascara(const std::string& texto, const std::st
       r += *m;
   }
   return r;
+}
+
+std::string TUtilitarios::FormatarInscricao(int tipo, int64_t numero) {
+  return tipo == 1 ? FormatarCNPJ(std::to_string(numero)) : Formatar12(numero);
 }
 
 std::string TUtilitarios::FormatarValor(double valor) { return TextoFixo(valor, 2, ',', '.'); }

@@ -22,6 +22,9 @@ class TIbxUtils;
 // Order of the digits of a date text: "ddmmyyyy" or "yyyymmdd".
 enum class OrdemData : int { DiaMesAno = 0, AnoMesDia = 1 };
 
+// Masks of AplicarMascara: CNPJ "00.000.000/0000-00", PIS "000.00000.00-0".
+enum class TipoMascara { Cnpj, Pis };
+
 // Answer of SituacaoData.
 enum class SituacaoDataValor : int { Valida = 0, Invalida = 1, ForaDoIntervalo = 2 };
 
@@ -178,10 +181,12 @@ class TUtilitarios {
   static std::string FormatarCNPJ(const std::string& texto);
   // Empty for a blank text; else digits left-padded to 11 in "000.00000.00-0".
   static std::string FormatarPIS(const std::string& texto);
-  // Kind "CNPJ" or "PIS": each "0" of the mask takes the next character, other
-  // mask characters are copied; stops when the text runs out (characters beyond
-  // the mask are dropped). Another kind answers the text unchanged.
-  static std::string AplicarMascara(const std::string& texto, const std::string& tipo);
+  // Each "0" of the mask takes the next character, other mask characters are
+  // copied; stops when the text runs out (characters beyond the mask are dropped).
+  static std::string AplicarMascara(const std::string& texto, TipoMascara tipo);
+  // The inscription as screens, listings and reports show it: a CNPJ (type 1)
+  // "99.999.999/9999-99", any other its 12 digits with no separators.
+  static std::string FormatarInscricao(int tipo, int64_t numero);
   // "#,##0.00" with thousands "." and decimals ",".
   static std::string FormatarValor(double valor);
   // 12 digits with leading zeros.

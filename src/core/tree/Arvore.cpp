@@ -44,39 +44,10 @@ bool Contem(const TEstados& estados, int estado) {
 
 bool Fechado(int estado) { return estado == 2 || estado == 3; }
 
-bool MesmoVinculo(const TRecArvore& a, const TRecArvore& b) {
-  auto dia = [](TDataHora d) { return TChaveVinculo::DataInformada(d) ? Dia(d) : 0; };
-  return a.TipoInscricao == b.TipoInscricao && a.Inscricao == b.Inscricao && a.Pis == b.Pis &&
-         a.Categoria == b.Categoria && dia(a.DataAdmissao) == dia(b.DataAdmissao);
-}
-
 // The last day a rescission may fall on for this version of the system.
 const TDataHora kUltimaRescisao = datas::CodificarData(2024, 2, 29);
 
-TChaveNo ChaveNoDe(const TRecArvore& r) {
-  TChaveNo c;
-  c.tipoNo = r.TipoNo;
-  c.tipoInscricao = r.TipoInscricao;
-  c.inscricao = r.Inscricao;
-  c.pis = r.Pis;
-  c.categoria = r.Categoria;
-  c.dataAdmissao = r.DataAdmissao;
-  return c;
-}
-
-TChaveVinculo ChaveVinculoDe(const TRecArvore& r) {
-  TChaveVinculo c;
-  c.TipoInscricao = r.TipoInscricao;
-  c.Inscricao = r.Inscricao;
-  c.Pis = r.Pis;
-  c.Categoria = r.Categoria;
-  c.DataAdmissao = TChaveVinculo::DataInformada(r.DataAdmissao) ? r.DataAdmissao : 0;
-  return c;
-}
-
-std::string CondicaoEmpresa(int tipo, int64_t inscricao) {
-  return "NU_TIPO_INSO_EMPRA = " + std::to_string(tipo) + " AND NU_INSCRICAO = " + std::to_string(inscricao);
-}
+TChaveNo ChaveNoDe(const TRecArvore& r) { return TChaveNo{r.TipoNo, r.Chave}; }
 
 // Whether the balance checks apply to the link: no dissídio value, a movement
 // other than "I3" and a balance that came from the bank or from nowhere.
@@ -125,14 +96,7 @@ struct TArvore::TContexto {
 };
 
 size_t TArvore::THashChave::operator()(const TChaveRegistro& k) const noexcept {
-  size_t h = std::hash<int64_t>{}(k.inscricao);
-  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-  mix(std::hash<int64_t>{}(k.pis));
-  mix(static_cast<size_t>(k.tipoNo));
-  mix(static_cast<size_t>(k.tipo));
-  mix(static_cast<size_t>(k.categoria));
-  mix(std::hash<long long>{}(k.admissao));
-  return h;
+  return k.chave.Hash() ^ (static_cast<size_t>(k.tipoNo) * 0x9e3779b97f4a7c15ULL);
 }
 
 TArvore::TArvore() = default;
@@ -153,16 +117,9 @@ TUtilitarios TArvore::Utilitarios() const { return TUtilitarios(Sessao(), Mensag
 
 // ------------------------------------------------------------------ keys
 
-TArvore::TChaveRegistro TArvore::ChaveVinculo(char tipoNo, int tipo, int64_t inscricao, int64_t pis, int categoria,
-                                              TDataHora admissao) {
-  return TChaveRegistro{tipoNo, tipo,      inscricao,
-                        pis,    categoria, TChaveVinculo::DataInformada(admissao) ? Dia(admissao) : 0};
-}
-
 TArvore::TChaveRegistro TArvore::ChaveDe(const TRecArvore& r) {
-  if (r.Empresa()) return ChaveVinculo('E', r.TipoInscricao, r.Inscricao, 0, 0, DataNula);
-  return ChaveVinculo(r.TipoNo.empty() ? ' ' : r.TipoNo[0], r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria,
-                      r.DataAdmissao);
+  if (r.Empresa()) return TChaveRegistro{'E', TChaveVinculo::Empresa(r.Chave.TipoInscricao, r.Chave.Inscricao)};
+  return TChaveRegistro{r.TipoNo.empty() ? ' ' : r.TipoNo[0], r.Chave};
 }
 
 void TArvore::Reindexar() {
@@ -176,7 +133,7 @@ void TArvore::Reindexar() {
     if (r.NoArvore) porNo_.emplace(r.NoArvore, i);
     if (i == 0) continue;              // the root is reached by its node only
     porChave_.emplace(ChaveDe(r), i);  // the first record of a key wins
-    if (r.Empresa()) porInscricao_.emplace(r.Inscricao, i);
+    if (r.Empresa()) porInscricao_.emplace(r.Chave.Inscricao, i);
   }
 }
 
@@ -186,13 +143,12 @@ int TArvore::IndiceDoNo(TNoArvore no) const {
 }
 
 int TArvore::IndiceEmpresa(int tipo, int64_t inscricao) const {
-  auto it = porChave_.find(ChaveVinculo('E', tipo, inscricao, 0, 0, DataNula));
+  auto it = porChave_.find(TChaveRegistro{'E', TChaveVinculo::Empresa(tipo, inscricao)});
   return it == porChave_.end() ? -1 : static_cast<int>(it->second);
 }
 
-int TArvore::IndiceVinculo(char tipoNo, int tipo, int64_t inscricao, int64_t pis, int categoria,
-                           TDataHora admissao) const {
-  auto it = porChave_.find(ChaveVinculo(tipoNo, tipo, inscricao, pis, categoria, admissao));
+int TArvore::IndiceVinculo(char tipoNo, const TChaveVinculo& chave) const {
+  auto it = porChave_.find(TChaveRegistro{tipoNo, chave});
   return it == porChave_.end() ? -1 : static_cast<int>(it->second);
 }
 
@@ -200,7 +156,7 @@ int TArvore::EmpresaDoIndice(int indice) const {
   if (indice <= 0 || indice >= Quantidade()) return -1;
   const TRecArvore& r = registros_[static_cast<size_t>(indice)];
   if (r.Empresa()) return indice;
-  return IndiceEmpresa(r.TipoInscricao, r.Inscricao);
+  return IndiceEmpresa(r.Chave.TipoInscricao, r.Chave.Inscricao);
 }
 
 size_t TArvore::FimDaEmpresa(size_t indiceEmpresa) const {
@@ -220,27 +176,19 @@ namespace {
 
 // One row of the tree query.
 struct TLinhaArvore {
-  int tipo = 0;
-  int64_t inscricao = 0;
+  TChaveVinculo chave;  // PIS 0 for an employer without links
   std::string razaoSocial;
-  int64_t pis = 0;
   std::string nomeEmpregado;
   int estadoMovimento = 0;
   std::string estadoEmpresa;
-  int categoria = 0;
-  TDataHora admissao = DataNula;
   bool pendente = false;
   std::string nomeAlteracao;
   std::optional<int> situacaoEmpresa;
   std::optional<int> situacaoEmpregado;
   bool alteracaoPendente = false;
 
-  bool MesmaEmpresa(const TLinhaArvore& o) const { return tipo == o.tipo && inscricao == o.inscricao; }
-  bool MesmoVinculo(const TLinhaArvore& o) const {
-    return MesmaEmpresa(o) && pis == o.pis && categoria == o.categoria &&
-           (TChaveVinculo::DataInformada(admissao) ? Dia(admissao) : 0) ==
-               (TChaveVinculo::DataInformada(o.admissao) ? Dia(o.admissao) : 0);
-  }
+  bool MesmaEmpresa(const TLinhaArvore& o) const { return chave.MesmaEmpresa(o.chave); }
+  bool MesmoVinculo(const TLinhaArvore& o) const { return chave == o.chave; }
 };
 
 std::string SQLArvore() {
@@ -285,16 +233,11 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
     if (progresso) progresso->DefinirTotalProgresso(r->QuantidadeRegistros());
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
       TLinhaArvore l;
-      l.tipo = r->Campo("NU_TIPO_INSO_EMPRA").AsInteger();
-      l.inscricao = r->Campo("NU_INSCRICAO").AsInt64();
+      l.chave = TChaveVinculo::DaLinha(*r);
       l.razaoSocial = r->Campo("NO_RAZAO_SOCIAL").AsString();
-      l.pis = r->Campo("NU_PIS").AsInt64();
       l.nomeEmpregado = r->Campo("NO_EMPREGADO").AsString();
       l.estadoMovimento = r->Campo("IC_ESTADO_MOVIMENTO").AsInteger();
       l.estadoEmpresa = texto::Aparar(r->Campo("IC_ESTADO_EMPRESA").AsString());
-      l.categoria = r->Campo("NU_CATEGORIA").AsInteger();
-      const TCampo admissao = r->Campo("DT_ADMISSAO_VINCULO");
-      l.admissao = admissao.IsNull() ? DataNula : admissao.AsData();
       l.pendente = texto::Aparar(r->Campo("IC_VALIDACAO_VINCULO").AsString()) == "S";
       l.nomeAlteracao = r->Campo("NO_EMPREGADO_ALT_CAD").AsString();
       l.situacaoEmpresa = Opcional(r->Campo("NU_SITUACAO_CONTA_EMPRESA"));
@@ -326,11 +269,11 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
       bool marcado = false, fora = false, vinculos = false;
       std::optional<int> situacao;
     };
-    std::unordered_map<TChaveRegistro, TResumoEmpresa, THashChave> resumos;
+    std::unordered_map<TChaveVinculo, TResumoEmpresa> resumos;
     for (const auto& l : linhas) {
-      auto& s = resumos[ChaveVinculo('E', l.tipo, l.inscricao, 0, 0, DataNula)];
+      auto& s = resumos[TChaveVinculo::Empresa(l.chave.TipoInscricao, l.chave.Inscricao)];
       if (!s.situacao) s.situacao = l.situacaoEmpresa;
-      if (l.pis <= 0) continue;
+      if (l.chave.Pis <= 0) continue;
       s.vinculos = true;
       if (l.estadoMovimento == 1) s.marcado = true;
       if (l.estadoMovimento == 0) s.fora = true;
@@ -339,8 +282,7 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
     registros_.reserve(linhas.size() + 1);
     TAtualizacaoVisao atualizacao(visao);
     TRecArvore recRaiz;
-    recRaiz.TipoInscricao = static_cast<int16_t>(raiz->tipo);
-    recRaiz.Inscricao = raiz->inscricao;
+    recRaiz.Chave = TChaveVinculo::Empresa(raiz->chave.TipoInscricao, raiz->chave.Inscricao);
     recRaiz.TipoNo = raiz->estadoEmpresa;
     recRaiz.NoArvore = visao.Adicionar({}, raiz->razaoSocial, ChaveNoDe(recRaiz), icone::Responsavel);
     registros_.push_back(recRaiz);
@@ -357,11 +299,7 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
     };
     auto adicionarTrabalhador = [&](const TLinhaArvore& l) {
       TRecArvore t;
-      t.TipoInscricao = static_cast<int16_t>(l.tipo);
-      t.Inscricao = l.inscricao;
-      t.Pis = l.pis;
-      t.Categoria = static_cast<int16_t>(l.categoria);
-      t.DataAdmissao = l.admissao;
+      t.Chave = l.chave;
       t.EstadoMovimento = static_cast<int16_t>(l.estadoMovimento);
       t.TipoNo = "F";
       t.PendenteValidacao = l.pendente;
@@ -376,21 +314,20 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
       if (!anterior || !l.MesmaEmpresa(*anterior)) {
         noEmpresa = noTrabalhador = TNoArvore{};
         if (l.estadoEmpresa == "A" || l.estadoEmpresa == "E") {
-          const auto& s = resumos[ChaveVinculo('E', l.tipo, l.inscricao, 0, 0, DataNula)];
+          const auto& s = resumos[TChaveVinculo::Empresa(l.chave.TipoInscricao, l.chave.Inscricao)];
           const int estado = s.marcado ? 1 : (s.vinculos && !s.fora) ? 2 : 0;
           TRecArvore e;
-          e.TipoInscricao = static_cast<int16_t>(l.tipo);
-          e.Inscricao = l.inscricao;
+          e.Chave = TChaveVinculo::Empresa(l.chave.TipoInscricao, l.chave.Inscricao);
           e.EstadoMovimento = static_cast<int16_t>(estado);
           e.TipoNo = l.estadoEmpresa;
           e.Situacao = static_cast<int16_t>(s.situacao.value_or(-1));
           e.NoArvore = visao.Adicionar(noRaiz, l.razaoSocial, ChaveNoDe(e), IconeEmpresa(estado));
           noEmpresa = e.NoArvore;
           registros_.push_back(e);
-          if (l.pis > 0) adicionarTrabalhador(l);
+          if (l.chave.Pis > 0) adicionarTrabalhador(l);
         }
-      } else if (noEmpresa && l.pis > 0) {
-        if (anterior->pis > 0 && l.MesmoVinculo(*anterior)) {
+      } else if (noEmpresa && l.chave.Pis > 0) {
+        if (anterior->chave.Pis > 0 && l.MesmoVinculo(*anterior)) {
           // A further account of the same link.
           if (l.alteracaoPendente && noTrabalhador) {
             TRecArvore base = registros_.back();
@@ -464,10 +401,9 @@ bool TArvore::PosicionarPrimeiroTrabalhador(int tipo, int64_t inscricao) {
   return true;
 }
 
-bool TArvore::PosicionarVinculo(int tipo, int categoria, const std::string& tipoNo, TDataHora admissao, int64_t pis,
-                                int64_t inscricao) {
+bool TArvore::PosicionarVinculo(const TChaveVinculo& chave, const std::string& tipoNo) {
   if (tipoNo != "F" && tipoNo != "C") return false;
-  const int i = IndiceVinculo(tipoNo[0], tipo, inscricao, pis, categoria, admissao);
+  const int i = IndiceVinculo(tipoNo[0], chave);
   if (i < 0) return false;
   atual_ = i;
   return true;
@@ -492,15 +428,14 @@ const TRecArvore& TArvore::Atual() const {
 
 std::string TArvore::NomeEmpresa() {
   const TRecArvore& r = Atual();
-  auto q = Sessao().AbrirConsulta("SELECT NO_RAZAO_SOCIAL FROM ZQMTBG02_EMPRESA WHERE " +
-                                  CondicaoEmpresa(r.TipoInscricao, r.Inscricao));
+  auto q = Sessao().AbrirConsulta("SELECT NO_RAZAO_SOCIAL FROM ZQMTBG02_EMPRESA WHERE " + r.Chave.CondicaoEmpresa());
   return q->Vazio() ? std::string() : texto::MaiusculasAcentos(texto::Aparar(q->Campo("NO_RAZAO_SOCIAL").AsString()));
 }
 
 std::string TArvore::NomeTrabalhador() {
   const TRecArvore& r = Atual();
-  auto q =
-      Sessao().AbrirConsulta("SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = " + std::to_string(r.Pis));
+  auto q = Sessao().AbrirConsulta("SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = " +
+                                  std::to_string(r.Chave.Pis));
   return q->Vazio() ? std::string() : texto::MaiusculasAcentos(texto::Aparar(q->Campo("NO_EMPREGADO").AsString()));
 }
 
@@ -539,9 +474,10 @@ int TArvore::ContarTrabalhadoresPorEstado(TNoArvore no, const TEstados& estados)
 }
 
 int TArvore::EstadoEmpresa(int tipo, int64_t inscricao) {
-  auto r = Sessao().AbrirConsulta(
-      "SELECT IC_ESTADO_MOVIMENTO, COUNT(*) AS N FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
-      CondicaoEmpresa(tipo, inscricao) + " AND IC_ESTADO_MOVIMENTO IN (0, 1, 2, 3) GROUP BY IC_ESTADO_MOVIMENTO");
+  auto r =
+      Sessao().AbrirConsulta("SELECT IC_ESTADO_MOVIMENTO, COUNT(*) AS N FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
+                             TChaveVinculo::CondicaoEmpresa(tipo, inscricao) +
+                             " AND IC_ESTADO_MOVIMENTO IN (0, 1, 2, 3) GROUP BY IC_ESTADO_MOVIMENTO");
   bool algum = false, fora = false;
   for (r->Primeiro(); !r->Fim(); r->Proximo()) {
     const int estado = r->Campo("IC_ESTADO_MOVIMENTO").AsInteger();
@@ -568,14 +504,14 @@ int TArvore::EstadoEmpresaPelosRegistros(size_t indiceEmpresa) const {
 
 void TArvore::GravarEstado(const TRecArvore& r, int estado) {
   Sessao().ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = " + std::to_string(estado) +
-                       " WHERE " + ChaveVinculoDe(r).Condicao());
+                       " WHERE " + r.Chave.Condicao());
 }
 
 void TArvore::DefinirEstadoVinculo(size_t indice, int estado, IVisaoArvore& visao) {
   TRecArvore& r = registros_[indice];
   r.EstadoMovimento = static_cast<int16_t>(estado);
   if (r.Trabalhador() && visao.Existe(r.NoArvore)) visao.DefinirIcone(r.NoArvore, IconeTrabalhador(estado));
-  const TChaveRegistro chave = ChaveVinculo('C', r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria, r.DataAdmissao);
+  const TChaveRegistro chave{'C', r.Chave};
   for (size_t j = indice + 1; j < registros_.size() && registros_[j].Alteracao(); ++j)
     if (ChaveDe(registros_[j]) == chave) registros_[j].EstadoMovimento = static_cast<int16_t>(estado);
 }
@@ -632,14 +568,13 @@ std::string TArvore::AvisoSituacaoConta(TNoArvore no, int modo) {
 std::unique_ptr<TVinculo> TArvore::CarregarVinculo(const TRecArvore& r, std::string& codigo) {
   codigo.clear();
   auto v = std::make_unique<TVinculo>(Sessao());
-  const TChaveVinculo c = ChaveVinculoDe(r);
-  if (v->CarregarPorChave(c.TipoInscricao, c.Inscricao, c.Pis, c.Categoria, c.DataAdmissao)) return v;
+  const TChaveVinculo& c = r.Chave;
+  if (v->CarregarPorChave(c)) return v;
   if (!v->CodigoErro.empty()) throw EBancoDados("Falha ao carregar o vínculo");
   // The link row is reached through its movement code: a link without a code
   // (or with one the table does not know) cannot take part.
   v->DefinirChave(c);
-  const std::string mov =
-      texto::Aparar(v->MovimentacaoArmazenada(c.TipoInscricao, c.Inscricao, c.Pis, c.Categoria, c.DataAdmissao));
+  const std::string mov = texto::Aparar(v->MovimentacaoArmazenada(c));
   codigo = mov.empty() ? "0027" : "0338";
   return v;
 }
@@ -690,14 +625,14 @@ bool TArvore::Validar(TContexto& ctx, int modo, TVinculo& v, const std::string& 
   if (v.PendenteValidacao) {
     TVinculo completo(Sessao());
     std::string codigo;
-    if (completo.CarregarPorChave(v.TipoInscricao, v.Inscricao, v.Pis, v.Categoria, v.DataAdmissao)) {
+    if (completo.CarregarPorChave(v.Chave())) {
       bool registrou = false;
       completo.ValidarTodos(false, ctx.responsavel, codigo, registrou);
       // What the validation wrote: the mark, and a failing marked link out of the
       // movement (the object's fields are read again from its loaded row).
       v.PendenteValidacao = !codigo.empty();
       if (!codigo.empty() && v.EstadoMovimento == 1) v.EstadoMovimento = 0;
-      const int i = IndiceVinculo('F', v.TipoInscricao, v.Inscricao, v.Pis, v.Categoria, v.DataAdmissao);
+      const int i = IndiceVinculo('F', v.Chave());
       if (i >= 0) registros_[static_cast<size_t>(i)].PendenteValidacao = v.PendenteValidacao;
     } else {
       codigo = texto::Aparar(v.CodigoMovimentacao).empty() ? "0027" : "0338";
@@ -717,8 +652,7 @@ bool TArvore::Validar(TContexto& ctx, int modo, TVinculo& v, const std::string& 
   const long long diaPagamento = Dia(pagamento);
 
   // 3. A pending cadastral change.
-  if (IndiceVinculo('C', v.TipoInscricao, v.Inscricao, v.Pis, v.Categoria, v.DataAdmissao) >= 0 && falhou("0139"))
-    return false;
+  if (IndiceVinculo('C', v.Chave()) >= 0 && falhou("0139")) return false;
 
   // 4. Declared values.
   TRescisao& r = v.Rescisao();
@@ -834,7 +768,8 @@ void TArvore::Desmarcar(TNoArvore no, IVisaoArvore& visao) {
   GravarEstado(r, 0);
   DefinirEstadoVinculo(static_cast<size_t>(i), 0, visao);
   const int e = EmpresaDoIndice(i);
-  if (e >= 0) DefinirEstadoEmpresa(static_cast<size_t>(e), EstadoEmpresa(r.TipoInscricao, r.Inscricao), visao);
+  if (e >= 0)
+    DefinirEstadoEmpresa(static_cast<size_t>(e), EstadoEmpresa(r.Chave.TipoInscricao, r.Chave.Inscricao), visao);
 }
 
 void TArvore::RetirarEmpresa(TNoArvore no, IVisaoArvore& visao, const TEstados& estados) {
@@ -844,8 +779,8 @@ void TArvore::RetirarEmpresa(TNoArvore no, IVisaoArvore& visao, const TEstados& 
   const TRecArvore& empresa = registros_[ie];
   std::vector<int64_t> lista(estados.begin(), estados.end());
   Sessao().ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE " +
-                       CondicaoEmpresa(empresa.TipoInscricao, empresa.Inscricao) + " AND IC_ESTADO_MOVIMENTO IN (" +
-                       U::ListaInteiros(lista) + ")");
+                       empresa.Chave.CondicaoEmpresa() + " AND IC_ESTADO_MOVIMENTO IN (" + U::ListaInteiros(lista) +
+                       ")");
   for (size_t i = ie + 1, fim = FimDaEmpresa(ie); i < fim; ++i)
     if (registros_[i].Trabalhador() && Contem(estados, registros_[i].EstadoMovimento))
       DefinirEstadoVinculo(i, 0, visao);
@@ -905,34 +840,28 @@ void TArvore::RetirarFechamento(TNoArvore no, IVisaoArvore& visao) {
   if (i < 0) return;
   const TRecArvore alvo = registros_[static_cast<size_t>(i)];
   if (i > 0 && !alvo.Empresa() && !alvo.Trabalhador()) return;
+  const TEscopoVinculos escopo = i == 0 ? TEscopoVinculos::Todos()
+                                 : alvo.Empresa()
+                                     ? TEscopoVinculos::Empresa(alvo.Chave.TipoInscricao, alvo.Chave.Inscricao)
+                                     : TEscopoVinculos::Vinculo(alvo.Chave);
   // What the view showed, to be put back when the database is rolled back.
   const TArrArvore anteriores = registros_;
   TIbxUtils& sessao = Sessao();
   try {
     TTransacaoNegocio transacao(sessao);
     TRescisao rescisao(sessao);
-    auto exigir = [](bool ok, const TNegocio& objeto) {
-      if (!ok) throw EBancoDados("Falha ao retirar a participação de movimento (" + objeto.CodigoErro + ")");
-    };
+    if (!rescisao.LimparValoresCalculados(escopo))
+      throw EBancoDados("Falha ao retirar a participação de movimento (" + rescisao.CodigoErro + ")");
     if (i == 0) {
-      exigir(rescisao.LimparValoresCalculados(-1, -1, 0, -1, -1), rescisao);
       RetirarTodos(visao, {2, 3});
-      AtualizarComplementos(-1, -1, 0, -1, -1);
-      ExcluirAlteracoes(-1, -1, -1, -1, 0);
     } else if (alvo.Empresa()) {
-      exigir(rescisao.LimparValoresCalculados(alvo.TipoInscricao, -1, 0, -1, alvo.Inscricao), rescisao);
       RetirarEmpresa(no, visao, {2, 3});
       AtualizarEstadoEmpresa(no, visao);
-      AtualizarComplementos(alvo.TipoInscricao, -1, 0, -1, alvo.Inscricao);
-      ExcluirAlteracoes(alvo.TipoInscricao, alvo.Inscricao, -1, -1, 0);
     } else {
-      const TChaveVinculo c = ChaveVinculoDe(alvo);
-      exigir(rescisao.LimparValoresCalculados(c.TipoInscricao, c.Categoria, c.DataAdmissao, c.Pis, c.Inscricao),
-             rescisao);
       Desmarcar(no, visao);
-      AtualizarComplementos(c.TipoInscricao, c.Categoria, c.DataAdmissao, c.Pis, c.Inscricao);
-      ExcluirAlteracoes(c.TipoInscricao, c.Inscricao, c.Pis, c.Categoria, c.DataAdmissao);
     }
+    AtualizarComplementos(escopo);
+    ExcluirAlteracoes(escopo);
     transacao.Confirmar();
   } catch (...) {
     for (const auto& r : anteriores) {
@@ -949,78 +878,20 @@ void TArvore::RetirarFechamento(TNoArvore no, IVisaoArvore& visao) {
     throw;
   }
   // The cadastral changes of the scope are gone: so are their nodes.
-  if (i == 0)
-    RemoverAlteracoes(visao, [](const TRecArvore&) { return true; });
-  else if (alvo.Empresa())
-    RemoverAlteracoes(visao, [&](const TRecArvore& r) {
-      return r.TipoInscricao == alvo.TipoInscricao && r.Inscricao == alvo.Inscricao;
-    });
-  else
-    RemoverAlteracoes(visao, [&](const TRecArvore& r) { return MesmoVinculo(r, alvo); });
+  RemoverAlteracoes(visao, [&](const TRecArvore& r) { return escopo.Contem(r.Chave); });
 }
 
-namespace {
-
-// The rows of a table that the withdrawal's scope reaches: everything (tipo
-// negative), an employer (pis negative) or one link.
-std::string CondicaoEscopo(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao) {
-  if (tipo < 0 || inscricao < 0) return "1 = 1";
-  std::string c = CondicaoEmpresa(tipo, inscricao);
-  if (pis >= 0) {
-    TChaveVinculo k;
-    k.TipoInscricao = tipo;
-    k.Inscricao = inscricao;
-    k.Pis = pis;
-    k.Categoria = categoria;
-    k.DataAdmissao = admissao;
-    c = k.Condicao();
-  }
-  return c;
-}
-
-}  // namespace
-
-void TArvore::AtualizarComplementos(int tipo, int categoria, TDataHora admissao, int64_t pis, int64_t inscricao) {
-  TFiltroComplementos filtro;
-  if (tipo >= 0 && inscricao >= 0) {
-    TChaveVinculo c;
-    c.TipoInscricao = tipo;
-    c.Inscricao = inscricao;
-    c.Pis = pis;
-    c.Categoria = categoria;
-    c.DataAdmissao = TChaveVinculo::DataInformada(admissao) ? admissao : 0;
-    filtro = pis >= 0 ? TFiltroComplementos::Vinculo(c) : TFiltroComplementos::Empresa(tipo, inscricao);
-  }
+void TArvore::AtualizarComplementos(const TEscopoVinculos& escopo) {
   // The deposits carry the JAM of the current edition again now that their links
   // are open; a complement whose deposit cannot be computed (372) keeps its row.
   TComplementoSaldo complementos(Sessao());
-  if (!complementos.RecalcularComplementos(filtro) && complementos.CodigoErro == CodigoErroBanco)
+  if (!complementos.RecalcularComplementos(escopo) && complementos.CodigoErro == CodigoErroBanco)
     throw EBancoDados("Falha ao recalcular os complementos de saldo");
-  if (!complementos.AtualizarTotais(filtro)) throw EBancoDados("Falha ao atualizar os totais dos complementos");
+  if (!complementos.AtualizarTotais(escopo)) throw EBancoDados("Falha ao atualizar os totais dos complementos");
 }
 
-void TArvore::ExcluirAlteracoes(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao) {
-  TAlteracaoCadastral alteracao(Sessao());
-  bool ok = true;
-  if (tipo < 0 || inscricao < 0) {
-    ok = alteracao.Excluir(true);
-  } else if (pis >= 0 && !TChaveVinculo::DataInformada(admissao)) {
-    // A link without an admission date: its own rows only (the delete by filled
-    // fields would not narrow by the date and would reach the worker's other
-    // links of the same category).
-    Sessao().ExecutarSQL("DELETE FROM ZQMTBG05_ALTERACAO_CADASTRAL WHERE " +
-                         CondicaoEscopo(tipo, inscricao, pis, categoria, admissao));
-  } else {
-    alteracao.TipoInscricao = std::to_string(tipo);
-    alteracao.Inscricao = std::to_string(inscricao);
-    if (pis >= 0) {
-      alteracao.Pis = std::to_string(pis);
-      alteracao.Categoria = std::to_string(categoria);
-      alteracao.DataAdmissao = admissao;
-    }
-    ok = alteracao.Excluir(false);
-  }
-  if (!ok) throw EBancoDados("Falha ao excluir as alterações cadastrais");
+void TArvore::ExcluirAlteracoes(const TEscopoVinculos& escopo) {
+  TAlteracaoCadastral(Sessao()).ExcluirDoEscopo(escopo);
 }
 
 // --------------------------------------------------------- edits in step
@@ -1034,12 +905,13 @@ TNoArvore TArvore::IncluirNo(IVisaoArvore& visao, TNoArvore pai, const std::stri
     registros_.insert(registros_.begin(), rec);
   } else if (rec.Trabalhador() || rec.Alteracao()) {
     int e = IndiceDoNo(pai);
-    if (e < 0 || !registros_[static_cast<size_t>(e)].Empresa()) e = IndiceEmpresa(rec.TipoInscricao, rec.Inscricao);
+    if (e < 0 || !registros_[static_cast<size_t>(e)].Empresa())
+      e = IndiceEmpresa(rec.Chave.TipoInscricao, rec.Chave.Inscricao);
     const size_t pos = e > 0 ? FimDaEmpresa(static_cast<size_t>(e)) : registros_.size();
     registros_.insert(registros_.begin() + static_cast<long>(pos), rec);
     if (rec.Trabalhador())
       for (const auto& r : registros_)
-        if (r.Trabalhador() && r.Pis == rec.Pis && r.NoArvore != rec.NoArvore && visao.Existe(r.NoArvore))
+        if (r.Trabalhador() && r.Chave.Pis == rec.Chave.Pis && r.NoArvore != rec.NoArvore && visao.Existe(r.NoArvore))
           visao.Renomear(r.NoArvore, texto);
   } else {
     registros_.push_back(rec);
@@ -1060,29 +932,29 @@ void TArvore::RenomearNo(IVisaoArvore& visao, TNoArvore no, const std::string& t
     const TNoArvore raiz = registros_.front().NoArvore;
     if (raiz != no && visao.Existe(raiz)) visao.Renomear(raiz, texto);
     if (i == 0) {
-      const int e = IndiceEmpresa(r.TipoInscricao, r.Inscricao);
+      const int e = IndiceEmpresa(r.Chave.TipoInscricao, r.Chave.Inscricao);
       if (e > 0) visao.Renomear(registros_[static_cast<size_t>(e)].NoArvore, texto);
     }
   }
   if (r.Empresa() && i > 0 && tipo > 0 && inscricao > 0) {
-    const int16_t tipoAnterior = r.TipoInscricao;
-    const int64_t inscricaoAnterior = r.Inscricao;
+    const int tipoAnterior = r.Chave.TipoInscricao;
+    const int64_t inscricaoAnterior = r.Chave.Inscricao;
     const size_t fim = FimDaEmpresa(static_cast<size_t>(i));
     for (size_t j = static_cast<size_t>(i); j < fim; ++j) {
-      registros_[j].TipoInscricao = static_cast<int16_t>(tipo);
-      registros_[j].Inscricao = inscricao;
+      registros_[j].Chave.TipoInscricao = tipo;
+      registros_[j].Chave.Inscricao = inscricao;
       if (visao.Existe(registros_[j].NoArvore)) visao.DefinirChave(registros_[j].NoArvore, ChaveNoDe(registros_[j]));
     }
     TRecArvore& raiz = registros_.front();
-    if (r.TipoNo == "A" && raiz.TipoInscricao == tipoAnterior && raiz.Inscricao == inscricaoAnterior) {
-      raiz.TipoInscricao = static_cast<int16_t>(tipo);
-      raiz.Inscricao = inscricao;
+    if (r.TipoNo == "A" && raiz.Chave.TipoInscricao == tipoAnterior && raiz.Chave.Inscricao == inscricaoAnterior) {
+      raiz.Chave.TipoInscricao = tipo;
+      raiz.Chave.Inscricao = inscricao;
       if (visao.Existe(raiz.NoArvore)) visao.DefinirChave(raiz.NoArvore, ChaveNoDe(raiz));
     }
   }
   if (r.Trabalhador())
     for (const auto& o : registros_)
-      if (o.Trabalhador() && o.Pis == r.Pis && o.NoArvore != no && visao.Existe(o.NoArvore))
+      if (o.Trabalhador() && o.Chave.Pis == r.Chave.Pis && o.NoArvore != no && visao.Existe(o.NoArvore))
         visao.Renomear(o.NoArvore, texto);
   Reindexar();
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "base/Datas.h"
+#include "domain/ChaveVinculo.h"
+#include "domain/EscopoVinculos.h"
 #include "tree/VisaoArvore.h"
 
 namespace tuvo {
@@ -30,16 +32,13 @@ class IMensageiro;
 class IProgresso;
 }  // namespace ui
 
-// One node of the tree. Root and employer records have Pis 0; a worker record
-// ("F") and the cadastral-change records ("C") under it carry the link key and
-// the link's movement state; an employer record carries the employer node state
-// (0 none marked, 1 some marked, 2 every link closed).
+// One node of the tree. Root and employer records carry the employer part of
+// the key (PIS 0); a worker record ("F") and the cadastral-change records ("C")
+// under it carry the link key and the link's movement state; an employer record
+// carries the employer node state (0 none marked, 1 some marked, 2 every link
+// closed).
 struct TRecArvore {
-  int16_t TipoInscricao = 0;
-  int64_t Inscricao = 0;
-  int64_t Pis = 0;
-  int16_t Categoria = 0;
-  TDataHora DataAdmissao = DataNula;  // DataNula: the link has no admission date
+  TChaveVinculo Chave;
   int16_t EstadoMovimento = 0;
   TNoArvore NoArvore;
   int16_t Situacao = -1;  // the bank's account situation; -1 when none is loaded
@@ -94,8 +93,7 @@ class TArvore {
   // The first worker or cadastral-change record of the employer.
   bool PosicionarPrimeiroTrabalhador(int tipo, int64_t inscricao);
   // The record of that link and node type ("F" or "C": the first change).
-  bool PosicionarVinculo(int tipo, int categoria, const std::string& tipoNo, TDataHora admissao, int64_t pis,
-                         int64_t inscricao);
+  bool PosicionarVinculo(const TChaveVinculo& chave, const std::string& tipoNo = "F");
   // First / next record; an empty model raises ENegocio "Árvore vazia.".
   // Proximo answers false past the last record.
   void Primeiro();
@@ -216,13 +214,11 @@ class TArvore {
   std::string CodigoErro;
 
  private:
+  // A record's place in the key index: its node kind ('E' employer, 'F'
+  // worker, 'C' cadastral change) and its key.
   struct TChaveRegistro {
     char tipoNo = 0;
-    int tipo = 0;
-    int64_t inscricao = 0;
-    int64_t pis = 0;
-    int categoria = 0;
-    long long admissao = 0;  // whole day; 0 when absent
+    TChaveVinculo chave;
     bool operator==(const TChaveRegistro&) const = default;
   };
   struct THashChave {
@@ -235,12 +231,10 @@ class TArvore {
   TUtilitarios Utilitarios() const;
 
   static TChaveRegistro ChaveDe(const TRecArvore& r);
-  static TChaveRegistro ChaveVinculo(char tipoNo, int tipo, int64_t inscricao, int64_t pis, int categoria,
-                                     TDataHora admissao);
   void Reindexar();
   int IndiceDoNo(TNoArvore no) const;
   int IndiceEmpresa(int tipo, int64_t inscricao) const;
-  int IndiceVinculo(char tipoNo, int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao) const;
+  int IndiceVinculo(char tipoNo, const TChaveVinculo& chave) const;
   // The employer record the record at the index belongs to (itself for an
   // employer); -1 for the root.
   int EmpresaDoIndice(int indice) const;
@@ -259,10 +253,9 @@ class TArvore {
   // Removes the cadastral-change records (and nodes) the function chooses.
   void RemoverAlteracoes(IVisaoArvore& visao, const std::function<bool(const TRecArvore&)>& escolher);
   // The closing withdrawal's steps over the balance complements and the
-  // cadastral changes, for everything (negative values), an employer or a link.
-  // Raise on a database error.
-  void AtualizarComplementos(int tipo, int categoria, TDataHora admissao, int64_t pis, int64_t inscricao);
-  void ExcluirAlteracoes(int tipo, int64_t inscricao, int64_t pis, int categoria, TDataHora admissao);
+  // cadastral changes of the scope. Raise on a database error.
+  void AtualizarComplementos(const TEscopoVinculos& escopo);
+  void ExcluirAlteracoes(const TEscopoVinculos& escopo);
 
   TIbxUtils* sessao_ = nullptr;
   ui::IMensageiro* mensageiro_ = nullptr;

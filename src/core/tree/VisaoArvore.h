@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Datas.h"
+#include "domain/ChaveVinculo.h"
 
 namespace tuvo {
 
@@ -23,16 +23,13 @@ struct TNoArvore {
 };
 
 // Key data a node carries: what identifies the record shown by the node. The
-// responsible and employer nodes have no PIS (0); the node type is the one the
-// tree model keeps: "R"/"A"/"E" for the responsible and the employers (the
-// employer's IC_ESTADO_EMPRESA), "F" for a worker link, "C" for a cadastral change.
+// responsible and employer nodes carry the employer part of the key only (PIS 0);
+// the node type is the one the tree model keeps: "R"/"A"/"E" for the responsible
+// and the employers (the employer's IC_ESTADO_EMPRESA), "F" for a worker link,
+// "C" for a cadastral change.
 struct TChaveNo {
   std::string tipoNo;
-  int16_t tipoInscricao = 0;
-  int64_t inscricao = 0;
-  int64_t pis = 0;
-  int16_t categoria = 0;
-  TDataHora dataAdmissao = DataNula;
+  TChaveVinculo chave;
 
   bool operator==(const TChaveNo&) const = default;
 };

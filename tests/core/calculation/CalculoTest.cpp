@@ -947,7 +947,7 @@ TEST_F(GravacaoTest, GravaAsQuatroParcelasNaLinhaDaRescisao) {
 TEST_F(GravacaoTest, VinculoSemDataDeAdmissaoTambemEhGravado) {
   Rescisao("NULL");
   TChaveVinculo chave = Entrada().chave;
-  chave.DataAdmissao = DataNula;
+  chave.DefinirAdmissao(DataNula);
   EXPECT_EQ(TCalculo::GravarParcelas(db->Sessao(), chave, 1, TParcelas{}), 1);
   EXPECT_DOUBLE_EQ(Linha()->Campo("VR_JAM_SALDO_RESCISORIO").AsFloat(), 1);
 }

@@ -91,7 +91,7 @@ class CalculoVinculoTest : public ::testing::Test {
 
   std::unique_ptr<TVinculo> Vinculo(const TChaveVinculo& c = kVinculo) {
     auto v = std::make_unique<TVinculo>(db.Sessao());
-    EXPECT_TRUE(v->CarregarPorChave(c.TipoInscricao, c.Inscricao, c.Pis, c.Categoria, c.DataAdmissao));
+    EXPECT_TRUE(v->CarregarPorChave(c));
     return v;
   }
 
@@ -197,7 +197,7 @@ TEST_F(CalculoVinculoTest, UsaARescisaoQueOVinculoTem) {
 
   TVinculo semRelacionados(db.Sessao());
   semRelacionados.CarregaRelacionados = false;
-  ASSERT_TRUE(semRelacionados.CarregarPorChave(1, CnpjA, PisA, 1, kVinculo.DataAdmissao));
+  ASSERT_TRUE(semRelacionados.CarregarPorChave(TChaveVinculo(1, CnpjA, PisA, 1, kVinculo.DataAdmissao())));
   ASSERT_TRUE(calc.Calcular(semRelacionados));
   EXPECT_NEAR(calc.ValorTotal(), 648, 1e-9);
 }
@@ -297,7 +297,7 @@ TEST_F(CalculoVinculoTest, CursorDeParticipantesLeAsRescisoesDeUmaVez) {
   InserirTrabalhador(db, PisB, "MARIA SOUZA");
   InserirVinculo(db, segundo, dados);
   TVinculo v(db.Sessao());
-  ASSERT_TRUE(v.CarregarParticipantes(true, 0, 0, 0, 0, 0));
+  ASSERT_TRUE(v.CarregarParticipantes(TEscopoVinculos::Todos()));
   ASSERT_EQ(v.QuantidadeRegistros(), 2);
   TCalculo calc(db.Sessao());
   auto& sessao = db.Sessao();
@@ -321,7 +321,7 @@ TEST_F(CalculoVinculoTest, CursorDeParticipantesLeAsRescisoesDeUmaVez) {
   dados.saldo = 3000;
   InserirTrabalhador(db, PisC, "ANA LIMA");
   InserirVinculo(db, terceiro, dados);
-  ASSERT_TRUE(v.CarregarParticipantes(true, 0, 0, 0, 0, 0));
+  ASSERT_TRUE(v.CarregarParticipantes(TEscopoVinculos::Todos()));
   ASSERT_EQ(v.QuantidadeRegistros(), 3);
   ASSERT_EQ(v.Pis, PisC);  // the lowest PIS
   antes = sessao.ContadorComandos();

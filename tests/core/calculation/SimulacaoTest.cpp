@@ -57,7 +57,7 @@ class SimulacaoTest : public ::testing::Test {
     return arvore->Atual().NoArvore;
   }
   TNoArvore NoVinculo(const TChaveVinculo& c) {
-    EXPECT_TRUE(arvore->PosicionarVinculo(c.TipoInscricao, c.Categoria, "F", c.DataAdmissao, c.Pis, c.Inscricao));
+    EXPECT_TRUE(arvore->PosicionarVinculo(c));
     return arvore->Atual().NoArvore;
   }
   int Estado(const TChaveVinculo& c) {
@@ -182,7 +182,7 @@ TEST_F(SimulacaoTest, CalculoQueFalhaTiraOVinculoESinalizaEmVezDeSomarParcelasIn
   // due on 07/02/2024, so the payment is late and the edition has no pro-rata
   // factor for it (372).
   const TChaveVinculo atrasado = Chave(CnpjB, PisA, 1, D(1, 1, 2015));
-  TVinculoTeste dados = VinculoParticipavel(1, atrasado.DataAdmissao);
+  TVinculoTeste dados = VinculoParticipavel(1, atrasado.DataAdmissao());
   dados.movimento = D(20, 2, 2024);
   dados.remuneracaoAnterior = 1000;
   InserirVinculo(*db, atrasado, dados);

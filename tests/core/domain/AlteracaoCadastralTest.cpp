@@ -209,7 +209,7 @@ class ConfirmarTest : public AlteracaoCadastralTest {
 
 TEST_F(ConfirmarTest, AdotarONomeDoBancoRenomeiaOTrabalhadorEApagaAsAlteracoesDoVinculo) {
   TAlteracaoCadastral a(db.Sessao());
-  a.Confirmar(1, 1, 'N', "JOSE SILVA", kVinculoA.DataAdmissao, PisA, CnpjA);
+  a.Confirmar(TChaveVinculo(1, CnpjA, PisA, 1, kVinculoA.DataAdmissao()), 'N', "JOSE SILVA");
   EXPECT_EQ(
       Texto(db, "SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = " + std::to_string(PisA), "NO_EMPREGADO"),
       "JOSE SILVA");
@@ -219,7 +219,7 @@ TEST_F(ConfirmarTest, AdotarONomeDoBancoRenomeiaOTrabalhadorEApagaAsAlteracoesDo
 
 TEST_F(ConfirmarTest, ManterONomeConfirmaAAlteracaoDaContaEApagaAsOutrasPendentes) {
   TAlteracaoCadastral a(db.Sessao());
-  a.Confirmar(1, 1, 'S', "JOSE SILVA", kVinculoA.DataAdmissao, PisA, CnpjA);
+  a.Confirmar(TChaveVinculo(1, CnpjA, PisA, 1, kVinculoA.DataAdmissao()), 'S', "JOSE SILVA");
   EXPECT_EQ(
       Texto(db, "SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = " + std::to_string(PisA), "NO_EMPREGADO"),
       "JOSE DA SILVA");
@@ -230,7 +230,7 @@ TEST_F(ConfirmarTest, ManterONomeConfirmaAAlteracaoDaContaEApagaAsOutrasPendente
 
 TEST_F(ConfirmarTest, NomeEmBrancoNaoEhAdotado) {
   TAlteracaoCadastral a(db.Sessao());
-  EXPECT_THROW(a.Confirmar(1, 1, 'N', "  ", kVinculoA.DataAdmissao, PisA, CnpjA), ENegocio);
+  EXPECT_THROW(a.Confirmar(TChaveVinculo(1, CnpjA, PisA, 1, kVinculoA.DataAdmissao()), 'N', "  "), ENegocio);
   EXPECT_EQ(
       Texto(db, "SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = " + std::to_string(PisA), "NO_EMPREGADO"),
       "JOSE DA SILVA");

@@ -39,18 +39,12 @@ inline void InserirEmpresa(TBancoTeste& db, int tipo, int64_t inscricao, const s
 }
 
 inline TChaveVinculo Chave(int64_t inscricao, int64_t pis, int categoria, TDataHora admissao, int tipo = 1) {
-  TChaveVinculo c;
-  c.TipoInscricao = tipo;
-  c.Inscricao = inscricao;
-  c.Pis = pis;
-  c.Categoria = categoria;
-  c.DataAdmissao = admissao;
-  return c;
+  return TChaveVinculo(tipo, inscricao, pis, categoria, admissao);
 }
 
 inline std::string ValoresChave(const TChaveVinculo& c) {
   return std::to_string(c.TipoInscricao) + ", " + std::to_string(c.Inscricao) + ", " + std::to_string(c.Pis) + ", " +
-         std::to_string(c.Categoria) + ", " + TChaveVinculo::SQLData(c.DataAdmissao);
+         std::to_string(c.Categoria) + ", " + TChaveVinculo::SQLData(c.DataAdmissao());
 }
 
 inline const char* ColunasChave() {

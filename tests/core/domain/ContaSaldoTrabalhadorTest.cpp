@@ -124,7 +124,7 @@ TEST_F(ContaTest, IncluirGravaTudoEAtualizaORescisorio) {
   auto lida = Conta(a11);
   ASSERT_TRUE(lida->CarregarPorVinculo());
   ASSERT_EQ(lida->QuantidadeRegistros(), 3);
-  ASSERT_TRUE(lida->LocalizarConta(1, 11, 2, PisB, D(1, 2, 2011), CnpjA));
+  ASSERT_TRUE(lida->LocalizarConta(TChaveVinculo(1, CnpjA, PisB, 11, D(1, 2, 2011)), 2));
   EXPECT_DOUBLE_EQ(lida->VR_SALDO_RESCISORIO, 50);
   EXPECT_EQ(lida->NU_SITUACAO_PIS, 2);
   EXPECT_EQ(lida->NO_EMPREGADO, "MARIA SOUZA");  // the registered name
@@ -133,7 +133,7 @@ TEST_F(ContaTest, IncluirGravaTudoEAtualizaORescisorio) {
   EXPECT_EQ(lida->DT_GRAVACAO_ARQUIVO, D(1, 3, 2024));
   EXPECT_EQ(lida->DT_CREDITO_JUROS, D(10, 2, 2024));
   EXPECT_EQ(lida->NU_EMPRESA_TORVI, 777);
-  EXPECT_FALSE(lida->LocalizarConta(1, 11, 9, PisB, D(1, 2, 2011), CnpjA));
+  EXPECT_FALSE(lida->LocalizarConta(TChaveVinculo(1, CnpjA, PisB, 11, D(1, 2, 2011)), 9));
   EXPECT_EQ(lida->Vinculo().CodigoMovimentacao, "I1");
   EXPECT_EQ(lida->Trabalhador().Nome, "MARIA SOUZA");
   EXPECT_DOUBLE_EQ(lida->Rescisao().VR_SALDO_RESCISORIO, 100);

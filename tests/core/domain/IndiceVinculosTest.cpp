@@ -42,7 +42,7 @@ void Preparar(TVinculo& v, const TChaveVinculo& chave, TDataHora nascimento, TDa
   v.Trabalhador().Pis = std::to_string(chave.Pis);
   v.Trabalhador().DataNascimento = nascimento;
   v.DataMovimentacao = movimento;
-  v.DataOpcao = chave.DataAdmissao;
+  v.DataOpcao = chave.DataAdmissao();
 }
 
 TEST_F(IndiceVinculos, RegrasRespondemOMesmoQueAsConsultas) {
@@ -151,7 +151,7 @@ TEST_F(IndiceVinculos, InclusaoDeVinculoNovoGravaOMesmo) {
     TVinculo& v = t.Vinculo();
     v.DefinirChave(chave);
     v.CodigoMovimentacao = "I1";
-    v.DataOpcao = chave.DataAdmissao;
+    v.DataOpcao = chave.DataAdmissao();
     v.Rescisao().IC_TIPO_PNSO_ALMNA = "N";
     ASSERT_TRUE(conhecido ? t.IncluirNovo(true, true) : t.Incluir());
   };

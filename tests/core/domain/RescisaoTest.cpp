@@ -303,7 +303,7 @@ TEST_F(RescisaoBancoTest, IncluirAlterarECarregarPorVinculoComCategorias1E11) {
     r.Incluir(chave);
 
     TRescisao lida(db.Sessao());
-    ASSERT_TRUE(lida.CarregarPorVinculo(1, CnpjA, categoria, D(1, 2, 2010), PisA));
+    ASSERT_TRUE(lida.CarregarPorVinculo(TChaveVinculo(1, CnpjA, PisA, categoria, D(1, 2, 2010))));
     ASSERT_TRUE(lida.TemRegistro());
     EXPECT_EQ(lida.Chave(), chave);
     EXPECT_EQ(lida.DT_DISSIDIO, D(1, 4, 2024));
@@ -320,7 +320,7 @@ TEST_F(RescisaoBancoTest, IncluirAlterarECarregarPorVinculoComCategorias1E11) {
     lida.IC_ORIGEM_SALDO_RESCISORIO = "N";
     lida.Alterar(chave);
     ASSERT_TRUE(lida.CarregarPorVinculo(chave));
-    EXPECT_EQ(lida.DT_DISSIDIO, 0);
+    EXPECT_EQ(lida.DT_DISSIDIO, DataNula);  // a NULL column reads as DataNula
     EXPECT_EQ(lida.IC_ORIGEM_SALDO_RESCISORIO, "N");
     EXPECT_EQ(db.Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE DT_DISSIDIO IS NULL AND NU_CATEGORIA = " +
                         std::to_string(categoria)),
@@ -333,7 +333,7 @@ TEST_F(RescisaoBancoTest, CarregarSemLinhaDeixaCamposVaziosEOrigemN) {
   TRescisao r(db.Sessao());
   r.VR_DISSIDIO = 5;
   r.IC_ORIGEM_SALDO_RESCISORIO = "C";
-  ASSERT_TRUE(r.CarregarPorVinculo(1, CnpjA, 1, D(1, 2, 2010), PisA));
+  ASSERT_TRUE(r.CarregarPorVinculo(TChaveVinculo(1, CnpjA, PisA, 1, D(1, 2, 2010))));
   EXPECT_FALSE(r.TemRegistro());
   EXPECT_EQ(r.VR_DISSIDIO, 0);
   EXPECT_EQ(r.IC_ORIGEM_SALDO_RESCISORIO, "N");
@@ -346,7 +346,7 @@ TEST_F(RescisaoBancoTest, VinculoSemDataDeAdmissaoEhEncontradoPelaChave) {
   ASSERT_TRUE(r.CarregarPorVinculo(chave));
   ASSERT_TRUE(r.TemRegistro());
   EXPECT_DOUBLE_EQ(r.VR_REMUNERACAO_ANTERIOR_RSCSO, 3000);
-  EXPECT_EQ(r.DT_ADMISSAO_VINCULO, 0);
+  EXPECT_EQ(r.DT_ADMISSAO_VINCULO, DataNula);
   EXPECT_EQ(r.Vinculo().CodigoMovimentacao, "I1");  // loaded by the same key
 }
 
@@ -398,7 +398,8 @@ class LimparCalculados : public RescisaoBancoTest {
 };
 
 TEST_F(LimparCalculados, UmVinculoDeCategoria11) {
-  ASSERT_TRUE(rescisao.LimparValoresCalculados(1, 11, a11.DataAdmissao, a11.Pis, CnpjA));
+  ASSERT_TRUE(rescisao.LimparValoresCalculados(
+      TEscopoVinculos::Vinculo(TChaveVinculo(1, CnpjA, a11.Pis, 11, a11.DataAdmissao()))));
   EXPECT_FALSE(Calculado(a11));
   EXPECT_TRUE(Calculado(a1));
   EXPECT_TRUE(Calculado(b11));
@@ -411,7 +412,7 @@ TEST_F(LimparCalculados, UmVinculoDeCategoria11) {
 }
 
 TEST_F(LimparCalculados, UmaEmpregadora) {
-  ASSERT_TRUE(rescisao.LimparValoresCalculados(1, -1, 0, -1, CnpjA));
+  ASSERT_TRUE(rescisao.LimparValoresCalculados(TEscopoVinculos::Empresa(1, CnpjA)));
   EXPECT_FALSE(Calculado(a1));
   EXPECT_FALSE(Calculado(a11));
   EXPECT_TRUE(Calculado(aAberto));
@@ -419,7 +420,7 @@ TEST_F(LimparCalculados, UmaEmpregadora) {
 }
 
 TEST_F(LimparCalculados, Todas) {
-  ASSERT_TRUE(rescisao.LimparValoresCalculados(-1, -1, 0, -1, -1));
+  ASSERT_TRUE(rescisao.LimparValoresCalculados(TEscopoVinculos::Todos()));
   EXPECT_FALSE(Calculado(a1));
   EXPECT_FALSE(Calculado(a11));
   EXPECT_FALSE(Calculado(b11));
@@ -428,7 +429,7 @@ TEST_F(LimparCalculados, Todas) {
 
 TEST_F(LimparCalculados, FalhaDoBancoDa0144) {
   db.Executar("DROP TABLE ZQMTBG04_VINCULO_EMPREGATICIO");
-  EXPECT_FALSE(rescisao.LimparValoresCalculados(-1, -1, 0, -1, -1));
+  EXPECT_FALSE(rescisao.LimparValoresCalculados(TEscopoVinculos::Todos()));
   EXPECT_EQ(rescisao.CodigoErro, "0144");
 }
 

@@ -231,7 +231,7 @@ TEST_F(TrabalhadorTest, IncluirEDevolverPeloVinculoComAspasNoNome) {
   EXPECT_EQ(v.Chave(), Chave(CnpjA, PisA, 1, D(1, 2, 2010)));
   EXPECT_EQ(v.CodigoMovimentacao, "I1");
   EXPECT_EQ(v.AvisoPrevio, 2);
-  EXPECT_EQ(v.DataInicioAviso, 0);  // a NULL column reads as 0
+  EXPECT_EQ(v.DataInicioAviso, DataNula);  // a NULL column reads as DataNula
   EXPECT_EQ(v.HorasSemanais, 40);
   EXPECT_EQ(v.EstadoMovimento, 0);
   EXPECT_EQ(v.Banco, "001");
@@ -247,7 +247,7 @@ TEST_F(TrabalhadorTest, IncluirEDevolverPeloVinculoComAspasNoNome) {
   EXPECT_EQ(db.Contar("ZQMTBG22_EMPREGADO_CNSGTRA WHERE NU_CONTRATO = 'C''1' AND DT_NU_CONTRATO = '2023-01-10'"), 1);
 
   TRescisao r(db.Sessao());
-  ASSERT_TRUE(r.CarregarPorVinculo(1, CnpjA, 1, D(1, 2, 2010), PisA));
+  ASSERT_TRUE(r.CarregarPorVinculo(TChaveVinculo(1, CnpjA, PisA, 1, D(1, 2, 2010))));
   EXPECT_DOUBLE_EQ(r.VR_REMUNERACAO_RESCISAO, 1500.5);
   EXPECT_EQ(r.IC_ORIGEM_SALDO_RESCISORIO, "E");
   EXPECT_DOUBLE_EQ(r.VR_SALDO_RESCISORIO, 10000);
@@ -498,19 +498,19 @@ TEST_F(SaldosRescisorios, UmVinculoSomaSoContasDePis1MasOrigemOlhaTodas) {
   InserirConta(db, c, 1, 100, 1);
   InserirConta(db, c, 2, 50, 2);
   InserirConta(db, c, 3, 0, 1);
-  ASSERT_TRUE(t.AtualizarSaldoRescisorio(1, CnpjA, PisA, 11, D(1, 2, 2010)));
+  ASSERT_TRUE(t.AtualizarSaldoRescisorio(TChaveVinculo(1, CnpjA, PisA, 11, D(1, 2, 2010))));
   EXPECT_EQ(Saldo(c), "100.00/C/7.00");
 
   db.Executar("DELETE FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE NU_SITUACAO_PIS = 1");
-  ASSERT_TRUE(t.AtualizarSaldoRescisorio(1, CnpjA, PisA, 11, D(1, 2, 2010)));
+  ASSERT_TRUE(t.AtualizarSaldoRescisorio(TChaveVinculo(1, CnpjA, PisA, 11, D(1, 2, 2010))));
   EXPECT_EQ(Saldo(c), "NULL/C/7.00");
 
   db.Executar("DELETE FROM ZQMTBG10_CONTA_EMPREGADO_VELK");
-  ASSERT_TRUE(t.AtualizarSaldoRescisorio(1, CnpjA, PisA, 11, D(1, 2, 2010)));
+  ASSERT_TRUE(t.AtualizarSaldoRescisorio(TChaveVinculo(1, CnpjA, PisA, 11, D(1, 2, 2010))));
   EXPECT_EQ(Saldo(c), "NULL/N/0.00");
 
-  EXPECT_FALSE(t.AtualizarSaldoRescisorio(1, CnpjA, PisA, 11, 0));
-  EXPECT_FALSE(t.AtualizarSaldoRescisorio(0, CnpjA, PisA, 11, D(1, 2, 2010)));
+  EXPECT_FALSE(t.AtualizarSaldoRescisorio(TChaveVinculo(1, CnpjA, PisA, 11, 0)));
+  EXPECT_FALSE(t.AtualizarSaldoRescisorio(TChaveVinculo(0, CnpjA, PisA, 11, D(1, 2, 2010))));
 }
 
 // After an employer's loaded balances are removed only its bank-loaded balances

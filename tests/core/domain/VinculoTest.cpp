@@ -287,7 +287,7 @@ class VinculoTest : public ::testing::Test {
   // The stored link of the key, as the movement loads it.
   std::unique_ptr<TVinculo> Carregar(const TChaveVinculo& c) {
     auto v = std::make_unique<TVinculo>(db.Sessao());
-    EXPECT_TRUE(v->CarregarPorChave(c.TipoInscricao, c.Inscricao, c.Pis, c.Categoria, c.DataAdmissao));
+    EXPECT_TRUE(v->CarregarPorChave(c));
     return v;
   }
 };
@@ -501,7 +501,7 @@ TEST_F(VinculoTest, CarregarSoEncontraMovimentacaoConhecida) {
   dados.movimentacao = "Q9";
   InserirVinculo(db, Chave(CnpjA, PisA, 1, D(1, 2, 2010)), dados);
   TVinculo v(db.Sessao());
-  EXPECT_FALSE(v.CarregarPorChave(1, CnpjA, PisA, 1, D(1, 2, 2010)));
+  EXPECT_FALSE(v.CarregarPorChave(TChaveVinculo(1, CnpjA, PisA, 1, D(1, 2, 2010))));
   EXPECT_FALSE(v.CarregarTodos());
 }
 
@@ -513,7 +513,7 @@ TEST_F(VinculoTest, CarregarParticipantesEmOrdemEFiltrados) {
   InserirVinculo(db, Chave(CnpjA, PisB, 1, D(1, 2, 2012)), participa);
   InserirVinculo(db, Chave(CnpjA, PisA, 1, D(1, 2, 2011)));  // state 0
   TVinculo v(db.Sessao());
-  ASSERT_TRUE(v.CarregarParticipantes(true, 0, 0, 0, 0, 0));
+  ASSERT_TRUE(v.CarregarParticipantes(TEscopoVinculos::Todos()));
   ASSERT_EQ(v.QuantidadeRegistros(), 3);
   EXPECT_EQ(v.Chave(), Chave(CnpjA, PisB, 1, D(1, 2, 2012)));
   v.Proximo();
@@ -521,11 +521,11 @@ TEST_F(VinculoTest, CarregarParticipantesEmOrdemEFiltrados) {
   v.Proximo();
   EXPECT_EQ(v.Inscricao, CnpjB);
 
-  ASSERT_TRUE(v.CarregarParticipantes(false, 1, CnpjA, PisB, 11, D(1, 2, 2012)));
+  ASSERT_TRUE(v.CarregarParticipantes(TEscopoVinculos::Vinculo(TChaveVinculo(1, CnpjA, PisB, 11, D(1, 2, 2012)))));
   EXPECT_EQ(v.QuantidadeRegistros(), 1);
-  ASSERT_TRUE(v.CarregarParticipantes(false, 1, CnpjA, 0, 0, 0));
+  ASSERT_TRUE(v.CarregarParticipantes(TEscopoVinculos::Empresa(1, CnpjA)));
   EXPECT_EQ(v.QuantidadeRegistros(), 2);
-  EXPECT_FALSE(v.CarregarParticipantes(false, 1, CnpjC, 0, 0, 0));
+  EXPECT_FALSE(v.CarregarParticipantes(TEscopoVinculos::Empresa(1, CnpjC)));
   EXPECT_TRUE(v.CarregarTodos());
   EXPECT_EQ(v.QuantidadeRegistros(), 4);
 }
@@ -535,12 +535,12 @@ TEST_F(VinculoTest, ConsultasArmazenadasPelaChave) {
   InserirVinculo(db, chave);
   db.Executar("UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_DISSIDIO = 321.5");
   TVinculo v(db.Sessao());
-  EXPECT_EQ(v.MovimentacaoArmazenada(1, CnpjA, PisA, 11, D(1, 2, 2010)), "I1");
-  EXPECT_DOUBLE_EQ(v.ValorDissidioArmazenado(1, CnpjA, PisA, 11, D(1, 2, 2010)), 321.5);
-  EXPECT_EQ(v.MovimentacaoArmazenada(1, CnpjA, PisA, 1, D(1, 2, 2010)), "");
-  EXPECT_DOUBLE_EQ(v.ValorDissidioArmazenado(1, CnpjA, PisA, 1, D(1, 2, 2010)), 0);
+  EXPECT_EQ(v.MovimentacaoArmazenada(TChaveVinculo(1, CnpjA, PisA, 11, D(1, 2, 2010))), "I1");
+  EXPECT_DOUBLE_EQ(v.ValorDissidioArmazenado(TChaveVinculo(1, CnpjA, PisA, 11, D(1, 2, 2010))), 321.5);
+  EXPECT_EQ(v.MovimentacaoArmazenada(TChaveVinculo(1, CnpjA, PisA, 1, D(1, 2, 2010))), "");
+  EXPECT_DOUBLE_EQ(v.ValorDissidioArmazenado(TChaveVinculo(1, CnpjA, PisA, 1, D(1, 2, 2010))), 0);
   db.Executar("DROP TABLE ZQMTBG06_INFORMACAO_RESCISAO");
-  EXPECT_DOUBLE_EQ(v.ValorDissidioArmazenado(1, CnpjA, PisA, 11, D(1, 2, 2010)), 0);
+  EXPECT_DOUBLE_EQ(v.ValorDissidioArmazenado(TChaveVinculo(1, CnpjA, PisA, 11, D(1, 2, 2010))), 0);
   EXPECT_EQ(v.CodigoErro, "0144");
 }
 

@@ -312,9 +312,11 @@ TEST(Formatacao, IdentificadoresEMascaras) {
   EXPECT_EQ(U::FormatarPIS("  "), "");
   EXPECT_EQ(U::FormatarPIS("12345678901"), "123.45678.90-1");
   EXPECT_EQ(U::FormatarPIS("1234"), "000.00001.23-4");
-  EXPECT_EQ(U::AplicarMascara("123", "CNPJ"), "12.3");
-  EXPECT_EQ(U::AplicarMascara("12345678901", "PIS"), "123.45678.90-1");
-  EXPECT_EQ(U::AplicarMascara("abc", "CPF"), "abc");
+  EXPECT_EQ(U::AplicarMascara("123", TipoMascara::Cnpj), "12.3");
+  EXPECT_EQ(U::AplicarMascara("12345678901", TipoMascara::Pis), "123.45678.90-1");
+  EXPECT_EQ(U::FormatarInscricao(1, 98765432000198), "98.765.432/0001-98");
+  EXPECT_EQ(U::FormatarInscricao(2, 123456789012), "123456789012");
+  EXPECT_EQ(U::FormatarInscricao(2, 1234567890), "001234567890");
   EXPECT_EQ(U::Formatar12(123), "000000000123");
   EXPECT_EQ(U::Formatar12(0), "000000000000");
 }

@@ -50,8 +50,8 @@ class ArvoreTest : public ::testing::Test {
     InserirTrabalhador(*db, PisB, "BRUNO COSTA");
     InserirTrabalhador(*db, PisC, "CARLA DIAS");
     InserirVinculo(*db, ana, VinculoParticipavel(0));
-    InserirVinculo(*db, bruno, VinculoParticipavel(1, bruno.DataAdmissao));
-    InserirVinculo(*db, carla, VinculoParticipavel(2, carla.DataAdmissao));
+    InserirVinculo(*db, bruno, VinculoParticipavel(1, bruno.DataAdmissao()));
+    InserirVinculo(*db, carla, VinculoParticipavel(2, carla.DataAdmissao()));
     // Two accounts of ANA's link; the bank's worker 888 reported another name.
     InserirConta(*db, ana, 888, 600, 1, 1);
     InserirConta(*db, ana, 889, 400, 1, 0);
@@ -130,8 +130,8 @@ TEST_F(ArvoreTest, RegistrosGuardamChavesEstadosSituacoesEPendencia) {
   const TRecArvore* raiz = arvore->Registro(Raiz());
   ASSERT_TRUE(raiz);
   EXPECT_EQ(raiz->TipoNo, "R");
-  EXPECT_EQ(raiz->Inscricao, CnpjA);
-  EXPECT_EQ(raiz->Pis, 0);
+  EXPECT_EQ(raiz->Chave.Inscricao, CnpjA);
+  EXPECT_EQ(raiz->Chave.Pis, 0);
 
   const TRecArvore* beta = arvore->Registro(Empresa("BETA COMERCIO"));
   ASSERT_TRUE(beta);
@@ -142,9 +142,9 @@ TEST_F(ArvoreTest, RegistrosGuardamChavesEstadosSituacoesEPendencia) {
   const TRecArvore* anaRec = arvore->Registro(Trabalhador("BETA COMERCIO", "ANA LIMA"));
   ASSERT_TRUE(anaRec);
   EXPECT_EQ(anaRec->TipoNo, "F");
-  EXPECT_EQ(anaRec->Pis, PisA);
-  EXPECT_EQ(anaRec->Categoria, 1);
-  EXPECT_EQ(anaRec->DataAdmissao, D(1, 2, 2010));
+  EXPECT_EQ(anaRec->Chave.Pis, PisA);
+  EXPECT_EQ(anaRec->Chave.Categoria, 1);
+  EXPECT_EQ(anaRec->Chave.DataAdmissao(), D(1, 2, 2010));
   EXPECT_EQ(anaRec->Situacao, 0);  // the lowest of its accounts' situations
   EXPECT_FALSE(anaRec->PendenteValidacao);
   EXPECT_TRUE(arvore->Registro(Trabalhador("BETA COMERCIO", "BRUNO COSTA"))->PendenteValidacao);
@@ -153,13 +153,13 @@ TEST_F(ArvoreTest, RegistrosGuardamChavesEstadosSituacoesEPendencia) {
   const TRecArvore* alteracao = arvore->Registro(v.Filhos(Trabalhador("BETA COMERCIO", "ANA LIMA")).front());
   ASSERT_TRUE(alteracao);
   EXPECT_EQ(alteracao->TipoNo, "C");
-  EXPECT_EQ(alteracao->Pis, PisA);
+  EXPECT_EQ(alteracao->Chave.Pis, PisA);
   EXPECT_EQ(v.Chave(alteracao->NoArvore).tipoNo, "C");
 
   const TChaveNo carlaNo = v.Chave(Trabalhador("ALFA OBRAS", "CARLA DIAS"));
   EXPECT_EQ(carlaNo.tipoNo, "F");
-  EXPECT_EQ(carlaNo.tipoInscricao, 2);
-  EXPECT_EQ(carlaNo.inscricao, CeiA);
+  EXPECT_EQ(carlaNo.chave.TipoInscricao, 2);
+  EXPECT_EQ(carlaNo.chave.Inscricao, CeiA);
 }
 
 TEST_F(ArvoreTest, EstadoDaEmpresaDasLinhasLidasConfereComOBanco) {
@@ -183,7 +183,7 @@ TEST_F(ArvoreTest, EstadoDaEmpresaDasLinhasLidasConfereComOBanco) {
     ASSERT_TRUE(r) << nome;
     EXPECT_EQ(r->EstadoMovimento, estado) << nome;
     EXPECT_EQ(v.Icone(r->NoArvore), IconeEmpresa(estado)) << nome;
-    EXPECT_EQ(arvore->EstadoEmpresa(r->TipoInscricao, r->Inscricao), estado) << nome;
+    EXPECT_EQ(arvore->EstadoEmpresa(r->Chave.TipoInscricao, r->Chave.Inscricao), estado) << nome;
     ASSERT_TRUE(arvore->Posicionar(r->NoArvore));
     EXPECT_EQ(arvore->EstadoEmpresaPelosRegistros(static_cast<size_t>(arvore->IndiceAtual())), estado) << nome;
   }
@@ -251,9 +251,9 @@ TEST_F(ArvoreTest, PosicionaPorNoEmpresaVinculoEAlteracao) {
   Cenario();
   Montar();
   ASSERT_TRUE(arvore->Posicionar(Trabalhador("BETA COMERCIO", "BRUNO COSTA")));
-  EXPECT_EQ(arvore->Atual().Pis, PisB);
+  EXPECT_EQ(arvore->Atual().Chave.Pis, PisB);
   EXPECT_FALSE(arvore->Posicionar(TNoArvore{999999}));
-  EXPECT_EQ(arvore->Atual().Pis, PisB);  // unchanged
+  EXPECT_EQ(arvore->Atual().Chave.Pis, PisB);  // unchanged
 
   ASSERT_TRUE(arvore->PosicionarEmpresa(CeiA));
   EXPECT_EQ(arvore->Atual().NoArvore, Empresa("ALFA OBRAS"));
@@ -263,16 +263,16 @@ TEST_F(ArvoreTest, PosicionaPorNoEmpresaVinculoEAlteracao) {
   EXPECT_FALSE(arvore->PosicionarEmpresa(CnpjA));  // the root is no employer
 
   ASSERT_TRUE(arvore->PosicionarPrimeiroTrabalhador(1, CnpjB));
-  EXPECT_EQ(arvore->Atual().Pis, PisA);
+  EXPECT_EQ(arvore->Atual().Chave.Pis, PisA);
   EXPECT_FALSE(arvore->PosicionarPrimeiroTrabalhador(1, CnpjC));
 
-  ASSERT_TRUE(arvore->PosicionarVinculo(1, 1, "F", D(1, 2, 2010), PisA, CnpjB));
+  ASSERT_TRUE(arvore->PosicionarVinculo(TChaveVinculo(1, CnpjB, PisA, 1, D(1, 2, 2010))));
   EXPECT_EQ(arvore->Atual().TipoNo, "F");
-  ASSERT_TRUE(arvore->PosicionarVinculo(1, 1, "C", D(1, 2, 2010), PisA, CnpjB));
+  ASSERT_TRUE(arvore->PosicionarVinculo(TChaveVinculo(1, CnpjB, PisA, 1, D(1, 2, 2010)), "C"));
   EXPECT_EQ(arvore->Atual().TipoNo, "C");
   EXPECT_EQ(arvore->Atual().NoArvore, v.Filhos(Trabalhador("BETA COMERCIO", "ANA LIMA")).front());
-  EXPECT_FALSE(arvore->PosicionarVinculo(1, 1, "C", D(1, 3, 2012), PisB, CnpjB));
-  EXPECT_FALSE(arvore->PosicionarVinculo(1, 2, "F", D(1, 2, 2010), PisA, CnpjB));
+  EXPECT_FALSE(arvore->PosicionarVinculo(TChaveVinculo(1, CnpjB, PisB, 1, D(1, 3, 2012)), "C"));
+  EXPECT_FALSE(arvore->PosicionarVinculo(TChaveVinculo(1, CnpjB, PisA, 2, D(1, 2, 2010))));
 
   arvore->Primeiro();
   EXPECT_EQ(arvore->Atual().NoArvore, Raiz());
@@ -285,7 +285,7 @@ TEST_F(ArvoreTest, NomesDaEmpresaEDoTrabalhadorEmMaiusculas) {
   Cenario();
   db->Executar("UPDATE ZQMTBG03_EMPREGADO SET NO_EMPREGADO = '  bruno costa ' WHERE NU_PIS = " + std::to_string(PisB));
   Montar();
-  ASSERT_TRUE(arvore->PosicionarVinculo(1, 1, "F", D(1, 3, 2012), PisB, CnpjB));
+  ASSERT_TRUE(arvore->PosicionarVinculo(TChaveVinculo(1, CnpjB, PisB, 1, D(1, 3, 2012))));
   EXPECT_EQ(arvore->NomeTrabalhador(), "BRUNO COSTA");
   EXPECT_EQ(arvore->NomeEmpresa(), "BETA COMERCIO");
 }
@@ -600,7 +600,7 @@ TEST_F(RetiradaFechamento, DaEmpresaDevolveOsVinculosELimpaOQueOFechamentoDeixou
   EXPECT_EQ(v.Icone(alfa), icone::EmpresaNaoParticipante);
   EXPECT_EQ(v.Icone(no), icone::TrabalhadorNaoParticipante);
   EXPECT_TRUE(v.Filhos(no).empty());
-  EXPECT_FALSE(arvore->PosicionarVinculo(2, 1, "C", carla.DataAdmissao, PisC, CeiA));
+  EXPECT_FALSE(arvore->PosicionarVinculo(TChaveVinculo(2, CeiA, PisC, 1, carla.DataAdmissao()), "C"));
   EXPECT_EQ(v.Filhos(Trabalhador("BETA COMERCIO", "ANA LIMA")).size(), 1u);
   EXPECT_EQ(arvore->Quantidade(), static_cast<int>(v.Quantidade()));
 }
@@ -648,14 +648,14 @@ TEST_F(RetiradaFechamento, DeVinculoSemAdmissaoSoApagaAsAlteracoesDele) {
   InserirConta(*db, semData, 888, 100, 1, 0);
   InserirDependentes(*db, semData);
   Montar();
-  ASSERT_TRUE(arvore->PosicionarVinculo(2, 1, "F", DataNula, PisC, CeiA));
+  ASSERT_TRUE(arvore->PosicionarVinculo(TChaveVinculo(2, CeiA, PisC, 1, DataNula)));
   arvore->RetirarFechamento(arvore->Atual().NoArvore, v);
   EXPECT_EQ(EstadoNoBanco(semData), 0);
   EXPECT_EQ(EstadoNoBanco(carla), 2);
   EXPECT_EQ(ContarDoVinculo(*db, "ZQMTBG05_ALTERACAO_CADASTRAL", semData), 0);
   EXPECT_EQ(ContarDoVinculo(*db, "ZQMTBG05_ALTERACAO_CADASTRAL", carla), 1);
-  EXPECT_TRUE(arvore->PosicionarVinculo(2, 1, "C", carla.DataAdmissao, PisC, CeiA));
-  EXPECT_FALSE(arvore->PosicionarVinculo(2, 1, "C", DataNula, PisC, CeiA));
+  EXPECT_TRUE(arvore->PosicionarVinculo(TChaveVinculo(2, CeiA, PisC, 1, carla.DataAdmissao()), "C"));
+  EXPECT_FALSE(arvore->PosicionarVinculo(TChaveVinculo(2, CeiA, PisC, 1, DataNula), "C"));
 }
 
 // ------------------------------------------------------------ edits in step
@@ -666,11 +666,11 @@ TEST_F(ArvoreTest, IncluirRenomearExcluirEReordenar) {
   const TNoArvore beta = Empresa("BETA COMERCIO");
   // A new link of ANA's PIS under GAMA, with a new name for the worker.
   TRecArvore novo;
-  novo.TipoInscricao = 1;
-  novo.Inscricao = CnpjC;
-  novo.Pis = PisA;
-  novo.Categoria = 1;
-  novo.DataAdmissao = D(1, 1, 2020);
+  novo.Chave.TipoInscricao = 1;
+  novo.Chave.Inscricao = CnpjC;
+  novo.Chave.Pis = PisA;
+  novo.Chave.Categoria = 1;
+  novo.Chave.DefinirAdmissao(D(1, 1, 2020));
   novo.TipoNo = "F";
   const TNoArvore gama = Empresa("GAMA SERVICOS");
   const TNoArvore no = arvore->IncluirNo(v, gama, "ANA LIMA SOUZA", novo, icone::TrabalhadorNaoParticipante);
@@ -683,8 +683,8 @@ TEST_F(ArvoreTest, IncluirRenomearExcluirEReordenar) {
 
   // A new employer.
   TRecArvore empresa;
-  empresa.TipoInscricao = 1;
-  empresa.Inscricao = 11444777000161;
+  empresa.Chave.TipoInscricao = 1;
+  empresa.Chave.Inscricao = 11444777000161;
   empresa.TipoNo = "E";
   const TNoArvore delta = arvore->IncluirNo(v, Raiz(), "DELTA", empresa, icone::EmpresaNaoParticipante);
   ASSERT_TRUE(arvore->PosicionarEmpresa(11444777000161));
@@ -693,8 +693,8 @@ TEST_F(ArvoreTest, IncluirRenomearExcluirEReordenar) {
   // Renaming an employer with a new inscription carries it to its workers.
   arvore->RenomearNo(v, gama, "GAMA SERVICOS LTDA", 1, 34028316000103);
   EXPECT_EQ(v.Texto(gama), "GAMA SERVICOS LTDA");
-  EXPECT_TRUE(arvore->PosicionarVinculo(1, 1, "F", D(1, 1, 2020), PisA, 34028316000103));
-  EXPECT_EQ(v.Chave(no).inscricao, 34028316000103);
+  EXPECT_TRUE(arvore->PosicionarVinculo(TChaveVinculo(1, 34028316000103, PisA, 1, D(1, 1, 2020))));
+  EXPECT_EQ(v.Chave(no).chave.Inscricao, 34028316000103);
   // Renaming a worker renames every node of the PIS.
   arvore->RenomearNo(v, no, "ANA L SOUZA");
   EXPECT_EQ(v.Texto(v.Filhos(beta).front()), "ANA L SOUZA");
@@ -706,7 +706,7 @@ TEST_F(ArvoreTest, IncluirRenomearExcluirEReordenar) {
   arvore->ExcluirNo(v, beta);
   EXPECT_FALSE(v.Existe(beta));
   EXPECT_FALSE(arvore->PosicionarEmpresa(CnpjB));
-  EXPECT_FALSE(arvore->PosicionarVinculo(1, 1, "C", D(1, 2, 2010), PisA, CnpjB));
+  EXPECT_FALSE(arvore->PosicionarVinculo(TChaveVinculo(1, CnpjB, PisA, 1, D(1, 2, 2010)), "C"));
   EXPECT_EQ(arvore->Quantidade(), static_cast<int>(v.Quantidade()));
 
   v.Renomear(delta, "AAA");

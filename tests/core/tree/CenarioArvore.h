@@ -59,14 +59,14 @@ struct TCenarioSimulacao {
     InserirTrabalhador(db, PisA, "ANA LIMA");
     InserirTrabalhador(db, PisB, "BRUNO COSTA");
     InserirTrabalhador(db, PisC, "CARLA DIAS");
-    TVinculoTeste a = VinculoParticipavel(1, ana.DataAdmissao);
+    TVinculoTeste a = VinculoParticipavel(1, ana.DataAdmissao());
     a.remuneracaoAnterior = 2000;
     a.remuneracaoRescisao = 500;
     a.saldo = 2500;
     InserirVinculo(db, ana, a);
     Atualizar(db, "ZQMTBG06_INFORMACAO_RESCISAO", "VR_AVISO_PREVIO = 300", ana);
-    InserirVinculo(db, bruno, VinculoParticipavel(1, bruno.DataAdmissao));
-    InserirVinculo(db, carla, VinculoParticipavel(1, carla.DataAdmissao));
+    InserirVinculo(db, bruno, VinculoParticipavel(1, bruno.DataAdmissao()));
+    InserirVinculo(db, carla, VinculoParticipavel(1, carla.DataAdmissao()));
     GravarAbertura(db);
   }
 };
