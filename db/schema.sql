@@ -524,6 +524,17 @@ CREATE TABLE ZQMTBT13_MENSAGEM_SISTEMA (
   CONSTRAINT PK_ZQMTBT13 PRIMARY KEY (NU_MENSAGEM)
 );
 
+-- A message's text in a context other than its business rule, for the numbers
+-- shown with one code in two situations (a rule and the envelope packing, for
+-- example). CO_CONTEXTO is the context's code; the message lookup falls back to
+-- ZQMTBT13_MENSAGEM_SISTEMA when a number has no row for the context.
+CREATE TABLE ZQMTBT13_MENSAGEM_CONTEXTO (
+  NU_MENSAGEM                  INTEGER NOT NULL,
+  CO_CONTEXTO                  VARCHAR(30) NOT NULL,
+  DE_MENSAGEM                  VARCHAR(2000),
+  CONSTRAINT PK_ZQMTBT13_CONTEXTO PRIMARY KEY (NU_MENSAGEM, CO_CONTEXTO)
+);
+
 -- Deposit aliquot and minimums of a category from a competence on.
 CREATE TABLE ZQMTBT14_ALIQUOTA_CALCULO_DPSTO (
   NU_CATEGORIA                 SMALLINT NOT NULL,

@@ -195,8 +195,8 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
 
   if (!ok && calculo.CodigoErro != 0 && global::Utilitarios) {
     if (calculo.CodigoErro == TCalculo::ErroIndice)
-      global::Utilitarios->ExibirMensagem("000372", ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim,
-                                          {global::Utilitarios->FaixaProrata(false)}, ui::BotoesOK);
+      global::Utilitarios->ExibirMensagem("000372", ContextoMensagem::DetalheRecolhimento, ui::TipoMensagem::Erro, 0,
+                                          {}, ui::BotaoSim, {global::Utilitarios->FaixaProrata(false)}, ui::BotoesOK);
     else
       global::Utilitarios->ExibirMensagemSimples(TUtilitarios::CompletarZeros(std::to_string(calculo.CodigoErro), 6),
                                                  ui::TipoMensagem::Erro);

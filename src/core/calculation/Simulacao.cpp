@@ -234,7 +234,7 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
     }
     const double total = calculo.ValorTotal();
     if (!(total >= 0)) {
-      util.ExibirMensagemSimples("FE0372", ui::TipoMensagem::Erro);
+      util.ExibirMensagemSimples("FE0372", ContextoMensagem::TotalSimulacao, ui::TipoMensagem::Erro);
       return ResultadoSimulacao::ValorInvalido;
     }
     if (calculo.BaseSaldo > 0 &&

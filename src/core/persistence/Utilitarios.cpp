@@ -200,7 +200,39 @@ std::string TUtilitarios::SubstituirParametros(std::string mensagem, const std::
   return mensagem;
 }
 
+namespace {
+
+// The contexts with a code of their own, and that code.
+constexpr std::pair<ContextoMensagem, const char*> kCodigosContexto[] = {
+    {ContextoMensagem::Envelope, "ENVELOPE"},
+    {ContextoMensagem::AssinaturaRecibo, "ASSINATURA_RECIBO"},
+    {ContextoMensagem::TotalSimulacao, "TOTAL_SIMULACAO"},
+    {ContextoMensagem::DetalheRecolhimento, "DETALHE_RECOLHIMENTO"},
+    {ContextoMensagem::OcorrenciaChave, "OCORRENCIA_CHAVE"},
+};
+
+}  // namespace
+
+std::string TUtilitarios::CodigoContexto(ContextoMensagem contexto) {
+  for (const auto& [c, codigo] : kCodigosContexto)
+    if (c == contexto) return codigo;
+  return {};
+}
+
+std::optional<ContextoMensagem> TUtilitarios::ContextoDoCodigo(const std::string& codigo) {
+  for (const auto& [c, texto] : kCodigosContexto)
+    if (codigo == texto) return c;
+  return std::nullopt;
+}
+
 std::pair<std::string, ui::TipoMensagem> TUtilitarios::MontarMensagem(const std::string& codigo, ui::TipoMensagem tipo,
+                                                                      const std::string& texto,
+                                                                      const std::vector<std::string>& parametros) {
+  return MontarMensagem(codigo, ContextoMensagem::RegraNegocio, tipo, texto, parametros);
+}
+
+std::pair<std::string, ui::TipoMensagem> TUtilitarios::MontarMensagem(const std::string& codigo,
+                                                                      ContextoMensagem contexto, ui::TipoMensagem tipo,
                                                                       const std::string& texto,
                                                                       const std::vector<std::string>& parametros) {
   if (texto::Aparar(codigo).empty()) throw ENegocio(erros_negocio::CodigoMensagemInvalido);
@@ -215,8 +247,19 @@ std::pair<std::string, ui::TipoMensagem> TUtilitarios::MontarMensagem(const std:
       tipo = ui::TipoMensagem::Erro;
     } else {
       try {
-        auto r = Sessao().AbrirConsulta(std::string("SELECT NU_MENSAGEM, DE_MENSAGEM ") +
-                                        "FROM  ZQMTBT13_MENSAGEM_SISTEMA " + "WHERE NU_MENSAGEM = " + numero);
+        // A context's own text when it has one; the number must still be in the
+        // catalogue, so a code unknown there stays unknown in every context.
+        const std::string codigoContexto = CodigoContexto(contexto);
+        const std::string sql =
+            codigoContexto.empty()
+                ? std::string("SELECT NU_MENSAGEM, DE_MENSAGEM ") + "FROM  ZQMTBT13_MENSAGEM_SISTEMA " +
+                      "WHERE NU_MENSAGEM = " + numero
+                : "SELECT MSG.NU_MENSAGEM, COALESCE(CTX.DE_MENSAGEM, MSG.DE_MENSAGEM) AS DE_MENSAGEM "
+                  "FROM ZQMTBT13_MENSAGEM_SISTEMA MSG "
+                  "LEFT JOIN ZQMTBT13_MENSAGEM_CONTEXTO CTX ON CTX.NU_MENSAGEM = MSG.NU_MENSAGEM "
+                  "AND CTX.CO_CONTEXTO = " +
+                      SQLTexto(codigoContexto) + " WHERE MSG.NU_MENSAGEM = " + numero;
+        auto r = Sessao().AbrirConsulta(sql);
         if (r->Vazio()) {
           mensagem = "Mensagem não encontrada - " + codigo;
           tipo = ui::TipoMensagem::Erro;
@@ -236,7 +279,14 @@ std::pair<std::string, ui::TipoMensagem> TUtilitarios::MontarMensagem(const std:
 int TUtilitarios::ExibirMensagem(const std::string& codigo, ui::TipoMensagem tipo, int contextoAjuda,
                                  const std::string& texto, int botaoPadrao, const std::vector<std::string>& parametros,
                                  unsigned botoes) {
-  auto [mensagem, tipoFinal] = MontarMensagem(codigo, tipo, texto, parametros);
+  return ExibirMensagem(codigo, ContextoMensagem::RegraNegocio, tipo, contextoAjuda, texto, botaoPadrao, parametros,
+                        botoes);
+}
+
+int TUtilitarios::ExibirMensagem(const std::string& codigo, ContextoMensagem contexto, ui::TipoMensagem tipo,
+                                 int contextoAjuda, const std::string& texto, int botaoPadrao,
+                                 const std::vector<std::string>& parametros, unsigned botoes) {
+  auto [mensagem, tipoFinal] = MontarMensagem(codigo, contexto, tipo, texto, parametros);
   ui::TPedidoMensagem pedido;
   pedido.tipo = tipoFinal;
   pedido.titulo = ui::TituloTipo(tipoFinal);
@@ -250,6 +300,11 @@ int TUtilitarios::ExibirMensagem(const std::string& codigo, ui::TipoMensagem tip
 int TUtilitarios::ExibirMensagemSimples(const std::string& codigo, ui::TipoMensagem tipo, int contextoAjuda,
                                         const std::string& texto, int botaoPadrao, unsigned botoes) {
   return ExibirMensagem(codigo, tipo, contextoAjuda, texto, botaoPadrao, {}, botoes);
+}
+
+int TUtilitarios::ExibirMensagemSimples(const std::string& codigo, ContextoMensagem contexto, ui::TipoMensagem tipo,
+                                        int contextoAjuda, const std::string& texto, int botaoPadrao, unsigned botoes) {
+  return ExibirMensagem(codigo, contexto, tipo, contextoAjuda, texto, botaoPadrao, {}, botoes);
 }
 
 void TUtilitarios::MensagemConclusao(const std::string& prefixo, int situacao) {

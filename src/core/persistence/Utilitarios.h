@@ -28,6 +28,21 @@ enum class TipoMascara { Cnpj, Pis };
 // Answer of SituacaoData.
 enum class SituacaoDataValor : int { Valida = 0, Invalida = 1, ForaDoIntervalo = 2 };
 
+// Where a message is shown, for the few numbers whose code the callers, scripts
+// and stored inconsistencies share although the text differs with the situation.
+// RegraNegocio is the business rule's text (ZQMTBT13_MENSAGEM_SISTEMA), the one
+// every other context falls back to and the one the inconsistency listings show;
+// each other context takes its text from ZQMTBT13_MENSAGEM_CONTEXTO when that
+// table has a row for the number, under the context's code (CodigoContexto).
+enum class ContextoMensagem : int {
+  RegraNegocio = 0,         // the rule's text
+  Envelope = 1,             // packing files into the sealed envelope (0489, 0490, 0491)
+  AssinaturaRecibo = 2,     // the protocol receipt's signature does not verify (0491)
+  TotalSimulacao = 3,       // the simulation finds a worker's total not a valid amount (FE0372)
+  DetalheRecolhimento = 4,  // the collection detail screen cannot compute a worker (000372)
+  OcorrenciaChave = 5,      // the identification-key occurrence screen's delete question (ZU0485)
+};
+
 // Last conversion error of the file-field readers: the message code (empty when
 // the last read succeeded) and the offending field content.
 struct TErroConversao {
@@ -74,6 +89,15 @@ class TUtilitarios {
   int ExibirMensagemSimples(const std::string& codigo, ui::TipoMensagem tipo = ui::TipoMensagem::Erro,
                             int contextoAjuda = 0, const std::string& texto = {}, int botaoPadrao = ui::BotaoSim,
                             unsigned botoes = ui::BotoesOK);
+  // The same in a context: the text of the number's row for that context when
+  // there is one, the rule's text otherwise.
+  int ExibirMensagem(const std::string& codigo, ContextoMensagem contexto, ui::TipoMensagem tipo, int contextoAjuda,
+                     const std::string& texto, int botaoPadrao, const std::vector<std::string>& parametros,
+                     unsigned botoes);
+  int ExibirMensagemSimples(const std::string& codigo, ContextoMensagem contexto,
+                            ui::TipoMensagem tipo = ui::TipoMensagem::Erro, int contextoAjuda = 0,
+                            const std::string& texto = {}, int botaoPadrao = ui::BotaoSim,
+                            unsigned botoes = ui::BotoesOK);
   // Information with OK after a save: prefix + "0078" (situation 0), "0001" (1),
   // "0068" (2); any other situation shows nothing.
   void MensagemConclusao(const std::string& prefixo, int situacao);
@@ -82,6 +106,14 @@ class TUtilitarios {
   std::pair<std::string, ui::TipoMensagem> MontarMensagem(const std::string& codigo, ui::TipoMensagem tipo,
                                                           const std::string& texto,
                                                           const std::vector<std::string>& parametros);
+  std::pair<std::string, ui::TipoMensagem> MontarMensagem(const std::string& codigo, ContextoMensagem contexto,
+                                                          ui::TipoMensagem tipo, const std::string& texto,
+                                                          const std::vector<std::string>& parametros);
+  // The code under which ZQMTBT13_MENSAGEM_CONTEXTO keeps a context's texts
+  // ("ENVELOPE"...); empty for RegraNegocio, whose texts are the catalogue's own.
+  static std::string CodigoContexto(ContextoMensagem contexto);
+  // The context of such a code; nothing for an unknown or empty code.
+  static std::optional<ContextoMensagem> ContextoDoCodigo(const std::string& codigo);
   // Replaces, for each parameter in order, the first remaining "&" by it.
   static std::string SubstituirParametros(std::string mensagem, const std::vector<std::string>& parametros);
 

@@ -1,6 +1,9 @@
-// Consistency of the message catalogue (db/ref/ZQMTBT13_MENSAGEM_SISTEMA.tsv):
-// its rows are well formed, every message code written in the sources has a
-// row, and the delivered database holds the file unchanged.
+// Consistency of the message catalogue (db/ref/ZQMTBT13_MENSAGEM_SISTEMA.tsv)
+// and of the texts some numbers have in other contexts
+// (db/ref/ZQMTBT13_MENSAGEM_CONTEXTO.tsv): their rows are well formed, every
+// message code written in the sources has a row, every context row belongs to a
+// catalogue row and to a context the program knows, and the delivered database
+// holds both files unchanged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,23 +18,26 @@
 #include <vector>
 
 #include "base/Texto.h"
+#include "domain/Inconsistencia.h"
+#include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
+#include "support/MensageiroRoteiro.h"
 
 namespace fs = std::filesystem;
 using namespace tuvo;
 
 namespace {
 
-const fs::path kCatalogo = fs::path(TUVO_SOURCE_DIR) / "db" / "ref" / "ZQMTBT13_MENSAGEM_SISTEMA.tsv";
+const fs::path kReferencias = fs::path(TUVO_SOURCE_DIR) / "db" / "ref";
+const fs::path kCatalogo = kReferencias / "ZQMTBT13_MENSAGEM_SISTEMA.tsv";
+const fs::path kContextos = kReferencias / "ZQMTBT13_MENSAGEM_CONTEXTO.tsv";
 
 // Largest text the catalogue column takes (VARCHAR(500)).
 constexpr size_t kTamanhoMaximo = 500;
 
-struct TLinhaCatalogo {
+struct TLinhaTsv {
   int linhaArquivo = 0;
-  std::string campoNumero;
-  std::string texto;  // unescaped
-  size_t campos = 0;
+  std::vector<std::string> campos;  // unescaped
 };
 
 // The loader's escapes: \t, \n, \r and \\ (any other escaped character stands for itself).
@@ -48,34 +54,31 @@ std::string Desescapar(const std::string& s) {
   return r;
 }
 
-struct TCatalogo {
+struct TArquivoTsv {
   std::string cabecalho;
-  std::vector<TLinhaCatalogo> linhas;
+  std::vector<TLinhaTsv> linhas;
 };
 
-TCatalogo LerCatalogo() {
-  std::ifstream in(kCatalogo, std::ios::binary);
-  if (!in) throw std::runtime_error("catálogo não encontrado: " + kCatalogo.string());
-  TCatalogo cat;
+TArquivoTsv LerTsv(const fs::path& caminho) {
+  std::ifstream in(caminho, std::ios::binary);
+  if (!in) throw std::runtime_error("arquivo não encontrado: " + caminho.string());
+  TArquivoTsv arq;
   std::string linha;
   int numero = 0;
   while (std::getline(in, linha)) {
     ++numero;
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
     if (numero == 1) {
-      cat.cabecalho = linha;
+      arq.cabecalho = linha;
       continue;
     }
     if (linha.empty()) continue;  // the loader skips blank lines
-    const auto campos = texto::Dividir(linha, '\t');
-    TLinhaCatalogo l;
+    TLinhaTsv l;
     l.linhaArquivo = numero;
-    l.campos = campos.size();
-    l.campoNumero = campos[0];
-    if (campos.size() > 1) l.texto = Desescapar(campos[1]);
-    cat.linhas.push_back(l);
+    for (const auto& campo : texto::Dividir(linha, '\t')) l.campos.push_back(Desescapar(campo));
+    arq.linhas.push_back(l);
   }
-  return cat;
+  return arq;
 }
 
 bool NumeroValido(const std::string& s) {
@@ -83,11 +86,28 @@ bool NumeroValido(const std::string& s) {
          std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-std::map<int, std::string> TextosPorNumero(const TCatalogo& cat) {
+std::map<int, std::string> TextosPorNumero() {
   std::map<int, std::string> m;
-  for (const auto& l : cat.linhas)
-    if (NumeroValido(l.campoNumero)) m[std::stoi(l.campoNumero)] = l.texto;
+  for (const auto& l : LerTsv(kCatalogo).linhas)
+    if (l.campos.size() == 2 && NumeroValido(l.campos[0])) m[std::stoi(l.campos[0])] = l.campos[1];
   return m;
+}
+
+// (number, context code) -> text of the context file.
+std::map<std::pair<int, std::string>, std::string> TextosPorContexto() {
+  std::map<std::pair<int, std::string>, std::string> m;
+  for (const auto& l : LerTsv(kContextos).linhas)
+    if (l.campos.size() == 3 && NumeroValido(l.campos[0])) m[{std::stoi(l.campos[0]), l.campos[1]}] = l.campos[2];
+  return m;
+}
+
+// A text the database keeps as it is: not blank, short enough, and every
+// character has a form in WIN1252 (the database's character set).
+void ConferirTexto(const std::string& texto, const std::string& onde) {
+  EXPECT_FALSE(texto::Aparar(texto).empty()) << onde << " sem texto";
+  EXPECT_LT(texto::ComprimentoUtf8(texto), kTamanhoMaximo) << onde << " longa demais";
+  EXPECT_EQ(texto::Win1252ParaUtf8(texto::Utf8ParaWin1252(texto)), texto)
+      << onde << " tem caractere sem representação em WIN1252";
 }
 
 // ---------------------------------------------------------------------------
@@ -172,9 +192,10 @@ bool FormaDeCodigo(const std::string& literal) {
 //  - fillers: every character "0" or every character "9";
 //  - years 1900-2099 written with four digits, and competences YYYYMM with such a
 //    year and a month 01-12 (no message has such a number, no prefix is "19"/"20");
-//  - the CBO "005121" of domestic workers.
+//  - the CBO "005121" of domestic workers and the constant "0239" of the guide
+//    bar code.
 bool NaoEhCodigo(const std::string& literal) {
-  if (literal == "005121") return true;
+  if (literal == "005121" || literal == "0239") return true;
   if (literal.find_first_not_of('0') == std::string::npos || literal.find_first_not_of('9') == std::string::npos)
     return true;
   const bool digitos = std::all_of(literal.begin(), literal.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -212,28 +233,51 @@ std::string LerTudo(const fs::path& p) {
 }  // namespace
 
 TEST(CatalogoMensagens, CadaLinhaTemNumeroUnicoETextoValido) {
-  const TCatalogo cat = LerCatalogo();
+  const TArquivoTsv cat = LerTsv(kCatalogo);
   EXPECT_EQ(cat.cabecalho, "NU_MENSAGEM\tDE_MENSAGEM");
   ASSERT_FALSE(cat.linhas.empty());
   std::map<int, int> vistos;  // number -> first line
   for (const auto& l : cat.linhas) {
     SCOPED_TRACE("linha " + std::to_string(l.linhaArquivo) + " do catálogo");
-    EXPECT_EQ(l.campos, 2u) << "esperados dois campos separados por tabulação";
-    ASSERT_TRUE(NumeroValido(l.campoNumero)) << "número inválido: '" << l.campoNumero << "'";
-    const int numero = std::stoi(l.campoNumero);
+    ASSERT_EQ(l.campos.size(), 2u) << "esperados dois campos separados por tabulação";
+    ASSERT_TRUE(NumeroValido(l.campos[0])) << "número inválido: '" << l.campos[0] << "'";
+    const int numero = std::stoi(l.campos[0]);
     const auto [it, novo] = vistos.emplace(numero, l.linhaArquivo);
     EXPECT_TRUE(novo) << "número " << numero << " repetido (já na linha " << it->second << ")";
-    EXPECT_FALSE(texto::Aparar(l.texto).empty()) << "mensagem " << numero << " sem texto";
-    EXPECT_LT(texto::ComprimentoUtf8(l.texto), kTamanhoMaximo) << "mensagem " << numero << " longa demais";
-    // The database is WIN1252: a character without a form there would be lost.
-    EXPECT_EQ(texto::Win1252ParaUtf8(texto::Utf8ParaWin1252(l.texto)), l.texto)
-        << "mensagem " << numero << " tem caractere sem representação em WIN1252";
+    ConferirTexto(l.campos[1], "mensagem " + std::to_string(numero));
   }
   // These numbers must stay unknown: a non-numeric closing code is recorded as
   // number 0, and the inconsistency recorder is exercised with 9999 as the
   // message missing from the catalogue.
   EXPECT_EQ(vistos.count(0), 0u);
   EXPECT_EQ(vistos.count(9999), 0u);
+}
+
+// A context row is reached only through its catalogue row and under a context
+// code the program knows: a row for a missing number, or under a misspelt code,
+// would never be shown and its context would silently read the rule's text.
+TEST(CatalogoMensagens, TextosDeContextoPertencemAUmaMensagemEAUmContextoConhecido) {
+  const auto catalogo = TextosPorNumero();
+  const TArquivoTsv arq = LerTsv(kContextos);
+  EXPECT_EQ(arq.cabecalho, "NU_MENSAGEM\tCO_CONTEXTO\tDE_MENSAGEM");
+  ASSERT_FALSE(arq.linhas.empty());
+  std::set<std::pair<int, std::string>> vistos;
+  for (const auto& l : arq.linhas) {
+    SCOPED_TRACE("linha " + std::to_string(l.linhaArquivo) + " dos contextos");
+    ASSERT_EQ(l.campos.size(), 3u) << "esperados três campos separados por tabulação";
+    ASSERT_TRUE(NumeroValido(l.campos[0])) << "número inválido: '" << l.campos[0] << "'";
+    const int numero = std::stoi(l.campos[0]);
+    const std::string& codigo = l.campos[1];
+    const std::string onde = "mensagem " + std::to_string(numero) + " em " + codigo;
+    EXPECT_TRUE(vistos.insert({numero, codigo}).second) << onde << " repetida";
+    const auto contexto = TUtilitarios::ContextoDoCodigo(codigo);
+    ASSERT_TRUE(contexto.has_value()) << "contexto desconhecido: '" << codigo << "'";
+    EXPECT_NE(*contexto, ContextoMensagem::RegraNegocio);
+    const auto principal = catalogo.find(numero);
+    ASSERT_NE(principal, catalogo.end()) << onde << " sem linha no catálogo";
+    EXPECT_NE(l.campos[2], principal->second) << onde << " repete o texto da regra";
+    ConferirTexto(l.campos[2], onde);
+  }
 }
 
 TEST(CatalogoMensagens, VarreduraAchaSoLiteraisComFormaDeCodigo) {
@@ -251,6 +295,7 @@ TEST(CatalogoMensagens, VarreduraAchaSoLiteraisComFormaDeCodigo) {
       {R"(auto a = u8"0092"; auto b = L"0087";)", {"0092", "0087"}},
       {R"(auto a = "01234"; auto b = "fe0224"; auto c = "0144 "; auto d = "\"0144\"";)", {}},
       {R"(auto a = "0000"; auto b = "9999"; auto c = "005121"; auto d = "1967"; auto e = "196701";)", {}},
+      {R"(auto a = "0239"; auto b = "SP0239";)", {"SP0239"}},
       {R"(auto a = "201913"; auto b = "ZZ1234"; auto c = "100002";)", {"201913", "ZZ1234", "100002"}},
   };
   for (const auto& caso : casos) {
@@ -268,7 +313,7 @@ TEST(CatalogoMensagens, VarreduraAchaSoLiteraisComFormaDeCodigo) {
 }
 
 TEST(CatalogoMensagens, CodigosUsadosNasFontesExistemNoCatalogo) {
-  const auto textos = TextosPorNumero(LerCatalogo());
+  const auto textos = TextosPorNumero();
   const fs::path src = fs::path(TUVO_SOURCE_DIR) / "src";
   ASSERT_TRUE(fs::is_directory(src));
   std::vector<fs::path> arquivos;
@@ -289,7 +334,7 @@ TEST(CatalogoMensagens, CodigosUsadosNasFontesExistemNoCatalogo) {
 }
 
 TEST(CatalogoMensagens, BancoModeloGuardaOsTextosDoArquivo) {
-  const auto textos = TextosPorNumero(LerCatalogo());
+  const auto textos = TextosPorNumero();
   teste::TBancoTeste db(teste::NomeTesteAtual());
   EXPECT_EQ(db.Contar("ZQMTBT13_MENSAGEM_SISTEMA"), static_cast<int>(textos.size()));
 
@@ -316,4 +361,108 @@ TEST(CatalogoMensagens, BancoModeloGuardaOsTextosDoArquivo) {
     ++conferidas;
   }
   EXPECT_EQ(conferidas, static_cast<int>(textos.size()));
+
+  // And so do the context texts.
+  const auto contextos = TextosPorContexto();
+  auto ctx = db.Sessao().AbrirConsulta("SELECT NU_MENSAGEM, CO_CONTEXTO, DE_MENSAGEM FROM ZQMTBT13_MENSAGEM_CONTEXTO");
+  int lidas = 0;
+  for (ctx->Primeiro(); !ctx->Fim(); ctx->Proximo(), ++lidas) {
+    const std::pair<int, std::string> chave{ctx->Campo("NU_MENSAGEM").AsInteger(),
+                                            ctx->Campo("CO_CONTEXTO").AsString()};
+    const auto it = contextos.find(chave);
+    if (it == contextos.end())
+      ADD_FAILURE() << "mensagem " << chave.first << " em " << chave.second << " está no banco e não no arquivo";
+    else
+      EXPECT_EQ(ctx->Campo("DE_MENSAGEM").AsString(), it->second) << chave.first << " em " << chave.second;
+  }
+  EXPECT_EQ(lidas, static_cast<int>(contextos.size()));
+}
+
+// The numbers the program shows with one code in two situations, as the
+// delivered database answers them: each situation with its own statement, the
+// business rule's text with no trace of the other, and the inconsistency
+// listings, which record only the rules, with the rule's text.
+TEST(CatalogoMensagens, NumeroDeDoisSentidosMostraOTextoDoContexto) {
+  teste::TBancoTeste db(teste::NomeTesteAtual());
+  teste::TMensageiroRoteiro roteiro;
+  TUtilitarios util(db.Sessao(), roteiro);
+  const auto catalogo = TextosPorNumero();
+  const auto contextos = TextosPorContexto();
+  using C = ContextoMensagem;
+  struct Caso {
+    std::string codigo;  // as the caller writes it
+    C contexto;
+    std::vector<std::string> parametros;
+    std::string esperado;
+  };
+  const Caso casos[] = {
+      {"0489",
+       C::RegraNegocio,
+       {},
+       "Complemento de saldo não permitido para trabalhador com data de dissídio ou "
+       "movimentação I3."},
+      {"AE0489", C::Envelope, {}, "AE0489 - Não foi possível incluir o(s) arquivo(s) no envelope de envio."},
+      {"490", C::RegraNegocio, {}, "Número do contrato de crédito consignado inválido."},
+      {"SP0490", C::Envelope, {}, "SP0490 - Não foi possível gravar os campos do selo do envelope de envio."},
+      {"491", C::RegraNegocio, {}, "Instituição consignatária não cadastrada."},
+      {"0491", C::Envelope, {}, "Não foi possível gravar o envelope de envio."},
+      {"FE0491",
+       C::AssinaturaRecibo,
+       {},
+       "FE0491 - Assinatura digital do recibo de protocolo inválida. O protocolo não foi registrado."},
+      {"FE0372",
+       C::TotalSimulacao,
+       {},
+       "FE0372 - O cálculo do trabalhador resultou em valor total inválido. Verifique os valores informados e a "
+       "tabela de índices."},
+      {"000372",
+       C::DetalheRecolhimento,
+       {"(entre 10/03/2024 e 09/04/2024)"},
+       "000372 - Índice do VELK não encontrado para o cálculo do trabalhador. Verifique se a data de recolhimento "
+       "está no período da tabela de índices (entre 10/03/2024 e 09/04/2024)."},
+      {"430372",
+       C::RegraNegocio,
+       {"03/2010", "10/01/2024"},
+       "430372 - Índice do VELK não encontrado para a competência 03/2010 no edital de 10/01/2024. Verifique a data "
+       "de recolhimento e a tabela de índices."},
+      {"ZU0485",
+       C::OcorrenciaChave,
+       {},
+       "ZU0485 - Confirma a exclusão do(s) registro(s) de ocorrência selecionado(s), com as empresas e os "
+       "trabalhadores vinculados?"},
+      {"AE0485", C::RegraNegocio, {"salvo"}, "AE0485 - Arquivo salvo com sucesso."},
+      {"SP0485", C::RegraNegocio, {"de Reenvio gerado"}, "SP0485 - Arquivo de Reenvio gerado com sucesso."},
+      // A packing caller's code may be an inconsistency of the export; the
+      // protocol import's other refusals share its context: no row, the rule.
+      {"AE0494", C::Envelope, {}, "AE0494 - " + catalogo.at(494)},
+      {"FE0486", C::AssinaturaRecibo, {}, "FE0486 - " + catalogo.at(486)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo + " em " + TUtilitarios::CodigoContexto(c.contexto));
+    EXPECT_EQ(util.MontarMensagem(c.codigo, c.contexto, ui::TipoMensagem::Erro, "", c.parametros).first, c.esperado);
+  }
+  // Every context row answers its context, and its number's rule text is not it.
+  for (const auto& [chave, texto] : contextos) {
+    const auto contexto = TUtilitarios::ContextoDoCodigo(chave.second);
+    ASSERT_TRUE(contexto.has_value()) << chave.second;
+    const std::string codigo = TUtilitarios::CompletarZeros(std::to_string(chave.first), 4);
+    EXPECT_EQ(util.MontarMensagem(codigo, *contexto, ui::TipoMensagem::Erro, "", {}).first, texto);
+    EXPECT_EQ(util.MontarMensagem(codigo, ui::TipoMensagem::Erro, "", {}).first, catalogo.at(chave.first));
+  }
+
+  // The payroll import records 0489 (a complement refused by the rule): the
+  // listing of its inconsistencies shows the rule, not the envelope.
+  TInconsistencia inc(db.Sessao());
+  for (int numero : {489, 491}) {
+    inc.Inicializar();
+    inc.NumeroMensagem = numero;
+    inc.NumeroArquivo = 1;
+    inc.CodigoRegistro = "43";
+    ASSERT_EQ(inc.Gravar(), TInconsistencia::GravacaoOk) << numero;
+  }
+  inc.ListarFolha();
+  int listadas = 0;
+  for (inc.Primeiro(); inc.TemRegistro() && !inc.Fim(); inc.Proximo(), ++listadas)
+    EXPECT_EQ(inc.DescricaoMensagem, catalogo.at(inc.NumeroMensagem)) << inc.NumeroMensagem;
+  EXPECT_EQ(listadas, 2);
 }

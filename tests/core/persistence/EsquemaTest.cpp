@@ -323,6 +323,8 @@ std::vector<TabelaEsperada> Modelo() {
       {"ZQMTBT09_TIPO_GRAU_INSTRUCAO", {{"NU_GRAU_INSTRUCAO", T::Pequeno}, {"DE_GRAU_INSTRUCAO", T::Texto}}},
       {"ZQMTBT12_TIPO_ARQUIVO", {{"NU_ARQUIVO", T::Pequeno}, {"DE_ARQUIVO", T::Texto}}},
       {"ZQMTBT13_MENSAGEM_SISTEMA", {{"NU_MENSAGEM", T::Inteiro}, {"DE_MENSAGEM", T::Texto}}},
+      {"ZQMTBT13_MENSAGEM_CONTEXTO",
+       {{"NU_MENSAGEM", T::Inteiro}, {"CO_CONTEXTO", T::Texto}, {"DE_MENSAGEM", T::Texto}}},
       {"ZQMTBT14_ALIQUOTA_CALCULO_DPSTO",
        {{"NU_CATEGORIA", T::Pequeno},
         {"AA_COMPETENCIA_ALIQUOTA", T::Pequeno},

@@ -117,6 +117,57 @@ TEST_F(UtilitariosBancoTest, MensagemInexistenteViraErro) {
   EXPECT_EQ(db->Contar("ZQMTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 224"), 1);
 }
 
+// A number shown with one code in several situations: each context reads its own
+// row of ZQMTBT13_MENSAGEM_CONTEXTO, and whatever has no row of its own reads the
+// rule's text, prefix and parameters handled the same way.
+TEST_F(UtilitariosBancoTest, ContextoEscolheOTextoEVoltaAoDaRegraSemLinhaPropria) {
+  auto contexto = [&](int numero, ContextoMensagem c, const std::string& texto) {
+    db->Executar("INSERT INTO ZQMTBT13_MENSAGEM_CONTEXTO (NU_MENSAGEM, CO_CONTEXTO, DE_MENSAGEM) VALUES (" +
+                 std::to_string(numero) + ", " + U::SQLTexto(U::CodigoContexto(c)) + ", " + U::SQLTexto(texto) + ")");
+  };
+  db->Executar("DELETE FROM ZQMTBT13_MENSAGEM_CONTEXTO WHERE NU_MENSAGEM BETWEEN 9101 AND 9103");
+  db->Executar("DELETE FROM ZQMTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 9103");
+  GravarMensagem(*db, 9101, "Regra: &");
+  GravarMensagem(*db, 9102, "Outra regra");
+  contexto(9101, ContextoMensagem::Envelope, "Envelope: &");
+  contexto(9101, ContextoMensagem::AssinaturaRecibo, "Assinatura");
+  contexto(9103, ContextoMensagem::Envelope, "Sem linha na regra");
+
+  using C = ContextoMensagem;
+  struct Caso {
+    std::string codigo;
+    C contexto;
+    std::vector<std::string> parametros;
+    std::string esperado;
+    ui::TipoMensagem tipo = ui::TipoMensagem::Aviso;
+  };
+  const Caso casos[] = {
+      {"9101", C::RegraNegocio, {"x"}, "Regra: x"},
+      {"9101", C::Envelope, {"x"}, "Envelope: x"},
+      {"AE9101", C::Envelope, {"salvo"}, "AE9101 - Envelope: salvo"},
+      {"FE9101", C::AssinaturaRecibo, {}, "FE9101 - Assinatura"},
+      {"FE9101", C::RegraNegocio, {}, "FE9101 - Regra: &"},
+      {"9101", C::TotalSimulacao, {"x"}, "Regra: x"},       // the number has no row for this context
+      {"009102", C::Envelope, {}, "009102 - Outra regra"},  // nor any context row at all
+      // A context row does not make a number the catalogue lacks known.
+      {"9103", C::Envelope, {}, "Mensagem não encontrada - 9103", ui::TipoMensagem::Erro},
+      {"FEAB12", C::Envelope, {}, "Mensagem não encontrada - FEAB12", ui::TipoMensagem::Erro},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo + " em " + U::CodigoContexto(c.contexto));
+    const auto [texto, tipo] = util->MontarMensagem(c.codigo, c.contexto, ui::TipoMensagem::Aviso, "", c.parametros);
+    EXPECT_EQ(texto, c.esperado);
+    EXPECT_EQ(tipo, c.tipo);
+  }
+
+  // The old entry points are the rule's context; a given text still wins.
+  EXPECT_EQ(util->MontarMensagem("9101", ui::TipoMensagem::Aviso, "", {"x"}).first, "Regra: x");
+  EXPECT_EQ(util->MontarMensagem("9101", C::Envelope, ui::TipoMensagem::Aviso, "Livre", {}).first, "Livre");
+  util->ExibirMensagemSimples("FE9101", C::Envelope, ui::TipoMensagem::Erro);
+  EXPECT_EQ(roteiro.Ultima().texto, "FE9101 - Envelope: &");
+  EXPECT_EQ(roteiro.Ultima().tipo, ui::TipoMensagem::Erro);
+}
+
 TEST_F(UtilitariosBancoTest, CodigoEmBrancoLevantaENegocio) {
   try {
     util->ExibirMensagemSimples("  ");
