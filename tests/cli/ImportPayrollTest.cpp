@@ -185,16 +185,15 @@ class ImpressaoInconsistencias : public ::testing::Test {
 
   void Gravar(int numero, int arquivo, const std::string& registro, int linha, const std::string& conteudo,
               const std::string& inscricao, const std::string& pis) {
-    TInconsistencia i(db.Sessao());
-    i.NumeroMensagem = numero;
-    i.NumeroArquivo = arquivo;
-    i.CodigoRegistro = registro;
-    i.LinhaErro = linha;
-    i.Conteudo = conteudo;
-    i.TipoInscricaoEmpresa = inscricao.empty() ? "" : "1";
-    i.InscricaoEmpresa = inscricao;
-    i.Pis = pis;
-    ASSERT_EQ(i.Gravar(), TInconsistencia::GravacaoOk);
+    TDadosInconsistencia d;
+    d.numeroMensagem = numero;
+    d.tipoRegistro = registro;
+    d.linha = linha;
+    d.conteudo = conteudo;
+    d.tipoInscricaoEmpresa = inscricao.empty() ? "" : "1";
+    d.inscricaoEmpresa = inscricao;
+    d.pis = pis;
+    ASSERT_EQ(TInconsistencia(db.Sessao()).Gravar(d, arquivo), TInconsistencia::GravacaoOk);
   }
 };
 

@@ -185,14 +185,11 @@ void TCalculo::IdentificarVinculo(const TEntradaCalculo& entrada) { identificaca
 void TCalculo::RegistrarIndiceAusente() {
   CompletarIdentificacao();
   const auto& e = identificacao_;
-  const auto& k = e.chave;
-  TInconsistencia inc(sessao_);
-  inc.GravarFechamento("0372", e.tipoInscricaoResponsavel, e.inscricaoResponsavel, e.razaoSocialResponsavel,
-                       k.TipoInscricao ? std::to_string(k.TipoInscricao) : std::string(),
-                       k.Inscricao ? std::to_string(k.Inscricao) : std::string(), e.razaoSocialEmpresa,
-                       k.Pis ? std::to_string(k.Pis) : std::string(), Ddmmaaaa(k.DataAdmissao()),
-                       k.Categoria ? std::to_string(k.Categoria) : std::string(), e.nomeEmpregado,
-                       ComandoInconsistencias);
+  TDadosInconsistencia d;
+  d.numeroMensagem = ErroIndice;
+  d.DefinirResponsavel(e.tipoInscricaoResponsavel, e.inscricaoResponsavel, e.razaoSocialResponsavel);
+  d.DefinirVinculo(e.chave, e.razaoSocialEmpresa, e.nomeEmpregado);
+  TInconsistencia(sessao_).Gravar(d, ArquivoFechamento, ComandoInconsistencias);
 }
 
 double TCalculo::IndiceSimplificado(int categoria, TDataHora competencia, TDataHora dataOpcao, TDataHora edital) {

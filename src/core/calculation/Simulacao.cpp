@@ -131,15 +131,13 @@ void TSimulacao::Desmarcar(TVinculo& v) {
 }
 
 bool TSimulacao::FalhaRegistrada(const TVinculo& v, int codigo) {
-  const std::string pis = std::to_string(v.Pis);
-  const std::string inscricao = std::to_string(v.Inscricao);
+  const TChaveVinculo chave = v.Chave();
   return !Sessao()
               .AbrirConsulta(
                   "SELECT FIRST 1 NU_INCONSISTENCIA FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 "
                   "AND NU_MENSAGEM = " +
-                  std::to_string(codigo) + " AND CO_PIS_INCONSISTENCIA IN (" + U::SQLTexto(pis) + ", " +
-                  U::SQLTexto(U::CompletarZeros(pis, 11)) + ") AND NU_INSCRICAO_EMPRESA IN (" + U::SQLTexto(inscricao) +
-                  ", " + U::SQLTexto(U::CompletarZeros(inscricao, 14)) + ")")
+                  std::to_string(codigo) + " AND CO_PIS_INCONSISTENCIA = " + U::SQLTexto(chave.PisTexto()) +
+                  " AND NU_INSCRICAO_EMPRESA = " + U::SQLTexto(chave.InscricaoTexto()))
               ->Vazio();
 }
 

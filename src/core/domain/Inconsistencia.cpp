@@ -22,6 +22,33 @@ std::string SQLDataAdmissao(const std::string& texto) {
   return U::SQLData(*data, true);
 }
 
+// A text as the database can hold it: UTF-8 (a file's Windows-1252 bytes are
+// converted), with NUL and the bytes Windows-1252 leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D), which the engine refuses in a WIN1252 column, as "?": the
+// row would otherwise be refused and lost, leaving a refused file without its
+// reason.
+std::string Armazenavel(const std::string& texto) {
+  const std::string utf8 = texto::ParaUtf8(texto);
+  std::string r;
+  r.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c == 0) {
+      r += '?';
+    } else if (c == 0xC2 && i + 1 < utf8.size()) {
+      const unsigned char d = static_cast<unsigned char>(utf8[i + 1]);
+      if (d == 0x81 || d == 0x8D || d == 0x8F || d == 0x90 || d == 0x9D)
+        r += '?';
+      else
+        r.append(utf8, i, 2);
+      ++i;
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r;
+}
+
 }  // namespace
 
 TInconsistencia::TInconsistencia(TIbxUtils& sessao) : TNegocio(sessao) { Inicializar(); }
@@ -86,56 +113,29 @@ bool TInconsistencia::MensagemExiste(int numero) {
   return catalogo_->count(numero) != 0;
 }
 
-std::string TInconsistencia::SQLInsercao() const {
+std::string TInconsistencia::SQLInsercao(const TDadosInconsistencia& d, int numeroArquivo) {
+  auto texto = [](const std::string& t) { return U::SQLTexto(Armazenavel(t)); };
   return "INSERT INTO ZQMTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, CO_REGISTRO, "
          "NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_TIPO_INSCRICAO_RSPNL_INCNA, NU_INSCRICAO_RSPNL_INCNA, "
          "NO_RAZAO_SOCIAL_RSPNL_INCNA, NU_TIPO_INSCRICAO_EMPRESA, NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, "
          "CO_PIS_INCONSISTENCIA, DT_ADMISSAO_INCONSISTENCIA, CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES ("
          "GEN_ID(GEN_ZQMTBG18_ARQUIVO_ID, 1), " +
-         std::to_string(NumeroMensagem) + ", " + std::to_string(NumeroArquivo) + ", " + U::SQLTexto(CodigoRegistro) +
-         ", " + U::SQLInteiro(LinhaErro) + ", " + U::SQLTexto(U::AjustarEspacos(Conteudo, 70, false)) + ", " +
-         U::SQLTexto(TipoInscricaoResponsavel) + ", " + U::SQLTexto(InscricaoResponsavel) + ", " +
-         U::SQLTexto(RazaoSocialResponsavel) + ", " + U::SQLTexto(TipoInscricaoEmpresa) + ", " +
-         U::SQLTexto(InscricaoEmpresa) + ", " + U::SQLTexto(RazaoSocialEmpresa) + ", " + U::SQLTexto(Pis) + ", " +
-         SQLDataAdmissao(DataAdmissao) + ", " + U::SQLTexto(Categoria) + ", " + U::SQLTexto(NomeEmpregado) + ")";
+         std::to_string(d.numeroMensagem) + ", " + std::to_string(numeroArquivo) + ", " + texto(d.tipoRegistro) + ", " +
+         U::SQLInteiro(d.linha) + ", " + U::SQLTexto(U::AjustarEspacos(Armazenavel(d.conteudo), 70, false)) + ", " +
+         texto(d.tipoInscricaoResponsavel) + ", " + texto(d.inscricaoResponsavel) + ", " +
+         texto(d.razaoSocialResponsavel) + ", " + texto(d.tipoInscricaoEmpresa) + ", " + texto(d.inscricaoEmpresa) +
+         ", " + texto(d.razaoSocialEmpresa) + ", " + texto(d.pis) + ", " +
+         SQLDataAdmissao(Armazenavel(d.dataAdmissao)) + ", " + texto(d.categoria) + ", " + texto(d.nomeTrabalhador) +
+         ")";
 }
 
-int TInconsistencia::Gravar(TComandoSQL* comando) {
+int TInconsistencia::Gravar(const TDadosInconsistencia& dados, int numeroArquivo, TComandoSQL* comando) {
   try {
-    if (!MensagemExiste(NumeroMensagem)) return MensagemDesconhecida;
-    Sessao().ExecutarSQL(SQLInsercao(), comando);
+    if (!MensagemExiste(dados.numeroMensagem)) return MensagemDesconhecida;
+    Sessao().ExecutarSQL(SQLInsercao(dados, numeroArquivo), comando);
     return GravacaoOk;
   } catch (const std::exception&) {
     return GravacaoFalhou;
-  }
-}
-
-bool TInconsistencia::GravarFechamento(const std::string& codigoMensagem, const std::string& tipoInscricaoResponsavel,
-                                       const std::string& inscricaoResponsavel,
-                                       const std::string& razaoSocialResponsavel,
-                                       const std::string& tipoInscricaoEmpresa, const std::string& inscricaoEmpresa,
-                                       const std::string& razaoSocialEmpresa, const std::string& pis,
-                                       const std::string& dataAdmissao, const std::string& categoria,
-                                       const std::string& nomeEmpregado, TComandoSQL* comando) {
-  try {
-    Inicializar();
-    NumeroMensagem = U::TextoParaInteiro(codigoMensagem.size() > 4 ? codigoMensagem.substr(codigoMensagem.size() - 4)
-                                                                    : codigoMensagem);
-    NumeroArquivo = ArquivoFechamento;
-    TipoInscricaoResponsavel = tipoInscricaoResponsavel;
-    InscricaoResponsavel = inscricaoResponsavel;
-    RazaoSocialResponsavel = razaoSocialResponsavel;
-    TipoInscricaoEmpresa = tipoInscricaoEmpresa;
-    InscricaoEmpresa = inscricaoEmpresa;
-    RazaoSocialEmpresa = razaoSocialEmpresa;
-    Pis = pis;
-    DataAdmissao = dataAdmissao;
-    Categoria = categoria;
-    NomeEmpregado = nomeEmpregado;
-    Gravar(comando);
-    return true;
-  } catch (...) {
-    return false;
   }
 }
 

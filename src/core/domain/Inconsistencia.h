@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "domain/DadosInconsistencia.h"
 #include "persistence/Negocio.h"
 
 namespace tuvo {
@@ -16,11 +17,11 @@ class TComandoSQL;
 
 // File kinds (NU_ARQUIVO).
 enum TipoArquivoInconsistencia : int {
-  ArquivoFolha = 1,             // payroll import
-  ArquivoCargaSaldo = 2,        // balance load
-  ArquivoFechamento = 3,        // validation, calculation and closing of the movement
+  ArquivoFolha = 1,               // payroll import
+  ArquivoCargaSaldo = 2,          // balance load
+  ArquivoFechamento = 3,          // validation, calculation and closing of the movement
   ArquivoChaveIdentificacao = 4,  // identification-key occurrence import
-  ArquivoGuiasProcessadas = 5,  // processed-guides import and rejected-resend file
+  ArquivoGuiasProcessadas = 5,    // processed-guides import and rejected-resend file
 };
 
 class TInconsistencia : public TNegocio {
@@ -37,21 +38,14 @@ class TInconsistencia : public TNegocio {
   static constexpr int GravacaoOk = 1;
   static constexpr int MensagemDesconhecida = 396;
 
-  // Inserts the row the fields describe: 1 on success; 396 when the message number
-  // is not in the catalogue (nothing inserted); 0 when the database failed (the
-  // error is absorbed and the row is lost). With a statement object the insert
-  // runs in its transaction (so it survives a rollback of the session's).
-  int Gravar(TComandoSQL* comando = nullptr);
-
-  // A closing inconsistency (kind 3, no record, line or content). The code text is
-  // the message code ("0372", "FE0372": its number is taken). False only when an
-  // exception escaped.
-  bool GravarFechamento(const std::string& codigoMensagem, const std::string& tipoInscricaoResponsavel,
-                        const std::string& inscricaoResponsavel, const std::string& razaoSocialResponsavel,
-                        const std::string& tipoInscricaoEmpresa, const std::string& inscricaoEmpresa,
-                        const std::string& razaoSocialEmpresa, const std::string& pis, const std::string& dataAdmissao,
-                        const std::string& categoria, const std::string& nomeEmpregado,
-                        TComandoSQL* comando = nullptr);
+  // The one writer of every kind: inserts the row the record describes for the
+  // file kind. 1 on success; 396 when the message number is not in the
+  // catalogue (nothing inserted); 0 when the database failed (the error is
+  // absorbed and the row is lost). Texts the database cannot hold (a file's NUL
+  // bytes, bytes Windows-1252 leaves undefined) are stored as "?". With a
+  // statement object the insert runs in its transaction, so it survives a
+  // rollback of the session's.
+  int Gravar(const TDadosInconsistencia& dados, int numeroArquivo, TComandoSQL* comando = nullptr);
 
   // Deletes every row of the object's file kind (NumeroArquivo). False on a
   // database error.
@@ -86,8 +80,8 @@ class TInconsistencia : public TNegocio {
   std::string DescricaoMensagem;  // catalogue text, filled by the listing
   std::string Filtro;             // file kind of the listing
 
-  // The SQL of the insert for the current fields (no catalogue check).
-  std::string SQLInsercao() const;
+  // The SQL of the insert of a record (no catalogue check).
+  static std::string SQLInsercao(const TDadosInconsistencia& dados, int numeroArquivo);
 
  private:
   bool MensagemExiste(int numero);

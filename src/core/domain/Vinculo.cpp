@@ -666,12 +666,9 @@ void TVinculo::ValidarTodos(bool registrar, TEstabelecimento* responsavel, std::
   while (!Fim()) {
     codigo = ValidarCompleto();
     if (registrar && !codigo.empty()) {
-      TEmpresa& e = Empresa();
-      inconsistencia.GravarFechamento(
-          codigo, std::to_string(responsavel->TipoInscricao), responsavel->Inscricao, responsavel->RazaoSocial,
-          std::to_string(TipoInscricao), U::CompletarZeros(std::to_string(Inscricao), 14), e.RazaoSocial,
-          U::CompletarZeros(std::to_string(Pis), 11), U::FormatarDataOuVazio("ddmmyyyy", true, DataAdmissao),
-          DoisDigitos(Categoria), Trabalhador().Nome);
+      inconsistencia.Gravar(
+          TDadosInconsistencia::DoVinculo(codigo, *responsavel, Chave(), Empresa().RazaoSocial, Trabalhador().Nome),
+          ArquivoFechamento);
       registrou = true;
     }
     GravarValidacao(false, !codigo.empty());

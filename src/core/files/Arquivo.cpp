@@ -29,55 +29,9 @@ std::string ZerosAEsquerda(uint64_t valor, int largura) {
   return std::string(static_cast<size_t>(largura) - digitos.size(), '0') + digitos;
 }
 
-// Text the database can store in its Windows-1252 columns. A file may hold the
-// bytes that code page leaves undefined (read as U+0081, U+008D, U+008F, U+0090
-// and U+009D) and NUL; an inconsistency whose content or key carried one would
-// be refused by the engine and lost, leaving a refused file without its reason.
-// Each becomes "?".
-std::string Armazenavel(const std::string& texto) {
-  const std::string utf8 = texto::ParaUtf8(texto);
-  std::string r;
-  r.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c == 0) {
-      r += '?';
-    } else if (c == 0xC2 && i + 1 < utf8.size()) {
-      const unsigned char d = static_cast<unsigned char>(utf8[i + 1]);
-      if (d == 0x81 || d == 0x8D || d == 0x8F || d == 0x90 || d == 0x9D)
-        r += '?';
-      else
-        r.append(utf8, i, 2);
-      ++i;
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  return r;
-}
-
 }  // namespace
 
 // ===================================================== inconsistency data
-
-void TDadosInconsistencia::DefinirResponsavel(const TRegRegistro& cabecalho) {
-  tipoInscricaoResponsavel = cabecalho[RegTipoInscricao];
-  inscricaoResponsavel = cabecalho[RegInscricao];
-  razaoSocialResponsavel = cabecalho[RegNome];
-}
-
-void TDadosInconsistencia::DefinirEmpresa(const TRegRegistro& registro) {
-  tipoInscricaoEmpresa = registro[RegTipoInscricao];
-  inscricaoEmpresa = registro[RegInscricao];
-  razaoSocialEmpresa = registro[RegNome];
-}
-
-void TDadosInconsistencia::DefinirTrabalhador(const TRegRegistro& registro) {
-  pis = registro[RegPis];
-  dataAdmissao = registro[RegDataAdmissao];
-  categoria = registro[RegCategoria];
-  nomeTrabalhador = registro[RegNomeTrabalhador];
-}
 
 // ================================================================== object
 
@@ -175,23 +129,7 @@ bool TArquivo::LimparInconsistencias() {
 }
 
 void TArquivo::GravarInconsistencia(const TDadosInconsistencia& d) {
-  TInconsistencia& r = *inconsistencia_;
-  r.NumeroMensagem = d.numeroMensagem;
-  r.NumeroArquivo = TipoArquivo;
-  r.CodigoRegistro = Armazenavel(d.tipoRegistro);
-  r.LinhaErro = d.linha;
-  r.Conteudo = Armazenavel(d.conteudo);
-  r.TipoInscricaoResponsavel = Armazenavel(d.tipoInscricaoResponsavel);
-  r.InscricaoResponsavel = Armazenavel(d.inscricaoResponsavel);
-  r.RazaoSocialResponsavel = Armazenavel(d.razaoSocialResponsavel);
-  r.TipoInscricaoEmpresa = Armazenavel(d.tipoInscricaoEmpresa);
-  r.InscricaoEmpresa = Armazenavel(d.inscricaoEmpresa);
-  r.RazaoSocialEmpresa = Armazenavel(d.razaoSocialEmpresa);
-  r.Pis = Armazenavel(d.pis);
-  r.Categoria = Armazenavel(d.categoria);
-  r.DataAdmissao = Armazenavel(d.dataAdmissao);
-  r.NomeEmpregado = Armazenavel(d.nomeTrabalhador);
-  const int resultado = r.Gravar(Comando);
+  const int resultado = inconsistencia_->Gravar(d, TipoArquivo, Comando);
 
   char codigo[16];
   std::snprintf(codigo, sizeof codigo, "%04d", d.numeroMensagem);

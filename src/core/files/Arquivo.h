@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/Datas.h"
+#include "domain/DadosInconsistencia.h"
 #include "files/RegRegistro.h"
 #include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
@@ -32,32 +33,6 @@ class TInconsistencia;
 namespace ui {
 class IProgresso;
 }
-
-// What one inconsistency of a file carries besides the file kind. Every text
-// may be empty. The message number is the catalogue's numeric code.
-struct TDadosInconsistencia {
-  int numeroMensagem = 0;
-  int linha = 0;  // 1-based; 0 when the failure concerns the whole file
-  std::string tipoRegistro;
-  std::string conteudo;
-  std::string tipoInscricaoResponsavel;
-  std::string inscricaoResponsavel;
-  std::string razaoSocialResponsavel;
-  std::string tipoInscricaoEmpresa;
-  std::string inscricaoEmpresa;
-  std::string razaoSocialEmpresa;
-  std::string pis;
-  std::string dataAdmissao;  // DDMMYYYY as read
-  std::string categoria;
-  std::string nomeTrabalhador;
-
-  // The responsible's three key values from the key record of the header line.
-  void DefinirResponsavel(const TRegRegistro& cabecalho);
-  // The employer's three key values from a line's key record.
-  void DefinirEmpresa(const TRegRegistro& registro);
-  // The worker's four key values (PIS, admission date, category, name).
-  void DefinirTrabalhador(const TRegRegistro& registro);
-};
 
 class TArquivo : public TNegocio {
  public:

@@ -585,13 +585,9 @@ void TArvore::Reportar(TContexto& ctx, int modo, TVinculo& v, const std::string&
     Utilitarios().ExibirMensagemSimples("FE" + codigo, ui::TipoMensagem::Erro);
     return;
   }
-  const TEstabelecimento& resp = *ctx.responsavel;
-  const bool temResp = resp.TemRegistro() || resp.TipoInscricao != 0;
-  ctx.inconsistencia->GravarFechamento(
-      codigo, temResp ? std::to_string(resp.TipoInscricao) : std::string(), resp.Inscricao, resp.RazaoSocial,
-      std::to_string(v.TipoInscricao), U::CompletarZeros(std::to_string(v.Inscricao), 14), v.Empresa().RazaoSocial,
-      U::CompletarZeros(std::to_string(v.Pis), 11), U::FormatarDataOuVazio("ddmmyyyy", true, v.DataAdmissao),
-      U::CompletarZeros(std::to_string(v.Categoria), 2), v.Trabalhador().Nome);
+  ctx.inconsistencia->Gravar(TDadosInconsistencia::DoVinculo(codigo, *ctx.responsavel, v.Chave(),
+                                                             v.Empresa().RazaoSocial, v.Trabalhador().Nome),
+                             ArquivoFechamento);
 }
 
 void TArvore::RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo, TEstabelecimento* responsavel,

@@ -1,10 +1,9 @@
 // Inconsistency records: the catalogue check, the stored shapes of content, line
 // and admission date, deletion by kind, listing in recording order, and rows that
 // survive the rollback of the session's transaction.
-#include "domain/Inconsistencia.h"
-
 #include <gtest/gtest.h>
 
+#include "domain/Inconsistencia.h"
 #include "persistence/ComandoSQL.h"
 #include "support/BancoTeste.h"
 
@@ -18,17 +17,16 @@ class InconsistenciaTest : public ::testing::Test {
 
   int Gravar(int mensagem, int tipo, const std::string& conteudo = "X", int linha = 3,
              const std::string& admissao = "25122020") {
-    inc.Inicializar();
-    inc.NumeroMensagem = mensagem;
-    inc.NumeroArquivo = tipo;
-    inc.CodigoRegistro = "40";
-    inc.LinhaErro = linha;
-    inc.Conteudo = conteudo;
-    inc.InscricaoEmpresa = "00191000000191";
-    inc.Pis = "12345678901";
-    inc.DataAdmissao = admissao;
-    inc.NomeEmpregado = "JOANA D'ARC";
-    return inc.Gravar();
+    TDadosInconsistencia d;
+    d.numeroMensagem = mensagem;
+    d.tipoRegistro = "40";
+    d.linha = linha;
+    d.conteudo = conteudo;
+    d.inscricaoEmpresa = "00191000000191";
+    d.pis = "12345678901";
+    d.dataAdmissao = admissao;
+    d.nomeTrabalhador = "JOANA D'ARC";
+    return inc.Gravar(d, tipo);
   }
 
   teste::TBancoTeste db;
@@ -86,8 +84,9 @@ TEST_F(InconsistenciaTest, ListingIsPerKindInRecordingOrderWithCatalogueText) {
   ASSERT_EQ(Gravar(396, ArquivoFechamento, "segundo?"), 1);
   ASSERT_EQ(Gravar(144, ArquivoFechamento, "primeiro?"), 1);
   ASSERT_EQ(Gravar(144, ArquivoFolha), 1);
-  db.Executar("INSERT INTO ZQMTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO) "
-              "VALUES (GEN_ID(GEN_ZQMTBG18_ARQUIVO_ID, 1), 9999, 3)");
+  db.Executar(
+      "INSERT INTO ZQMTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO) "
+      "VALUES (GEN_ID(GEN_ZQMTBG18_ARQUIVO_ID, 1), 9999, 3)");
   ASSERT_TRUE(inc.ListarFechamento());
   EXPECT_EQ(inc.QuantidadeRegistros(), 3);
   std::vector<int> mensagens;
@@ -109,8 +108,11 @@ TEST_F(InconsistenciaTest, ClosingInconsistencyThroughOwnTransactionSurvivesRoll
   db.Sessao().IniciarTransacao();
   db.Sessao().ExecutarSQL(
       "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA) VALUES (1, 191, 'E')");
-  ASSERT_TRUE(inc.GravarFechamento("FE0372", "1", "00191000000191", "RESP", "1", "00191000000191", "EMPRESA",
-                                   "12345678901", "01012020", "1", "NOME", &proprio));
+  TDadosInconsistencia d;
+  d.numeroMensagem = TDadosInconsistencia::NumeroDoCodigo("FE0372");
+  d.DefinirResponsavel("1", "00191000000191", "RESP");
+  d.DefinirVinculo(TChaveVinculo(1, 191000000191, 12345678901, 1, datas::CodificarData(2020, 1, 1)), "EMPRESA", "NOME");
+  ASSERT_EQ(inc.Gravar(d, ArquivoFechamento, &proprio), TInconsistencia::GravacaoOk);
   db.Sessao().DesfazerTransacao();
   EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA"), 0);
   ASSERT_TRUE(inc.ListarFechamento());
@@ -120,12 +122,39 @@ TEST_F(InconsistenciaTest, ClosingInconsistencyThroughOwnTransactionSurvivesRoll
   EXPECT_EQ(inc.DataAdmissao, "01/01/2020");
 }
 
+// Every writer names a link the same way: the closing's validation, the
+// simulation's calculation and a dateless link all give one key form.
+TEST_F(InconsistenciaTest, ALinkIsNamedInOneFormByEveryWriter) {
+  struct Caso {
+    TChaveVinculo chave;
+    std::string inscricao, pis, categoria, admissao;
+  };
+  const Caso casos[] = {
+      {TChaveVinculo(1, 191000000191, 12345678901, 1, datas::CodificarData(2020, 1, 1)), "00191000000191",
+       "12345678901", "01", "01/01/2020"},
+      {TChaveVinculo(2, 12345678901, 1234, 11, DataNula), "00012345678901", "00000001234", "11", ""},
+  };
+  for (const auto& c : casos) {
+    db.Executar("DELETE FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO");
+    TDadosInconsistencia d;
+    d.numeroMensagem = 144;
+    d.DefinirVinculo(c.chave, "EMPRESA", "NOME");
+    ASSERT_EQ(inc.Gravar(d, ArquivoFechamento), TInconsistencia::GravacaoOk);
+    ASSERT_TRUE(inc.ListarFechamento());
+    EXPECT_EQ(inc.TipoInscricaoEmpresa, std::to_string(c.chave.TipoInscricao));
+    EXPECT_EQ(inc.InscricaoEmpresa, c.inscricao);
+    EXPECT_EQ(inc.Pis, c.pis);
+    EXPECT_EQ(inc.Categoria, c.categoria);
+    EXPECT_EQ(inc.DataAdmissao, c.admissao);
+  }
+}
+
 TEST_F(InconsistenciaTest, DatabaseFailureIsAbsorbed) {
-  inc.NumeroMensagem = 144;
-  inc.NumeroArquivo = 1;
-  ASSERT_EQ(inc.Gravar(), 1);  // catalogue read while the database is there
+  TDadosInconsistencia d;
+  d.numeroMensagem = 144;
+  ASSERT_EQ(inc.Gravar(d, ArquivoFolha), 1);  // catalogue read while the database is there
   db.Sessao().Encerrar();
-  EXPECT_EQ(inc.Gravar(), TInconsistencia::GravacaoFalhou);
+  EXPECT_EQ(inc.Gravar(d, ArquivoFolha), TInconsistencia::GravacaoFalhou);
 }
 
 TEST_F(InconsistenciaTest, CatalogueIsReadOncePerObject) {

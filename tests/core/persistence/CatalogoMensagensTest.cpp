@@ -454,11 +454,10 @@ TEST(CatalogoMensagens, NumeroDeDoisSentidosMostraOTextoDoContexto) {
   // listing of its inconsistencies shows the rule, not the envelope.
   TInconsistencia inc(db.Sessao());
   for (int numero : {489, 491}) {
-    inc.Inicializar();
-    inc.NumeroMensagem = numero;
-    inc.NumeroArquivo = 1;
-    inc.CodigoRegistro = "43";
-    ASSERT_EQ(inc.Gravar(), TInconsistencia::GravacaoOk) << numero;
+    TDadosInconsistencia d;
+    d.numeroMensagem = numero;
+    d.tipoRegistro = "43";
+    ASSERT_EQ(inc.Gravar(d, ArquivoFolha), TInconsistencia::GravacaoOk) << numero;
   }
   inc.ListarFolha();
   int listadas = 0;
