@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/ReferenciaFb.h"
 #include "persistence/Resultado.h"
 
 namespace Firebird {
@@ -53,13 +54,13 @@ class TConexaoFb {
   void Cancelar();
 
   void Desanexar();
-  bool Anexada() const { return att_ != nullptr; }
+  bool Anexada() const { return static_cast<bool>(att_); }
 
-  Firebird::IAttachment* Handle() const { return att_; }
+  Firebird::IAttachment* Handle() const { return att_.Objeto(); }
 
  private:
-  explicit TConexaoFb(Firebird::IAttachment* att) : att_(att) {}
-  Firebird::IAttachment* att_ = nullptr;
+  explicit TConexaoFb(TReferenciaFb<Firebird::IAttachment> att);
+  TReferenciaFb<Firebird::IAttachment> att_;
 };
 
 // A statement prepared once and run many times with text parameters, which the
@@ -78,8 +79,8 @@ class TComandoPreparado {
 
  private:
   TTransacaoFb& tra_;
-  Firebird::IStatement* stmt_ = nullptr;
-  Firebird::IMessageMetadata* meta_ = nullptr;
+  TReferenciaFb<Firebird::IStatement> stmt_;
+  TReferenciaFb<Firebird::IMessageMetadata> meta_;
   unsigned quantidade_ = 0;
   std::vector<unsigned char> buffer_;
   std::vector<unsigned> offsets_, nullOffsets_;
