@@ -5,11 +5,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "base/Texto.h"
 #include "persistence/AmbienteMotor.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/ReferenciaFb.h"
+#include "persistence/StatusFb.h"
 #include "persistence/TransacaoFb.h"
 
 using namespace Firebird;
@@ -18,41 +21,11 @@ namespace tuvo {
 
 namespace {
 
-constexpr unsigned kDialeto = 3;
-constexpr unsigned kCharsetUtf8 = 4;
 // Day 0 of the program's count (30/12/1899) in the engine's count (from 17/11/1858).
 constexpr int kDeslocamentoData = 15018;
 
-class TStatus {
- public:
-  TStatus() : st_(MestreFb()->getStatus()), w_(st_.Objeto()) {}
-  ThrowStatusWrapper* operator&() { return &w_; }
-
- private:
-  TReferenciaFb<IStatus> st_;
-  ThrowStatusWrapper w_;
-};
-
-[[noreturn]] void Relancar(const FbException& e) {
-  char buf[2048];
-  MestreFb()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
-  const ISC_STATUS* v = e.getStatus()->getErrors();
-  int sqlcode = static_cast<int>(isc_sqlcode(v));
-  long gds = (v && v[0] == isc_arg_gds) ? static_cast<long>(v[1]) : 0;
-  throw EBancoDados(buf, sqlcode, gds);
-}
-
-template <typename F>
-auto Proteger(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const FbException& e) {
-    Relancar(e);
-  }
-}
-
 std::vector<unsigned char> Dpb(const TParametrosConexao& p, bool criar) {
-  TStatus st;
+  TStatusFb st;
   TReferenciaFb<IXpbBuilder> dpb(MestreFb()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
   dpb->insertString(&st, isc_dpb_user_name, p.usuario.c_str());
   dpb->insertString(&st, isc_dpb_password, p.senha.c_str());
@@ -96,7 +69,7 @@ double Escalar(int64_t v, int escala) {
 }
 
 std::string LerBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
-  TStatus st;
+  TStatusFb st;
   TReferenciaFb<IBlob> blob(att->openBlob(&st, tra, &id, 0, nullptr));
   std::string r;
   char buf[16384];
@@ -126,57 +99,6 @@ IMaster* MestreFb() {
   return mestre;
 }
 
-// ---------------------------------------------------------------- transaction
-
-TTransacaoFb::TTransacaoFb(TConexaoFb& conexao) : conexao_(conexao) {}
-
-TTransacaoFb::~TTransacaoFb() {
-  if (tra_) {
-    try {
-      Desfazer();
-    } catch (...) {
-    }
-  }
-}
-
-void TTransacaoFb::Iniciar() {
-  if (tra_) return;
-  Proteger([&] {
-    TStatus st;
-    TReferenciaFb<IXpbBuilder> tpb(MestreFb()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
-    tpb->insertTag(&st, isc_tpb_write);
-    tpb->insertTag(&st, isc_tpb_concurrency);
-    tpb->insertTag(&st, isc_tpb_wait);
-    // Another copy of the program may hold a row: wait a while, then report it.
-    tpb->insertInt(&st, isc_tpb_lock_timeout, 30);
-    tra_ = TReferenciaFb<ITransaction>(
-        conexao_.Handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st)));
-  });
-}
-
-void TTransacaoFb::Confirmar() {
-  if (!tra_) return;
-  Proteger([&] {
-    TStatus st;
-    tra_->commit(&st);  // releases the interface on success; on failure the transaction stays open
-    tra_.Soltar();
-  });
-}
-
-void TTransacaoFb::Desfazer() {
-  if (!tra_) return;
-  // The connection may be gone: a failed rollback drops the handle all the same,
-  // so the session is not stuck.
-  TReferenciaFb<ITransaction> t = std::move(tra_);
-  Proteger([&] {
-    TStatus st;
-    t->rollback(&st);  // releases the interface on success
-    t.Soltar();
-  });
-}
-
-// ---------------------------------------------------------------- connection
-
 TConexaoFb::TConexaoFb(TReferenciaFb<IAttachment> att) : att_(std::move(att)) {}
 
 TConexaoFb::~TConexaoFb() {
@@ -187,8 +109,8 @@ TConexaoFb::~TConexaoFb() {
 }
 
 std::unique_ptr<TConexaoFb> TConexaoFb::Anexar(const TParametrosConexao& p) {
-  return Proteger([&] {
-    TStatus st;
+  return ProtegerFb([&] {
+    TStatusFb st;
     const auto dpb = Dpb(p, false);
     TReferenciaFb<IProvider> prov(MestreFb()->getDispatcher());
     TReferenciaFb<IAttachment> att(
@@ -198,8 +120,8 @@ std::unique_ptr<TConexaoFb> TConexaoFb::Anexar(const TParametrosConexao& p) {
 }
 
 std::unique_ptr<TConexaoFb> TConexaoFb::Criar(const TParametrosConexao& p) {
-  return Proteger([&] {
-    TStatus st;
+  return ProtegerFb([&] {
+    TStatusFb st;
     const auto dpb = Dpb(p, true);
     TReferenciaFb<IProvider> prov(MestreFb()->getDispatcher());
     TReferenciaFb<IAttachment> att(
@@ -213,7 +135,7 @@ void TConexaoFb::Desanexar() {
   // A failed detach (the connection already broken) releases the handle all the same.
   TReferenciaFb<IAttachment> a = std::move(att_);
   try {
-    TStatus st;
+    TStatusFb st;
     a->detach(&st);  // releases the interface on success
     a.Soltar();
   } catch (const FbException&) {
@@ -223,7 +145,7 @@ void TConexaoFb::Desanexar() {
 void TConexaoFb::Cancelar() {
   if (!att_) return;
   try {
-    TStatus st;
+    TStatusFb st;
     att_->cancelOperation(&st, fb_cancel_raise);
   } catch (const FbException&) {
     // nothing running
@@ -232,10 +154,10 @@ void TConexaoFb::Cancelar() {
 
 int64_t TConexaoFb::Executar(TTransacaoFb& tra, const std::string& sql) {
   if (!att_) throw EBancoDados("Banco de dados não conectado");
-  return Proteger([&]() -> int64_t {
-    TStatus st;
+  return ProtegerFb([&]() -> int64_t {
+    TStatusFb st;
     TReferenciaFb<IStatement> stmt(att_->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(),
-                                                 kDialeto, IStatement::PREPARE_PREFETCH_NONE));
+                                                 DialetoSql, IStatement::PREPARE_PREFETCH_NONE));
     int64_t linhas = -1;
     stmt->execute(&st, tra.Handle(), nullptr, nullptr, nullptr, nullptr);
     const unsigned tipo = stmt->getType(&st);
@@ -250,10 +172,10 @@ int64_t TConexaoFb::Executar(TTransacaoFb& tra, const std::string& sql) {
 
 PResultado TConexaoFb::Consultar(TTransacaoFb& tra, const std::string& sql) {
   if (!att_) throw EBancoDados("Banco de dados não conectado");
-  return Proteger([&]() -> PResultado {
-    TStatus st;
+  return ProtegerFb([&]() -> PResultado {
+    TStatusFb st;
     TReferenciaFb<IStatement> stmt(att_->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(),
-                                                 kDialeto, IStatement::PREPARE_PREFETCH_METADATA));
+                                                 DialetoSql, IStatement::PREPARE_PREFETCH_METADATA));
     TReferenciaFb<IMessageMetadata> meta(stmt->getOutputMetadata(&st));
     const unsigned n = meta->getCount(&st);
     std::vector<TColuna> colunas(n);
@@ -352,7 +274,7 @@ PResultado TConexaoFb::Consultar(TTransacaoFb& tra, const std::string& sql) {
             case SQL_TEXT: {
               std::string s(reinterpret_cast<const char*>(p), f.largura);
               // A CHAR(n) column arrives padded to n characters of up to 4 bytes each.
-              if (f.charset == kCharsetUtf8) s = texto::PrefixoUtf8(s, f.largura / 4);
+              if (f.charset == CharsetUtf8) s = texto::PrefixoUtf8(s, f.largura / 4);
               linha[i] = std::move(s);
               break;
             }
@@ -382,65 +304,6 @@ PResultado TConexaoFb::Consultar(TTransacaoFb& tra, const std::string& sql) {
     stmt->free(&st);  // releases the interface on success
     stmt.Soltar();
     return res;
-  });
-}
-
-// ---------------------------------------------------------------- prepared statement
-
-TComandoPreparado::TComandoPreparado(TConexaoFb& conexao, TTransacaoFb& tra, const std::string& sql) : tra_(tra) {
-  Proteger([&] {
-    TStatus st;
-    stmt_ = TReferenciaFb<IStatement>(conexao.Handle()->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()),
-                                                                sql.c_str(), kDialeto,
-                                                                IStatement::PREPARE_PREFETCH_METADATA));
-    TReferenciaFb<IMessageMetadata> original(stmt_->getInputMetadata(&st));
-    quantidade_ = original->getCount(&st);
-    TReferenciaFb<IMetadataBuilder> b(original->getBuilder(&st));
-    original.Liberar();
-    largura_ = 4000;
-    for (unsigned i = 0; i < quantidade_; ++i) {
-      b->setType(&st, i, SQL_VARYING);
-      b->setLength(&st, i, largura_);
-      b->setCharSet(&st, i, kCharsetUtf8);
-      b->setScale(&st, i, 0);
-    }
-    meta_ = TReferenciaFb<IMessageMetadata>(b->getMetadata(&st));
-    b.Liberar();
-    buffer_.assign(meta_->getMessageLength(&st), 0);
-    for (unsigned i = 0; i < quantidade_; ++i) {
-      offsets_.push_back(meta_->getOffset(&st, i));
-      nullOffsets_.push_back(meta_->getNullOffset(&st, i));
-    }
-  });
-}
-
-TComandoPreparado::~TComandoPreparado() {
-  meta_.Liberar();
-  if (!stmt_) return;
-  try {
-    TStatus st;
-    stmt_->free(&st);  // releases the interface on success; the owner releases it otherwise
-    stmt_.Soltar();
-  } catch (const FbException&) {
-  }
-}
-
-void TComandoPreparado::Executar(const std::vector<const std::string*>& valores) {
-  if (valores.size() != quantidade_) throw EBancoDados("Número de parâmetros incorreto");
-  for (unsigned i = 0; i < quantidade_; ++i) {
-    short nulo = valores[i] ? 0 : -1;
-    std::memcpy(&buffer_[nullOffsets_[i]], &nulo, sizeof nulo);
-    if (valores[i]) {
-      const std::string& v = *valores[i];
-      if (v.size() > largura_) throw EBancoDados("Parâmetro longo demais");
-      uint16_t len = static_cast<uint16_t>(v.size());
-      std::memcpy(&buffer_[offsets_[i]], &len, sizeof len);
-      std::memcpy(&buffer_[offsets_[i] + 2], v.data(), v.size());
-    }
-  }
-  Proteger([&] {
-    TStatus st;
-    stmt_->execute(&st, tra_.Handle(), meta_.Objeto(), buffer_.data(), nullptr, nullptr);
   });
 }
 

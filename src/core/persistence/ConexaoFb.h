@@ -1,12 +1,10 @@
 // Thin wrapper over the engine's object interface: one attachment, SQL text run
-// in a given transaction, SELECT results fetched whole into a TResultado, and a
-// prepared statement for bulk loading of delivered data.
+// in a given transaction and SELECT results fetched whole into a TResultado.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "persistence/ReferenciaFb.h"
 #include "persistence/Resultado.h"
@@ -14,8 +12,6 @@
 namespace Firebird {
 class IAttachment;
 class IMaster;
-class IStatement;
-class IMessageMetadata;
 }  // namespace Firebird
 
 namespace tuvo {
@@ -61,30 +57,6 @@ class TConexaoFb {
  private:
   explicit TConexaoFb(TReferenciaFb<Firebird::IAttachment> att);
   TReferenciaFb<Firebird::IAttachment> att_;
-};
-
-// A statement prepared once and run many times with text parameters, which the
-// engine converts to the column kinds ("2024-03-15" for a date, "12.5" for a
-// number). An empty optional is NULL.
-class TComandoPreparado {
- public:
-  TComandoPreparado(TConexaoFb& conexao, TTransacaoFb& tra, const std::string& sql);
-  ~TComandoPreparado();
-  TComandoPreparado(const TComandoPreparado&) = delete;
-  TComandoPreparado& operator=(const TComandoPreparado&) = delete;
-
-  unsigned QuantidadeParametros() const { return quantidade_; }
-  // One value per parameter; nullptr for NULL.
-  void Executar(const std::vector<const std::string*>& valores);
-
- private:
-  TTransacaoFb& tra_;
-  TReferenciaFb<Firebird::IStatement> stmt_;
-  TReferenciaFb<Firebird::IMessageMetadata> meta_;
-  unsigned quantidade_ = 0;
-  std::vector<unsigned char> buffer_;
-  std::vector<unsigned> offsets_, nullOffsets_;
-  unsigned largura_ = 0;
 };
 
 // The engine's master interface, after the engine environment was prepared.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "persistence/ComandoPreparado.h"
 #include "persistence/ConexaoFb.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/TransacaoFb.h"
