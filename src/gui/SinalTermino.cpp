@@ -16,7 +16,12 @@ namespace tuvo::gui {
 
 namespace {
 
-int canal[2] = {-1, -1};
+// The two ends of the pipe from the signal side to the event loop: the signal
+// thread and the handler write to `escrita` while the object that owns the pipe
+// opens and closes it from the main thread.
+std::atomic<int> escrita{-1};
+std::atomic<int> leitura{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "read from a signal handler");
 std::atomic<bool> recebido{false};
 std::once_flag preparado;
 std::atomic<bool> bloqueados{false};
@@ -31,8 +36,8 @@ sigset_t SinaisDeParada() {
 void Avisar() {
   recebido = true;
   const char c = 1;
-  if (canal[0] >= 0) {
-    [[maybe_unused]] const auto n = ::write(canal[0], &c, 1);
+  if (const int fd = escrita.load(); fd >= 0) {
+    [[maybe_unused]] const auto n = ::write(fd, &c, 1);
   }
 }
 
@@ -71,7 +76,10 @@ void TSinalTermino::Preparar() {
 }
 
 TSinalTermino::TSinalTermino(QObject* pai) : QObject(pai) {
+  int canal[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, canal) != 0) return;
+  leitura = canal[1];
+  escrita = canal[0];
   notificador_ = new QSocketNotifier(canal[1], QSocketNotifier::Read, this);
   connect(notificador_, &QSocketNotifier::activated, this, [this] { AoReceber(); });
   InstalarTratador();
@@ -94,9 +102,7 @@ TSinalTermino::~TSinalTermino() {
   struct sigaction padrao {};
   padrao.sa_handler = SIG_DFL;
   for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &padrao, nullptr);
-  int fds[2] = {canal[0], canal[1]};
-  canal[0] = canal[1] = -1;
-  for (int fd : fds)
+  for (int fd : {escrita.exchange(-1), leitura.exchange(-1)})
     if (fd >= 0) ::close(fd);
 }
 
@@ -105,7 +111,7 @@ void TSinalTermino::Esquecer() { recebido = false; }
 
 void TSinalTermino::AoReceber() {
   char c;
-  [[maybe_unused]] const auto n = ::read(canal[1], &c, 1);
+  [[maybe_unused]] const auto n = ::read(leitura.load(), &c, 1);
   // Modal windows first (message boxes, the wizard), then the main window;
   // each close runs that window's own closing.
   QApplication::closeAllWindows();

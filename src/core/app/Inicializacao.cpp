@@ -1,7 +1,5 @@
 #include "app/Inicializacao.h"
 
-#include <iostream>
-
 #include "app/Configuracao.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
@@ -23,11 +21,11 @@ bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
     auto linhas = TConfiguracao::LerLinhas(TPastaPrograma::ArquivoIni(pasta));
     if (!linhas) {
       const char* texto = "Arquivo MELQ.ini não existente.";
-      const char* titulo = "TUVO Eletrônica - Arquivo não encontrado";
       if (global::Mensageiro)
-        global::Mensageiro->CaixaSistema(texto, titulo, ui::IconeSistema::Erro);
-      else
-        std::cerr << titulo << ": " << texto << "\n";
+        global::Mensageiro->CaixaSistema(texto, "TUVO Eletrônica - Arquivo não encontrado", ui::IconeSistema::Erro);
+      else  // no shell to show it: the error log keeps it
+        TTratadorExcecao::GravarEntrada(pasta, texto, TPastaPrograma::ArquivoIni(pasta).string(),
+                                        "Arquivo não encontrado");
       return false;
     }
     const TConfiguracao config = TConfiguracao::Ler(*linhas);

@@ -11,8 +11,9 @@ namespace tuvo {
 class TInicializacao {
  public:
   // Opens the session on the program folder's database and reads MELQ.ini.
-  // A missing MELQ.ini shows "Arquivo MELQ.ini não existente." and answers false;
-  // any other failure goes to the global error handler and answers false.
+  // A missing MELQ.ini shows "Arquivo MELQ.ini não existente." through the
+  // message port (without one it becomes an entry of LogErro.log) and answers
+  // false; any other failure goes to the global error handler and answers false.
   static bool AbrirBancoDados(const std::filesystem::path& pasta);
 
   static void CarregarDataEditalProrata();

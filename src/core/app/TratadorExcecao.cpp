@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <typeinfo>
 
@@ -19,11 +18,10 @@ namespace tuvo {
 
 namespace {
 
+// Without a message port (a shell that has not installed one yet) the entry just
+// written to the error log is all there is.
 void Mostrar(const std::string& texto) {
-  if (global::Mensageiro)
-    global::Mensageiro->CaixaSistema(texto, ui::TituloAplicacao, ui::IconeSistema::Erro);
-  else
-    std::cerr << ui::TituloAplicacao << ": " << texto << "\n";
+  if (global::Mensageiro) global::Mensageiro->CaixaSistema(texto, ui::TituloAplicacao, ui::IconeSistema::Erro);
 }
 
 }  // namespace
@@ -31,7 +29,7 @@ void Mostrar(const std::string& texto) {
 std::string TTratadorExcecao::NomeTipo(const std::exception& erro) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(typeid(erro).name(), nullptr, nullptr, &status),
-                                             std::free);
+                                              std::free);
   return status == 0 && nome ? nome.get() : typeid(erro).name();
 }
 
@@ -50,8 +48,7 @@ void TTratadorExcecao::GravarEntrada(const std::filesystem::path& pasta, const s
     log << s << '\n';
     return static_cast<bool>(log);
   };
-  if (!linha("") || !linha(traco) ||
-      !linha("Data e Hora: " + datas::Formatar("dd/mm/yyyy hh:nn:ss", datas::Agora())) ||
+  if (!linha("") || !linha(traco) || !linha("Data e Hora: " + datas::Formatar("dd/mm/yyyy hh:nn:ss", datas::Agora())) ||
       !linha("Erro: " + textoUsuario) || !linha("Erro Técnico: " + mensagemTecnica) || !linha("Tipo de Erro: " + tipo))
     return;
   if (global::Janelas) {

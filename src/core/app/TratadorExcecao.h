@@ -1,6 +1,7 @@
 // The global error handler: every error that no screen handles ends here. It
 // appends an entry to "LogErro.log" in the program folder and shows the user a
-// plain message box; it never ends the process.
+// plain message box through the message port (the shells install theirs before
+// anything can fail; without one the log entry is all); it never ends the process.
 #pragma once
 
 #include <exception>

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "persistence/ComandoPreparado.h"
 #include "persistence/ConexaoFb.h"
 #include "persistence/TransacaoFb.h"
 

@@ -8,6 +8,7 @@
 #include "calculation/EntradaCalculo.h"
 #include "domain/Rescisao.h"
 #include "domain/Vinculo.h"
+#include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -222,6 +223,8 @@ double TComplementoSaldo::Depositar(const TChaveVinculo& chave, int ano, int mes
       }
     }
     return d;
+  } catch (const EBancoDados&) {
+    throw;  // a failing database is not a deposit that cannot be computed
   } catch (const std::exception&) {
     return -1;
   }
@@ -237,7 +240,7 @@ double TComplementoSaldo::CalcularDeposito() {
 
 bool TComplementoSaldo::Incluir() {
   CodigoErro.clear();
-  Deposito = CalcularDeposito();
+  if (!ProtegerBanco([&] { Deposito = CalcularDeposito(); })) return false;
   if (Deposito < 0) {
     CodigoErro = "0372";
     return false;
@@ -320,9 +323,14 @@ bool TComplementoSaldo::RecalcularComplementos(const TFiltroComplementos& filtro
     const int ano = r->Campo("AA_COMPETENCIA").AsInteger();
     const int mes = r->Campo("MM_COMPETENCIA").AsInteger();
     const double remuneracao = r->Campo("VR_REMUNERACAO").AsFloat();
-    const double deposito = Depositar(c, ano, mes, remuneracao, r->Campo("DT_OPCAO").AsDateTime());
+    double deposito = -1;
+    if (!ProtegerBanco([&] { deposito = Depositar(c, ano, mes, remuneracao, r->Campo("DT_OPCAO").AsDateTime()); })) {
+      tudo = false;
+      continue;
+    }
     if (deposito < 0) {
-      CodigoErro = "0372";
+      // A database error met earlier stays the code: it is the one the caller must act on.
+      if (CodigoErro != CodigoErroBanco) CodigoErro = "0372";
       tudo = false;
       continue;
     }

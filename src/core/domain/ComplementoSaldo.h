@@ -59,11 +59,13 @@ class TComplementoSaldo : public TNegocio {
 
   // The deposit of the complement in the fields (competence, remuneration, the
   // link's category and option date), JAM included; -1 when it cannot be
-  // computed.
+  // computed. A database error (reading the aliquots or the JAM index) is raised
+  // as EBancoDados: it is no reason to call the deposit impossible.
   double CalcularDeposito();
 
   // Computes the deposit and inserts the row: "0372" and nothing written when the
-  // deposit is negative; "0144" and false on a database error.
+  // deposit is negative; "0144" and false on a database error, while computing
+  // the deposit too.
   bool Incluir();
   // VR_DEPOSITO_CMPLO_SALDO of the link's rescission row := the sum of its
   // complements' deposits (NULL when it has none). "0144" and the error raised
@@ -81,7 +83,8 @@ class TComplementoSaldo : public TNegocio {
   // Recomputes the deposit of every complement of the links in movement state 0
   // or 1 within the filter and stores remuneration and deposit. A complement
   // whose deposit cannot be computed keeps its row ("0372"); a database error on
-  // one row sets "0144"; the walk goes on. True when every row was stored.
+  // one row, computing or storing its deposit, sets "0144", which a later "0372"
+  // does not replace; the walk goes on. True when every row was stored.
   bool RecalcularComplementos(const TFiltroComplementos& filtro);
 
   // Rules; each clears CodigoErro first.
@@ -118,7 +121,8 @@ class TComplementoSaldo : public TNegocio {
 
   void LimparCampos();
   double Aliquota(int categoria, int ano, int mes);
-  // The deposit for explicit inputs (the fields' or a row's).
+  // The deposit for explicit inputs (the fields' or a row's); -1 when it cannot
+  // be computed, EBancoDados on a database error.
   double Depositar(const TChaveVinculo& chave, int ano, int mes, double remuneracao, TDataHora dataOpcao);
   TCalculo& Calculo();
   std::string CondicaoComplemento() const;

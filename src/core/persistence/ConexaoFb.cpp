@@ -5,10 +5,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "base/Texto.h"
 #include "persistence/AmbienteMotor.h"
 #include "persistence/EBancoDados.h"
+#include "persistence/ReferenciaFb.h"
+#include "persistence/StatusFb.h"
 #include "persistence/TransacaoFb.h"
 
 using namespace Firebird;
@@ -17,43 +21,12 @@ namespace tuvo {
 
 namespace {
 
-constexpr unsigned kDialeto = 3;
-constexpr unsigned kCharsetUtf8 = 4;
 // Day 0 of the program's count (30/12/1899) in the engine's count (from 17/11/1858).
 constexpr int kDeslocamentoData = 15018;
 
-class TStatus {
- public:
-  TStatus() : st_(MestreFb()->getStatus()), w_(st_) {}
-  ~TStatus() { st_->dispose(); }
-  ThrowStatusWrapper* operator&() { return &w_; }
-
- private:
-  IStatus* st_;
-  ThrowStatusWrapper w_;
-};
-
-[[noreturn]] void Relancar(const FbException& e) {
-  char buf[2048];
-  MestreFb()->getUtilInterface()->formatStatus(buf, sizeof buf, e.getStatus());
-  const ISC_STATUS* v = e.getStatus()->getErrors();
-  int sqlcode = static_cast<int>(isc_sqlcode(v));
-  long gds = (v && v[0] == isc_arg_gds) ? static_cast<long>(v[1]) : 0;
-  throw EBancoDados(buf, sqlcode, gds);
-}
-
-template <typename F>
-auto Proteger(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const FbException& e) {
-    Relancar(e);
-  }
-}
-
 std::vector<unsigned char> Dpb(const TParametrosConexao& p, bool criar) {
-  TStatus st;
-  IXpbBuilder* dpb = MestreFb()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+  TStatusFb st;
+  TReferenciaFb<IXpbBuilder> dpb(MestreFb()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
   dpb->insertString(&st, isc_dpb_user_name, p.usuario.c_str());
   dpb->insertString(&st, isc_dpb_password, p.senha.c_str());
   dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
@@ -63,9 +36,7 @@ std::vector<unsigned char> Dpb(const TParametrosConexao& p, bool criar) {
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
   }
   const unsigned char* b = dpb->getBuffer(&st);
-  std::vector<unsigned char> r(b, b + dpb->getBufferLength(&st));
-  dpb->dispose();
-  return r;
+  return std::vector<unsigned char>(b, b + dpb->getBufferLength(&st));
 }
 
 TipoColuna TipoDe(unsigned tipo, int escala, unsigned subtipo) {
@@ -98,8 +69,8 @@ double Escalar(int64_t v, int escala) {
 }
 
 std::string LerBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
-  TStatus st;
-  IBlob* blob = att->openBlob(&st, tra, &id, 0, nullptr);
+  TStatusFb st;
+  TReferenciaFb<IBlob> blob(att->openBlob(&st, tra, &id, 0, nullptr));
   std::string r;
   char buf[16384];
   for (;;) {
@@ -112,6 +83,7 @@ std::string LerBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
     }
   }
   blob->close(&st);
+  blob.Soltar();
   return r;
 }
 
@@ -127,64 +99,7 @@ IMaster* MestreFb() {
   return mestre;
 }
 
-// ---------------------------------------------------------------- transaction
-
-TTransacaoFb::~TTransacaoFb() {
-  if (tra_) {
-    try {
-      Desfazer();
-    } catch (...) {
-    }
-  }
-}
-
-void TTransacaoFb::Iniciar() {
-  if (tra_) return;
-  Proteger([&] {
-    TStatus st;
-    IXpbBuilder* tpb = MestreFb()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-    tpb->insertTag(&st, isc_tpb_write);
-    tpb->insertTag(&st, isc_tpb_concurrency);
-    tpb->insertTag(&st, isc_tpb_wait);
-    // Another copy of the program may hold a row: wait a while, then report it.
-    tpb->insertInt(&st, isc_tpb_lock_timeout, 30);
-    try {
-      tra_ = conexao_.Handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-    } catch (...) {
-      tpb->dispose();
-      throw;
-    }
-    tpb->dispose();
-  });
-}
-
-void TTransacaoFb::Confirmar() {
-  if (!tra_) return;
-  Proteger([&] {
-    TStatus st;
-    tra_->commit(&st);  // releases the interface on success
-    tra_ = nullptr;
-  });
-}
-
-void TTransacaoFb::Desfazer() {
-  if (!tra_) return;
-  ITransaction* t = tra_;
-  Proteger([&] {
-    TStatus st;
-    try {
-      t->rollback(&st);
-      tra_ = nullptr;
-    } catch (const FbException&) {
-      // The connection may be gone: drop the handle so the session is not stuck.
-      t->release();
-      tra_ = nullptr;
-      throw;
-    }
-  });
-}
-
-// ---------------------------------------------------------------- connection
+TConexaoFb::TConexaoFb(TReferenciaFb<IAttachment> att) : att_(std::move(att)) {}
 
 TConexaoFb::~TConexaoFb() {
   try {
@@ -194,55 +109,43 @@ TConexaoFb::~TConexaoFb() {
 }
 
 std::unique_ptr<TConexaoFb> TConexaoFb::Anexar(const TParametrosConexao& p) {
-  return Proteger([&] {
-    TStatus st;
-    IProvider* prov = MestreFb()->getDispatcher();
-    auto dpb = Dpb(p, false);
-    IAttachment* att = nullptr;
-    try {
-      att = prov->attachDatabase(&st, p.caminho.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
-    } catch (...) {
-      prov->release();
-      throw;
-    }
-    prov->release();
-    return std::unique_ptr<TConexaoFb>(new TConexaoFb(att));
+  return ProtegerFb([&] {
+    TStatusFb st;
+    const auto dpb = Dpb(p, false);
+    TReferenciaFb<IProvider> prov(MestreFb()->getDispatcher());
+    TReferenciaFb<IAttachment> att(
+        prov->attachDatabase(&st, p.caminho.c_str(), static_cast<unsigned>(dpb.size()), dpb.data()));
+    return std::unique_ptr<TConexaoFb>(new TConexaoFb(std::move(att)));
   });
 }
 
 std::unique_ptr<TConexaoFb> TConexaoFb::Criar(const TParametrosConexao& p) {
-  return Proteger([&] {
-    TStatus st;
-    IProvider* prov = MestreFb()->getDispatcher();
-    auto dpb = Dpb(p, true);
-    IAttachment* att = nullptr;
-    try {
-      att = prov->createDatabase(&st, p.caminho.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
-    } catch (...) {
-      prov->release();
-      throw;
-    }
-    prov->release();
-    return std::unique_ptr<TConexaoFb>(new TConexaoFb(att));
+  return ProtegerFb([&] {
+    TStatusFb st;
+    const auto dpb = Dpb(p, true);
+    TReferenciaFb<IProvider> prov(MestreFb()->getDispatcher());
+    TReferenciaFb<IAttachment> att(
+        prov->createDatabase(&st, p.caminho.c_str(), static_cast<unsigned>(dpb.size()), dpb.data()));
+    return std::unique_ptr<TConexaoFb>(new TConexaoFb(std::move(att)));
   });
 }
 
 void TConexaoFb::Desanexar() {
   if (!att_) return;
-  IAttachment* a = att_;
-  att_ = nullptr;
+  // A failed detach (the connection already broken) releases the handle all the same.
+  TReferenciaFb<IAttachment> a = std::move(att_);
   try {
-    TStatus st;
-    a->detach(&st);
+    TStatusFb st;
+    a->detach(&st);  // releases the interface on success
+    a.Soltar();
   } catch (const FbException&) {
-    a->release();
   }
 }
 
 void TConexaoFb::Cancelar() {
   if (!att_) return;
   try {
-    TStatus st;
+    TStatusFb st;
     att_->cancelOperation(&st, fb_cancel_raise);
   } catch (const FbException&) {
     // nothing running
@@ -251,222 +154,156 @@ void TConexaoFb::Cancelar() {
 
 int64_t TConexaoFb::Executar(TTransacaoFb& tra, const std::string& sql) {
   if (!att_) throw EBancoDados("Banco de dados não conectado");
-  return Proteger([&]() -> int64_t {
-    TStatus st;
-    IStatement* stmt = att_->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(), kDialeto,
-                                     IStatement::PREPARE_PREFETCH_NONE);
+  return ProtegerFb([&]() -> int64_t {
+    TStatusFb st;
+    TReferenciaFb<IStatement> stmt(att_->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(),
+                                                 DialetoSql, IStatement::PREPARE_PREFETCH_NONE));
     int64_t linhas = -1;
-    try {
-      stmt->execute(&st, tra.Handle(), nullptr, nullptr, nullptr, nullptr);
-      unsigned tipo = stmt->getType(&st);
-      if (tipo == isc_info_sql_stmt_insert || tipo == isc_info_sql_stmt_update ||
-          tipo == isc_info_sql_stmt_delete || tipo == isc_info_sql_stmt_exec_procedure)
-        linhas = static_cast<int64_t>(stmt->getAffectedRecords(&st));
-    } catch (...) {
-      stmt->release();
-      throw;
-    }
-    stmt->free(&st);
+    stmt->execute(&st, tra.Handle(), nullptr, nullptr, nullptr, nullptr);
+    const unsigned tipo = stmt->getType(&st);
+    if (tipo == isc_info_sql_stmt_insert || tipo == isc_info_sql_stmt_update || tipo == isc_info_sql_stmt_delete ||
+        tipo == isc_info_sql_stmt_exec_procedure)
+      linhas = static_cast<int64_t>(stmt->getAffectedRecords(&st));
+    stmt->free(&st);  // releases the interface on success
+    stmt.Soltar();
     return linhas;
   });
 }
 
 PResultado TConexaoFb::Consultar(TTransacaoFb& tra, const std::string& sql) {
   if (!att_) throw EBancoDados("Banco de dados não conectado");
-  return Proteger([&]() -> PResultado {
-    TStatus st;
-    IStatement* stmt = att_->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(), kDialeto,
-                                     IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* meta = nullptr;
-    IResultSet* cursor = nullptr;
-    auto liberar = [&] {
-      if (cursor) cursor->release();
-      if (meta) meta->release();
-      stmt->release();
+  return ProtegerFb([&]() -> PResultado {
+    TStatusFb st;
+    TReferenciaFb<IStatement> stmt(att_->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(),
+                                                 DialetoSql, IStatement::PREPARE_PREFETCH_METADATA));
+    TReferenciaFb<IMessageMetadata> meta(stmt->getOutputMetadata(&st));
+    const unsigned n = meta->getCount(&st);
+    std::vector<TColuna> colunas(n);
+    struct Info {
+      unsigned tipo, offset, nullOffset, largura, charset, subtipo;
+      int escala;
     };
-    try {
-      meta = stmt->getOutputMetadata(&st);
-      const unsigned n = meta->getCount(&st);
-      std::vector<TColuna> colunas(n);
-      struct Info {
-        unsigned tipo, offset, nullOffset, largura, charset, subtipo;
-        int escala;
-      };
-      std::vector<Info> info(n);
-      for (unsigned i = 0; i < n; ++i) {
-        Info& f = info[i];
-        f.tipo = meta->getType(&st, i);
-        f.offset = meta->getOffset(&st, i);
-        f.nullOffset = meta->getNullOffset(&st, i);
-        f.largura = meta->getLength(&st, i);
-        f.charset = meta->getCharSet(&st, i);
-        f.subtipo = static_cast<unsigned>(meta->getSubType(&st, i));
-        f.escala = meta->getScale(&st, i);
-        const char* alias = meta->getAlias(&st, i);
-        colunas[i].nome = alias && *alias ? alias : meta->getField(&st, i);
-        colunas[i].tipo = TipoDe(f.tipo, f.escala, f.subtipo);
-        colunas[i].escala = -f.escala;
-      }
-      auto res = std::make_unique<TResultado>(colunas);
-      std::vector<unsigned char> buf(meta->getMessageLength(&st));
-      if (stmt->getType(&st) == isc_info_sql_stmt_select || n > 0) {
-        cursor = stmt->openCursor(&st, tra.Handle(), nullptr, nullptr, meta, 0);
-        while (cursor->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
-          std::vector<TValor> linha(n);
-          for (unsigned i = 0; i < n; ++i) {
-            const Info& f = info[i];
-            if (*reinterpret_cast<const short*>(&buf[f.nullOffset])) continue;
-            const unsigned char* p = &buf[f.offset];
-            switch (f.tipo) {
-              case SQL_SHORT: {
-                int16_t v;
-                std::memcpy(&v, p, sizeof v);
-                if (f.escala < 0) linha[i] = Escalar(v, f.escala); else linha[i] = static_cast<int64_t>(v);
-                break;
-              }
-              case SQL_LONG: {
-                int32_t v;
-                std::memcpy(&v, p, sizeof v);
-                if (f.escala < 0) linha[i] = Escalar(v, f.escala); else linha[i] = static_cast<int64_t>(v);
-                break;
-              }
-              case SQL_INT64: {
-                int64_t v;
-                std::memcpy(&v, p, sizeof v);
-                if (f.escala < 0) linha[i] = Escalar(v, f.escala); else linha[i] = v;
-                break;
-              }
-              case SQL_FLOAT: {
-                float v;
-                std::memcpy(&v, p, sizeof v);
-                linha[i] = static_cast<double>(v);
-                break;
-              }
-              case SQL_DOUBLE:
-              case SQL_D_FLOAT: {
-                double v;
-                std::memcpy(&v, p, sizeof v);
-                linha[i] = v;
-                break;
-              }
-              case SQL_TYPE_DATE: {
-                ISC_DATE v;
-                std::memcpy(&v, p, sizeof v);
-                linha[i] = static_cast<double>(v - kDeslocamentoData);
-                break;
-              }
-              case SQL_TIMESTAMP: {
-                ISC_TIMESTAMP v;
-                std::memcpy(&v, p, sizeof v);
-                linha[i] = static_cast<double>(v.timestamp_date - kDeslocamentoData) +
-                           static_cast<double>(v.timestamp_time) / (86400.0 * ISC_TIME_SECONDS_PRECISION);
-                break;
-              }
-              case SQL_TYPE_TIME: {
-                ISC_TIME v;
-                std::memcpy(&v, p, sizeof v);
-                linha[i] = static_cast<double>(v) / (86400.0 * ISC_TIME_SECONDS_PRECISION);
-                break;
-              }
-              case SQL_BOOLEAN:
-                linha[i] = static_cast<int64_t>(*p != 0);
-                break;
-              case SQL_TEXT: {
-                std::string s(reinterpret_cast<const char*>(p), f.largura);
-                // A CHAR(n) column arrives padded to n characters of up to 4 bytes each.
-                if (f.charset == kCharsetUtf8) s = texto::PrefixoUtf8(s, f.largura / 4);
-                linha[i] = std::move(s);
-                break;
-              }
-              case SQL_VARYING: {
-                uint16_t len;
-                std::memcpy(&len, p, sizeof len);
-                linha[i] = std::string(reinterpret_cast<const char*>(p + 2), len);
-                break;
-              }
-              case SQL_BLOB: {
-                ISC_QUAD id;
-                std::memcpy(&id, p, sizeof id);
-                linha[i] = LerBlob(att_, tra.Handle(), id);
-                break;
-              }
-              default:
-                throw EBancoDados("Tipo de coluna não suportado: " + colunas[i].nome);
+    std::vector<Info> info(n);
+    for (unsigned i = 0; i < n; ++i) {
+      Info& f = info[i];
+      f.tipo = meta->getType(&st, i);
+      f.offset = meta->getOffset(&st, i);
+      f.nullOffset = meta->getNullOffset(&st, i);
+      f.largura = meta->getLength(&st, i);
+      f.charset = meta->getCharSet(&st, i);
+      f.subtipo = static_cast<unsigned>(meta->getSubType(&st, i));
+      f.escala = meta->getScale(&st, i);
+      const char* alias = meta->getAlias(&st, i);
+      colunas[i].nome = alias && *alias ? alias : meta->getField(&st, i);
+      colunas[i].tipo = TipoDe(f.tipo, f.escala, f.subtipo);
+      colunas[i].escala = -f.escala;
+    }
+    auto res = std::make_unique<TResultado>(colunas);
+    std::vector<unsigned char> buf(meta->getMessageLength(&st));
+    if (stmt->getType(&st) == isc_info_sql_stmt_select || n > 0) {
+      TReferenciaFb<IResultSet> cursor(stmt->openCursor(&st, tra.Handle(), nullptr, nullptr, meta.Objeto(), 0));
+      while (cursor->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
+        std::vector<TValor> linha(n);
+        for (unsigned i = 0; i < n; ++i) {
+          const Info& f = info[i];
+          if (*reinterpret_cast<const short*>(&buf[f.nullOffset])) continue;
+          const unsigned char* p = &buf[f.offset];
+          switch (f.tipo) {
+            case SQL_SHORT: {
+              int16_t v;
+              std::memcpy(&v, p, sizeof v);
+              if (f.escala < 0)
+                linha[i] = Escalar(v, f.escala);
+              else
+                linha[i] = static_cast<int64_t>(v);
+              break;
             }
+            case SQL_LONG: {
+              int32_t v;
+              std::memcpy(&v, p, sizeof v);
+              if (f.escala < 0)
+                linha[i] = Escalar(v, f.escala);
+              else
+                linha[i] = static_cast<int64_t>(v);
+              break;
+            }
+            case SQL_INT64: {
+              int64_t v;
+              std::memcpy(&v, p, sizeof v);
+              if (f.escala < 0)
+                linha[i] = Escalar(v, f.escala);
+              else
+                linha[i] = v;
+              break;
+            }
+            case SQL_FLOAT: {
+              float v;
+              std::memcpy(&v, p, sizeof v);
+              linha[i] = static_cast<double>(v);
+              break;
+            }
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT: {
+              double v;
+              std::memcpy(&v, p, sizeof v);
+              linha[i] = v;
+              break;
+            }
+            case SQL_TYPE_DATE: {
+              ISC_DATE v;
+              std::memcpy(&v, p, sizeof v);
+              linha[i] = static_cast<double>(v - kDeslocamentoData);
+              break;
+            }
+            case SQL_TIMESTAMP: {
+              ISC_TIMESTAMP v;
+              std::memcpy(&v, p, sizeof v);
+              linha[i] = static_cast<double>(v.timestamp_date - kDeslocamentoData) +
+                         static_cast<double>(v.timestamp_time) / (86400.0 * ISC_TIME_SECONDS_PRECISION);
+              break;
+            }
+            case SQL_TYPE_TIME: {
+              ISC_TIME v;
+              std::memcpy(&v, p, sizeof v);
+              linha[i] = static_cast<double>(v) / (86400.0 * ISC_TIME_SECONDS_PRECISION);
+              break;
+            }
+            case SQL_BOOLEAN:
+              linha[i] = static_cast<int64_t>(*p != 0);
+              break;
+            case SQL_TEXT: {
+              std::string s(reinterpret_cast<const char*>(p), f.largura);
+              // A CHAR(n) column arrives padded to n characters of up to 4 bytes each.
+              if (f.charset == CharsetUtf8) s = texto::PrefixoUtf8(s, f.largura / 4);
+              linha[i] = std::move(s);
+              break;
+            }
+            case SQL_VARYING: {
+              uint16_t len;
+              std::memcpy(&len, p, sizeof len);
+              linha[i] = std::string(reinterpret_cast<const char*>(p + 2), len);
+              break;
+            }
+            case SQL_BLOB: {
+              ISC_QUAD id;
+              std::memcpy(&id, p, sizeof id);
+              linha[i] = LerBlob(att_.Objeto(), tra.Handle(), id);
+              break;
+            }
+            default:
+              throw EBancoDados("Tipo de coluna não suportado: " + colunas[i].nome);
           }
-          res->AcrescentarLinha(std::move(linha));
         }
-        cursor->close(&st);
-        cursor = nullptr;
+        res->AcrescentarLinha(std::move(linha));
       }
-      res->Primeiro();
-      meta->release();
-      meta = nullptr;
-      stmt->free(&st);
-      return res;
-    } catch (...) {
-      liberar();
-      throw;
+      cursor->close(&st);  // releases the interface on success
+      cursor.Soltar();
     }
-  });
-}
-
-// ---------------------------------------------------------------- prepared statement
-
-TComandoPreparado::TComandoPreparado(TConexaoFb& conexao, TTransacaoFb& tra, const std::string& sql) : tra_(tra) {
-  Proteger([&] {
-    TStatus st;
-    stmt_ = conexao.Handle()->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(), kDialeto,
-                                      IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* original = stmt_->getInputMetadata(&st);
-    quantidade_ = original->getCount(&st);
-    IMetadataBuilder* b = original->getBuilder(&st);
-    original->release();
-    largura_ = 4000;
-    for (unsigned i = 0; i < quantidade_; ++i) {
-      b->setType(&st, i, SQL_VARYING);
-      b->setLength(&st, i, largura_);
-      b->setCharSet(&st, i, kCharsetUtf8);
-      b->setScale(&st, i, 0);
-    }
-    meta_ = b->getMetadata(&st);
-    b->release();
-    buffer_.assign(meta_->getMessageLength(&st), 0);
-    for (unsigned i = 0; i < quantidade_; ++i) {
-      offsets_.push_back(meta_->getOffset(&st, i));
-      nullOffsets_.push_back(meta_->getNullOffset(&st, i));
-    }
-  });
-}
-
-TComandoPreparado::~TComandoPreparado() {
-  if (meta_) meta_->release();
-  if (stmt_) {
-    try {
-      TStatus st;
-      stmt_->free(&st);
-    } catch (const FbException&) {
-      stmt_->release();
-    }
-  }
-}
-
-void TComandoPreparado::Executar(const std::vector<const std::string*>& valores) {
-  if (valores.size() != quantidade_) throw EBancoDados("Número de parâmetros incorreto");
-  for (unsigned i = 0; i < quantidade_; ++i) {
-    short nulo = valores[i] ? 0 : -1;
-    std::memcpy(&buffer_[nullOffsets_[i]], &nulo, sizeof nulo);
-    if (valores[i]) {
-      const std::string& v = *valores[i];
-      if (v.size() > largura_) throw EBancoDados("Parâmetro longo demais");
-      uint16_t len = static_cast<uint16_t>(v.size());
-      std::memcpy(&buffer_[offsets_[i]], &len, sizeof len);
-      std::memcpy(&buffer_[offsets_[i] + 2], v.data(), v.size());
-    }
-  }
-  Proteger([&] {
-    TStatus st;
-    stmt_->execute(&st, tra_.Handle(), meta_, buffer_.data(), nullptr, nullptr);
+    res->Primeiro();
+    meta.Liberar();
+    stmt->free(&st);  // releases the interface on success
+    stmt.Soltar();
+    return res;
   });
 }
 

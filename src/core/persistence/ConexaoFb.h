@@ -1,20 +1,17 @@
 // Thin wrapper over the engine's object interface: one attachment, SQL text run
-// in a given transaction, SELECT results fetched whole into a TResultado, and a
-// prepared statement for bulk loading of delivered data.
+// in a given transaction and SELECT results fetched whole into a TResultado.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "persistence/ReferenciaFb.h"
 #include "persistence/Resultado.h"
 
 namespace Firebird {
 class IAttachment;
 class IMaster;
-class IStatement;
-class IMessageMetadata;
 }  // namespace Firebird
 
 namespace tuvo {
@@ -53,37 +50,13 @@ class TConexaoFb {
   void Cancelar();
 
   void Desanexar();
-  bool Anexada() const { return att_ != nullptr; }
+  bool Anexada() const { return static_cast<bool>(att_); }
 
-  Firebird::IAttachment* Handle() const { return att_; }
-
- private:
-  explicit TConexaoFb(Firebird::IAttachment* att) : att_(att) {}
-  Firebird::IAttachment* att_ = nullptr;
-};
-
-// A statement prepared once and run many times with text parameters, which the
-// engine converts to the column kinds ("2024-03-15" for a date, "12.5" for a
-// number). An empty optional is NULL.
-class TComandoPreparado {
- public:
-  TComandoPreparado(TConexaoFb& conexao, TTransacaoFb& tra, const std::string& sql);
-  ~TComandoPreparado();
-  TComandoPreparado(const TComandoPreparado&) = delete;
-  TComandoPreparado& operator=(const TComandoPreparado&) = delete;
-
-  unsigned QuantidadeParametros() const { return quantidade_; }
-  // One value per parameter; nullptr for NULL.
-  void Executar(const std::vector<const std::string*>& valores);
+  Firebird::IAttachment* Handle() const { return att_.Objeto(); }
 
  private:
-  TTransacaoFb& tra_;
-  Firebird::IStatement* stmt_ = nullptr;
-  Firebird::IMessageMetadata* meta_ = nullptr;
-  unsigned quantidade_ = 0;
-  std::vector<unsigned char> buffer_;
-  std::vector<unsigned> offsets_, nullOffsets_;
-  unsigned largura_ = 0;
+  explicit TConexaoFb(TReferenciaFb<Firebird::IAttachment> att);
+  TReferenciaFb<Firebird::IAttachment> att_;
 };
 
 // The engine's master interface, after the engine environment was prepared.

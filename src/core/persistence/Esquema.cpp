@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "base/Texto.h"
+#include "persistence/ComandoPreparado.h"
 #include "persistence/ConexaoFb.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/TransacaoFb.h"

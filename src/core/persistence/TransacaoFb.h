@@ -1,6 +1,8 @@
 // A transaction of the engine on one connection: start, commit, roll back.
 #pragma once
 
+#include "persistence/ReferenciaFb.h"
+
 namespace Firebird {
 class ITransaction;
 }
@@ -11,22 +13,22 @@ class TConexaoFb;
 
 class TTransacaoFb {
  public:
-  explicit TTransacaoFb(TConexaoFb& conexao) : conexao_(conexao) {}
+  explicit TTransacaoFb(TConexaoFb& conexao);
   ~TTransacaoFb();  // rolls back when still active
   TTransacaoFb(const TTransacaoFb&) = delete;
   TTransacaoFb& operator=(const TTransacaoFb&) = delete;
 
-  bool Ativa() const { return tra_ != nullptr; }
+  bool Ativa() const { return static_cast<bool>(tra_); }
   void Iniciar();
   void Confirmar();
   void Desfazer();
 
-  Firebird::ITransaction* Handle() const { return tra_; }
+  Firebird::ITransaction* Handle() const { return tra_.Objeto(); }
   TConexaoFb& Conexao() const { return conexao_; }
 
  private:
   TConexaoFb& conexao_;
-  Firebird::ITransaction* tra_ = nullptr;
+  TReferenciaFb<Firebird::ITransaction> tra_;
 };
 
 }  // namespace tuvo

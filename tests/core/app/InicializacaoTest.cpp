@@ -1,8 +1,6 @@
 // Start-up without windows: opening the database from MELQ.ini, the global error
 // handler's log entry, the working folders, the first-run decision and two
 // processes on one program folder.
-#include "app/Inicializacao.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <sstream>
 
 #include "app/Global.h"
+#include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
@@ -77,14 +76,36 @@ TEST_F(InicializacaoTest, MissingIniShowsItsBoxWritesNoLogAndFails) {
   EXPECT_FALSE(global::Sessao);
 }
 
+// A shell that has not installed its message port yet: nothing goes to the
+// standard streams, the texts are kept in the program folder's error log.
+TEST_F(InicializacaoTest, WithoutAMessagePortTheTextsGoToTheErrorLog) {
+  global::Mensageiro = nullptr;
+  const auto pasta = teste::PastaPrograma(teste::NomeTesteAtual(), std::nullopt);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(TInicializacao::AbrirBancoDados(pasta));
+  EXPECT_EQ(TTratadorExcecao::TratarExcecao(EBancoDados("Table unknown")),
+            "Ocorreu um erro ao tentar acessar o banco de dados.");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const auto log = Ler(pasta / "LogErro.log");
+  EXPECT_NE(log.find("Erro: Arquivo MELQ.ini não existente.\nErro Técnico: " + (pasta / "MELQ.ini").string() + "\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Erro: Ocorreu um erro ao tentar acessar o banco de dados.\nErro Técnico: Table unknown\n"),
+            std::string::npos)
+      << log;
+}
+
 TEST_F(InicializacaoTest, EmptyIniOpensWithDefaultsAndLoadsDates) {
   const auto pasta = teste::PastaPrograma(teste::NomeTesteAtual(), "");
   {
-    teste::TBancoTeste::ExecutarNoArquivo(pasta / "BD" / "TUVO.FDB", {
-        "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
-        "VALUES (1, 191, '2024-03-15')",
-        "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) "
-        "VALUES ('2024-03-01', '2024-03-11')"});
+    teste::TBancoTeste::ExecutarNoArquivo(
+        pasta / "BD" / "TUVO.FDB",
+        {"INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+         "VALUES (1, 191, '2024-03-15')",
+         "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) "
+         "VALUES ('2024-03-01', '2024-03-11')"});
   }
   global::GravaArquivo = "x";
   ASSERT_TRUE(TInicializacao::AbrirBancoDados(pasta));
@@ -213,8 +234,8 @@ TEST_F(InicializacaoTest, TwoProcessesShareTheDatabase) {
   auto r = global::Sessao->AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG02_EMPRESA");
   EXPECT_EQ(r->Campo("N").AsInteger(), 2);
   // And the other way round, with both running: the child reads what this one wrote.
-  const std::string leitura = std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() +
-                              "' sql \"SELECT COUNT(*) AS N FROM ZQMTBG02_EMPRESA\"";
+  const std::string leitura =
+      std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() + "' sql \"SELECT COUNT(*) AS N FROM ZQMTBG02_EMPRESA\"";
   FILE* p = popen(leitura.c_str(), "r");
   ASSERT_NE(p, nullptr);
   char buf[256] = {};

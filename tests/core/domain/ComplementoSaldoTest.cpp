@@ -355,4 +355,48 @@ TEST_F(ComplementoBanco, RecalculoSeguePeloRestoQuandoUmDepositoFalha) {
   EXPECT_EQ(Depositos(a2), "100.00");
 }
 
+// A database that fails while a deposit is computed gives "0144", never the
+// "0372" of a deposit that cannot be computed: not when inserting, and not when
+// recomputing, whatever the order of the rows (complements of A1 and B1 with a
+// month that has no deposit, A2's in between).
+struct CasoFalhaBanco {
+  const char* nome;
+  const char* comando;  // what breaks the database
+};
+
+class ComplementoFalhaBanco : public ComplementoBanco, public ::testing::WithParamInterface<CasoFalhaBanco> {};
+
+TEST_P(ComplementoFalhaBanco, DaErroDeBancoENaoDeIndice) {
+  Incluir(a1, 1, 2023, 1, 1000);
+  Incluir(a2, 1, 2023, 2, 1000);
+  Incluir(b1, 1, 2023, 1, 1000);
+  db.Executar("UPDATE ZQMTBG07_COMPLEMENTO_SALDO SET MM_COMPETENCIA = 13 WHERE " + a1.Condicao());
+  db.Executar("UPDATE ZQMTBG07_COMPLEMENTO_SALDO SET MM_COMPETENCIA = 13 WHERE " + b1.Condicao());
+  db.Executar("UPDATE ZQMTBG07_COMPLEMENTO_SALDO SET VR_DEPOSITO = 1");
+  db.Executar(GetParam().comando);
+
+  TComplementoSaldo c(db.Sessao());
+  c.DataEdital = kEdital;
+  c.DefinirChave(a2);
+  c.NumeroComplemento = "2";
+  c.AnoCompetencia = "2023";
+  c.MesCompetencia = "01";
+  c.Remuneracao = 1000;
+  EXPECT_FALSE(c.Incluir());
+  EXPECT_EQ(c.CodigoErro, "0144");
+  EXPECT_EQ(db.Contar("ZQMTBG07_COMPLEMENTO_SALDO WHERE NU_COMPLEMENTO = 2"), 0);
+
+  TComplementoSaldo recalculo(db.Sessao());
+  recalculo.DataEdital = kEdital;
+  EXPECT_FALSE(recalculo.RecalcularComplementos(TFiltroComplementos::Todos()));
+  EXPECT_EQ(recalculo.CodigoErro, "0144");
+  EXPECT_EQ(Depositos(a2), "1.00");
+  EXPECT_EQ(db.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ComplementoFalhaBanco,
+                         ::testing::Values(CasoFalhaBanco{"aliquotas", "DROP TABLE ZQMTBT14_ALIQUOTA_CALCULO_DPSTO"},
+                                           CasoFalhaBanco{"indices", "DROP TABLE ZQMTBT17_INDICE_SIMPLIFICADO"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 }  // namespace

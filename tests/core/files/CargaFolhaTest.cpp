@@ -252,16 +252,16 @@ TEST_F(CargaFolha, ComplementoArmazenadoDepoisDaRescisaoRecusaOTrabalhador) {
   EXPECT_EQ(Codigos(ImportarFolha(db, l)), std::vector<std::string>{"441@4"});
 }
 
-// Nothing of a file whose load fails stays: the deposit of a complement that
-// cannot be computed (the index table is unreadable) ends it with 372 and the
-// competence.
-TEST_F(CargaFolha, DepositoQueNaoSeCalculaDesfazTudoERegistra372) {
+// Nothing of a file whose load fails stays. A database error while a
+// complement's deposit is computed (the JAM index table is gone) is a failed
+// load (250) on the complement's line, not a missing index (372).
+TEST_F(CargaFolha, FalhaDoBancoNoDepositoDoComplementoDesfazTudoERegistra250) {
   db.Executar("DROP TABLE ZQMTBT17_INDICE_SIMPLIFICADO");
   bool importou = true;
   const auto lidas = ImportarFolha(db, BaseComComplementos(), &importou);
   EXPECT_FALSE(importou);
   ASSERT_EQ(lidas.size(), 1u);
-  EXPECT_EQ(lidas[0], (TInconsistenciaLida{372, 5, "00", "122021"}));
+  EXPECT_EQ(lidas[0], (TInconsistenciaLida{250, 5, "00", ""}));
   EXPECT_EQ(ContarDominio(), 0);
 }
 

@@ -640,6 +640,19 @@ TEST_F(RetiradaFechamento, ErroNoMeioDesfazTudoNoBancoENaArvore) {
   EXPECT_EQ(v.Filhos(no).size(), 1u);
 }
 
+// A database error while the complements' deposits are computed again (the JAM
+// index table gone) is no missing index: the withdrawal is undone.
+TEST_F(RetiradaFechamento, FalhaDoBancoNoRecalculoDosComplementosDesfazTudo) {
+  db->Executar("DROP TABLE ZQMTBT17_INDICE_SIMPLIFICADO");
+  global::DataEditalProrata = D(1, 2, 2024);
+  EXPECT_THROW(arvore->RetirarFechamento(Empresa("ALFA OBRAS"), v), EBancoDados);
+  global::DataEditalProrata = DataNula;
+  EXPECT_EQ(EstadoNoBanco(carla), 2);
+  EXPECT_EQ(Computados(carla), 1);
+  EXPECT_FALSE(db->Sessao().EmTransacao());
+  EXPECT_EQ(db->Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372"), 0);
+}
+
 TEST_F(RetiradaFechamento, DeVinculoSemAdmissaoSoApagaAsAlteracoesDele) {
   // CARLA's link without an admission date, closed, with its own pending change,
   // beside her dated link of the same category.

@@ -1,0 +1,74 @@
+#include "persistence/ComandoPreparado.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <cstring>
+
+#include "persistence/ConexaoFb.h"
+#include "persistence/EBancoDados.h"
+#include "persistence/StatusFb.h"
+#include "persistence/TransacaoFb.h"
+
+using namespace Firebird;
+
+namespace tuvo {
+
+TComandoPreparado::TComandoPreparado(TConexaoFb& conexao, TTransacaoFb& tra, const std::string& sql) : tra_(tra) {
+  ProtegerFb([&] {
+    TStatusFb st;
+    stmt_ = TReferenciaFb<IStatement>(conexao.Handle()->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()),
+                                                                sql.c_str(), DialetoSql,
+                                                                IStatement::PREPARE_PREFETCH_METADATA));
+    TReferenciaFb<IMessageMetadata> original(stmt_->getInputMetadata(&st));
+    quantidade_ = original->getCount(&st);
+    TReferenciaFb<IMetadataBuilder> b(original->getBuilder(&st));
+    original.Liberar();
+    largura_ = 4000;
+    for (unsigned i = 0; i < quantidade_; ++i) {
+      b->setType(&st, i, SQL_VARYING);
+      b->setLength(&st, i, largura_);
+      b->setCharSet(&st, i, CharsetUtf8);
+      b->setScale(&st, i, 0);
+    }
+    meta_ = TReferenciaFb<IMessageMetadata>(b->getMetadata(&st));
+    b.Liberar();
+    buffer_.assign(meta_->getMessageLength(&st), 0);
+    for (unsigned i = 0; i < quantidade_; ++i) {
+      offsets_.push_back(meta_->getOffset(&st, i));
+      nullOffsets_.push_back(meta_->getNullOffset(&st, i));
+    }
+  });
+}
+
+TComandoPreparado::~TComandoPreparado() {
+  meta_.Liberar();
+  if (!stmt_) return;
+  try {
+    TStatusFb st;
+    stmt_->free(&st);  // releases the interface on success; the owner releases it otherwise
+    stmt_.Soltar();
+  } catch (const FbException&) {
+  }
+}
+
+void TComandoPreparado::Executar(const std::vector<const std::string*>& valores) {
+  if (valores.size() != quantidade_) throw EBancoDados("Número de parâmetros incorreto");
+  for (unsigned i = 0; i < quantidade_; ++i) {
+    short nulo = valores[i] ? 0 : -1;
+    std::memcpy(&buffer_[nullOffsets_[i]], &nulo, sizeof nulo);
+    if (valores[i]) {
+      const std::string& v = *valores[i];
+      if (v.size() > largura_) throw EBancoDados("Parâmetro longo demais");
+      uint16_t len = static_cast<uint16_t>(v.size());
+      std::memcpy(&buffer_[offsets_[i]], &len, sizeof len);
+      std::memcpy(&buffer_[offsets_[i] + 2], v.data(), v.size());
+    }
+  }
+  ProtegerFb([&] {
+    TStatusFb st;
+    stmt_->execute(&st, tra_.Handle(), meta_.Objeto(), buffer_.data(), nullptr, nullptr);
+  });
+}
+
+}  // namespace tuvo
