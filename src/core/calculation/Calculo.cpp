@@ -72,8 +72,6 @@ std::optional<int> ColunaOpcao(TDataHora dataOpcao) {
   return std::nullopt;
 }
 
-std::string Ddmmaaaa(TDataHora d) { return d > 0 ? datas::Formatar("ddmmyyyy", d) : std::string(); }
-
 std::string SQLChave(const TChaveVinculo& chave) { return chave.Condicao(); }
 
 }  // namespace
