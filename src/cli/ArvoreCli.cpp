@@ -52,14 +52,12 @@ TArvore& ArvoreGlobal() {
   return *global::Arvore;
 }
 
-bool AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao) {
-  if (!AbrirPrograma(o)) return false;
+int AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao) {
+  if (!AbrirPrograma(o)) return SaidaErro;
   TArvore& arvore = ArvoreGlobal();
-  if (!arvore.MontarArvore(visao)) {
-    std::cerr << arvore.MensagemErro << "\n";
-    return false;
-  }
-  return true;
+  if (arvore.MontarArvore(visao)) return SaidaOk;
+  std::cerr << arvore.MensagemErro << "\n";
+  return arvore.SemResponsavel ? SaidaRecusado : SaidaErro;
 }
 
 std::optional<TEscopoVinculos> LerEscopoDoComando(TOpcoes& o, bool obrigatorio, const std::string& uso) {
@@ -70,9 +68,14 @@ std::optional<TEscopoVinculos> LerEscopoDoComando(TOpcoes& o, bool obrigatorio, 
   return std::nullopt;
 }
 
-TNoArvore AbrirNoDoEscopo(TOpcoes& o, TVisaoArvoreMemoria& visao, const TEscopoVinculos& escopo) {
-  if (!AbrirArvore(o, visao)) return {};
-  return NoDoEscopo(ArvoreGlobal(), escopo);
+TNoArvore AbrirNoDoEscopo(TOpcoes& o, TVisaoArvoreMemoria& visao, const TEscopoVinculos& escopo, int& saida) {
+  saida = AbrirArvore(o, visao);
+  if (saida != SaidaOk) return {};
+  const TNoArvore no = NoDoEscopo(ArvoreGlobal(), escopo);
+  // A scope the tree does not hold is refused, like any other request for
+  // something that is not there.
+  if (!no) saida = SaidaRecusado;
+  return no;
 }
 
 TNoArvore NoDoEscopo(TArvore& arvore, const TEscopoVinculos& escopo) {

@@ -10,6 +10,7 @@
 #include "Cli.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/EscopoVinculos.h"
+#include "flows/FluxoParticipacao.h"
 #include "tree/VisaoArvoreMemoria.h"
 
 namespace tuvo {
@@ -28,17 +29,22 @@ std::optional<TEscopoVinculos> LerEscopo(std::vector<std::string>& args, bool ob
 // or another argument is left over.
 std::optional<TEscopoVinculos> LerEscopoDoComando(TOpcoes& o, bool obrigatorio, const std::string& uso);
 
-// Opens the program, builds the tree into the view and answers the scope's node;
-// no node (the reason printed) when any of that fails.
-TNoArvore AbrirNoDoEscopo(TOpcoes& o, TVisaoArvoreMemoria& visao, const TEscopoVinculos& escopo);
+// Opens the program, builds the tree into the view and answers the scope's
+// node; no node (the reason printed, the exit status in saida) when any of that
+// fails.
+TNoArvore AbrirNoDoEscopo(TOpcoes& o, TVisaoArvoreMemoria& visao, const TEscopoVinculos& escopo, int& saida);
 
-// Opens the program and builds the process-wide tree model into the view.
-// False (the reason printed) when either fails.
-bool AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao);
+// Opens the program and builds the process-wide tree model into the view. The
+// exit status of a failure (the reason printed): 2 for a database without a
+// responsible (nothing to show), 1 for an error; 0 when the tree was built.
+int AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao);
 
 // The node of the scope: the root for Todos; no node (a message printed) when the
 // employer or the link is not in the tree.
 TNoArvore NoDoEscopo(TArvore& arvore, const TEscopoVinculos& escopo);
+
+// The exit status of a participation command's outcome.
+int CodigoSaidaParticipacao(ResultadoParticipacao resultado);
 
 // The link and the employer in the form the arguments take (14-digit
 // inscription, 11-digit PIS, DDMMYYYY; an absent admission date left empty).

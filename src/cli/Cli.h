@@ -58,7 +58,5 @@ int ComandoMark(TOpcoes& o);
 int ComandoUnmark(TOpcoes& o);
 int ComandoWithdraw(TOpcoes& o);
 int ComandoSimulate(TOpcoes& o);
-// The box the main window shows for a closed node a command cannot change.
-void RecusarItem();
 
 }  // namespace tuvo::cli

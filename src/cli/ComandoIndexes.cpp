@@ -1,8 +1,8 @@
 // indexes sample [--month YYYY-MM]: replaces the index edition of the program
 // folder's database by the sample edition of a month (the current one by
 // default). The three index tables are emptied and reloaded in one transaction;
-// the business days stay. The open movement, whose payment date belonged to the
-// old edition's window, is removed as an index-table import removes it.
+// the business days stay. What follows a new edition (the open movement goes,
+// the balance complements are valued again) runs in the same transaction.
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -10,11 +10,9 @@
 
 #include "Cli.h"
 #include "app/Global.h"
-#include "app/Inicializacao.h"
 #include "base/Datas.h"
 #include "calculation/EdicaoExemplo.h"
-#include "domain/ComplementoSaldo.h"
-#include "persistence/EBancoDados.h"
+#include "flows/NovaEdicaoIndices.h"
 #include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
@@ -49,21 +47,14 @@ int ComandoIndexes(TOpcoes& o) {
   sessao.IniciarTransacao();
   try {
     resumo = TEdicaoExemplo::Substituir(sessao.Conexao(), sessao.Transacao(), mes);
-    aberturas = sessao.ExecutarSQL("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-    // As a new edition does: complements of open links are computed again with
-    // it, and every link's complement total rewritten.
-    TInicializacao::CarregarDataEditalProrata();
-    TComplementoSaldo complementos(sessao);
-    complementos.RecalcularComplementos(TFiltroComplementos::Todos());
-    if (!complementos.AtualizarTotais(TFiltroComplementos::Todos()))
-      throw EBancoDados("Falha ao atualizar os totais de complementos");
+    aberturas = TNovaEdicaoIndices::AplicarNaTransacao(sessao);
     sessao.ConfirmarTransacao();
   } catch (...) {
     if (sessao.EmTransacao()) sessao.DesfazerTransacao();
+    TNovaEdicaoIndices::RecarregarDatas(sessao);
     throw;
   }
-  TInicializacao::CarregarDataEditalProrata();
-  TInicializacao::CarregarDataPagamentoMovimento();
+  TNovaEdicaoIndices::RecarregarDatas(sessao);
 
   std::cout << TEdicaoExemplo::Aviso << "\n"
             << "Edital: " << datas::Formatar("mm/yyyy", resumo.edital) << "\n"

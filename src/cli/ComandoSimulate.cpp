@@ -80,8 +80,9 @@ int ComandoSimulate(TOpcoes& o) {
   } restaurar{anterior};
 
   TVisaoArvoreMemoria visao;
-  const TNoArvore no = AbrirNoDoEscopo(o, visao, *escopo);
-  if (!no) return SaidaErro;
+  int saida = SaidaOk;
+  const TNoArvore no = AbrirNoDoEscopo(o, visao, *escopo, saida);
+  if (!no) return saida;
   TArvore& arvore = ArvoreGlobal();
   TSimulacao simulacao(arvore, visao);
   const ResultadoSimulacao r = simulacao.Simular(no);

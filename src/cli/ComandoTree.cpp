@@ -53,7 +53,7 @@ int ComandoTree(TOpcoes& o) {
     return SaidaErro;
   }
   TVisaoArvoreMemoria visao;
-  if (!AbrirArvore(o, visao)) return SaidaErro;
+  if (const int saida = AbrirArvore(o, visao); saida != SaidaOk) return saida;
   for (TNoArvore raiz : visao.Filhos({})) Imprimir(visao, raiz, 0);
   return SaidaOk;
 }

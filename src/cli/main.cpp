@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
 
   // Process-wide objects, as the desktop program has them.
   cli::TMensageiroCli mensageiro(std::cout, std::cerr,
-                                 !o.resposta        ? cli::RespostaAutomatica::Padrao
-                                 : *o.resposta      ? cli::RespostaAutomatica::Sim
-                                                    : cli::RespostaAutomatica::Nao);
+                                 !o.resposta   ? cli::RespostaAutomatica::Padrao
+                                 : *o.resposta ? cli::RespostaAutomatica::Sim
+                                               : cli::RespostaAutomatica::Nao);
   global::Mensageiro = &mensageiro;
   global::Utilitarios = std::make_unique<TUtilitarios>();
   global::Arvore = std::make_unique<TArvore>();

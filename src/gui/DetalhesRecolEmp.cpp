@@ -178,7 +178,6 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
 
   const double remuneracoes[] = {entrada.remuneracaoAnterior, entrada.remuneracaoRescisao, entrada.valorAvisoPrevio,
                                  calculo.BaseSaldo};
-  double totalTrabalhador = 0;
   for (int p = 0; p < 4; ++p) {
     const TRegParcela& r = calculo.Parcelas[static_cast<size_t>(p)];
     campos_[p][Remuneracao]->setText(TFormatos::Valor(remuneracoes[p]));
@@ -188,9 +187,8 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
     campos_[p][Multa]->setText(TFormatos::Valor(r.multa));
     campos_[p][MultaContribuicao]->setText(TFormatos::Valor(r.multaContribuicao));
     campos_[p][DataDevida]->setText(r.dataDevida > 0 ? TFormatos::Data(r.dataDevida) : QString());
-    totalTrabalhador += r.deposito + r.jam;
   }
-  definir("lblTotalTrabalhador", TFormatos::Valor(totalTrabalhador));
+  definir("lblTotalTrabalhador", TFormatos::Valor(static_cast<double>(calculo.CentavosTrabalhador()) / 100.0));
   definir("lblTotal", TFormatos::Valor(calculo.ValorTotal()));
 
   if (!ok && calculo.CodigoErro != 0 && global::Utilitarios) {

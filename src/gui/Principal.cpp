@@ -38,6 +38,8 @@
 #include "domain/Inconsistencia.h"
 #include "domain/Trabalhador.h"
 #include "flows/ConsultaRegistros.h"
+#include "flows/FluxoAlteracaoPendente.h"
+#include "flows/FluxoParticipacao.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -658,46 +660,15 @@ void TfrmPrincipal::ImportarFolha() {
 
 // ------------------------------------------------------------ participation
 
-bool TfrmPrincipal::Imutavel(TNoArvore no) const {
-  const int i = arvore_->Icone(no);
-  return i == icone::EmpresaFechada || i == icone::TrabalhadorFechado || i == icone::TrabalhadorGuiaProcessada;
-}
-
-bool TfrmPrincipal::ConfirmarAviso(const std::string& codigo) {
-  if (codigo.empty()) return true;
-  return global::Utilitarios->ExibirMensagem("FE" + codigo, ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoNao, {},
-                                             ui::BotoesSimNao) == ui::ResultadoSim;
-}
-
-namespace {
-
-void LimparInconsistenciasFechamento() {
-  TInconsistencia inconsistencias(global::SessaoAtual());
-  inconsistencias.NumeroArquivo = ArquivoFechamento;
-  if (!inconsistencias.ExcluirPorTipoArquivo()) throw EBancoDados("Falha ao excluir as inconsistências de fechamento");
-}
-
-bool MovimentoAberto() { return global::DataPagamentoMovimento > 0; }
-
-}  // namespace
-
-void TfrmPrincipal::OferecerInconsistencias() {
-  const int resposta = global::Utilitarios->ExibirMensagem("FE0224", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim,
-                                                           {}, ui::BotoesSimNao);
-  // Without the report the user still learns that those links were left out.
-  if (resposta == ui::ResultadoSim && TemFluxo(Comando::InconsistenciaFechamento))
-    ExecutarComando(Comando::InconsistenciaFechamento);
-  else
-    global::Utilitarios->ExibirMensagemSimples("FE0400", ui::TipoMensagem::Informacao);
+TFluxoParticipacao TfrmPrincipal::FluxoParticipacao() {
+  TFluxoParticipacao fluxo(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro);
+  if (TemFluxo(Comando::InconsistenciaFechamento))
+    fluxo.ExibirInconsistenciasFechamento = [this] { ExecutarComando(Comando::InconsistenciaFechamento); };
+  return fluxo;
 }
 
 void TfrmPrincipal::MarcarParticipacao(TNoArvore no) {
   if (!no || !arvore_->Existe(no)) return;
-  const int nivel = arvore_->Nivel(no);
-  if (nivel == 0) {
-    MarcarTodos();
-    return;
-  }
   TCursorEspera espera;
   struct TReposicionar {
     TfrmPrincipal& janela;
@@ -705,79 +676,25 @@ void TfrmPrincipal::MarcarParticipacao(TNoArvore no) {
       if (const TNoArvore s = janela.arvore_->Selecionado()) Modelo().Posicionar(s);
     }
   } reposicionar{*this};
-  if (Imutavel(no)) {
-    global::Mensageiro->CaixaSistema("O item selecionado não pode ser modificado.", ui::TituloAplicacao,
-                                     ui::IconeSistema::Informacao);
-    return;
-  }
-  if (!MovimentoAberto()) {
-    global::Utilitarios->ExibirMensagemSimples("FE0062", ui::TipoMensagem::Erro);
-    return;
-  }
-  TArvore& modelo = Modelo();
-  if (nivel == 1) {
-    LimparInconsistenciasFechamento();
-    const bool incluir = ConfirmarAviso(modelo.AvisoSituacaoConta(no, 1));
-    if (!modelo.ParticiparEmpresa(no, *arvore_, incluir)) OferecerInconsistencias();
-  } else if (nivel == 2) {
-    const bool incluir = ConfirmarAviso(modelo.AvisoSituacaoConta(no, 2));
-    modelo.Participar(no, *arvore_, incluir);
-  }
+  FluxoParticipacao().Marcar(no);
   AtualizarTela();
 }
 
-void TfrmPrincipal::MarcarTodos() {
-  TCursorEspera espera;
-  if (!MovimentoAberto()) {
-    global::Utilitarios->ExibirMensagemSimples("FE0062", ui::TipoMensagem::Informacao);
-    return;
-  }
-  TArvore& modelo = Modelo();
-  LimparInconsistenciasFechamento();
-  const bool incluir = ConfirmarAviso(modelo.AvisoSituacaoConta(arvore_->Primeiro(), 0));
-  if (modelo.ParticiparTodos(*arvore_, incluir)) OferecerInconsistencias();
-  AtualizarTela();
-}
+void TfrmPrincipal::MarcarTodos() { MarcarParticipacao(arvore_->Primeiro()); }
 
 void TfrmPrincipal::DesmarcarParticipacao(TNoArvore no) {
   if (!no || !arvore_->Existe(no)) return;
-  const int nivel = arvore_->Nivel(no);
-  if (nivel == 0) {
-    DesmarcarTodos();
-    return;
-  }
   TCursorEspera espera;
-  if (Imutavel(no)) {
-    global::Mensageiro->CaixaSistema("O item selecionado não pode ser modificado.", ui::TituloAplicacao,
-                                     ui::IconeSistema::Informacao);
-    return;
-  }
-  if (nivel == 1)
-    Modelo().RetirarEmpresa(no, *arvore_, {1});
-  else if (nivel == 2)
-    Modelo().Desmarcar(no, *arvore_);
+  FluxoParticipacao().Desmarcar(no);
   AtualizarTela();
 }
 
-void TfrmPrincipal::DesmarcarTodos() {
-  TCursorEspera espera;
-  for (TNoArvore empresa : arvore_->Filhos(arvore_->Primeiro()))
-    if (arvore_->Icone(empresa) == icone::EmpresaParticipante) Modelo().RetirarEmpresa(empresa, *arvore_, {1});
-  AtualizarTela();
-}
+void TfrmPrincipal::DesmarcarTodos() { DesmarcarParticipacao(arvore_->Primeiro()); }
 
 void TfrmPrincipal::RetirarFechamento(TNoArvore no) {
   if (!no || !arvore_->Existe(no)) return;
   TCursorEspera espera;
-  ui::TPedidoMensagem pedido;
-  pedido.tipo = ui::TipoMensagem::Confirmacao;
-  pedido.titulo = ui::TituloTipo(pedido.tipo);
-  pedido.texto = "Confirma a retirada da participação de movimento?";
-  pedido.botoes = ui::BotoesSimNao;
-  pedido.botaoPadrao = ui::BotaoNao;
-  if (global::Mensageiro->Exibir(pedido) != ui::ResultadoSim) return;
-  // One transaction inside the model, undone (database and records) on any error.
-  Modelo().RetirarFechamento(no, *arvore_);
+  FluxoParticipacao().RetirarFechamento(no);
   AtualizarTela();
 }
 
@@ -809,53 +726,12 @@ void TfrmPrincipal::AposAbrirMovimento() {
 }
 
 void TfrmPrincipal::ResolverAlteracaoPendente(TNoArvore no) {
-  const TRecArvore* registro = Modelo().Registro(no);
   const TNoArvore trabalhador = arvore_->Pai(no);
-  if (!registro || !trabalhador) return;
-  const TRecArvore r = *registro;
-  const std::string nomeBanco = arvore_->Texto(no);
-  TIbxUtils& sessao = global::SessaoAtual();
-  const bool propria = !sessao.EmTransacao();
-  if (propria) sessao.IniciarTransacao();
-  auto desfazer = [&] {
-    if (propria && sessao.EmTransacao()) sessao.DesfazerTransacao();
-  };
-  // The worker's pending nodes go; the tree's change event stays quiet meanwhile.
-  auto removerAlteracoes = [&] {
-    TArvoreWidget::TBloqueioSelecao bloqueio(*arvore_);
-    for (TNoArvore filho : arvore_->Filhos(trabalhador)) Modelo().ExcluirNo(*arvore_, filho);
-  };
-  try {
-    const int resposta = global::Utilitarios->ExibirMensagem("990301", ui::TipoMensagem::Confirmacao, 0, {},
-                                                             ui::BotaoSim, {}, ui::BotoesSimNaoCancelar);
-    TAlteracaoCadastral alteracao(sessao);
-    if (resposta == ui::ResultadoNao) {
-      TTrabalhador nome(sessao);
-      nome.Nome = nomeBanco;
-      if (!nome.ValidarNome()) {
-        desfazer();
-        global::Utilitarios->ExibirMensagemSimples("99" + TUtilitarios::CompletarZeros(nome.CodigoErro, 4),
-                                                   ui::TipoMensagem::Erro);
-      } else {
-        alteracao.Confirmar(r.Chave, 'N', nome.Nome);
-        Modelo().RenomearNo(*arvore_, trabalhador, nome.Nome);
-        removerAlteracoes();
-        if (propria) sessao.ConfirmarTransacao();
-      }
-    } else if (resposta == ui::ResultadoSim) {
-      global::Utilitarios->ExibirMensagemSimples("990302", ui::TipoMensagem::Informacao);
-      alteracao.Confirmar(r.Chave, 'S', nomeBanco);
-      removerAlteracoes();
-      if (propria) sessao.ConfirmarTransacao();
-    } else {
-      desfazer();
-    }
-  } catch (...) {
-    desfazer();
-    throw;
-  }
+  if (!trabalhador) return;
+  // The tree's change event stays quiet while the flow edits the nodes.
   TArvoreWidget::TBloqueioSelecao bloqueio(*arvore_);
-  arvore_->Selecionar(trabalhador);
+  TFluxoAlteracaoPendente(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro).Resolver(no);
+  if (arvore_->Existe(trabalhador)) arvore_->Selecionar(trabalhador);
 }
 
 void TfrmPrincipal::MostrarSobre() {

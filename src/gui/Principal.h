@@ -27,6 +27,7 @@ class QToolBar;
 
 namespace tuvo {
 class TArvore;
+class TFluxoParticipacao;
 class TIbxUtils;
 namespace ui {
 class IProgresso;
@@ -162,12 +163,9 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   void AoPedirMenu(TNoArvore no, const QPoint& onde);
   void MostrarFrame(Frame f);
   void MostrarSobre();
-  // A closed company, or a closed or guide-processed worker.
-  bool Imutavel(TNoArvore no) const;
-  // The warning question "FE" + code before a mark; true with no warning.
-  bool ConfirmarAviso(const std::string& codigo);
-  // After marks that failed: FE0224, then the closing inconsistency report or FE0400.
-  void OferecerInconsistencias();
+  // The participation flow over the window's tree, offering the closing
+  // inconsistency report when the window has it.
+  TFluxoParticipacao FluxoParticipacao();
   // The movement was opened: the offer of the balance complements.
   void AposAbrirMovimento();
   TFrameRegistro* Registro(Frame f) const;

@@ -78,10 +78,10 @@ TEST_F(ArvoreCli, TreeMostraCadaNoComChaveEEstado) {
             "    CARLA DIAS [1,44556677000186,10111111118,7,01042014] fechado\n");
 }
 
-TEST_F(ArvoreCli, TreeSemResponsavelFalha) {
+TEST_F(ArvoreCli, TreeWithoutAResponsibleHasNothingToShow) {
   Pasta([&](TBancoTeste& db) { InserirEmpresa(db, 1, CnpjB, "E", "BETA"); });
   const TSaida r = Rodar("tree");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.erros.find("Não existe responsável cadastrado."), std::string::npos) << r.erros;
 }
 
@@ -91,13 +91,16 @@ TEST_F(ArvoreCli, MovementOpenVerificaAData) {
     db.Executar(
         "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES ('2024-02-01', "
         "'2024-02-15')");
+    db.Executar(
+        "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES ('2024-02-01', "
+        "'2024-02-20')");
   });
   TSaida r = Rodar("movement open 17022024");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.erros.find("FE0397"), std::string::npos) << r.erros;
   r = Rodar("movement open 20/03/2024");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.erros.find("FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 15/02/2024"),
+  EXPECT_NE(r.erros.find("FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 20/02/2024"),
             std::string::npos)
       << r.erros;
   r = Rodar("movement open 31022024");
@@ -139,7 +142,9 @@ TEST_F(ArvoreCli, MarkUnmarkDeVinculoEEmpresa) {
   EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
 }
 
-TEST_F(ArvoreCli, MarkRecusaFechadoSemMovimentoEFalhas) {
+// The command line's side of the participation flow: refusals exit with 2, the
+// FE0224 offer is answered by --yes (the listing on the output) or --no.
+TEST_F(ArvoreCli, MarkRefusalsAndTheOfferOfTheListing) {
   Pasta([&](TBancoTeste& db) {
     cenario.Inserir(db);
     db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
@@ -150,10 +155,9 @@ TEST_F(ArvoreCli, MarkRecusaFechadoSemMovimentoEFalhas) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.erros.find("O item selecionado não pode ser modificado."), std::string::npos) << r.erros;
 
-  // BRUNO fails 0520: recorded; "no" to FE0224 shows FE0400.
+  // BRUNO fails 0520: "no" to FE0224 shows FE0400.
   r = Rodar("mark --employer 1,98765432000198 --no");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.saida.find("FE0224"), std::string::npos) << r.saida;
   EXPECT_NE(r.saida.find("FE0400"), std::string::npos) << r.saida;
   EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 1);  // ANA
   r = Rodar("inconsistencies --kind 3 --tsv");
@@ -161,17 +165,9 @@ TEST_F(ArvoreCli, MarkRecusaFechadoSemMovimentoEFalhas) {
   EXPECT_EQ(r.saida, "520\t\t0\t\t98765432000198\t17000000013\n");
 
   // "yes" lists them.
-  r = Rodar("mark --link " + Vinculo(cenario.bruno));
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.erros.find("FE0520"), std::string::npos) << r.erros;
   r = Rodar("--yes mark --all");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.saida.find("0520 - Data de movimentação posterior a 29/02/2024"), std::string::npos) << r.saida;
-
-  Executar("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-  r = Rodar("mark --link " + Vinculo(cenario.ana));
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.erros.find("FE0062"), std::string::npos) << r.erros;
 }
 
 TEST_F(ArvoreCli, ArgumentosInvalidos) {
@@ -181,8 +177,8 @@ TEST_F(ArvoreCli, ArgumentosInvalidos) {
         "mark --link 3,98765432000198,20000000013,1,01022010", "mark --link 1,98765432000198,20000000013,1,31022010",
         "mark --employer x,1", "mark --all extra", "simulate --employer", "unmark --link 1,98765432000198", "withdraw"})
     EXPECT_EQ(Rodar(args).status, 1) << args;
-  // A well-formed link that the tree does not have.
-  EXPECT_EQ(Rodar("mark --link 1,98765432000198,20000000013,2,01022010").status, 1);
+  // A well-formed link that the tree does not have is refused.
+  EXPECT_EQ(Rodar("mark --link 1,98765432000198,20000000013,2,01022010").status, 2);
 }
 
 TEST_F(ArvoreCli, WithdrawPedeConfirmacaoEDevolveOsVinculos) {

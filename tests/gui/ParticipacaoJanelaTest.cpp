@@ -1,7 +1,8 @@
-// The main window's participation commands over the fixture tree (MERCADO BOA
-// VISTA with JOSE marked, OFICINA SAO JORGE closed, ESCOLA ABC open), the
-// pending name change and the opening frame, with the sample index edition of
-// April 2024 and the movement paid on 10/04/2024.
+// The main window's wiring of the participation commands, the pending name
+// change and the opening frame over the fixture tree (MERCADO BOA VISTA with
+// JOSE marked, OFICINA SAO JORGE closed, ESCOLA ABC open), with the sample index
+// edition of April 2024 and the movement paid on 10/04/2024. The flows' own
+// cases are the core's (tests/core/flows).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -64,65 +65,6 @@ class ParticipacaoJanelaTest : public teste::TesteJanelas {
 const int64_t Ana = 12011223344, Jose = 12022334455, Alvaro = 12033445566, Maria = 12044556677, Pedro = 12055667788,
               Zulmira = 12066778899;
 
-TEST_F(ParticipacaoJanelaTest, MarkingWithoutAnOpenMovementShowsFE0062AndChangesNothing) {
-  Executar("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-  Abrir();
-  ASSERT_TRUE(janela->RecarregarArvore());
-  for (const char* caminho : {"ESCOLA ABC", "ESCOLA ABC/ZULMIRA COSTA"}) {
-    SCOPED_TRACE(caminho);
-    mensageiro.Limpar();
-    Arvore().Selecionar(No(caminho));
-    janela->MarcarParticipacao(No(caminho));
-    EXPECT_EQ(Codigos(), std::vector<std::string>{"FE0062"});
-    EXPECT_EQ(mensageiro.Ultima().tipo, ui::TipoMensagem::Erro);
-    EXPECT_EQ(Estado(Zulmira), 0);
-    EXPECT_EQ(Arvore().Icone(No("ESCOLA ABC")), icone::EmpresaNaoParticipante);
-  }
-  // For everything (the root) the same message comes as information.
-  mensageiro.Limpar();
-  janela->MarcarParticipacao(Arvore().Primeiro());
-  EXPECT_EQ(Codigos(), std::vector<std::string>{"FE0062"});
-  EXPECT_EQ(mensageiro.Ultima().tipo, ui::TipoMensagem::Informacao);
-}
-
-TEST_F(ParticipacaoJanelaTest, ClosedNodesCannotBeMarkedNorUnmarked) {
-  Abrir();
-  for (const char* caminho :
-       {"OFICINA SAO JORGE ME", "OFICINA SAO JORGE ME/MARIA DAS DORES", "OFICINA SAO JORGE ME/PEDRO HENRIQUE ALVES"})
-    for (bool marcar : {true, false}) {
-      SCOPED_TRACE(std::string(caminho) + (marcar ? " marcar" : " desmarcar"));
-      mensageiro.Limpar();
-      if (marcar)
-        janela->MarcarParticipacao(No(caminho));
-      else
-        janela->DesmarcarParticipacao(No(caminho));
-      ASSERT_EQ(mensageiro.Caixas().size(), 1u);
-      EXPECT_EQ(mensageiro.Caixas()[0].texto, "O item selecionado não pode ser modificado.");
-      EXPECT_EQ(mensageiro.Caixas()[0].titulo, "TUVO Eletrônica");
-      EXPECT_EQ(mensageiro.Caixas()[0].icone, ui::IconeSistema::Informacao);
-    }
-  EXPECT_EQ(Estado(Maria), 2);
-  EXPECT_EQ(Estado(Pedro), 3);
-  EXPECT_EQ(Arvore().Icone(No("OFICINA SAO JORGE ME")), icone::EmpresaFechada);
-}
-
-TEST_F(ParticipacaoJanelaTest, AWorkerWhoseAccountWasNotFoundIsMarkedOnlyWhenTheUserSaysSo) {
-  Executar(
-      "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-      "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_CONTA_EMPRESA) "
-      "VALUES (1, 33000167000101, 12066778899, 1, '2019-02-11', 'ZULMIRA COSTA', 777, 3, 0)");
-  Abrir();
-  const TNoArvore zulmira = No("ESCOLA ABC/ZULMIRA COSTA");
-  Arvore().Selecionar(zulmira);
-  mensageiro.Responder(ui::ResultadoNao);
-  janela->ExecutarComando(C::MarcarParticipacao);
-  ASSERT_EQ(Codigos(), std::vector<std::string>{"FE0418"});
-  EXPECT_EQ(mensageiro.Ultima().botoes, ui::BotoesSimNao);
-  EXPECT_EQ(mensageiro.Ultima().botaoPadrao, ui::BotaoNao);
-  EXPECT_EQ(Arvore().Icone(zulmira), icone::TrabalhadorNaoParticipante);
-  EXPECT_EQ(Estado(Zulmira), 0);
-}
-
 TEST_F(ParticipacaoJanelaTest, FailedMarksOfSeveralLinksAskFE0224AndWithoutTheReportShowFE0400) {
   Abrir();
   // ANA and ALVARO fail their checks (rescission after 29/02/2024, no rescission values).
@@ -148,20 +90,6 @@ TEST_F(ParticipacaoJanelaTest, UnmarkingACompanyTakesItsMarkedWorkersOut) {
   EXPECT_EQ(Arvore().Icone(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA")), icone::TrabalhadorNaoParticipante);
   EXPECT_EQ(Estado(Jose), 0);
   EXPECT_TRUE(mensageiro.Mensagens().empty());
-}
-
-TEST_F(ParticipacaoJanelaTest, UnmarkingEverythingLeavesClosedLinksAlone) {
-  Abrir();
-  Arvore().Selecionar(Arvore().Primeiro());
-  janela->ExecutarComando(C::PopupDesmarcarTodos);
-  EXPECT_EQ(Estado(Jose), 0);
-  EXPECT_EQ(Estado(Maria), 2);
-  EXPECT_EQ(Arvore().Icone(No("MERCADO BOA VISTA LTDA")), icone::EmpresaNaoParticipante);
-  EXPECT_EQ(Arvore().Icone(No("OFICINA SAO JORGE ME")), icone::EmpresaFechada);
-  // Nothing is marked now: the simulation has nothing to compute.
-  mensageiro.Limpar();
-  janela->Simular(Arvore().Primeiro());
-  EXPECT_EQ(Codigos(), std::vector<std::string>{"FE0108"});
 }
 
 TEST_F(ParticipacaoJanelaTest, WithdrawingTheClosingAsksFirstAndReturnsTheClosedLinks) {
@@ -241,27 +169,6 @@ TEST_F(AlteracaoPendenteTest, NoAdoptsTheBanksName) {
   EXPECT_TRUE(Arvore().Filhos(jose).empty());
   EXPECT_EQ(Arvore().Selecionado(), jose);
   EXPECT_EQ(global::Arvore->Quantidade(), static_cast<int>(Arvore().Quantidade()));
-}
-
-TEST_F(AlteracaoPendenteTest, YesKeepsTheRegisteredNameAndConfirmsTheChange) {
-  mensageiro.Responder(ui::ResultadoSim);
-  Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA/JOSE C LIMA"));
-  EXPECT_EQ(Codigos(), (std::vector<std::string>{"990301", "990302"}));
-  EXPECT_EQ(NomeJose(), "JOSE CARLOS LIMA");
-  EXPECT_EQ(Confirmacoes(), "S");
-  EXPECT_TRUE(Arvore().Filhos(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA")).empty());
-}
-
-TEST_F(AlteracaoPendenteTest, AnInvalidBankNameIsRefusedWithItsCode) {
-  Executar("UPDATE ZQMTBG10_CONTA_EMPREGADO_VELK SET NO_EMPREGADO = 'JOSE  LIMA' WHERE NU_PIS = 12022334455");
-  ASSERT_TRUE(janela->RecarregarArvore());
-  mensageiro.Responder(ui::ResultadoNao);
-  Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA/JOSE  LIMA"));
-  ASSERT_EQ(mensageiro.Mensagens().size(), 2u);
-  EXPECT_EQ(mensageiro.Ultima().texto.rfind("990093", 0), 0u) << mensageiro.Ultima().texto;
-  EXPECT_EQ(NomeJose(), "JOSE CARLOS LIMA");
-  EXPECT_EQ(Confirmacoes(), "N");
-  EXPECT_EQ(Arvore().Selecionado(), No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA"));
 }
 
 // The opening frame's refusals keep the date in edit; Cancelar restores it.

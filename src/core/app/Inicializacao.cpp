@@ -4,6 +4,7 @@
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "app/TratadorExcecao.h"
+#include "calculation/EdicaoIndices.h"
 #include "persistence/IbxUtils.h"
 #include "ui/Mensageiro.h"
 
@@ -58,17 +59,17 @@ bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
   return false;
 }
 
-void TInicializacao::CarregarDataEditalProrata() {
-  auto r = global::SessaoAtual().AbrirConsulta(
-      "SELECT DISTINCT DT_EDITAL_PRORATA AS DATA_EDITAL FROM ZQMTBT18_INDICE_PRORATA");
-  global::DataEditalProrata = DataNula;
-  if (!r->Vazio()) global::DataEditalProrata = r->Campo("DATA_EDITAL").AsData();
+void TInicializacao::CarregarDataEditalProrata() { CarregarDataEditalProrata(global::SessaoAtual()); }
+
+void TInicializacao::CarregarDataEditalProrata(TIbxUtils& sessao) {
+  global::DataEditalProrata = TEdicaoIndices::Ler(sessao).Edital;
 }
 
-void TInicializacao::CarregarDataPagamentoMovimento() {
-  auto r = global::SessaoAtual().AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-  global::DataPagamentoMovimento = DataNula;
-  if (!r->Vazio()) global::DataPagamentoMovimento = r->Campo("DT_PAGAMENTO").AsData();
+void TInicializacao::CarregarDataPagamentoMovimento() { CarregarDataPagamentoMovimento(global::SessaoAtual()); }
+
+void TInicializacao::CarregarDataPagamentoMovimento(TIbxUtils& sessao) {
+  auto r = sessao.AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
+  global::DataPagamentoMovimento = r->Vazio() ? DataNula : r->Campo("DT_PAGAMENTO").AsData();
 }
 
 void TInicializacao::CriarPastasTrabalho(const fs::path& pasta) {

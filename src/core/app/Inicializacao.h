@@ -8,6 +8,8 @@
 
 namespace tuvo {
 
+class TIbxUtils;
+
 class TInicializacao {
  public:
   // Opens the session on the program folder's database and reads MELQ.ini.
@@ -16,8 +18,13 @@ class TInicializacao {
   // false; any other failure goes to the global error handler and answers false.
   static bool AbrirBancoDados(const std::filesystem::path& pasta);
 
+  // The process-wide edition date (of the loaded index edition) and payment
+  // date (of the open movement), DataNula when absent; with no session given,
+  // through the process-wide one.
   static void CarregarDataEditalProrata();
+  static void CarregarDataEditalProrata(TIbxUtils& sessao);
   static void CarregarDataPagamentoMovimento();
+  static void CarregarDataPagamentoMovimento(TIbxUtils& sessao);
 
   // Creates the working folders under the program folder when missing; each is a
   // single non-recursive create whose failure is ignored.

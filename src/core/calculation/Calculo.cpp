@@ -539,6 +539,12 @@ double TCalculo::ValorTotal() const {
   return Centavos(total);
 }
 
+int64_t TCalculo::CentavosTrabalhador() const {
+  int64_t centavos = 0;
+  for (const auto& p : Parcelas) centavos += std::llround(p.deposito * 100.0) + std::llround(p.jam * 100.0);
+  return centavos;
+}
+
 // ------------------------------------------------------------------ storing
 
 std::string TCalculo::SQLGravacao(const TChaveVinculo& chave, double jamSaldo, const TParcelas& parcelas) {

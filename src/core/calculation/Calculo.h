@@ -108,6 +108,9 @@ class TCalculo {
 
   // The sum of the five amounts of the four parcels.
   double ValorTotal() const;
+  // What the worker's account receives: deposit and JAM of the four parcels,
+  // summed in whole cents.
+  int64_t CentavosTrabalhador() const;
 
   // The simplified JAM index of a category, competence (first day of a month) and
   // option date in an edition, or -1: no row for the edition and competence (an

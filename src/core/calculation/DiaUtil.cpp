@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Global.h"
+#include "calculation/EdicaoIndices.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -71,13 +73,15 @@ bool TDiaUtil::EhDiaUtil(TDataHora d) {
   return TUtilitarios(Sessao()).EhDiaUtil(d);
 }
 
-bool TDiaUtil::RegimeProrataNovo() { return TUtilitarios(Sessao()).ProrataAposDia19(); }
+bool TDiaUtil::RegimeProrataNovo() { return TEdicaoIndices::Ler(Sessao()).RegimeNovo(); }
 
 bool TDiaUtil::RegimeProrataNovo(TDataHora maiorRecolhimento) {
   return maiorRecolhimento > DataNula && datas::DecodificarData(maiorRecolhimento).dia > 19;
 }
 
-bool TDiaUtil::PagamentoNaJanelaDoEdital(TDataHora x) { return TUtilitarios(Sessao()).DentroFaixaProrata(x); }
+bool TDiaUtil::PagamentoNaJanelaDoEdital(TDataHora x) {
+  return TEdicaoIndices::Ler(Sessao()).Janela(global::DataEditalProrata).Contem(x);
+}
 
 TDataHora TDiaUtil::MesEditalDoPagamento(TDataHora p) { return MesEditalDoPagamento(p, RegimeProrataNovo()); }
 

@@ -50,10 +50,8 @@ class TDiaUtil : public TNegocio {
   // The same rule from the latest collection date (DataNula: empty table).
   static bool RegimeProrataNovo(TDataHora maiorRecolhimento);
 
-  // Whether x lies from the 10th of the month of the edition's collection dates to
-  // the 9th of the following month (both included); false when the pro-rata table
-  // is empty. The reference is the lowest collection date, so the answer does not
-  // depend on the order the engine returns rows in.
+  // Whether x lies in the loaded edition's payment window, the one the payroll
+  // import accepts and the opening's refusal shows (TEdicaoIndices::Janela).
   bool PagamentoNaJanelaDoEdital(TDataHora x);
 
   // First day of the index-edition month for payment date p (RegimeProrataNovo

@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "base/Texto.h"
 #include "calculation/Calculo.h"
+#include "calculation/EdicaoIndices.h"
 #include "domain/ComplementoSaldo.h"
 #include "domain/ContaSaldoTrabalhador.h"
 #include "domain/Empresa.h"
@@ -314,13 +315,9 @@ bool TArqFolha::ImportarArquivo() {
 
   // What the passes ask of the database, read once.
   indice_->CarregarArmazenados(Sessao());
-  auto p = Sessao().AbrirConsulta(
-      "SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS MENOR, MAX(DT_RECOLHIMENTO_PRORATA) AS MAIOR, "
-      "MIN(DT_EDITAL_PRORATA) AS EDITAL FROM ZQMTBT18_INDICE_PRORATA");
-  const bool comEdicao = !p->Campo("EDITAL").IsNull();
-  const TDataHora edital = comEdicao ? p->Campo("EDITAL").AsData() : global::DataEditalProrata;
-  const TJanelaRecolhimento janela =
-      TJanelaRecolhimento::DaTabela(p->Campo("MENOR").AsData(), p->Campo("MAIOR").AsData(), edital);
+  const TEdicaoIndices edicao = TEdicaoIndices::Ler(Sessao());
+  const TDataHora edital = edicao.Edital > 0 ? edicao.Edital : global::DataEditalProrata;
+  const TJanelaRecolhimento janela = edicao.Janela(edital);
   complemento_->DataEdital = edital;
   validacao_ = std::make_unique<TValidacaoFolha>(*this, *indice_, janela);
 

@@ -27,25 +27,6 @@ std::string C(const std::string& linha, int inicio, int tamanho) { return A::Cam
 
 // ================================================================== window
 
-bool TJanelaRecolhimento::Contem(TDataHora data) const {
-  if (!TChaveVinculo::DataInformada(inicio) || !TChaveVinculo::DataInformada(fim)) return false;
-  const TDataHora d = datas::SoData(data);
-  return d >= datas::SoData(inicio) && d <= datas::SoData(fim);
-}
-
-TJanelaRecolhimento TJanelaRecolhimento::DaTabela(TDataHora menor, TDataHora maior, TDataHora edital) {
-  TJanelaRecolhimento j;
-  if (TChaveVinculo::DataInformada(menor) && TChaveVinculo::DataInformada(maior)) {
-    j.inicio = menor;
-    j.fim = maior;
-  } else if (TChaveVinculo::DataInformada(edital)) {
-    const TDataHora mes = datas::InicioDoMes(edital);
-    j.inicio = mes + 9;
-    j.fim = datas::IncrementarMes(mes, 1) + 8;
-  }
-  return j;
-}
-
 // ================================================================== object
 
 TValidacaoFolha::TValidacaoFolha(TArqFolha& arquivo, const TIndiceVinculos& indice, const TJanelaRecolhimento& janela)

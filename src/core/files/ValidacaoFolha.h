@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/Datas.h"
+#include "calculation/EdicaoIndices.h"
 
 namespace tuvo {
 
@@ -25,15 +26,6 @@ class TTrabalhador;
 // The period a payment date must lie in: from the lowest to the highest
 // collection date of the pro-rata table; with the table empty, the 10th of the
 // edition month to the 9th of the next (none when there is no edition).
-struct TJanelaRecolhimento {
-  TDataHora inicio = DataNula;
-  TDataHora fim = DataNula;
-
-  bool Contem(TDataHora data) const;
-  // Lowest and highest DT_RECOLHIMENTO_PRORATA, or the empty-table rule with the
-  // edition date given.
-  static TJanelaRecolhimento DaTabela(TDataHora menor, TDataHora maior, TDataHora edital);
-};
 
 class TValidacaoFolha {
  public:

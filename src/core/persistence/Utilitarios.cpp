@@ -10,6 +10,7 @@
 
 #include "app/Global.h"
 #include "base/Texto.h"
+#include "calculation/EdicaoIndices.h"
 #include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
 
@@ -150,14 +151,6 @@ std::string TextoFixo(double v, int casas, char decimal, char milhar) {
     r += d.fracao;
   }
   return r;
-}
-
-// ------------------------------------------------------------------ date helpers
-
-TDataHora DiaDoMes(TDataHora referencia, int dia, int mesesDepois) {
-  TDataCivil c = datas::DecodificarData(referencia);
-  int total = c.ano * 12 + (c.mes - 1) + mesesDepois;
-  return datas::CodificarData(total / 12, total % 12 + 1, dia);
 }
 
 // Last conversion error of the calling thread: an import reads and checks its
@@ -833,38 +826,13 @@ bool TUtilitarios::ValidarDataDigitada(const std::string& texto, const std::stri
 // ========================================================== pro-rata helpers
 
 std::string TUtilitarios::FaixaProrata(bool curto) {
-  auto r = Sessao().AbrirConsulta(
-      "SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS MENOR, MAX(DT_RECOLHIMENTO_PRORATA) AS MAIOR "
-      "FROM ZQMTBT18_INDICE_PRORATA");
-  TDataHora menor = DataNula;
-  TDataHora maior = DataNula;
-  if (!r->Campo("MENOR").IsNull()) {
-    menor = r->Campo("MENOR").AsData();
-    maior = r->Campo("MAIOR").AsData();
-  } else if (global::DataEditalProrata > DataNula) {
-    menor = DiaDoMes(global::DataEditalProrata, 10, 0);
-    maior = DiaDoMes(global::DataEditalProrata, 9, 1);
-  }
-  const std::string a = DataParaTexto(menor);
-  const std::string b = DataParaTexto(maior);
-  return curto ? a + " à " + b : "(entre " + a + " e " + b + ")";
+  return TEdicaoIndices::Ler(Sessao()).Janela(global::DataEditalProrata).Texto(curto);
 }
 
-bool TUtilitarios::ProrataAposDia19() {
-  auto r = Sessao().AbrirConsulta("SELECT MAX(DT_RECOLHIMENTO_PRORATA) AS MAIOR FROM ZQMTBT18_INDICE_PRORATA");
-  if (r->Campo("MAIOR").IsNull()) return false;
-  return datas::DecodificarData(r->Campo("MAIOR").AsData()).dia > 19;
-}
+bool TUtilitarios::ProrataAposDia19() { return TEdicaoIndices::Ler(Sessao()).RegimeNovo(); }
 
 bool TUtilitarios::DentroFaixaProrata(TDataHora data) {
-  // The reference is the lowest collection date of the table: every row of one
-  // edition lies in the same window, and the lowest one does not depend on the
-  // order the engine happens to return rows in.
-  auto r = Sessao().AbrirConsulta("SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS REFERENCIA FROM ZQMTBT18_INDICE_PRORATA");
-  if (r->Campo("REFERENCIA").IsNull() || !(data > DataNula)) return false;
-  const TDataHora referencia = r->Campo("REFERENCIA").AsData();
-  const TDataHora dia = datas::SoData(data);
-  return DiaDoMes(referencia, 10, 0) <= dia && dia <= DiaDoMes(referencia, 9, 1);
+  return TEdicaoIndices::Ler(Sessao()).Janela(global::DataEditalProrata).Contem(data);
 }
 
 // ================================================== environment and lists

@@ -305,8 +305,8 @@ class TUtilitarios {
   std::string FaixaProrata(bool curto);
   // The highest DT_RECOLHIMENTO_PRORATA falls after the 19th; false with no rows.
   bool ProrataAposDia19();
-  // The date lies from the 10th of the month of the lowest DT_RECOLHIMENTO_PRORATA
-  // to the 9th of the following month, both included; false with no rows.
+  // The date lies in the edition's payment window: the period FaixaProrata shows
+  // (see TEdicaoIndices::Janela).
   bool DentroFaixaProrata(TDataHora data);
 
   // -------------------------------------------------- environment and lists

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/Global.h"
+#include "app/Inicializacao.h"
 #include "base/Texto.h"
 #include "domain/AlteracaoCadastral.h"
 #include "domain/ChaveVinculo.h"
@@ -225,6 +226,7 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
   Reindexar();
   atual_ = -1;
   MensagemErro.clear();
+  SemResponsavel = false;
   try {
     visao.Limpar();
     auto r = Sessao().AbrirConsulta(SQLArvore());
@@ -261,7 +263,10 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
           raiz = &l;
           break;
         }
-    if (!raiz) throw std::runtime_error("Não existe responsável cadastrado.");
+    if (!raiz) {
+      SemResponsavel = true;
+      throw std::runtime_error("Não existe responsável cadastrado.");
+    }
 
     // Each employer's state and account situation, from the rows already read:
     // 1 when a link is marked; else 2 when it has links and none is out; else 0.
@@ -360,10 +365,7 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
 }
 
 bool TArvore::RecarregarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
-  auto r = Sessao().AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-  global::DataPagamentoMovimento = DataNula;
-  if (!r->Vazio() && !r->Campo("DT_PAGAMENTO").IsNull())
-    global::DataPagamentoMovimento = r->Campo("DT_PAGAMENTO").AsData();
+  TInicializacao::CarregarDataPagamentoMovimento(Sessao());
   if (!MontarArvore(visao, progresso)) return false;
   if (visao.Primeiro()) visao.Selecionar(visao.Primeiro());
   return true;

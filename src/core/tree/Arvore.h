@@ -208,8 +208,10 @@ class TArvore {
   // movement is opened).
   TNoArvore PrimeiroTrabalhadorNaoFechado() const;
 
-  // Why the last build failed.
+  // Why the last build failed, and whether it was for want of a responsible
+  // (nothing to show) rather than an error.
   std::string MensagemErro;
+  bool SemResponsavel = false;
   // Code of the last failed participation check (empty when it passed).
   std::string CodigoErro;
 

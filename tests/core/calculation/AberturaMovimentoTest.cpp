@@ -21,7 +21,7 @@ class AberturaMovimentoTest : public ::testing::Test {
     db = std::make_unique<TBancoTeste>(NomeTesteAtual());
     InserirResponsavel(*db);
     // The February 2024 edition: collection dates from Thursday 15/02 to Friday
-    // 08/03 (its window runs from 10/02 to 09/03).
+    // 08/03, the payment window it accepts and shows.
     for (const char* d : {"2024-02-15", "2024-02-16", "2024-03-08"})
       db->Executar(
           "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, "
@@ -61,8 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasoData{"zero", 0, ResultadoAbertura::DataVazia, "FE0062 - "},
                       // Saturday inside the window.
                       TCasoData{"sabado_na_janela", D(17, 2, 2024), ResultadoAbertura::NaoEhDiaUtil, "FE0397 - "},
-                      // Carnival Tuesday, inside the window and not a business day.
-                      TCasoData{"feriado_na_janela", D(13, 2, 2024), ResultadoAbertura::NaoEhDiaUtil, "FE0397 - "},
+                      // Carnival Tuesday, before the edition's first collection date: the
+                      // period shown does not contain it.
+                      TCasoData{"feriado_antes_da_janela", D(13, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
+                                "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
                       TCasoData{"antes_da_janela", D(9, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
                                 "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
                       TCasoData{"depois_da_janela", D(10, 3, 2024), ResultadoAbertura::ForaDoPeriodo,
@@ -71,6 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasoData{"dia_util_sem_indices", D(19, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
                                 "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"}),
     [](const ::testing::TestParamInfo<TCasoData>& i) { return std::string(i.param.nome); });
+
+// An edition whose window ends on the 20th: a Saturday between its first and its
+// last collection date is a day off inside the period the refusal would show
+// (FE0397), whatever the day of the month.
+TEST_F(AberturaMovimentoTest, UnderAWindowEndingOnThe20thADayOffInsideThePeriodIsFE0397) {
+  db->Executar("DELETE FROM ZQMTBT18_INDICE_PRORATA");
+  for (const char* d : {"2024-04-22", "2024-05-06", "2024-05-20"})
+    db->Executar(
+        "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, "
+        "IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES ('2024-04-01', '" +
+        std::string(d) + "', 0.01, 0.02, 0.03)");
+  TAberturaMovimento abertura(db->Sessao(), msg);
+  EXPECT_EQ(abertura.SalvarDataPagamento(D(11, 5, 2024)), ResultadoAbertura::NaoEhDiaUtil);
+  EXPECT_EQ(msg.Ultima().texto.rfind("FE0397 - ", 0), 0u) << msg.Ultima().texto;
+  EXPECT_EQ(abertura.SalvarDataPagamento(D(25, 5, 2024)), ResultadoAbertura::ForaDoPeriodo);
+  EXPECT_EQ(msg.Ultima().texto, "FE0201 - Data de recolhimento fora do período permitido: 22/04/2024 à 20/05/2024");
+  EXPECT_EQ(abertura.SalvarDataPagamento(D(6, 5, 2024)), ResultadoAbertura::Gravada);
+}
 
 TEST_F(AberturaMovimentoTest, DataDaTabelaAbreOMovimentoEDepoisOAltera) {
   TAberturaMovimento abertura(db->Sessao(), msg);

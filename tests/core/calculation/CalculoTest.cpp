@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -399,6 +400,10 @@ TEST_F(CalculoTest, ValoresCalculadosAMao) {
       EXPECT_NEAR(p.multa, x.multa, 1e-9);
     }
     EXPECT_NEAR(calc.ValorTotal(), caso.total, 1e-9);
+    // The worker's part, in whole cents: deposit and JAM of the four parcels.
+    int64_t centavos = 0;
+    for (const auto& x : caso.parcelas) centavos += std::llround(x.deposito * 100) + std::llround(x.jam * 100);
+    EXPECT_EQ(calc.CentavosTrabalhador(), centavos);
   }
 }
 

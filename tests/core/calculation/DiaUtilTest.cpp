@@ -145,10 +145,12 @@ TEST_F(DiaUtilTest, PagamentoNaJanelaDoEdital) {
   TDiaUtil cal(db->Sessao());
   Prorata({});
   EXPECT_FALSE(cal.PagamentoNaJanelaDoEdital(D(15, 3, 2024)));
-  // Rows of one edition from 11/03 to 08/04: the window is 10/03 to 09/04.
+  // Rows of one edition from 11/03 to 08/04: the window is those dates, the
+  // period the opening's refusal shows and the payroll import accepts.
   Prorata({D(8, 4, 2024), D(11, 3, 2024)});
-  EXPECT_FALSE(cal.PagamentoNaJanelaDoEdital(D(9, 3, 2024)));
-  EXPECT_TRUE(cal.PagamentoNaJanelaDoEdital(D(10, 3, 2024)));
-  EXPECT_TRUE(cal.PagamentoNaJanelaDoEdital(D(9, 4, 2024)));
-  EXPECT_FALSE(cal.PagamentoNaJanelaDoEdital(D(10, 4, 2024)));
+  EXPECT_FALSE(cal.PagamentoNaJanelaDoEdital(D(10, 3, 2024)));
+  EXPECT_TRUE(cal.PagamentoNaJanelaDoEdital(D(11, 3, 2024)));
+  EXPECT_TRUE(cal.PagamentoNaJanelaDoEdital(D(16, 3, 2024)));  // a Saturday between them
+  EXPECT_TRUE(cal.PagamentoNaJanelaDoEdital(D(8, 4, 2024) + 0.5));
+  EXPECT_FALSE(cal.PagamentoNaJanelaDoEdital(D(9, 4, 2024)));
 }

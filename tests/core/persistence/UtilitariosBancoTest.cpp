@@ -355,20 +355,23 @@ TEST_F(ProrataTest, FaixaVemDaMenorEDaMaiorData) {
   EXPECT_TRUE(util->ProrataAposDia19());
 }
 
-TEST_F(ProrataTest, JanelaVaiDoDia10AoDia9DoMesSeguinte) {
+TEST_F(ProrataTest, TheWindowIsThePeriodShown) {
   Recolhimento("2024-03-15");
+  Recolhimento("2024-04-09");
   const std::pair<TDataHora, bool> casos[] = {
-      {D(10, 3, 2024), true},  {D(9, 4, 2024), true},        {D(9, 3, 2024), false},
+      {D(14, 3, 2024), false}, {D(15, 3, 2024), true},       {D(30, 3, 2024), true},
       {D(10, 4, 2024), false}, {D(9, 4, 2024) + 0.99, true}, {DataNula, false},
   };
   for (const auto& [d, esperado] : casos) EXPECT_EQ(util->DentroFaixaProrata(d), esperado) << d;
+  EXPECT_EQ(util->FaixaProrata(true), "15/03/2024 à 09/04/2024");
 }
 
-TEST_F(ProrataTest, ReferenciaEhAMenorDataQualquerQueSejaAOrdemDeInclusao) {
-  Recolhimento("2024-04-15");
-  Recolhimento("2024-03-15");
-  EXPECT_TRUE(util->DentroFaixaProrata(D(20, 3, 2024)));
-  EXPECT_FALSE(util->DentroFaixaProrata(D(20, 4, 2024)));
+TEST_F(ProrataTest, WithoutAnEditionTheWindowComesFromTheEditionMonth) {
+  global::DataEditalProrata = D(15, 3, 2024);
+  EXPECT_TRUE(util->DentroFaixaProrata(D(10, 3, 2024)));
+  EXPECT_TRUE(util->DentroFaixaProrata(D(9, 4, 2024)));
+  EXPECT_FALSE(util->DentroFaixaProrata(D(10, 4, 2024)));
+  global::DataEditalProrata = DataNula;
 }
 
 TEST_F(UtilitariosBancoTest, VersaoDoSistemaEhADaDataMaisRecente) {

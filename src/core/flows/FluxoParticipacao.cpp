@@ -1,0 +1,152 @@
+#include "flows/FluxoParticipacao.h"
+
+#include <vector>
+
+#include "app/Global.h"
+#include "domain/ChaveVinculo.h"
+#include "domain/Inconsistencia.h"
+#include "persistence/EBancoDados.h"
+#include "persistence/Utilitarios.h"
+#include "tree/Arvore.h"
+#include "ui/Mensageiro.h"
+
+namespace tuvo {
+
+namespace {
+
+bool MovimentoAberto() { return TChaveVinculo::DataInformada(global::DataPagamentoMovimento); }
+
+bool Fechado(int estado) { return estado == 2 || estado == 3; }
+
+}  // namespace
+
+TFluxoParticipacao::TFluxoParticipacao(TArvore& arvore, IVisaoArvore& visao, TIbxUtils& sessao,
+                                       ui::IMensageiro& mensageiro)
+    : arvore_(arvore), visao_(visao), sessao_(sessao), mensageiro_(mensageiro) {}
+
+int TFluxoParticipacao::Marcados() const {
+  int n = 0;
+  for (const auto& r : arvore_.Registros())
+    if (r.Trabalhador() && r.EstadoMovimento == 1) ++n;
+  return n;
+}
+
+bool TFluxoParticipacao::ConfirmarAviso(const std::string& codigo) {
+  if (codigo.empty()) return true;
+  return TUtilitarios(sessao_, mensageiro_)
+             .ExibirMensagem("FE" + codigo, ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoNao, {}, ui::BotoesSimNao) ==
+         ui::ResultadoSim;
+}
+
+void TFluxoParticipacao::OferecerInconsistencias() {
+  TUtilitarios u(sessao_, mensageiro_);
+  const int resposta =
+      u.ExibirMensagem("FE0224", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim, {}, ui::BotoesSimNao);
+  // Without the listing the user still learns that those links were left out.
+  if (resposta == ui::ResultadoSim && ExibirInconsistenciasFechamento)
+    ExibirInconsistenciasFechamento();
+  else
+    u.ExibirMensagemSimples("FE0400", ui::TipoMensagem::Informacao);
+}
+
+void TFluxoParticipacao::LimparInconsistenciasFechamento() {
+  TInconsistencia inconsistencias(sessao_);
+  inconsistencias.NumeroArquivo = ArquivoFechamento;
+  if (!inconsistencias.ExcluirPorTipoArquivo()) throw EBancoDados("Falha ao excluir as inconsistências de fechamento");
+}
+
+void TFluxoParticipacao::RecusarImutavel() {
+  mensageiro_.CaixaSistema("O item selecionado não pode ser modificado.", ui::TituloAplicacao,
+                           ui::IconeSistema::Informacao);
+}
+
+ResultadoParticipacao TFluxoParticipacao::Marcar(TNoArvore no) {
+  const TRecArvore* r = arvore_.Registro(no);
+  if (!r) return ResultadoParticipacao::SemNo;
+  TUtilitarios u(sessao_, mensageiro_);
+  if (r == &arvore_.Registros().front()) {
+    if (!MovimentoAberto()) {
+      u.ExibirMensagemSimples("FE0062", ui::TipoMensagem::Informacao);
+      return ResultadoParticipacao::SemAbertura;
+    }
+    LimparInconsistenciasFechamento();
+    const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, 0));
+    if (!arvore_.ParticiparTodos(visao_, incluir)) return ResultadoParticipacao::Feito;
+    OferecerInconsistencias();
+    return ResultadoParticipacao::ComFalhas;
+  }
+  if (!r->Empresa() && !r->Trabalhador()) return ResultadoParticipacao::SemNo;
+  if (Fechado(r->EstadoMovimento)) {
+    RecusarImutavel();
+    return ResultadoParticipacao::Imutavel;
+  }
+  if (!MovimentoAberto()) {
+    u.ExibirMensagemSimples("FE0062", ui::TipoMensagem::Erro);
+    return ResultadoParticipacao::SemAbertura;
+  }
+  if (r->Empresa()) {
+    LimparInconsistenciasFechamento();
+    const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, 1));
+    if (arvore_.ParticiparEmpresa(no, visao_, incluir)) return ResultadoParticipacao::Feito;
+    OferecerInconsistencias();
+    return ResultadoParticipacao::ComFalhas;
+  }
+  const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, 2));
+  return arvore_.Participar(no, visao_, incluir) ? ResultadoParticipacao::Feito
+                                                 : ResultadoParticipacao::VinculoRecusado;
+}
+
+ResultadoParticipacao TFluxoParticipacao::Desmarcar(TNoArvore no) {
+  const TRecArvore* r = arvore_.Registro(no);
+  if (!r) return ResultadoParticipacao::SemNo;
+  if (r == &arvore_.Registros().front()) {
+    // Every employer with a marked link; its closed links stay as they are.
+    std::vector<TNoArvore> participantes;
+    for (const auto& e : arvore_.Registros())
+      if (e.Empresa() && e.EstadoMovimento == 1 && &e != &arvore_.Registros().front())
+        participantes.push_back(e.NoArvore);
+    for (TNoArvore e : participantes) arvore_.RetirarEmpresa(e, visao_, {1});
+    return ResultadoParticipacao::Feito;
+  }
+  if (!r->Empresa() && !r->Trabalhador()) return ResultadoParticipacao::SemNo;
+  if (Fechado(r->EstadoMovimento)) {
+    RecusarImutavel();
+    return ResultadoParticipacao::Imutavel;
+  }
+  if (r->Empresa())
+    arvore_.RetirarEmpresa(no, visao_, {1});
+  else
+    arvore_.Desmarcar(no, visao_);
+  return ResultadoParticipacao::Feito;
+}
+
+ResultadoParticipacao TFluxoParticipacao::RetirarFechamento(TNoArvore no) {
+  const TRecArvore* r = arvore_.Registro(no);
+  if (!r) return ResultadoParticipacao::SemNo;
+  bool haFechados = false;
+  if (r == &arvore_.Registros().front())
+    haFechados = arvore_.ContarPorEstado({2, 3}, true) > 0;
+  else if (r->Empresa())
+    haFechados = arvore_.ContarTrabalhadoresPorEstado(no, {2, 3}) > 0;
+  else if (r->Trabalhador())
+    haFechados = Fechado(r->EstadoMovimento);
+  else
+    return ResultadoParticipacao::SemNo;
+  if (!haFechados) {
+    mensageiro_.CaixaSistema("Nada a retirar: nenhum vínculo fechado ou com guia processada na seleção.",
+                             ui::TituloAplicacao, ui::IconeSistema::Informacao);
+    return ResultadoParticipacao::NadaARetirar;
+  }
+  ui::TPedidoMensagem pedido;
+  pedido.tipo = ui::TipoMensagem::Confirmacao;
+  pedido.titulo = ui::TituloTipo(pedido.tipo);
+  pedido.texto = "Confirma a retirada da participação de movimento?";
+  pedido.botoes = ui::BotoesSimNao;
+  pedido.botaoPadrao = ui::BotaoNao;
+  if (mensageiro_.Exibir(pedido) != ui::ResultadoSim) return ResultadoParticipacao::Desistiu;
+  // One transaction inside the model, undone (database and records) on any error.
+  arvore_.RetirarFechamento(no, visao_);
+  return ResultadoParticipacao::Feito;
+}
+
+}  // namespace tuvo

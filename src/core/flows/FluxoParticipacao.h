@@ -1,0 +1,69 @@
+// The participation commands both programs run on a node of the company tree:
+// marking, unmarking and withdrawing the closing of everything (the root), an
+// employer or one worker link. Each checks what may be changed, asks its
+// questions and shows its refusals through the message port, and leaves the
+// tree model and its view in step with the database.
+#pragma once
+
+#include <functional>
+
+#include "tree/VisaoArvore.h"
+
+namespace tuvo {
+
+class TArvore;
+class TIbxUtils;
+
+namespace ui {
+class IMensageiro;
+}
+
+// How a participation command ended; every refusal was shown to the user.
+enum class ResultadoParticipacao {
+  Feito,            // the scope was marked, unmarked or withdrawn
+  ComFalhas,        // links of the scope failed to be marked (closing inconsistencies, FE0224 offered)
+  VinculoRecusado,  // the one link failed its checks (shown as "FE" + code) or the warning was answered no
+  Imutavel,         // a closed node: "O item selecionado não pode ser modificado."
+  SemAbertura,      // FE0062: no movement is open
+  NadaARetirar,     // nothing closed or guide processed in the scope
+  Desistiu,         // the confirmation was answered no
+  SemNo,            // no node, or one no command applies to
+};
+
+class TFluxoParticipacao {
+ public:
+  TFluxoParticipacao(TArvore& arvore, IVisaoArvore& visao, TIbxUtils& sessao, ui::IMensageiro& mensageiro);
+
+  // The closing-inconsistency listing a "yes" to FE0224 leads to; without one,
+  // FE0400 tells the user that the failing links were left out.
+  std::function<void()> ExibirInconsistenciasFechamento;
+
+  // Marks the node's scope for the open movement: the root every open link,
+  // an employer its open links, a worker its link. Links whose account the bank
+  // did not find (situation 3) are included only when the warning question is
+  // answered yes. Failures of an employer's or of every link are recorded as
+  // closing inconsistencies (the earlier ones are cleared first) and offered.
+  ResultadoParticipacao Marcar(TNoArvore no);
+  // Takes the node's marked links out of the movement (the root: every marked
+  // link); closed links stay closed.
+  ResultadoParticipacao Desmarcar(TNoArvore no);
+  // After the confirmation, returns the closed and guide-processed links of the
+  // scope to state 0 in one transaction (see TArvore::RetirarFechamento).
+  ResultadoParticipacao RetirarFechamento(TNoArvore no);
+
+  // Worker links in state 1 in the tree model.
+  int Marcados() const;
+
+ private:
+  bool ConfirmarAviso(const std::string& codigo);
+  void OferecerInconsistencias();
+  void LimparInconsistenciasFechamento();
+  void RecusarImutavel();
+
+  TArvore& arvore_;
+  IVisaoArvore& visao_;
+  TIbxUtils& sessao_;
+  ui::IMensageiro& mensageiro_;
+};
+
+}  // namespace tuvo
