@@ -9,10 +9,10 @@
 #include <string>
 
 #include "Cli.h"
+#include "amostras/EdicaoExemplo.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "base/Datas.h"
-#include "calculation/EdicaoExemplo.h"
 #include "domain/ComplementoSaldo.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"

@@ -1,4 +1,4 @@
-#include "files/GeradorFolha.h"
+#include "amostras/GeradorFolha.h"
 
 #include <algorithm>
 #include <fstream>
