@@ -220,7 +220,7 @@ double TComplementoSaldo::Aliquota(int categoria, int ano, int mes) {
 double TComplementoSaldo::Depositar(const TChaveVinculo& chave, int ano, int mes, double remuneracao,
                                     TDataHora dataOpcao) {
   try {
-    if (mes < 1 || mes > 12 || ano < 1 || ano > 9999) return -1;
+    if (!datas::DataValida(ano, mes, 1)) return -1;
     const TDataHora competencia = datas::CodificarData(ano, mes, 1);
 
     double d = T2(remuneracao * Aliquota(chave.Categoria, ano, mes) / 100.0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -154,10 +155,9 @@ std::string TextoFixo(double v, int casas, char decimal, char milhar) {
 
 // ------------------------------------------------------------------ date helpers
 
+// The given day of the month `mesesDepois` months after the reference's.
 TDataHora DiaDoMes(TDataHora referencia, int dia, int mesesDepois) {
-  TDataCivil c = datas::DecodificarData(referencia);
-  int total = c.ano * 12 + (c.mes - 1) + mesesDepois;
-  return datas::CodificarData(total / 12, total % 12 + 1, dia);
+  return datas::IncrementarMes(datas::InicioDoMes(referencia), mesesDepois) + (dia - 1);
 }
 
 // Last conversion error of the calling thread: an import reads and checks its
@@ -370,9 +370,10 @@ std::string TUtilitarios::FormatarDataOuVazio(const std::string& formato, bool v
 }
 
 int TUtilitarios::MesesEntre(TDataHora a, TDataHora b) {
+  namespace ch = std::chrono;
   const TDataCivil x = datas::DecodificarData(a);
   const TDataCivil y = datas::DecodificarData(b);
-  return x.mes - y.mes + 12 * (x.ano - y.ano);
+  return static_cast<int>((ch::year{x.ano} / x.mes - ch::year{y.ano} / y.mes).count());
 }
 
 double TUtilitarios::Truncar(int casas, double valor) {

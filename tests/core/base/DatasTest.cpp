@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "base/Datas.h"
 
@@ -66,6 +67,11 @@ TEST(Datas, LeapYearsDaysInMonthAndValidDates) {
       EXPECT_EQ(datas::TentarCodificarData(c.ano, c.mes, c.dias + 1), std::nullopt);
     }
   }
+  // Out of range, a month or day carries over.
+  EXPECT_EQ(datas::CodificarData(2024, 13, 1), D(1, 1, 2025));
+  EXPECT_EQ(datas::CodificarData(2024, 0, 15), D(15, 12, 2023));
+  EXPECT_EQ(datas::CodificarData(2024, 3, 0), D(29, 2, 2024));
+  EXPECT_EQ(datas::CodificarData(2023, 2, 29), D(1, 3, 2023));
   for (const auto& [ano, mes, dia] : {std::tuple{2023, 2, 0}, {0, 1, 1}, {10000, 1, 1}, {2023, 0, 1}, {2023, 13, 1}})
     EXPECT_FALSE(datas::DataValida(ano, mes, dia)) << dia << "/" << mes << "/" << ano;
   EXPECT_TRUE(datas::DataValida(1, 1, 1));
