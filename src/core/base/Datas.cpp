@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "base/Texto.h"
+
 namespace tuvo::datas {
 
 namespace {
@@ -109,14 +111,6 @@ TDataHora InicioDoMes(TDataHora d) {
   return Contagem(ch::sys_days{c.year() / c.month() / 1});
 }
 
-namespace {
-std::string Zeros(long long v, int largura) {
-  std::string s = std::to_string(v < 0 ? -v : v);
-  if (static_cast<int>(s.size()) < largura) s.insert(0, static_cast<size_t>(largura) - s.size(), '0');
-  return v < 0 ? "-" + s : s;
-}
-}  // namespace
-
 std::string Formatar(const std::string& formato, TDataHora d) {
   const TDataCivil c = DecodificarData(d);
   const THoraCivil h = DecodificarHora(d);
@@ -125,30 +119,30 @@ std::string Formatar(const std::string& formato, TDataHora d) {
   for (size_t i = 0; i < formato.size();) {
     auto comeca = [&](const char* tok) { return formato.compare(i, std::char_traits<char>::length(tok), tok) == 0; };
     if (comeca("yyyy")) {
-      r += Zeros(c.ano, 4);
+      r += texto::CompletarZeros(c.ano, 4);
       i += 4;
     } else if (comeca("yy")) {
-      r += Zeros(c.ano % 100, 2);
+      r += texto::CompletarZeros(c.ano % 100, 2);
       i += 2;
     } else if (comeca("dd")) {
-      r += Zeros(c.dia, 2);
+      r += texto::CompletarZeros(c.dia, 2);
       i += 2;
     } else if (comeca("mm")) {
-      r += aposHora ? Zeros(h.minuto, 2) : Zeros(c.mes, 2);
+      r += aposHora ? texto::CompletarZeros(h.minuto, 2) : texto::CompletarZeros(c.mes, 2);
       aposHora = false;
       i += 2;
     } else if (comeca("hh")) {
-      r += Zeros(h.hora, 2);
+      r += texto::CompletarZeros(h.hora, 2);
       aposHora = true;
       i += 2;
     } else if (comeca("nn")) {
-      r += Zeros(h.minuto, 2);
+      r += texto::CompletarZeros(h.minuto, 2);
       i += 2;
     } else if (comeca("ss")) {
-      r += Zeros(h.segundo, 2);
+      r += texto::CompletarZeros(h.segundo, 2);
       i += 2;
     } else if (comeca("zzz")) {
-      r += Zeros(h.milissegundo, 3);
+      r += texto::CompletarZeros(h.milissegundo, 3);
       i += 3;
     } else {
       r += formato[i];

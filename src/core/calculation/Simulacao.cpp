@@ -7,6 +7,7 @@
 
 #include "app/Global.h"
 #include "base/Texto.h"
+#include "base/Valores.h"
 #include "calculation/Calculo.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/Empresa.h"
@@ -26,8 +27,6 @@ namespace tuvo {
 using U = TUtilitarios;
 
 namespace {
-
-long long Centavos(double v) { return std::llround(v * 100.0); }
 
 bool MesmaChave(const TChaveVinculo& a, const TChaveVinculo& b) {
   auto dia = [](TDataHora d) { return TChaveVinculo::DataInformada(d) ? static_cast<long long>(std::floor(d)) : 0; };
@@ -71,7 +70,7 @@ ui::IMensageiro& TSimulacao::Mensageiro() const {
 
 double TSimulacao::Total() const {
   long long centavos = 0;
-  for (const auto& e : Empresas) centavos += Centavos(e.ValorRecolher);
+  for (const auto& e : Empresas) centavos += valores::CentavosInteiros(e.ValorRecolher);
   return static_cast<double>(centavos) / 100.0;
 }
 
@@ -260,7 +259,7 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
       sinalizada = true;
       continue;
     }
-    subtotal += Centavos(total);
+    subtotal += valores::CentavosInteiros(total);
     ++linhasEmpresa;
     ++processados;
     TRescisao& r = vinculo.Rescisao();
@@ -275,7 +274,7 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
     t.Remu407 = r.VR_REMUNERACAO_RESCISAO;
     t.Remu408 = r.VR_AVISO_PREVIO;
     t.Remu400 = r.VR_SALDO_RESCISORIO;
-    t.Val_Tot_Rec = static_cast<double>(Centavos(total)) / 100.0;
+    t.Val_Tot_Rec = valores::ArredondarCentavos(total);
     t.NomeTrabalhador = Cortar(texto::Aparar(vinculo.Trabalhador().Nome), 45);
     Trabalhadores.push_back(std::move(t));
   }

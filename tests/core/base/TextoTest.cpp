@@ -3,6 +3,7 @@
 // conversion of the file boundary and counting UTF-8 characters.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,39 @@ TEST(Texto, SplittingReplacingAndEnds) {
   EXPECT_FALSE(texto::ComecaCom("TU", "TUVO"));
   EXPECT_TRUE(texto::TerminaCom("TUVO.re", ".re"));
   EXPECT_FALSE(texto::TerminaCom("re", ".re"));
+}
+
+TEST(Texto, ZeroPaddingOfTextsAndNumbers) {
+  struct CasoTexto {
+    const char* texto;
+    int n;
+    const char* esperado;
+  };
+  // A longer text is kept whole; characters are counted, not bytes; a text is not
+  // read as a number.
+  const CasoTexto textos[] = {
+      {"12", 5, "00012"}, {"123456", 3, "123456"}, {"", 2, "00"},     {"ação", 6, "00ação"},
+      {"12", 0, "12"},    {"12", -3, "12"},        {"-7", 4, "00-7"},
+  };
+  for (const auto& c : textos) EXPECT_EQ(texto::CompletarZeros(c.texto, c.n), c.esperado) << c.texto << " " << c.n;
+
+  struct CasoNumero {
+    int64_t valor;
+    int n;
+    const char* esperado;
+  };
+  const CasoNumero numeros[] = {
+      {7, 4, "0007"},
+      {0, 2, "00"},
+      {0, 0, "0"},
+      {12345, 3, "12345"},
+      {191, 14, "00000000000191"},
+      {-7, 4, "-0007"},  // the sign comes before the digits it does not count among
+      {-12345, 3, "-12345"},
+      {INT64_MAX, 1, "9223372036854775807"},
+      {INT64_MIN, 20, "-09223372036854775808"},
+  };
+  for (const auto& c : numeros) EXPECT_EQ(texto::CompletarZeros(c.valor, c.n), c.esperado) << c.valor << " " << c.n;
 }
 
 // Every byte of Windows-1252 and its character. The five bytes the code page
