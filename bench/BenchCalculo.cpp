@@ -15,8 +15,8 @@
 #include <random>
 #include <string>
 
+#include "amostras/EdicaoExemplo.h"
 #include "calculation/Calculo.h"
-#include "calculation/EdicaoExemplo.h"
 #include "domain/Vinculo.h"
 #include "persistence/ConexaoFb.h"
 #include "persistence/Esquema.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "calculation/EdicaoExemplo.h"
+#include "amostras/EdicaoExemplo.h"
+#include "amostras/GeradorFolha.h"
 #include "files/ArqFolha.h"
-#include "files/GeradorFolha.h"
 #include "persistence/ConexaoFb.h"
 #include "persistence/Esquema.h"
 #include "persistence/IbxUtils.h"

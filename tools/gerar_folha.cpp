@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "amostras/GeradorFolha.h"
 #include "base/Datas.h"
-#include "files/GeradorFolha.h"
 
 using namespace tuvo;
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "Cli.h"
+#include "amostras/EdicaoExemplo.h"
 #include "app/Global.h"
 #include "base/Datas.h"
-#include "calculation/EdicaoExemplo.h"
 #include "flows/NovaEdicaoIndices.h"
 #include "persistence/IbxUtils.h"
 

@@ -2,17 +2,18 @@
 #include <iostream>
 
 #include "Cli.h"
+#include "amostras/EdicaoExemplo.h"
+#include "amostras/PastaExemplo.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "base/Datas.h"
-#include "calculation/EdicaoExemplo.h"
 #include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
 
 int ComandoInit(TOpcoes& o) {
   const auto pasta = TPastaPrograma::Resolver(o.pasta, o.executavel);
-  const auto r = TPastaPrograma::Criar(pasta);
+  const auto r = TPastaExemplo::Criar(pasta);
   std::cout << "Pasta do programa: " << pasta.string() << "\n";
   std::cout << (r.criouIni ? "MELQ.ini criado\n" : "MELQ.ini já existente, mantido\n");
   std::cout << (r.criouBanco ? "Banco de dados criado: " : "Banco de dados já existente, mantido: ")
@@ -22,7 +23,7 @@ int ComandoInit(TOpcoes& o) {
               << "; recolhimento de " << datas::Formatar("dd/mm/yyyy", TEdicaoExemplo::InicioJanela(r.edicaoExemplo))
               << " a " << datas::Formatar("dd/mm/yyyy", TEdicaoExemplo::FimJanela(r.edicaoExemplo)) << ".\n";
   if (r.criouAmostra)
-    std::cout << "Arquivo de folha de exemplo: " << TPastaPrograma::ArquivoAmostra(pasta).string()
+    std::cout << "Arquivo de folha de exemplo: " << TPastaExemplo::ArquivoAmostra(pasta).string()
               << " (tuvo-cli import-payroll para importá-lo)\n";
   return SaidaOk;
 }

@@ -9,6 +9,7 @@
 #include "MensageiroQt.h"
 #include "Principal.h"
 #include "SinalTermino.h"
+#include "amostras/PastaExemplo.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/PastaPrograma.h"
@@ -78,7 +79,7 @@ int TInicializacaoJanelas::Executar(const TOpcoes& opcoes) {
     global::PastaPrograma = pasta;
     if (TPastaPrograma::EhPadraoDoUsuario(opcoes.pasta, opcoes.executavel) &&
         !fs::exists(TPastaPrograma::ArquivoIni(pasta)) && !fs::exists(TPastaPrograma::ArquivoBanco(pasta)))
-      TPastaPrograma::Criar(pasta);
+      TPastaExemplo::Criar(pasta);
 
     if (!TInicializacao::AbrirBancoDados(pasta)) {
       codigo = SaidaFalhaInicio;

@@ -16,9 +16,10 @@
 #include <sstream>
 
 #include "ImpressaoInconsistencias.h"
+#include "amostras/GeradorFolha.h"
+#include "amostras/PastaExemplo.h"
 #include "app/PastaPrograma.h"
 #include "domain/Inconsistencia.h"
-#include "files/GeradorFolha.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
@@ -69,7 +70,7 @@ fs::path PastaMarco2024(const std::string& nome) {
 TEST(CliImportPayroll, AmostraDaPastaNovaImporta) {
   const fs::path pasta = teste::PastaTeste(teste::NomeTesteAtual()) / "programa";
   ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
-  const fs::path amostra = TPastaPrograma::ArquivoAmostra(pasta);
+  const fs::path amostra = TPastaExemplo::ArquivoAmostra(pasta);
   ASSERT_TRUE(fs::exists(amostra));
   const std::string conteudo = LerArquivo(amostra);
 

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "amostras/PastaExemplo.h"
 #include "app/PastaPrograma.h"
 #include "domain/Responsavel.h"
 #include "persistence/IbxUtils.h"
@@ -170,7 +171,7 @@ class CliServidor : public ::testing::Test {
 };
 
 TEST_F(CliServidor, ImportAndTreeRunAtOnceAndTheTreeAfterTheCommitShowsTheImportedLinks) {
-  const fs::path arquivo = TPastaPrograma::ArquivoAmostra(pasta_);
+  const fs::path arquivo = TPastaExemplo::ArquivoAmostra(pasta_);
   const TFolha folha = LerFolha(arquivo);
   ASSERT_FALSE(folha.pis.empty());
   const std::string chaveResponsavel =

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "ArvoreWidget.h"
+#include "amostras/EdicaoExemplo.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "base/Texto.h"
-#include "calculation/EdicaoExemplo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"

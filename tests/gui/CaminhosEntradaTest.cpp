@@ -11,8 +11,8 @@
 #include "CaminhosEntrada.h"
 #include "DialogoArquivoFolha.h"
 #include "Entrada.h"
+#include "amostras/GeradorFolha.h"
 #include "app/Global.h"
-#include "files/GeradorFolha.h"
 #include "persistence/IbxUtils.h"
 
 namespace fs = std::filesystem;

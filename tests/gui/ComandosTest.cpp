@@ -1,12 +1,11 @@
-// The command table's integrity.
-#include "Comandos.h"
-
+// The command table's integrity: each row stands where its command looks it up.
+// What the function keys run is checked on the main window.
 #include <gtest/gtest.h>
 
-#include <QKeySequence>
-#include <QString>
 #include <set>
 #include <string>
+
+#include "Comandos.h"
 
 namespace tuvo::gui {
 namespace {
@@ -20,14 +19,6 @@ TEST(TabelaComandos, RowsFollowTheEnumerationWithUniqueActionNames) {
     EXPECT_EQ(std::string(d.nome).rfind("act", 0), 0u) << d.nome;
     EXPECT_FALSE(std::string(d.legenda).empty()) << d.nome;
   }
-}
-
-TEST(TabelaComandos, FunctionKeysAreHelpAlterAndDelete) {
-  std::set<std::string> comAtalho;
-  for (const auto& d : TabelaComandos())
-    if (*d.atalho) comAtalho.insert(std::string(d.nome) + "=" + d.atalho);
-  EXPECT_EQ(comAtalho, (std::set<std::string>{"actAjuda=F1", "actAlterar=F8", "actExcluir=F9"}));
-  EXPECT_EQ(QKeySequence(QString::fromLatin1(DefinicaoComando(Comando::Alterar).atalho)), QKeySequence(Qt::Key_F8));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "AmbienteJanelas.h"
 #include "DetalhesRecolEmp.h"
+#include "amostras/EdicaoExemplo.h"
 #include "app/Global.h"
 #include "base/Datas.h"
-#include "calculation/EdicaoExemplo.h"
 #include "persistence/IbxUtils.h"
 
 namespace tuvo::gui {

@@ -24,8 +24,8 @@
 #include "Entrada.h"
 #include "Principal.h"
 #include "SimulaMovimento.h"
+#include "amostras/GeradorFolha.h"
 #include "app/Global.h"
-#include "files/GeradorFolha.h"
 #include "persistence/IbxUtils.h"
 #include "tree/IconeArvore.h"
 

@@ -15,8 +15,8 @@
 #include "DialogoArquivoFolha.h"
 #include "ImportacaoFolha.h"
 #include "Principal.h"
+#include "amostras/GeradorFolha.h"
 #include "app/Global.h"
-#include "files/GeradorFolha.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
 

@@ -1,7 +1,5 @@
 // Start-up of the desktop program, the global error handler on events and the
 // process-wide formats.
-#include "InicializacaoJanelas.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +13,8 @@
 
 #include "AmbienteJanelas.h"
 #include "Formatos.h"
+#include "InicializacaoJanelas.h"
+#include "amostras/PastaExemplo.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "persistence/Utilitarios.h"
@@ -80,8 +80,9 @@ TEST_F(InicializacaoJanelasTest, AWizardThatRecordsAnEmployerLeadsToTheMainWindo
   const fs::path p = teste::PastaPrograma(teste::NomeTesteAtual());
   inicio.ExibirAssistente = [this] {
     passos.push_back("assistente");
-    Executar("INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
-             "VALUES (1, 11222333000181, 'RESPONSAVEL', 'R')");
+    Executar(
+        "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, 11222333000181, 'RESPONSAVEL', 'R')");
   };
   EXPECT_EQ(inicio.Executar(Opcoes(p)), SaidaNormal);
   EXPECT_EQ(passos, (std::vector<std::string>{"assistente", "principal"}));
@@ -110,7 +111,8 @@ TEST_F(InicializacaoJanelasTest, ThePerUserFolderIsCreatedOnFirstStart) {
   EXPECT_EQ(r, SaidaNormal);
   EXPECT_TRUE(fs::exists(base / "tuvo" / "MELQ.ini"));
   EXPECT_TRUE(fs::exists(base / "tuvo" / "BD" / "TUVO.FDB"));
-  EXPECT_EQ(passos, (std::vector<std::string>{"assistente"}));  // the delivered database has no employer
+  EXPECT_TRUE(fs::exists(TPastaExemplo::ArquivoAmostra(base / "tuvo")));  // and the sample to import first
+  EXPECT_EQ(passos, (std::vector<std::string>{"assistente"}));            // the delivered database has no employer
 }
 
 struct CasoArgumentos {
@@ -132,7 +134,8 @@ TEST_P(ArgumentosTest, ReadsTheFolderOption) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ArgumentosTest,
-                         ::testing::Values(CasoArgumentos{{}, true, ""}, CasoArgumentos{{"--dir", "/x/y"}, true, "/x/y"},
+                         ::testing::Values(CasoArgumentos{{}, true, ""},
+                                           CasoArgumentos{{"--dir", "/x/y"}, true, "/x/y"},
                                            CasoArgumentos{{"--dir=/a b"}, true, "/a b"},
                                            CasoArgumentos{{"--dir"}, false, ""},
                                            CasoArgumentos{{"--desconhecida"}, false, ""}));

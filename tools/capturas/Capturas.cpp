@@ -29,10 +29,11 @@
 #include "ProgImporta.h"
 #include "SimulaMovimento.h"
 #include "Sobre.h"
+#include "amostras/EdicaoExemplo.h"
+#include "amostras/PastaExemplo.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "base/Texto.h"
-#include "calculation/EdicaoExemplo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
     try {
       const fs::path pasta = fs::absolute(*opcoes->pasta);
       const bool novo = !fs::exists(TPastaPrograma::ArquivoBanco(pasta));
-      TPastaPrograma::Criar(pasta);
+      TPastaExemplo::Criar(pasta);
       if (novo && !fixture.isEmpty()) {
         TIbxUtils s;
         s.CaminhoBanco = TPastaPrograma::ArquivoBanco(pasta).string();

@@ -5,9 +5,6 @@
 #include <stdexcept>
 
 #include "app/Configuracao.h"
-#include "calculation/EdicaoExemplo.h"
-#include "files/GeradorFolha.h"
-#include "persistence/Esquema.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +54,7 @@ const std::vector<std::string>& TPastaPrograma::PastasTrabalho() {
   return pastas;
 }
 
-TPastaPrograma::TResultadoCriacao TPastaPrograma::Criar(const fs::path& pasta) {
+TPastaPrograma::TResultadoCriacao TPastaPrograma::Criar(const fs::path& pasta, const TEsquema::TCarga& preparar) {
   TResultadoCriacao r;
   fs::create_directories(pasta);
   if (!fs::exists(ArquivoIni(pasta))) {
@@ -69,20 +66,8 @@ TPastaPrograma::TResultadoCriacao TPastaPrograma::Criar(const fs::path& pasta) {
   for (const auto& p : PastasTrabalho()) fs::create_directories(pasta / p);
   fs::create_directories(pasta / "TEMP");
   if (!fs::exists(ArquivoBanco(pasta))) {
-    // A new folder gets a sample index edition for the current month, so that a
-    // movement can be opened and simulated at once.
-    TEsquema::CriarBanco(ArquivoBanco(pasta), TEsquema::PastaPadrao(), [&r](TConexaoFb& con, TTransacaoFb& tra) {
-      r.edicaoExemplo = TEdicaoExemplo::Carregar(con, tra, TEdicaoExemplo::MesAtual()).edital;
-    });
+    TEsquema::CriarBanco(ArquivoBanco(pasta), TEsquema::PastaPadrao(), preparar);
     r.criouBanco = true;
-  }
-  // A payroll file to try the import with, whose payment date lies in the sample
-  // edition just loaded. A file of that name already there is kept.
-  if (r.edicaoExemplo > DataNula && !fs::exists(ArquivoAmostra(pasta))) {
-    const TDataCivil mes = datas::DecodificarData(r.edicaoExemplo);
-    if (!TGeradorFolha::GravarAmostra(ArquivoAmostra(pasta), mes.ano, mes.mes))
-      throw std::runtime_error("Não foi possível gravar " + ArquivoAmostra(pasta).string());
-    r.criouAmostra = true;
   }
   return r;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Datas.h"
+#include "persistence/Esquema.h"
 
 namespace tuvo {
 
@@ -29,24 +29,16 @@ class TPastaPrograma {
   struct TResultadoCriacao {
     bool criouIni = false;
     bool criouBanco = false;
-    // Edition month of the sample index edition loaded into a new database.
-    TDataHora edicaoExemplo = DataNula;
-    // A sample payroll file was written (ArquivoAmostra).
-    bool criouAmostra = false;
   };
   // Makes a program folder: MELQ.ini with the defaults, the working folders and
-  // the delivered database, each only when missing. A new database gets a sample
-  // index edition of the current month and, unless the file exists, a sample
-  // payroll file whose payment date lies in that edition. Raises on failure; a
-  // database that could not be built leaves no file behind.
-  static TResultadoCriacao Criar(const std::filesystem::path& pasta);
+  // the delivered database, each only when missing. A new database is handed to
+  // `preparar` inside its loading transaction (the first run's samples come this
+  // way, from outside the core). Raises on failure; a database that could not be
+  // built leaves no file behind.
+  static TResultadoCriacao Criar(const std::filesystem::path& pasta, const TEsquema::TCarga& preparar = {});
 
   static std::filesystem::path ArquivoIni(const std::filesystem::path& pasta) { return pasta / "MELQ.ini"; }
   static std::filesystem::path ArquivoBanco(const std::filesystem::path& pasta) { return pasta / "BD" / "TUVO.FDB"; }
-  // The payroll file a new user can import first: "Arquivos/TUVO.re".
-  static std::filesystem::path ArquivoAmostra(const std::filesystem::path& pasta) {
-    return pasta / "Arquivos" / "TUVO.re";
-  }
 };
 
 }  // namespace tuvo

@@ -1,50 +1,36 @@
 #include "base/Datas.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+
+#include "base/Texto.h"
 
 namespace tuvo::datas {
 
 namespace {
 
-// Days from 0001-01-01 (proleptic Gregorian) to 30/12/1899.
-constexpr long long kDiasAte1899 = 693594;
+namespace ch = std::chrono;
 
-long long DiasDesdeEpocaCivil(int y, int m, int d) {
-  // Howard Hinnant's days_from_civil, counted from 1970-01-01.
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
-}
+// Day 0 of the count.
+constexpr ch::sys_days kDiaZero{ch::year{1899} / ch::December / 30};
 
-TDataCivil CivilDeDias(long long z) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long y = static_cast<long long>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  return TDataCivil{static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
-}
+// The calendar day of a count. A count a hair below a whole number (a time of day
+// rounded in floating point) belongs to the next day.
+ch::sys_days Dia(TDataHora d) { return kDiaZero + ch::days{static_cast<long long>(std::floor(d + 1e-9))}; }
 
-// 1970-01-01 is day 25569 of the count.
-constexpr long long kDia1970 = 25569;
+ch::year_month_day Civil(TDataHora d) { return ch::year_month_day{Dia(d)}; }
+
+TDataHora Contagem(ch::sys_days dia) { return static_cast<TDataHora>((dia - kDiaZero).count()); }
 
 }  // namespace
 
-bool AnoBissexto(int ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
+bool AnoBissexto(int ano) { return ch::year{ano}.is_leap(); }
 
 int DiasNoMes(int ano, int mes) {
-  static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (mes < 1 || mes > 12) return 0;
-  return mes == 2 && AnoBissexto(ano) ? 29 : dias[mes - 1];
+  return static_cast<int>(static_cast<unsigned>((ch::year{ano} / ch::month(mes) / ch::last).day()));
 }
 
 bool DataValida(int ano, int mes, int dia) {
@@ -52,7 +38,8 @@ bool DataValida(int ano, int mes, int dia) {
 }
 
 TDataHora CodificarData(int ano, int mes, int dia) {
-  return static_cast<TDataHora>(DiasDesdeEpocaCivil(ano, mes, dia) + kDia1970);
+  const ch::year_month ym = ch::year{ano} / ch::January + ch::months{mes - 1};
+  return Contagem(ch::sys_days{ym / 1} + ch::days{dia - 1});
 }
 
 std::optional<TDataHora> TentarCodificarData(int ano, int mes, int dia) {
@@ -65,8 +52,9 @@ TDataHora CodificarHora(int hora, int minuto, int segundo, int milissegundo) {
 }
 
 TDataCivil DecodificarData(TDataHora d) {
-  const auto dias = static_cast<long long>(std::floor(d + 1e-9));
-  return CivilDeDias(dias - kDia1970);
+  const ch::year_month_day c = Civil(d);
+  return TDataCivil{static_cast<int>(c.year()), static_cast<int>(static_cast<unsigned>(c.month())),
+                    static_cast<int>(static_cast<unsigned>(c.day()))};
 }
 
 THoraCivil DecodificarHora(TDataHora d) {
@@ -84,15 +72,13 @@ THoraCivil DecodificarHora(TDataHora d) {
 TDataHora SoData(TDataHora d) { return std::trunc(d); }
 
 int DiaDaSemana(TDataHora d) {
-  // 30/12/1899 was a Saturday (7).
-  long long n = static_cast<long long>(std::floor(d));
-  long long r = ((n + 6) % 7 + 7) % 7;  // 0 = Sunday
-  return static_cast<int>(r) + 1;
+  const ch::weekday dia{kDiaZero + ch::days{static_cast<long long>(std::floor(d))}};
+  return static_cast<int>(dia.c_encoding()) + 1;
 }
 
 int DiaDoAno(TDataHora d) {
-  TDataCivil c = DecodificarData(d);
-  return static_cast<int>(std::floor(d) - CodificarData(c.ano, 1, 1)) + 1;
+  const ch::year_month_day c = Civil(d);
+  return static_cast<int>(std::floor(d) - Contagem(ch::sys_days{c.year() / ch::January / 1})) + 1;
 }
 
 TDataHora Agora() {
@@ -109,31 +95,21 @@ TDataHora Agora() {
 TDataHora Hoje() { return SoData(Agora()); }
 
 TDataHora IncrementarMes(TDataHora d, int meses) {
-  TDataCivil c = DecodificarData(d);
-  int total = c.ano * 12 + (c.mes - 1) + meses;
-  int ano = total / 12;
-  int mes = total % 12 + 1;
-  int dia = std::min(c.dia, DiasNoMes(ano, mes));
-  return CodificarData(ano, mes, dia) + (d - std::trunc(d));
+  const ch::year_month_day c = Civil(d);
+  const ch::year_month mes = c.year() / c.month() + ch::months{meses};
+  const ch::day dia = std::min(c.day(), (mes / ch::last).day());
+  return Contagem(ch::sys_days{mes / dia}) + (d - std::trunc(d));
 }
 
 TDataHora FimDoMes(TDataHora d) {
-  TDataCivil c = DecodificarData(d);
-  return CodificarData(c.ano, c.mes, DiasNoMes(c.ano, c.mes));
+  const ch::year_month_day c = Civil(d);
+  return Contagem(ch::sys_days{c.year() / c.month() / ch::last});
 }
 
 TDataHora InicioDoMes(TDataHora d) {
-  TDataCivil c = DecodificarData(d);
-  return CodificarData(c.ano, c.mes, 1);
+  const ch::year_month_day c = Civil(d);
+  return Contagem(ch::sys_days{c.year() / c.month() / 1});
 }
-
-namespace {
-std::string Zeros(long long v, int largura) {
-  std::string s = std::to_string(v < 0 ? -v : v);
-  if (static_cast<int>(s.size()) < largura) s.insert(0, static_cast<size_t>(largura) - s.size(), '0');
-  return v < 0 ? "-" + s : s;
-}
-}  // namespace
 
 std::string Formatar(const std::string& formato, TDataHora d) {
   const TDataCivil c = DecodificarData(d);
@@ -143,30 +119,30 @@ std::string Formatar(const std::string& formato, TDataHora d) {
   for (size_t i = 0; i < formato.size();) {
     auto comeca = [&](const char* tok) { return formato.compare(i, std::char_traits<char>::length(tok), tok) == 0; };
     if (comeca("yyyy")) {
-      r += Zeros(c.ano, 4);
+      r += texto::CompletarZeros(c.ano, 4);
       i += 4;
     } else if (comeca("yy")) {
-      r += Zeros(c.ano % 100, 2);
+      r += texto::CompletarZeros(c.ano % 100, 2);
       i += 2;
     } else if (comeca("dd")) {
-      r += Zeros(c.dia, 2);
+      r += texto::CompletarZeros(c.dia, 2);
       i += 2;
     } else if (comeca("mm")) {
-      r += aposHora ? Zeros(h.minuto, 2) : Zeros(c.mes, 2);
+      r += aposHora ? texto::CompletarZeros(h.minuto, 2) : texto::CompletarZeros(c.mes, 2);
       aposHora = false;
       i += 2;
     } else if (comeca("hh")) {
-      r += Zeros(h.hora, 2);
+      r += texto::CompletarZeros(h.hora, 2);
       aposHora = true;
       i += 2;
     } else if (comeca("nn")) {
-      r += Zeros(h.minuto, 2);
+      r += texto::CompletarZeros(h.minuto, 2);
       i += 2;
     } else if (comeca("ss")) {
-      r += Zeros(h.segundo, 2);
+      r += texto::CompletarZeros(h.segundo, 2);
       i += 2;
     } else if (comeca("zzz")) {
-      r += Zeros(h.milissegundo, 3);
+      r += texto::CompletarZeros(h.milissegundo, 3);
       i += 3;
     } else {
       r += formato[i];

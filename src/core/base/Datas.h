@@ -29,11 +29,17 @@ struct THoraCivil {
 
 namespace datas {
 
+// Civil-date arithmetic runs on the <chrono> calendar types (proleptic Gregorian
+// calendar, years -32767 to 32767); a date of the program lies from 01/01/0001 to
+// 31/12/9999 (DataValida).
 bool AnoBissexto(int ano);
+// 0 for a month out of 1..12.
 int DiasNoMes(int ano, int mes);
 bool DataValida(int ano, int mes, int dia);
 
-// Day count of a calendar date; the date must be valid (see DataValida).
+// Day count of a calendar date. A month or day out of its range carries over
+// (month 13 is January of the next year, day 0 the last day of the month before);
+// DataValida tells a real date.
 TDataHora CodificarData(int ano, int mes, int dia);
 std::optional<TDataHora> TentarCodificarData(int ano, int mes, int dia);
 TDataHora CodificarHora(int hora, int minuto, int segundo, int milissegundo = 0);

@@ -1,5 +1,8 @@
 #include "base/Texto.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -82,6 +85,17 @@ std::vector<std::string> Dividir(std::string_view s, char separador) {
     partes.emplace_back(s.substr(inicio, pos - inicio));
     inicio = pos + 1;
   }
+}
+
+std::string CompletarZeros(std::string_view texto, int n) {
+  const size_t largura = static_cast<size_t>(std::max(n, 0));
+  const size_t atual = ComprimentoUtf8(texto);
+  return std::string(largura > atual ? largura - atual : 0, '0').append(texto);
+}
+
+std::string CompletarZeros(int64_t valor, int n) {
+  // fmt puts the zeros after the sign, which takes a place of the width.
+  return fmt::format("{:0{}}", valor, std::max(n, 0) + (valor < 0 ? 1 : 0));
 }
 
 std::string Substituir(std::string s, std::string_view de, std::string_view para) {

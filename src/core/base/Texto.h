@@ -2,6 +2,7 @@
 // need them, and the Windows-1252 <-> UTF-8 conversion done at the file boundary.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,14 @@ bool ComecaCom(std::string_view s, std::string_view prefixo);
 bool TerminaCom(std::string_view s, std::string_view sufixo);
 
 std::vector<std::string> Dividir(std::string_view s, char separador);
+
+// Zero-padding, written once for every layer. The text left-padded with "0" to
+// n characters (UTF-8 code points); a longer text is kept whole.
+std::string CompletarZeros(std::string_view texto, int n);
+// The value's decimal digits, at least n of them, with "-" in front of them when
+// negative: (7, 3) is "007", (-7, 3) "-007", (12345, 3) "12345".
+std::string CompletarZeros(int64_t valor, int n);
+
 std::string Substituir(std::string s, std::string_view de, std::string_view para);
 
 // Single-byte Windows-1252 <-> UTF-8. Characters with no Windows-1252 form become '?'.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Texto.h"
+#include "base/Valores.h"
 #include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
 #include "domain/Rescisao.h"
@@ -32,9 +33,8 @@ constexpr const char* kMultaContribuicao[4] = {"VR_MULTA_CNTRO_ANTERIOR_RSCSO", 
 double T2(double valor) { return U::Truncar(2, valor); }
 
 // The difference or sum of amounts already cut to cents is a whole number of
-// cents; this removes the binary error of the subtraction (0.30 - 0.10 - 0.20
-// must be 0, not -2.8e-17, or a sound parcel would fail as negative).
-double Centavos(double valor) { return std::round(valor * 100.0) / 100.0 + 0.0; }
+// cents again.
+using valores::ArredondarCentavos;
 
 long long Dia(TDataHora d) { return static_cast<long long>(std::floor(d)); }
 
@@ -455,27 +455,27 @@ bool TCalculo::CalcularParcela(int indice) {
   if (!multaRescisoria) {
     deposito = T2(B * taxa);
     if (T) {
-      if (F) contribuicao = Centavos(T2(B * taxaContribuicao) - deposito);
+      if (F) contribuicao = ArredondarCentavos(T2(B * taxaContribuicao) - deposito);
     } else if (F) {
       const double X = T2(B * I * escala);
-      contribuicao = Centavos(T2(B * taxaContribuicao) - deposito);
+      contribuicao = ArredondarCentavos(T2(B * taxaContribuicao) - deposito);
       jam = T2(deposito * S);
-      const double Q = Centavos(X - (deposito + jam + contribuicao));
+      const double Q = ArredondarCentavos(X - (deposito + jam + contribuicao));
       multaContribuicao = T2((Q + jam) / divisor);
-      multa = Centavos(Q - multaContribuicao);
+      multa = ArredondarCentavos(Q - multaContribuicao);
     } else {
       const double X = taxa == 0.08 ? T2(B * I) : T2(B * I * 0.25);
       jam = T2(deposito * S);
-      multa = Centavos(X - deposito - jam);
+      multa = ArredondarCentavos(X - deposito - jam);
     }
-    p.depositoMaisJam = Centavos(deposito + jam);
+    p.depositoMaisJam = ArredondarCentavos(deposito + jam);
   } else {
     const bool meioDeposito = M == "I2" || M == "I5" || M == "I6";
     const bool depositoInteiro = M == "I4" || M == "L" || M == "I1";
     if (T) {
       if (F) {
         deposito = T2(B * 0.4);
-        contribuicao = Centavos((antes2020 ? T2(B * 0.5) : T2(B * 0.4)) - deposito);
+        contribuicao = ArredondarCentavos((antes2020 ? T2(B * 0.5) : T2(B * 0.4)) - deposito);
       } else if (meioDeposito) {
         deposito = T2(B * 0.2);
       } else if (depositoInteiro) {
@@ -486,16 +486,16 @@ bool TCalculo::CalcularParcela(int indice) {
       deposito = T2(B * 0.4);
       jam = T2(deposito * S);
       if (!antes2020) {
-        multa = Centavos(X - deposito - jam);
+        multa = ArredondarCentavos(X - deposito - jam);
       } else if (!(Dia(dissidio_) >= Dia(Data(1, 1, 2020)))) {
         contribuicao = T2(B * 0.1);
-        const double Q = Centavos(X - (deposito + jam + contribuicao));
+        const double Q = ArredondarCentavos(X - (deposito + jam + contribuicao));
         multaContribuicao = T2((Q + jam) / 5);
-        multa = Centavos(Q - multaContribuicao);
+        multa = ArredondarCentavos(Q - multaContribuicao);
       } else {
         contribuicao = T2(B * 0.1);
-        multa = Centavos(X - deposito - jam);
-        multaContribuicao = Centavos(T2(B * I / 4) - contribuicao);
+        multa = ArredondarCentavos(X - deposito - jam);
+        multaContribuicao = ArredondarCentavos(T2(B * I / 4) - contribuicao);
       }
     } else {
       // The factor turns the fine index (0.5 of the base for rescissions before
@@ -513,7 +513,7 @@ bool TCalculo::CalcularParcela(int indice) {
         X = escalaAntiga ? T2(B * I * 0.8) : T2(B * I * 1);
       }
       jam = T2(deposito * S);
-      multa = Centavos(X - deposito - jam);
+      multa = ArredondarCentavos(X - deposito - jam);
     }
     p.depositoMaisJam = B;
   }
@@ -536,12 +536,12 @@ bool TCalculo::CalcularParcela(int indice) {
 double TCalculo::ValorTotal() const {
   double total = 0;
   for (const auto& p : Parcelas) total += p.Total();
-  return Centavos(total);
+  return ArredondarCentavos(total);
 }
 
 int64_t TCalculo::CentavosTrabalhador() const {
   int64_t centavos = 0;
-  for (const auto& p : Parcelas) centavos += std::llround(p.deposito * 100.0) + std::llround(p.jam * 100.0);
+  for (const auto& p : Parcelas) centavos += valores::CentavosInteiros(p.deposito) + valores::CentavosInteiros(p.jam);
   return centavos;
 }
 

@@ -62,10 +62,7 @@ TDataHora TDiaUtil::AjustarDiaUtil(bool proximo, TDataHora d) const {
 }
 
 TDataHora TDiaUtil::VencimentoRegular(TDataHora d) const {
-  const TDataCivil c = datas::DecodificarData(d);
-  const int mes = c.mes == 12 ? 1 : c.mes + 1;
-  const int ano = c.mes == 12 ? c.ano + 1 : c.ano;
-  return AjustarDiaUtil(false, datas::CodificarData(ano, mes, 7));
+  return AjustarDiaUtil(false, datas::IncrementarMes(datas::InicioDoMes(d), 1) + 6);
 }
 
 bool TDiaUtil::EhDiaUtil(TDataHora d) {

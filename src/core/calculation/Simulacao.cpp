@@ -7,6 +7,7 @@
 
 #include "app/Global.h"
 #include "base/Texto.h"
+#include "base/Valores.h"
 #include "calculation/Calculo.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/Empresa.h"
@@ -27,7 +28,6 @@ using U = TUtilitarios;
 
 namespace {
 
-long long Centavos(double v) { return std::llround(v * 100.0); }
 
 // The first n characters (not bytes) of a UTF-8 text.
 std::string Cortar(const std::string& s, size_t n) {
@@ -64,7 +64,7 @@ ui::IMensageiro& TSimulacao::Mensageiro() const {
 
 double TSimulacao::Total() const {
   long long centavos = 0;
-  for (const auto& e : Empresas) centavos += Centavos(e.ValorRecolher);
+  for (const auto& e : Empresas) centavos += valores::CentavosInteiros(e.ValorRecolher);
   return static_cast<double>(centavos) / 100.0;
 }
 
@@ -243,7 +243,7 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
       sinalizada = true;
       continue;
     }
-    subtotal += Centavos(total);
+    subtotal += valores::CentavosInteiros(total);
     ++linhasEmpresa;
     ++processados;
     TRescisao& r = vinculo.Rescisao();
@@ -258,7 +258,7 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
     t.Remu407 = r.VR_REMUNERACAO_RESCISAO;
     t.Remu408 = r.VR_AVISO_PREVIO;
     t.Remu400 = r.VR_SALDO_RESCISORIO;
-    t.Val_Tot_Rec = static_cast<double>(Centavos(total)) / 100.0;
+    t.Val_Tot_Rec = valores::ArredondarCentavos(total);
     t.NomeTrabalhador = Cortar(texto::Aparar(vinculo.Trabalhador().Nome), 45);
     Trabalhadores.push_back(std::move(t));
   }

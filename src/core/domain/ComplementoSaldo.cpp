@@ -4,6 +4,7 @@
 
 #include "app/Global.h"
 #include "base/Texto.h"
+#include "base/Valores.h"
 #include "calculation/Calculo.h"
 #include "calculation/EntradaCalculo.h"
 #include "domain/Rescisao.h"
@@ -19,10 +20,6 @@ using U = TUtilitarios;
 namespace {
 
 double T2(double valor) { return U::Truncar(2, valor); }
-
-// The sum of two amounts already cut to cents, without the binary error of the
-// addition.
-double Centavos(double valor) { return std::round(valor * 100.0) / 100.0 + 0.0; }
 
 std::string DoisDigitos(int n) { return U::CompletarZeros(std::to_string(n), 2); }
 
@@ -192,7 +189,7 @@ double TComplementoSaldo::Aliquota(int categoria, int ano, int mes) {
 double TComplementoSaldo::Depositar(const TChaveVinculo& chave, int ano, int mes, double remuneracao,
                                     TDataHora dataOpcao) {
   try {
-    if (mes < 1 || mes > 12 || ano < 1 || ano > 9999) return -1;
+    if (!datas::DataValida(ano, mes, 1)) return -1;
     const TDataHora competencia = datas::CodificarData(ano, mes, 1);
 
     double d = T2(remuneracao * Aliquota(chave.Categoria, ano, mes) / 100.0);
@@ -219,7 +216,7 @@ double TComplementoSaldo::Depositar(const TChaveVinculo& chave, int ano, int mes
         calculo.IdentificarVinculo(identificacao);
         const double indice =
             calculo.IndiceSimplificado(chave.Categoria, competencia, dataOpcao, datas::InicioDoMes(DataEdital));
-        if (indice > 0) d = Centavos(d + T2(d * indice));
+        if (indice > 0) d = valores::ArredondarCentavos(d + T2(d * indice));
       }
     }
     return d;

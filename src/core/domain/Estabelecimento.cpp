@@ -1,7 +1,5 @@
 #include "domain/Estabelecimento.h"
 
-#include <cstdio>
-
 #include "base/Texto.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -101,9 +99,7 @@ bool TEstabelecimento::ValidarRazaoSocial(bool verificarEspacoDuplo) {
 
 bool TEstabelecimento::ValidarDDD() {
   CodigoErro.clear();
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4d", U::TextoParaInteiro(DDD));
-  DDD = buf;
+  DDD = texto::CompletarZeros(U::TextoParaInteiro(DDD), 4);
   int zeros = 0;
   for (char c : DDD) zeros += c == '0';
   if (!(U::SoDigitos(DDD) && DDD.size() > 1 && zeros < 3)) CodigoErro = "0024";

@@ -1,7 +1,6 @@
 #include "files/Arquivo.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <istream>
 #include <iterator>
@@ -26,7 +25,7 @@ std::string ZerosAEsquerda(uint64_t valor, int largura) {
   std::string digitos = std::to_string(valor);
   if (largura < 0 || digitos.size() > static_cast<size_t>(largura))
     throw std::out_of_range("Valor " + digitos + " não cabe em " + std::to_string(largura) + " posições");
-  return std::string(static_cast<size_t>(largura) - digitos.size(), '0') + digitos;
+  return texto::CompletarZeros(static_cast<int64_t>(valor), largura);
 }
 
 }  // namespace
@@ -131,9 +130,7 @@ bool TArquivo::LimparInconsistencias() {
 void TArquivo::GravarInconsistencia(const TDadosInconsistencia& d) {
   const int resultado = inconsistencia_->Gravar(d, TipoArquivo, Comando);
 
-  char codigo[16];
-  std::snprintf(codigo, sizeof codigo, "%04d", d.numeroMensagem);
-  CodigoErro = codigo;
+  CodigoErro = texto::CompletarZeros(d.numeroMensagem, 4);
   if (resultado == TInconsistencia::MensagemDesconhecida) {
     CodigoErro = "0396";
     throw EAbortoArquivo();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -48,12 +49,6 @@ std::string Juntar(const std::vector<std::string>& partes, size_t inicio, size_t
 }
 
 bool EhDigito(char c) { return c >= '0' && c <= '9'; }
-
-std::string ComZeros(uint64_t v, int largura) {
-  std::string s = std::to_string(v);
-  if (static_cast<int>(s.size()) < largura) s.insert(0, static_cast<size_t>(largura) - s.size(), '0');
-  return s;
-}
 
 // Integer text with an optional sign, surrounding blanks allowed.
 template <class T>
@@ -418,9 +413,10 @@ std::string TUtilitarios::FormatarDataOuVazio(const std::string& formato, bool v
 }
 
 int TUtilitarios::MesesEntre(TDataHora a, TDataHora b) {
+  namespace ch = std::chrono;
   const TDataCivil x = datas::DecodificarData(a);
   const TDataCivil y = datas::DecodificarData(b);
-  return x.mes - y.mes + 12 * (x.ano - y.ano);
+  return static_cast<int>((ch::year{x.ano} / x.mes - ch::year{y.ano} / y.mes).count());
 }
 
 double TUtilitarios::Truncar(int casas, double valor) {
@@ -498,7 +494,7 @@ bool TUtilitarios::ContemApos(const std::string& parte, const std::string& texto
 
 bool TUtilitarios::ValidarCNPJ(int64_t numero) {
   if (numero <= 0 || numero > 99999999999999LL) return false;
-  const std::string d = ComZeros(static_cast<uint64_t>(numero), 14);
+  const std::string d = texto::CompletarZeros(numero, 14);
   auto digito = [&](const int* pesos, int n) {
     int soma = 0;
     for (int i = 0; i < n; ++i) soma += (d[static_cast<size_t>(i)] - '0') * pesos[i];
@@ -514,7 +510,7 @@ bool TUtilitarios::ValidarCNPJ(int64_t numero) {
 
 bool TUtilitarios::ValidarCEI(int64_t numero) {
   if (numero <= 0 || numero > 999999999999LL) return false;
-  const std::string d = ComZeros(static_cast<uint64_t>(numero), 12);
+  const std::string d = texto::CompletarZeros(numero, 12);
   static const int pesos[] = {7, 4, 1, 8, 5, 2, 1, 6, 3, 7, 4};
   int s = 0;
   for (int i = 0; i < 11; ++i) s += (d[static_cast<size_t>(i)] - '0') * pesos[i];
@@ -579,10 +575,7 @@ std::string TUtilitarios::FormatarInscricao(int tipo, int64_t numero) {
 
 std::string TUtilitarios::FormatarValor(double valor) { return TextoFixo(valor, 2, ',', '.'); }
 
-std::string TUtilitarios::Formatar12(int64_t valor) {
-  if (valor < 0) return "-" + ComZeros(0 - static_cast<uint64_t>(valor), 12);
-  return ComZeros(static_cast<uint64_t>(valor), 12);
-}
+std::string TUtilitarios::Formatar12(int64_t valor) { return texto::CompletarZeros(valor, 12); }
 
 std::string TUtilitarios::ApenasDigitos(const std::string& texto) {
   std::string r;
@@ -598,10 +591,7 @@ std::string TUtilitarios::SemPontos(const std::string& texto) {
   return r;
 }
 
-std::string TUtilitarios::CompletarZeros(const std::string& texto, int n) {
-  const int atual = static_cast<int>(texto::ComprimentoUtf8(texto));
-  return Ajustar(texto, '0', std::max(n, atual), true);
-}
+std::string TUtilitarios::CompletarZeros(const std::string& texto, int n) { return texto::CompletarZeros(texto, n); }
 
 std::string TUtilitarios::Ajustar(const std::string& texto, char caractere, int n, bool esquerda) {
   const size_t largura = static_cast<size_t>(std::max(n, 0));
@@ -689,10 +679,10 @@ std::string TUtilitarios::CodigoBarrasGuia(int64_t inscricao, TDataHora vencimen
   // of the day, digits 2 to 8 of the inscription and "2".
   const THoraCivil h = datas::DecodificarHora(momento);
   const int segundoDoDia = h.hora * 3600 + h.minuto * 60 + h.segundo;
-  const std::string livre = ComZeros(static_cast<uint64_t>(datas::DiaDoAno(datas::SoData(momento) + 1)), 3) +
+  const std::string livre = texto::CompletarZeros(datas::DiaDoAno(datas::SoData(momento) + 1), 3) +
                             std::to_string(datas::DecodificarData(momento).ano % 10) +
-                            ComZeros(static_cast<uint64_t>(segundoDoDia), 5) +
-                            ComZeros(static_cast<uint64_t>(inscricao), 14).substr(1, 7) + "2";
+                            texto::CompletarZeros(segundoDoDia, 5) + texto::CompletarZeros(inscricao, 14).substr(1, 7) +
+                            "2";
   const std::string vence = datas::Formatar("yyyymmdd", vencimento);
   const int d = DigitoModulo11("858" + centavos + "0239" + vence + livre);
   return "858" + std::to_string(d) + centavos + "0239" + vence + livre;
@@ -735,7 +725,7 @@ bool TUtilitarios::LinhaConfere(const std::string& linha) {
 std::string TUtilitarios::MontarIdentificador(TDataHora momento, const std::string& texto) {
   unsigned long soma = 0;
   for (unsigned char c : texto::Utf8ParaWin1252(texto)) soma += c;
-  return datas::Formatar("yyyymmddhhnnsszzz", momento) + ComZeros(soma % 65536, 13);
+  return datas::Formatar("yyyymmddhhnnsszzz", momento) + texto::CompletarZeros(static_cast<int64_t>(soma % 65536), 13);
 }
 
 std::string TUtilitarios::GerarIdentificador(const std::string& texto) {

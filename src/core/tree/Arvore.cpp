@@ -8,6 +8,7 @@
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "base/Texto.h"
+#include "base/Valores.h"
 #include "domain/AlteracaoCadastral.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/ComplementoSaldo.h"
@@ -34,10 +35,6 @@ using U = TUtilitarios;
 namespace {
 
 long long Dia(TDataHora d) { return static_cast<long long>(std::floor(d)); }
-
-// Money compared at whole cents: two amounts read from NUMERIC(18,2) columns and
-// summed in floating point must not differ by a rounding residue.
-long long Centavos(double v) { return std::llround(v * 100.0); }
 
 bool Contem(const TEstados& estados, int estado) {
   return std::find(estados.begin(), estados.end(), estado) != estados.end();
@@ -563,7 +560,9 @@ std::string TArvore::AvisoSituacaoConta(TNoArvore no, int modo) {
   TContaSaldoTrabalhador contas(Sessao());
   contas.CarregaRelacionados = false;
   contas.DefinirChave(v->Chave());
-  if (contas.ExisteSaldoPis2() && Centavos(resc.VR_SALDO_RESCISORIO) != Centavos(contas.SomaSaldos())) return "0435";
+  if (contas.ExisteSaldoPis2() &&
+      valores::CentavosInteiros(resc.VR_SALDO_RESCISORIO) != valores::CentavosInteiros(contas.SomaSaldos()))
+    return "0435";
   return {};
 }
 
@@ -675,7 +674,9 @@ bool TArvore::Validar(TContexto& ctx, int modo, TVinculo& v, const std::string& 
         std::llabs(Dia(contas.DT_GRAVACAO_ARQUIVO) - diaPagamento) > 15 && falhou("0142"))
       return false;
     if ((contexto == "PARTICIPAR_RESP" || contexto == "PARTICIPAR_EMPRESA") && v.EstadoMovimento == 0 &&
-        contas.ExisteSaldoPis2() && Centavos(r.VR_SALDO_RESCISORIO) != Centavos(contas.SomaSaldos()) && falhou("0454"))
+        contas.ExisteSaldoPis2() &&
+        valores::CentavosInteiros(r.VR_SALDO_RESCISORIO) != valores::CentavosInteiros(contas.SomaSaldos()) &&
+        falhou("0454"))
       return false;
   }
 

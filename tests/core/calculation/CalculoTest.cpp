@@ -8,7 +8,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "calculation/Calculo.h"
@@ -405,12 +407,6 @@ TEST_F(CalculoTest, ValoresCalculadosAMao) {
     for (const auto& x : caso.parcelas) centavos += std::llround(x.deposito * 100) + std::llround(x.jam * 100);
     EXPECT_EQ(calc.CentavosTrabalhador(), centavos);
   }
-}
-
-TEST_F(CalculoTest, ParcelasNaOrdemFixaComSeusCodigos) {
-  TCalculo calc(db->Sessao());
-  const int esperado[] = {406, 407, 408, 400};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(static_cast<int>(calc.Parcelas[i].tipo), esperado[i]);
 }
 
 // The base of the fine adds the deposit plus JAM of the three monthly parcels.
@@ -947,6 +943,33 @@ TEST_F(GravacaoTest, GravaAsQuatroParcelasNaLinhaDaRescisao) {
   // Another link's key touches nothing.
   chave.Pis = 98765432100LL;
   EXPECT_EQ(TCalculo::GravarParcelas(db->Sessao(), chave, 0, parcelas), 0);
+}
+
+// The kind of each parcel (the code the user sees: 406 month before the
+// rescission, 407 month of the rescission, 408 indemnified notice, 400
+// rescission fine) names the columns its amounts are stored in.
+TEST_F(GravacaoTest, EachParcelIsStoredInTheColumnsOfItsKind) {
+  Rescisao("'2000-01-02'");
+  const std::map<int, std::string> infixos = {
+      {406, "ANTERIOR_RESCISAO"}, {407, "RESCISAO"}, {408, "AVISO_PREVIO"}, {400, "MULTA_RESCISORIA"}};
+  TCalculo calc(db->Sessao());
+  TParcelas parcelas = calc.Parcelas;
+  for (int i = 0; i < 4; ++i) {
+    parcelas[i].deposito = 100.0 * (i + 1);
+    parcelas[i].multa = i + 0.5;
+  }
+  ASSERT_EQ(TCalculo::GravarParcelas(db->Sessao(), Entrada().chave, 0, parcelas), 1);
+  auto r = Linha();
+  std::set<int> tipos;
+  for (const auto& p : parcelas) {
+    const int tipo = static_cast<int>(p.tipo);
+    SCOPED_TRACE(tipo);
+    tipos.insert(tipo);
+    ASSERT_EQ(infixos.count(tipo), 1u);
+    EXPECT_DOUBLE_EQ(r->Campo("VR_DEPOSITO_" + infixos.at(tipo)).AsFloat(), p.deposito);
+    EXPECT_DOUBLE_EQ(r->Campo("VR_MULTA_" + infixos.at(tipo)).AsFloat(), p.multa);
+  }
+  EXPECT_EQ(tipos.size(), 4u);
 }
 
 TEST_F(GravacaoTest, VinculoSemDataDeAdmissaoTambemEhGravado) {

@@ -6,10 +6,10 @@
 
 #include <functional>
 
+#include "amostras/GeradorFolha.h"
 #include "base/Texto.h"
 #include "core/files/CenarioFolha.h"
 #include "files/ArqFolha.h"
-#include "files/GeradorFolha.h"
 #include "persistence/Utilitarios.h"
 
 using namespace tuvo;

@@ -7,12 +7,12 @@
 
 #include <atomic>
 
+#include "amostras/GeradorFolha.h"
 #include "base/Texto.h"
 #include "core/files/CenarioFolha.h"
 #include "domain/Inconsistencia.h"
 #include "files/ArqFolha.h"
 #include "files/ExecucaoImportacao.h"
-#include "files/GeradorFolha.h"
 #include "files/TarefaFolha.h"
 #include "persistence/Utilitarios.h"
 #include "support/MensageiroRoteiro.h"

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
+#include "amostras/GeradorFolha.h"
 #include "base/Texto.h"
 #include "files/ArqFolha.h"
-#include "files/GeradorFolha.h"
 #include "persistence/Utilitarios.h"
 #include "support/EdicaoTeste.h"
 

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <functional>
 
+#include "amostras/GeradorFolha.h"
 #include "core/files/CenarioFolha.h"
 #include "files/ArqFolha.h"
-#include "files/GeradorFolha.h"
 #include "support/TabelasDominio.h"
 
 using namespace tuvo;

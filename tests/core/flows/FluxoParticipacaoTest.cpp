@@ -339,9 +339,10 @@ TEST_P(FluxoParticipacao, RunsTheCommandAsBothProgramsDo) {
   for (const auto& b : msg.Caixas()) textos.push_back(b.texto);
   textos.insert(textos.end(), mostradas.begin(), mostradas.end());
   EXPECT_EQ(textos, c.mensagens);
-  if (!msg.Mensagens().empty() && textos.front() == "FE0062")
+  if (!msg.Mensagens().empty() && textos.front() == "FE0062") {
     EXPECT_EQ(msg.Mensagens().front().tipo,
               c.alvo == Alvo::Raiz ? ui::TipoMensagem::Informacao : ui::TipoMensagem::Erro);
+  }
 
   const std::map<std::string, const TChaveVinculo*> vinculos = {{"ANA", &kAna}, {"BRUNO", &kBruno}, {"CARLA", &kCarla}};
   for (const auto& [nome, estado] : c.estados) {
@@ -356,8 +357,9 @@ TEST_P(FluxoParticipacao, RunsTheCommandAsBothProgramsDo) {
     ASSERT_TRUE(arvore.PosicionarEmpresa(1, inscricao));
     EXPECT_EQ(arvore.Atual().EstadoMovimento, arvore.EstadoEmpresa(1, inscricao)) << inscricao;
   }
-  if (c.inconsistencias >= 0)
+  if (c.inconsistencias >= 0) {
     EXPECT_EQ(db->Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3"), c.inconsistencias);
+  }
   EXPECT_FALSE(db->Sessao().EmTransacao());
 }
 

@@ -1,44 +1,50 @@
-#include "tree/IconeArvore.h"
-
+// The icons of the company tree: the tree model gives each node the icon of its
+// stored state, and the commands read the state back from the icon and the
+// node's level.
 #include <gtest/gtest.h>
+
+#include "tree/IconeArvore.h"
 
 namespace tuvo {
 namespace {
 
-struct CasoEstado {
-  int nivel;
-  int icone;
-  EstadoNo estado;
-};
-
-class EstadoDoNoTest : public ::testing::TestWithParam<CasoEstado> {};
-
-TEST_P(EstadoDoNoTest, ReadsTheStateFromLevelAndIcon) {
-  EXPECT_EQ(EstadoDoNo(GetParam().nivel, GetParam().icone), GetParam().estado);
+// Every state the tree stores, through the icon it gets, reads back as that state
+// at its own level and as nothing at any other level.
+TEST(IconeArvore, EachStoredStateReadsBackFromItsIconAtItsLevelOnly) {
+  struct Caso {
+    const char* nome;
+    int nivel;
+    int icone;
+    EstadoNo estado;
+  };
+  const Caso casos[] = {
+      {"responsible", 0, icone::Responsavel, EstadoNo::Responsavel},
+      {"employer without marked links", 1, IconeEmpresa(0), EstadoNo::EmpresaNaoParticipante},
+      {"employer with marked links", 1, IconeEmpresa(1), EstadoNo::EmpresaParticipante},
+      {"employer closed", 1, IconeEmpresa(2), EstadoNo::EmpresaFechada},
+      {"link outside the movement", 2, IconeTrabalhador(0), EstadoNo::TrabalhadorNaoParticipante},
+      {"link marked", 2, IconeTrabalhador(1), EstadoNo::TrabalhadorParticipante},
+      {"link closed", 2, IconeTrabalhador(2), EstadoNo::TrabalhadorFechado},
+      {"link with its guide processed", 2, IconeTrabalhador(3), EstadoNo::TrabalhadorGuiaProcessada},
+      {"pending name change", 3, icone::AlteracaoCadastral, EstadoNo::AlteracaoPendente},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(EstadoDoNo(c.nivel, c.icone), c.estado);
+    for (int outro = -1; outro <= 4; ++outro) {
+      if (outro != c.nivel) {
+        EXPECT_EQ(EstadoDoNo(outro, c.icone), EstadoNo::Desconhecido) << "level " << outro;
+      }
+    }
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabela, EstadoDoNoTest,
-    ::testing::Values(CasoEstado{0, 0, EstadoNo::Responsavel}, CasoEstado{1, 1, EstadoNo::EmpresaNaoParticipante},
-                      CasoEstado{1, 9, EstadoNo::EmpresaParticipante}, CasoEstado{1, 24, EstadoNo::EmpresaFechada},
-                      CasoEstado{2, 3, EstadoNo::TrabalhadorNaoParticipante},
-                      CasoEstado{2, 11, EstadoNo::TrabalhadorParticipante},
-                      CasoEstado{2, 23, EstadoNo::TrabalhadorFechado},
-                      CasoEstado{2, 25, EstadoNo::TrabalhadorGuiaProcessada},
-                      CasoEstado{3, 16, EstadoNo::AlteracaoPendente},
-                      // an icon of another level means nothing at this one
-                      CasoEstado{1, 3, EstadoNo::Desconhecido}, CasoEstado{2, 9, EstadoNo::Desconhecido},
-                      CasoEstado{0, 1, EstadoNo::Desconhecido}, CasoEstado{4, 16, EstadoNo::Desconhecido}));
-
-TEST(IconeArvore, StatesMapToTheirIconsAndBack) {
-  for (int estado : {0, 1, 2}) {
-    const EstadoNo e = EstadoDoNo(1, IconeEmpresa(estado));
-    EXPECT_NE(e, EstadoNo::Desconhecido);
-  }
-  EXPECT_EQ(EstadoDoNo(1, IconeEmpresa(1)), EstadoNo::EmpresaParticipante);
-  EXPECT_EQ(EstadoDoNo(1, IconeEmpresa(2)), EstadoNo::EmpresaFechada);
-  EXPECT_EQ(EstadoDoNo(2, IconeTrabalhador(0)), EstadoNo::TrabalhadorNaoParticipante);
-  EXPECT_EQ(EstadoDoNo(2, IconeTrabalhador(3)), EstadoNo::TrabalhadorGuiaProcessada);
+// A stored state the tree does not know shows as outside the movement.
+TEST(IconeArvore, UnknownStoredStatesShowAsOutsideTheMovement) {
+  for (int estado : {-1, 3, 9})
+    EXPECT_EQ(EstadoDoNo(1, IconeEmpresa(estado)), EstadoNo::EmpresaNaoParticipante) << estado;
+  for (int estado : {-1, 4, 9})
+    EXPECT_EQ(EstadoDoNo(2, IconeTrabalhador(estado)), EstadoNo::TrabalhadorNaoParticipante) << estado;
 }
 
 }  // namespace

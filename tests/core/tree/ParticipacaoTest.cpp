@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Global.h"
+#include "base/Texto.h"
 #include "core/tree/CenarioArvore.h"
 #include "domain/Inconsistencia.h"
 #include "domain/Vinculo.h"
@@ -103,10 +104,9 @@ TEST_P(Participacao, CodigosNosDoisModos) {
       EXPECT_TRUE(msg.Mensagens().empty());
       EXPECT_EQ(arvore.CodigoErro, "");
     } else {
-      char codigo[8];
-      std::snprintf(codigo, sizeof codigo, "%04d", caso.codigos.front());
+      const std::string codigo = texto::CompletarZeros(caso.codigos.front(), 4);
       ASSERT_EQ(msg.Mensagens().size(), 1u);
-      EXPECT_EQ(msg.Ultima().texto.rfind("FE" + std::string(codigo) + " - ", 0), 0u) << msg.Ultima().texto;
+      EXPECT_EQ(msg.Ultima().texto.rfind("FE" + codigo + " - ", 0), 0u) << msg.Ultima().texto;
       EXPECT_EQ(arvore.CodigoErro, codigo);
     }
     msg.Limpar();

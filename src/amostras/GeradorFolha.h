@@ -79,7 +79,7 @@ class TGeradorFolha {
   static TFolhaGerada Gerar(const TOpcoesFolha& opcoes);
 
   // Payment date used when none is given: from the 22nd of the edition month,
-  // the first Monday-to-Friday that is not a national holiday. It lies inside
+  // the first business day of the bank calendar (TCalendarioBancario). It lies inside
   // the edition's window under both the 10th-to-9th and the 21st-to-20th
   // regimes.
   static TDataHora DataPagamentoPadrao(int anoEdital, int mesEdital);

@@ -1,10 +1,12 @@
-#include "files/GeradorFolha.h"
+#include "amostras/GeradorFolha.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <stdexcept>
 
+#include "calculation/CalendarioBancario.h"
 #include "files/Arquivo.h"
 #include "persistence/Utilitarios.h"
 
@@ -106,31 +108,19 @@ const TCombinacao kCombinacoes[] = {
 
 TDataHora D(int ano, int mes, int dia) { return datas::CodificarData(ano, mes, dia); }
 
-TDataHora Pascoa(int ano) {
-  const int a = ano % 19, b = ano / 100, c = ano % 100, d = b / 4, e = b % 4, f = (b + 8) / 25, g = (b - f + 1) / 3;
-  const int h = (19 * a + b - d - g + 15) % 30, i = c / 4, k = c % 4;
-  const int l = (32 + 2 * e + 2 * i - h - k) % 7, m = (a + 11 * h + 22 * l) / 451;
-  const int mes = (h + l - 7 * m + 114) / 31, dia = (h + l - 7 * m + 114) % 31 + 1;
-  return D(ano, mes, dia);
-}
-
-bool FeriadoNacional(TDataHora d) {
-  const TDataCivil c = datas::DecodificarData(d);
-  static const int fixos[][2] = {{1, 1}, {21, 4}, {1, 5}, {7, 9}, {12, 10}, {2, 11}, {15, 11}, {20, 11}, {25, 12}};
-  for (const auto& f : fixos)
-    if (c.dia == f[0] && c.mes == f[1]) return true;
-  const TDataHora p = Pascoa(c.ano);
-  return d == p - 48 || d == p - 47 || d == p - 2 || d == p + 60;
-}
+// Months numbered from January of the year 0, so that a range of months is a
+// range of integers to draw from.
+constexpr std::chrono::year_month kMesZero{std::chrono::year{0}, std::chrono::January};
 
 int MesNumero(TDataHora d) {
   const TDataCivil c = datas::DecodificarData(d);
-  return c.ano * 12 + c.mes - 1;
+  return static_cast<int>((std::chrono::year{c.ano} / c.mes - kMesZero).count());
 }
 
+// "yyyymm" of a numbered month.
 std::string Competencia(int mesNumero) {
-  const int ano = mesNumero / 12, mes = mesNumero % 12 + 1;
-  return std::to_string(ano) + (mes < 10 ? "0" : "") + std::to_string(mes);
+  const std::chrono::year_month m = kMesZero + std::chrono::months{mesNumero};
+  return std::to_string(static_cast<int>(m.year())) + A::EscreverNumero(static_cast<unsigned>(m.month()), 2);
 }
 
 // ------------------------------------------------------- numbers and names
@@ -310,8 +300,9 @@ void Plantar(FalhaFolha f, std::vector<TEmpresaBloco>& empresas, TLinha& cabecal
              bool& semTrailer) {
   switch (f) {
     case FalhaFolha::PagamentoForaDoEdital: {
-      const int anterior = o.anoEdital * 12 + o.mesEdital - 2;
-      const TDataHora data = TGeradorFolha::DataPagamentoPadrao(anterior / 12, anterior % 12 + 1);
+      const std::chrono::year_month anterior = std::chrono::year{o.anoEdital} / o.mesEdital - std::chrono::months{1};
+      const TDataHora data = TGeradorFolha::DataPagamentoPadrao(
+          static_cast<int>(anterior.year()), static_cast<int>(static_cast<unsigned>(anterior.month())));
       cabecalho.texto = Substituir(cabecalho.texto, 292, A::EscreverData(data));
       cabecalho.falha = f;
       return;
@@ -445,8 +436,7 @@ bool TFolhaGerada::Gravar(const std::filesystem::path& arquivo, bool crlf) const
 TDataHora TGeradorFolha::DataPagamentoPadrao(int anoEdital, int mesEdital) {
   for (int dia = 22; dia <= 28; ++dia) {
     const TDataHora d = D(anoEdital, mesEdital, dia);
-    const int semana = datas::DiaDaSemana(d);
-    if (semana != 1 && semana != 7 && !FeriadoNacional(d)) return d;
+    if (TCalendarioBancario::DiaUtil(d)) return d;
   }
   return D(anoEdital, mesEdital, 22);  // not reached: a week has five weekdays
 }

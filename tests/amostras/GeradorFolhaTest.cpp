@@ -9,9 +9,9 @@
 #include <map>
 #include <set>
 
+#include "amostras/GeradorFolha.h"
 #include "base/Texto.h"
 #include "files/Arquivo.h"
-#include "files/GeradorFolha.h"
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
 

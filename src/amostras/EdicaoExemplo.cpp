@@ -1,4 +1,4 @@
-#include "calculation/EdicaoExemplo.h"
+#include "amostras/EdicaoExemplo.h"
 
 #include <fmt/format.h>
 

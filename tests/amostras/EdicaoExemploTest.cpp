@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "amostras/EdicaoExemplo.h"
 #include "calculation/Calculo.h"
 #include "calculation/CalendarioBancario.h"
-#include "calculation/EdicaoExemplo.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
 
