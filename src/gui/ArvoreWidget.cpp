@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -15,14 +16,33 @@ namespace {
 
 constexpr int PapelId = Qt::UserRole + 1;
 
-// Items sort by the tree's text order (case and accents ignored).
+// Items sort by the tree's text order (case and accents ignored). Each keeps the
+// sort form of its text, worked out again only when the text changes.
 class TItem : public QTreeWidgetItem {
  public:
   using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& outro) const override {
-    return CompararTextoNo(text(0).toStdString(), outro.text(0).toStdString()) < 0;
+
+  const TTextoNo& TextoOrdenado() const {
+    if (!ordenado_) ordenado_ = TTextoNo(text(0).toStdString());
+    return *ordenado_;
   }
+  void setData(int coluna, int papel, const QVariant& valor) override {
+    if (coluna == 0 && (papel == Qt::DisplayRole || papel == Qt::EditRole)) ordenado_.reset();
+    QTreeWidgetItem::setData(coluna, papel, valor);
+  }
+  bool operator<(const QTreeWidgetItem& outro) const override;
+
+ private:
+  mutable std::optional<TTextoNo> ordenado_;
 };
+
+// As CompararTextoNo between a text and an item's text.
+int Comparar(const TTextoNo& texto, const QTreeWidgetItem* item) {
+  if (const auto* i = dynamic_cast<const TItem*>(item)) return CompararTextoNo(texto, i->TextoOrdenado());
+  return CompararTextoNo(texto, TTextoNo(item->text(0).toStdString()));
+}
+
+bool TItem::operator<(const QTreeWidgetItem& outro) const { return Comparar(TextoOrdenado(), &outro) < 0; }
 
 std::vector<QTreeWidgetItem*> Subarvore(QTreeWidgetItem* raiz) {
   std::vector<QTreeWidgetItem*> r{raiz};
@@ -79,37 +99,51 @@ TNoArvore TArvoreWidget::NoDoItem(const QTreeWidgetItem* item) const {
 
 TNoArvore TArvoreWidget::Adicionar(TNoArvore pai, const std::string& texto, const TChaveNo& chave, int icone) {
   QTreeWidgetItem* itemPai = pai ? ItemExistente(pai) : invisibleRootItem();
+  const int nivel = pai ? nos_.at(pai.id).nivel + 1 : 0;
   auto* item = new TItem;
   const TNoArvore novo{proximoId_++};
   item->setText(0, QString::fromStdString(texto));
   item->setData(0, PapelId, QVariant::fromValue<qulonglong>(novo.id));
   item->setIcon(0, TDesenhos::IconeArvore(icone));
-  nos_[novo.id] = TDados{item, chave, icone};
-  if (atualizando_ > 0) {
+  nos_[novo.id] = TDados{item, chave, icone, nivel};
+  contagem_.Somar(nivel, icone);
+  if (atualizando_ > 0)
     itemPai->addChild(item);
-  } else {
-    // After the last sibling whose text does not sort after the new one.
-    int inicio = 0;
-    int fim = itemPai->childCount();
-    while (inicio < fim) {
-      const int meio = (inicio + fim) / 2;
-      if (CompararTextoNo(texto, itemPai->child(meio)->text(0).toStdString()) < 0)
-        fim = meio;
-      else
-        inicio = meio + 1;
-    }
-    itemPai->insertChild(inicio, item);
-  }
+  else
+    itemPai->insertChild(Lugar(itemPai, item->TextoOrdenado(), -1, false), item);
   return novo;
 }
 
+int TArvoreWidget::Lugar(const QTreeWidgetItem* pai, const TTextoNo& texto, int exceto, bool antesDosIguais) {
+  // A binary search over the children as if the one at exceto were not there.
+  auto filho = [&](int i) { return pai->child(exceto >= 0 && i >= exceto ? i + 1 : i); };
+  int inicio = 0;
+  int fim = pai->childCount() - (exceto >= 0 ? 1 : 0);
+  while (inicio < fim) {
+    const int meio = (inicio + fim) / 2;
+    const int c = Comparar(texto, filho(meio));
+    if (c < 0 || (c == 0 && antesDosIguais))
+      fim = meio;
+    else
+      inicio = meio + 1;
+  }
+  return inicio;
+}
+
 void TArvoreWidget::Renomear(TNoArvore no, const std::string& texto) {
-  QTreeWidgetItem* item = ItemExistente(no);
+  auto* item = static_cast<TItem*>(ItemExistente(no));
   item->setText(0, QString::fromStdString(texto));
   if (atualizando_ > 0) return;
-  // A stable sort: siblings with equal texts keep their order; the selection and
-  // the expanded nodes stay as they were.
+  // The place a stable sort of the siblings would give it: after the siblings
+  // whose text sorts before the new one, before those whose text sorts after it,
+  // and among those with an equal text where it stood.
   QTreeWidgetItem* pai = item->parent() ? item->parent() : invisibleRootItem();
+  const int onde = pai->indexOfChild(item);
+  const TTextoNo& novo = item->TextoOrdenado();
+  const int lugar = std::clamp(onde, Lugar(pai, novo, onde, true), Lugar(pai, novo, onde, false));
+  if (lugar == onde) return;
+  // The stable sort moves it there keeping the selection and the expanded
+  // nodes as they were.
   pai->sortChildren(0, Qt::AscendingOrder);
 }
 
@@ -118,13 +152,20 @@ void TArvoreWidget::Remover(TNoArvore no) {
   const auto subarvore = Subarvore(item);
   QTreeWidgetItem* atual = currentItem();
   if (atual && std::find(subarvore.begin(), subarvore.end(), atual) != subarvore.end()) setCurrentItem(nullptr);
-  for (QTreeWidgetItem* i : subarvore) nos_.erase(NoDoItem(i).id);
+  for (QTreeWidgetItem* i : subarvore) {
+    auto it = nos_.find(NoDoItem(i).id);
+    contagem_.Subtrair(it->second.nivel, it->second.icone);
+    nos_.erase(it);
+  }
   delete item;
 }
 
 void TArvoreWidget::DefinirIcone(TNoArvore no, int icone) {
   ItemExistente(no)->setIcon(0, TDesenhos::IconeArvore(icone));
-  nos_[no.id].icone = icone;
+  TDados& d = nos_.at(no.id);
+  contagem_.Subtrair(d.nivel, d.icone);
+  contagem_.Somar(d.nivel, icone);
+  d.icone = icone;
 }
 
 void TArvoreWidget::DefinirChave(TNoArvore no, const TChaveNo& chave) {
@@ -166,6 +207,7 @@ void TArvoreWidget::Ordenar(TNoArvore no) {
 void TArvoreWidget::Limpar() {
   if (currentItem()) setCurrentItem(nullptr);
   nos_.clear();
+  contagem_.Limpar();
   clear();
 }
 

@@ -1,7 +1,9 @@
 // The company tree as the user sees it (tvCadastro): a read-only tree widget that
 // is the tree model's view. It keeps children sorted by text, shows each node's
 // state icon, keeps its selection visible without the focus and selects the node
-// under the mouse before a right-click opens a pop-up menu.
+// under the mouse before a right-click opens a pop-up menu. Changing one node
+// costs the number of its siblings (and of the nodes below it when it is
+// removed), never the whole tree.
 #pragma once
 
 #include <QTreeWidget>
@@ -37,6 +39,7 @@ class TArvoreWidget : public QTreeWidget, public IVisaoArvore {
   TNoArvore Pai(TNoArvore no) const override;
   std::vector<TNoArvore> Filhos(TNoArvore no) const override;
   TNoArvore Selecionado() const override;
+  const TContagemIcones& ContagemIcones() const override { return contagem_; }
 
   // The widget item of a node (null for none) and the node of an item.
   QTreeWidgetItem* Item(TNoArvore no) const;
@@ -70,13 +73,19 @@ class TArvoreWidget : public QTreeWidget, public IVisaoArvore {
     QTreeWidgetItem* item = nullptr;
     TChaveNo chave;
     int icone = 0;
+    int nivel = 0;
   };
 
   QTreeWidgetItem* ItemExistente(TNoArvore no) const;
+  // Where a text sorts among the parent's sorted children, the child at exceto
+  // (when not negative) left out: before the first child whose text sorts after
+  // it (or, with antesDosIguais, not before it).
+  static int Lugar(const QTreeWidgetItem* pai, const TTextoNo& texto, int exceto, bool antesDosIguais);
   const TDados& Dados(TNoArvore no) const;
   void AoMudarItemAtual(QTreeWidgetItem* atual);
 
   std::unordered_map<uint64_t, TDados> nos_;
+  TContagemIcones contagem_;
   uint64_t proximoId_ = 1;
   int atualizando_ = 0;
   int bloqueios_ = 0;

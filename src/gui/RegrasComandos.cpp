@@ -6,8 +6,10 @@ TContextoComandos TContextoComandos::Ler(const IVisaoArvore& arvore, TNoArvore s
   TContextoComandos c;
   c.aba = aba;
   c.temSelecao = selecionado && arvore.Existe(selecionado);
-  for (TNoArvore no : arvore.Todos()) {
-    const EstadoNo e = EstadoDoNo(arvore.Nivel(no), arvore.Icone(no));
+  // What the whole tree holds, from the view's count of nodes per level and
+  // icon: a selection costs the selected node's children, not the tree.
+  for (const auto& grupo : arvore.ContagemIcones().Grupos()) {
+    const EstadoNo e = EstadoDoNo(grupo.nivel, grupo.icone);
     c.arvoreTemFechado |= FechadoOuProcessado(e);
     c.arvoreTemParticipante |= Participante(e);
     c.arvoreTemNaoParticipante |= NaoParticipante(e);
@@ -108,10 +110,10 @@ TEstadoComandos TRegrasComandos::Calcular(const TContextoComandos& c) {
   s[C::BarraNovo].habilitado = cadastro;
 
   if (!c.temSelecao) {
-    for (C e : {C::NovoEmpresa, C::NovoTrabalhador, C::Alterar, C::Excluir, C::MarcarParticipacao,
-                C::DesmarcarParticipacao, C::RetirarFechamento, C::PopupMarcar, C::PopupMarcarTodos, C::PopupDesmarcar,
-                C::PopupDesmarcarTodos, C::PopupSimulacao, C::PopupSimulacaoTodos, C::PopupRetirarFechamento,
-                C::ImprimirGuiaProcessada})
+    for (C e :
+         {C::NovoEmpresa, C::NovoTrabalhador, C::Alterar, C::Excluir, C::MarcarParticipacao, C::DesmarcarParticipacao,
+          C::RetirarFechamento, C::PopupMarcar, C::PopupMarcarTodos, C::PopupDesmarcar, C::PopupDesmarcarTodos,
+          C::PopupSimulacao, C::PopupSimulacaoTodos, C::PopupRetirarFechamento, C::ImprimirGuiaProcessada})
       s[e].habilitado = false;
     for (C e : {C::MarcarParticipacao, C::DesmarcarParticipacao, C::RetirarFechamento}) s[e].visivel = !cadastro;
     return s;

@@ -164,5 +164,28 @@ TEST(ContextoComandos, ReadsTreeWideAndChildFactsFromTheIcons) {
   EXPECT_EQ(c.nosAbaixo, 3);
 }
 
+TEST(ContextoComandos, TreeWideFactsFollowIconChangesAndRemovals) {
+  TArvoreExemplo a;
+  auto ler = [&] { return TContextoComandos::Ler(a.v, a.nos.at("RESPONSAVEL"), Aba::Movimento); };
+  // The closing of OFICINA withdrawn: no closed node left.
+  a.v.DefinirIcone(a.nos.at("MARIA"), icone::TrabalhadorNaoParticipante);
+  a.v.DefinirIcone(a.nos.at("PEDRO"), icone::TrabalhadorNaoParticipante);
+  EXPECT_TRUE(ler().arvoreTemFechado);  // OFICINA itself still shows closed
+  a.v.DefinirIcone(a.nos.at("OFICINA"), icone::EmpresaNaoParticipante);
+  EXPECT_FALSE(ler().arvoreTemFechado);
+  // A closed worker's icon on a change node means nothing at that level.
+  a.v.DefinirIcone(a.nos.at("ANA NOVO NOME"), icone::TrabalhadorFechado);
+  EXPECT_FALSE(ler().arvoreTemFechado);
+  // The participating employer removed with its workers.
+  EXPECT_TRUE(ler().arvoreTemParticipante);
+  a.v.Remover(a.nos.at("MERCADO"));
+  EXPECT_FALSE(ler().arvoreTemParticipante);
+  EXPECT_TRUE(ler().arvoreTemNaoParticipante);
+  a.v.Limpar();
+  const auto vazio = TContextoComandos::Ler(a.v, {}, Aba::Movimento);
+  EXPECT_FALSE(vazio.arvoreTemNaoParticipante);
+  EXPECT_FALSE(vazio.temSelecao);
+}
+
 }  // namespace
 }  // namespace tuvo::gui

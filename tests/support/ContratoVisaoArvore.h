@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ class ContratoVisaoArvore : public ::testing::Test {
   }
   TNoArvore Add(TNoArvore pai, const std::string& texto, int icone = 0) {
     return visao.Adicionar(pai, texto, TChaveNo{}, icone);
+  }
+  // The view's icon counts agree with a walk over every node.
+  void ConferirContagem() {
+    std::map<std::pair<int, int>, size_t> andando;
+    for (TNoArvore n : visao.Todos()) ++andando[{visao.Nivel(n), visao.Icone(n)}];
+    std::map<std::pair<int, int>, size_t> contados;
+    for (const auto& g : visao.ContagemIcones().Grupos()) contados[{g.nivel, g.icone}] = g.quantidade;
+    EXPECT_EQ(contados, andando);
+    EXPECT_EQ(visao.Quantidade(), visao.Todos().size());
   }
 };
 
@@ -79,6 +89,54 @@ TYPED_TEST_P(ContratoVisaoArvore, RenamingMovesTheNodeWithItsChildren) {
   EXPECT_EQ(this->Textos(raiz), (std::vector<std::string>{"BETA", "GAMA"}));
   EXPECT_EQ(this->visao.Pai(filho), a);
   EXPECT_EQ(this->visao.Texto(a), "GAMA");
+}
+
+TYPED_TEST_P(ContratoVisaoArvore, RenamingToAnEqualTextPlacesTheNodeAsAStableSortWould) {
+  auto raiz = this->Add({}, "R");
+  auto ana = this->Add(raiz, "ANA");
+  auto a = this->Add(raiz, "JOSE");
+  auto b = this->Add(raiz, "JOSE");
+  auto pedro = this->Add(raiz, "PEDRO");
+  using V = std::vector<TNoArvore>;
+  // Among siblings of an equal text the renamed node keeps the side it stood on.
+  this->visao.Renomear(pedro, "JOSE");
+  EXPECT_EQ(this->visao.Filhos(raiz), (V{ana, a, b, pedro}));
+  this->visao.Renomear(ana, "JOSE");
+  EXPECT_EQ(this->visao.Filhos(raiz), (V{ana, a, b, pedro}));
+  this->visao.Renomear(a, "ZECA");
+  EXPECT_EQ(this->visao.Filhos(raiz), (V{ana, b, pedro, a}));
+  this->visao.Renomear(a, "jose");  // folds equal, sorts after by its bytes
+  EXPECT_EQ(this->visao.Filhos(raiz), (V{ana, b, pedro, a}));
+  this->visao.Renomear(b, "BETO");
+  EXPECT_EQ(this->visao.Filhos(raiz), (V{b, ana, pedro, a}));
+  this->visao.Renomear(a, "ANA");
+  EXPECT_EQ(this->visao.Filhos(raiz), (V{a, b, ana, pedro}));
+}
+
+TYPED_TEST_P(ContratoVisaoArvore, IconCountsFollowAddsIconChangesRemovalsAndClearing) {
+  auto raiz = this->Add({}, "R", 0);
+  auto e = this->Add(raiz, "EMPRESA", 1);
+  auto ana = this->Add(e, "ANA", 3);
+  this->Add(e, "JOSE", 3);
+  this->Add(ana, "ANA NOVO NOME", 16);
+  this->Add(raiz, "OUTRA", 1);
+  const TContagemIcones& c = this->visao.ContagemIcones();
+  EXPECT_EQ(c.Quantidade(1, 1), 2u);
+  EXPECT_EQ(c.Quantidade(2, 3), 2u);
+  EXPECT_EQ(c.Quantidade(3, 16), 1u);
+  EXPECT_EQ(c.Quantidade(2, 1), 0u);  // an icon counts at its node's level only
+  this->ConferirContagem();
+  this->visao.DefinirIcone(ana, 11);
+  EXPECT_EQ(c.Quantidade(2, 3), 1u);
+  EXPECT_EQ(c.Quantidade(2, 11), 1u);
+  this->ConferirContagem();
+  this->visao.Remover(e);  // with everything below it
+  EXPECT_EQ(c.Quantidade(2, 11) + c.Quantidade(2, 3) + c.Quantidade(3, 16), 0u);
+  EXPECT_EQ(c.Quantidade(1, 1), 1u);
+  this->ConferirContagem();
+  this->visao.Limpar();
+  EXPECT_EQ(c.Total(), 0u);
+  EXPECT_TRUE(c.Grupos().empty());
 }
 
 TYPED_TEST_P(ContratoVisaoArvore, RemovingTakesTheSubtreeAndInvalidatesItsHandles) {
@@ -172,7 +230,9 @@ TYPED_TEST_P(ContratoVisaoArvore, UnknownHandlesAreRefused) {
 
 REGISTER_TYPED_TEST_SUITE_P(ContratoVisaoArvore, ChildrenStaySortedByTextIgnoringCaseAndAccents,
                             EqualTextsKeepTheOrderTheyWereAddedIn, LevelsParentsAndTheOrderShown,
-                            RenamingMovesTheNodeWithItsChildren, RemovingTakesTheSubtreeAndInvalidatesItsHandles,
+                            RenamingMovesTheNodeWithItsChildren, RenamingToAnEqualTextPlacesTheNodeAsAStableSortWould,
+                            IconCountsFollowAddsIconChangesRemovalsAndClearing,
+                            RemovingTakesTheSubtreeAndInvalidatesItsHandles,
                             RemovingTheSelectedNodeOrItsParentLeavesNoSelection, HandlesAreNeverReused,
                             BulkBuildingEndsSorted, NodeDataRoundTrips, SelectionFollowsSelectCalls,
                             UnknownHandlesAreRefused);

@@ -124,30 +124,78 @@ void TArvore::Reindexar() {
   porNo_.clear();
   porChave_.clear();
   porInscricao_.clear();
+  porPis_.clear();
   porNo_.reserve(registros_.size());
   porChave_.reserve(registros_.size());
-  for (size_t i = 0; i < registros_.size(); ++i) {
-    const TRecArvore& r = registros_[i];
-    if (r.NoArvore) porNo_.emplace(r.NoArvore, i);
-    if (i == 0) continue;              // the root is reached by its node only
-    porChave_.emplace(ChaveDe(r), i);  // the first record of a key wins
-    if (r.Empresa()) porInscricao_.emplace(r.Chave.Inscricao, i);
+  porPis_.reserve(registros_.size());
+  for (auto it = registros_.begin(); it != registros_.end(); ++it) Indexar(it.Id());
+}
+
+void TArvore::Indexar(TId id) {
+  const TRecArvore& r = registros_.Registro(id);
+  if (r.NoArvore) porNo_.emplace(r.NoArvore, id);
+  porChave_.emplace(ChaveDe(r), id);
+  if (r.Empresa()) porInscricao_.emplace(r.Chave.Inscricao, id);
+  if (r.Trabalhador()) porPis_.emplace(r.Chave.Pis, id);
+}
+
+namespace {
+
+template <class TMapa, class TChave, class TId>
+void Apagar(TMapa& mapa, const TChave& chave, TId id) {
+  const auto [inicio, fim] = mapa.equal_range(chave);
+  for (auto it = inicio; it != fim; ++it)
+    if (it->second == id) {
+      mapa.erase(it);
+      return;
+    }
+}
+
+}  // namespace
+
+void TArvore::Desindexar(TId id) {
+  const TRecArvore& r = registros_.Registro(id);
+  if (r.NoArvore) {
+    auto it = porNo_.find(r.NoArvore);
+    if (it != porNo_.end() && it->second == id) porNo_.erase(it);
   }
+  Apagar(porChave_, ChaveDe(r), id);
+  if (r.Empresa()) Apagar(porInscricao_, r.Chave.Inscricao, id);
+  if (r.Trabalhador()) Apagar(porPis_, r.Chave.Pis, id);
+}
+
+template <class TFaixa>
+int TArvore::PrimeiraPosicao(const TFaixa& faixa) const {
+  int primeira = -1;
+  for (auto it = faixa.first; it != faixa.second; ++it) {
+    const int p = static_cast<int>(registros_.Posicao(it->second));
+    if (p > 0 && (primeira < 0 || p < primeira)) primeira = p;
+  }
+  return primeira;
+}
+
+void TArvore::RenomearMesmoPis(IVisaoArvore& visao, int64_t pis, TNoArvore exceto, const std::string& texto) {
+  std::vector<std::pair<size_t, TNoArvore>> nos;
+  const auto [inicio, fim] = porPis_.equal_range(pis);
+  for (auto it = inicio; it != fim; ++it) {
+    const TNoArvore no = registros_.Registro(it->second).NoArvore;
+    if (no != exceto && visao.Existe(no)) nos.emplace_back(registros_.Posicao(it->second), no);
+  }
+  std::sort(nos.begin(), nos.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [posicao, no] : nos) visao.Renomear(no, texto);
 }
 
 int TArvore::IndiceDoNo(TNoArvore no) const {
   auto it = porNo_.find(no);
-  return it == porNo_.end() ? -1 : static_cast<int>(it->second);
+  return it == porNo_.end() ? -1 : static_cast<int>(registros_.Posicao(it->second));
 }
 
 int TArvore::IndiceEmpresa(int tipo, int64_t inscricao) const {
-  auto it = porChave_.find(TChaveRegistro{'E', TChaveVinculo::Empresa(tipo, inscricao)});
-  return it == porChave_.end() ? -1 : static_cast<int>(it->second);
+  return PrimeiraPosicao(porChave_.equal_range(TChaveRegistro{'E', TChaveVinculo::Empresa(tipo, inscricao)}));
 }
 
 int TArvore::IndiceVinculo(char tipoNo, const TChaveVinculo& chave) const {
-  auto it = porChave_.find(TChaveRegistro{tipoNo, chave});
-  return it == porChave_.end() ? -1 : static_cast<int>(it->second);
+  return PrimeiraPosicao(porChave_.equal_range(TChaveRegistro{tipoNo, chave}));
 }
 
 int TArvore::EmpresaDoIndice(int indice) const {
@@ -164,8 +212,8 @@ size_t TArvore::FimDaEmpresa(size_t indiceEmpresa) const {
 }
 
 const TRecArvore* TArvore::Registro(TNoArvore no) const {
-  const int i = IndiceDoNo(no);
-  return i < 0 ? nullptr : &registros_[static_cast<size_t>(i)];
+  auto it = porNo_.find(no);
+  return it == porNo_.end() ? nullptr : &registros_.Registro(it->second);
 }
 
 // --------------------------------------------------------------- building
@@ -281,7 +329,6 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
       if (l.estadoMovimento == 0) s.fora = true;
     }
 
-    registros_.reserve(linhas.size() + 1);
     TAtualizacaoVisao atualizacao(visao);
     TRecArvore recRaiz;
     recRaiz.Chave = TChaveVinculo::Empresa(raiz->chave.TipoInscricao, raiz->chave.Inscricao);
@@ -291,6 +338,7 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
     const TNoArvore noRaiz = recRaiz.NoArvore;
 
     TNoArvore noEmpresa, noTrabalhador;
+    TRecArvore ultimoTrabalhador;  // the last worker record appended
     const TLinhaArvore* anterior = nullptr;
     auto adicionarAlteracao = [&](const TLinhaArvore& l, const TRecArvore& trabalhador) {
       TRecArvore c = trabalhador;
@@ -309,6 +357,7 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
       t.NoArvore = visao.Adicionar(noEmpresa, l.nomeEmpregado, ChaveNoDe(t), IconeTrabalhador(l.estadoMovimento));
       noTrabalhador = t.NoArvore;
       registros_.push_back(t);
+      ultimoTrabalhador = t;
       if (l.alteracaoPendente) adicionarAlteracao(l, t);
     };
 
@@ -331,15 +380,7 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
       } else if (noEmpresa && l.chave.Pis > 0) {
         if (anterior->chave.Pis > 0 && l.MesmoVinculo(*anterior)) {
           // A further account of the same link.
-          if (l.alteracaoPendente && noTrabalhador) {
-            TRecArvore base = registros_.back();
-            for (auto it = registros_.rbegin(); it != registros_.rend(); ++it)
-              if (it->Trabalhador()) {
-                base = *it;
-                break;
-              }
-            adicionarAlteracao(l, base);
-          }
+          if (l.alteracaoPendente && noTrabalhador) adicionarAlteracao(l, ultimoTrabalhador);
         } else {
           adicionarTrabalhador(l);
         }
@@ -378,9 +419,9 @@ bool TArvore::Posicionar(TNoArvore no) {
 }
 
 bool TArvore::PosicionarEmpresa(int64_t inscricao) {
-  auto it = porInscricao_.find(inscricao);
-  if (it == porInscricao_.end()) return false;
-  atual_ = static_cast<int>(it->second);
+  const int i = PrimeiraPosicao(porInscricao_.equal_range(inscricao));
+  if (i < 0) return false;
+  atual_ = i;
   return true;
 }
 
@@ -820,17 +861,16 @@ void TArvore::ApagarAbertura() {
 
 void TArvore::RemoverAlteracoes(IVisaoArvore& visao, const std::function<bool(const TRecArvore&)>& escolher) {
   const TNoArvore atual = TemAtual() ? Atual().NoArvore : TNoArvore{};
-  std::vector<TRecArvore> ficam;
-  ficam.reserve(registros_.size());
-  for (auto& r : registros_) {
-    if (r.Alteracao() && escolher(r)) {
-      if (visao.Existe(r.NoArvore)) visao.Remover(r.NoArvore);
-    } else {
-      ficam.push_back(std::move(r));
-    }
+  std::vector<TId> escolhidos;
+  for (auto it = registros_.begin(); it != registros_.end(); ++it)
+    if (it->Alteracao() && escolher(*it)) escolhidos.push_back(it.Id());
+  for (TId id : escolhidos) {
+    const TNoArvore no = registros_.Registro(id).NoArvore;
+    if (visao.Existe(no)) visao.Remover(no);
+    Desindexar(id);
+    const size_t i = registros_.Posicao(id);
+    registros_.Remover(i, i + 1);
   }
-  registros_ = std::move(ficam);
-  Reindexar();
   atual_ = atual ? IndiceDoNo(atual) : -1;
 }
 
@@ -900,22 +940,20 @@ TNoArvore TArvore::IncluirNo(IVisaoArvore& visao, TNoArvore pai, const std::stri
   const TNoArvore atual = TemAtual() ? Atual().NoArvore : TNoArvore{};
   TRecArvore rec = registro;
   rec.NoArvore = visao.Adicionar(pai, texto, ChaveNoDe(rec), icone);
+  TId id;
   if (!pai) {
-    registros_.insert(registros_.begin(), rec);
+    id = registros_.Inserir(0, rec);
   } else if (rec.Trabalhador() || rec.Alteracao()) {
     int e = IndiceDoNo(pai);
     if (e < 0 || !registros_[static_cast<size_t>(e)].Empresa())
       e = IndiceEmpresa(rec.Chave.TipoInscricao, rec.Chave.Inscricao);
     const size_t pos = e > 0 ? FimDaEmpresa(static_cast<size_t>(e)) : registros_.size();
-    registros_.insert(registros_.begin() + static_cast<long>(pos), rec);
-    if (rec.Trabalhador())
-      for (const auto& r : registros_)
-        if (r.Trabalhador() && r.Chave.Pis == rec.Chave.Pis && r.NoArvore != rec.NoArvore && visao.Existe(r.NoArvore))
-          visao.Renomear(r.NoArvore, texto);
+    id = registros_.Inserir(pos, rec);
   } else {
-    registros_.push_back(rec);
+    id = registros_.push_back(rec);
   }
-  Reindexar();
+  Indexar(id);
+  if (rec.Trabalhador()) RenomearMesmoPis(visao, rec.Chave.Pis, rec.NoArvore, texto);
   atual_ = atual ? IndiceDoNo(atual) : -1;
   return rec.NoArvore;
 }
@@ -938,24 +976,23 @@ void TArvore::RenomearNo(IVisaoArvore& visao, TNoArvore no, const std::string& t
   if (r.Empresa() && i > 0 && tipo > 0 && inscricao > 0) {
     const int tipoAnterior = r.Chave.TipoInscricao;
     const int64_t inscricaoAnterior = r.Chave.Inscricao;
+    // The key changes under the indexes: each record leaves them and comes back.
+    const auto mudarChave = [&](size_t j) {
+      const TId id = registros_.Id(j);
+      TRecArvore& m = registros_.Registro(id);
+      Desindexar(id);
+      m.Chave.TipoInscricao = tipo;
+      m.Chave.Inscricao = inscricao;
+      Indexar(id);
+      if (visao.Existe(m.NoArvore)) visao.DefinirChave(m.NoArvore, ChaveNoDe(m));
+    };
     const size_t fim = FimDaEmpresa(static_cast<size_t>(i));
-    for (size_t j = static_cast<size_t>(i); j < fim; ++j) {
-      registros_[j].Chave.TipoInscricao = tipo;
-      registros_[j].Chave.Inscricao = inscricao;
-      if (visao.Existe(registros_[j].NoArvore)) visao.DefinirChave(registros_[j].NoArvore, ChaveNoDe(registros_[j]));
-    }
-    TRecArvore& raiz = registros_.front();
-    if (r.TipoNo == "A" && raiz.Chave.TipoInscricao == tipoAnterior && raiz.Chave.Inscricao == inscricaoAnterior) {
-      raiz.Chave.TipoInscricao = tipo;
-      raiz.Chave.Inscricao = inscricao;
-      if (visao.Existe(raiz.NoArvore)) visao.DefinirChave(raiz.NoArvore, ChaveNoDe(raiz));
-    }
+    for (size_t j = static_cast<size_t>(i); j < fim; ++j) mudarChave(j);
+    const TRecArvore& raiz = registros_.front();
+    if (r.TipoNo == "A" && raiz.Chave.TipoInscricao == tipoAnterior && raiz.Chave.Inscricao == inscricaoAnterior)
+      mudarChave(0);
   }
-  if (r.Trabalhador())
-    for (const auto& o : registros_)
-      if (o.Trabalhador() && o.Chave.Pis == r.Chave.Pis && o.NoArvore != no && visao.Existe(o.NoArvore))
-        visao.Renomear(o.NoArvore, texto);
-  Reindexar();
+  if (r.Trabalhador()) RenomearMesmoPis(visao, r.Chave.Pis, no, texto);
 }
 
 void TArvore::ExcluirNo(IVisaoArvore& visao, TNoArvore no) {
@@ -967,18 +1004,21 @@ void TArvore::ExcluirNo(IVisaoArvore& visao, TNoArvore no) {
   TNoArvore empresa;
   if (i == 0) {
     registros_.clear();
-  } else if (r.Empresa()) {
-    registros_.erase(registros_.begin() + i, registros_.begin() + static_cast<long>(FimDaEmpresa(ii)));
+    Reindexar();
   } else {
     size_t fim = ii + 1;
-    if (r.Trabalhador())
-      while (fim < registros_.size() && registros_[fim].Alteracao()) ++fim;
-    const int e = EmpresaDoIndice(i);
-    if (e > 0) empresa = registros_[static_cast<size_t>(e)].NoArvore;
-    registros_.erase(registros_.begin() + i, registros_.begin() + static_cast<long>(fim));
+    if (r.Empresa()) {
+      fim = FimDaEmpresa(ii);
+    } else {
+      if (r.Trabalhador())
+        while (fim < registros_.size() && registros_[fim].Alteracao()) ++fim;
+      const int e = EmpresaDoIndice(i);
+      if (e > 0) empresa = registros_[static_cast<size_t>(e)].NoArvore;
+    }
+    for (size_t j = ii; j < fim; ++j) Desindexar(registros_.Id(j));
+    registros_.Remover(ii, fim);
   }
   if (visao.Existe(no)) visao.Remover(no);
-  Reindexar();
   if (empresa && r.Trabalhador()) AtualizarEstadoEmpresa(empresa, visao);
   atual_ = atual ? IndiceDoNo(atual) : -1;
 }

@@ -15,6 +15,8 @@
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/EscopoVinculos.h"
+#include "tree/RecArvore.h"
+#include "tree/RegistrosArvore.h"
 #include "tree/VisaoArvore.h"
 
 namespace tuvo {
@@ -32,25 +34,9 @@ class IMensageiro;
 class IProgresso;
 }  // namespace ui
 
-// One node of the tree. Root and employer records carry the employer part of
-// the key (PIS 0); a worker record ("F") and the cadastral-change records ("C")
-// under it carry the link key and the link's movement state; an employer record
-// carries the employer node state (0 none marked, 1 some marked, 2 every link
-// closed).
-struct TRecArvore {
-  TChaveVinculo Chave;
-  int16_t EstadoMovimento = 0;
-  TNoArvore NoArvore;
-  int16_t Situacao = -1;  // the bank's account situation; -1 when none is loaded
-  std::string TipoNo;     // "F" worker, "C" cadastral change, else IC_ESTADO_EMPRESA
-  bool PendenteValidacao = false;
-
-  bool Trabalhador() const { return TipoNo == "F"; }
-  bool Alteracao() const { return TipoNo == "C"; }
-  bool Empresa() const { return TipoNo == "E" || TipoNo == "A"; }
-};
-
-using TArrArvore = std::vector<TRecArvore>;
+// The records in tree order, indexed by position like a vector; see
+// TRegistrosArvore for what an edit costs.
+using TArrArvore = TRegistrosArvore;
 
 // Sets of movement states given to the counting and withdrawing operations.
 using TEstados = std::vector<int>;
@@ -187,6 +173,8 @@ class TArvore {
   void ApagarAbertura();
 
   // ----------------------------------------------- keeping in step with edits
+  // Each edit costs the records of the employer it touches (and the other
+  // links of the worker's PIS), not the whole tree.
 
   // Adds a node (under the root for "E"/"A", under an employer for "F", or a new
   // root without a parent) with its record; a worker's record goes right after
@@ -232,8 +220,20 @@ class TArvore {
   ui::IMensageiro& Mensageiro() const;
   TUtilitarios Utilitarios() const;
 
+  using TId = TRegistrosArvore::TId;
+
   static TChaveRegistro ChaveDe(const TRecArvore& r);
+  // Rebuilds every index from the records (after a build or a rollback).
   void Reindexar();
+  // Enters / takes out one record in the indexes under its current key and node.
+  void Indexar(TId id);
+  void Desindexar(TId id);
+  // The smallest position among the records of an index range, the root's
+  // excluded (the root is reached by its node only); -1 for none.
+  template <class TFaixa>
+  int PrimeiraPosicao(const TFaixa& faixa) const;
+  // Every other worker node of the PIS, in tree order, takes the text.
+  void RenomearMesmoPis(IVisaoArvore& visao, int64_t pis, TNoArvore exceto, const std::string& texto);
   int IndiceDoNo(TNoArvore no) const;
   int IndiceEmpresa(int tipo, int64_t inscricao) const;
   int IndiceVinculo(char tipoNo, const TChaveVinculo& chave) const;
@@ -264,9 +264,13 @@ class TArvore {
 
   TArrArvore registros_;
   int atual_ = -1;
-  std::unordered_map<TNoArvore, size_t> porNo_;
-  std::unordered_map<TChaveRegistro, size_t, THashChave> porChave_;
-  std::unordered_map<int64_t, size_t> porInscricao_;
+  // The indexes hold records' identities, which edits elsewhere do not shift;
+  // a key or an inscription shared by several records answers with the first in
+  // tree order.
+  std::unordered_map<TNoArvore, TId> porNo_;
+  std::unordered_multimap<TChaveRegistro, TId, THashChave> porChave_;
+  std::unordered_multimap<int64_t, TId> porInscricao_;  // employer records
+  std::unordered_multimap<int64_t, TId> porPis_;        // worker records
 };
 
 }  // namespace tuvo

@@ -1,6 +1,7 @@
 #include "tree/VisaoArvore.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tuvo {
 
@@ -62,26 +63,30 @@ std::vector<char32_t> CodigosUtf8(const std::string& s) {
 char32_t Dobrar(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
   if (c < 0xC0 || c > 0xFF || c == 0xD7 || c == 0xF7) return c;
-  static const char base[] = "AAAAAAACEEEEIIII"  // C0-CF
-                             "DNOOOOO*OUUUUYTS"  // D0-DF
-                             "AAAAAAACEEEEIIII"  // E0-EF
-                             "DNOOOOO/OUUUUYTY";  // F0-FF
+  static const char base[] =
+      "AAAAAAACEEEEIIII"   // C0-CF
+      "DNOOOOO*OUUUUYTS"   // D0-DF
+      "AAAAAAACEEEEIIII"   // E0-EF
+      "DNOOOOO/OUUUUYTY";  // F0-FF
   return static_cast<char32_t>(base[c - 0xC0]);
 }
 
 }  // namespace
 
-int CompararTextoNo(const std::string& a, const std::string& b) {
-  const auto ca = CodigosUtf8(a);
-  const auto cb = CodigosUtf8(b);
-  const size_t n = std::min(ca.size(), cb.size());
-  for (size_t i = 0; i < n; ++i) {
-    const char32_t x = Dobrar(ca[i]);
-    const char32_t y = Dobrar(cb[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (ca.size() != cb.size()) return ca.size() < cb.size() ? -1 : 1;
-  return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+TTextoNo::TTextoNo(std::string t) : texto(std::move(t)) {
+  const auto codigos = CodigosUtf8(texto);
+  dobrado.reserve(codigos.size());
+  for (char32_t c : codigos) dobrado.push_back(Dobrar(c));
 }
+
+int CompararTextoNo(const TTextoNo& a, const TTextoNo& b) {
+  // Folded code points first (a prefix before the longer text), then the bytes.
+  const int r = a.dobrado.compare(b.dobrado);
+  if (r != 0) return r < 0 ? -1 : 1;
+  const int bytes = a.texto.compare(b.texto);
+  return bytes < 0 ? -1 : bytes > 0 ? 1 : 0;
+}
+
+int CompararTextoNo(const std::string& a, const std::string& b) { return CompararTextoNo(TTextoNo(a), TTextoNo(b)); }
 
 }  // namespace tuvo

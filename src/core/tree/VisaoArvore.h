@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "domain/ChaveVinculo.h"
+#include "tree/ContagemIcones.h"
 
 namespace tuvo {
 
@@ -78,6 +79,9 @@ class IVisaoArvore {
   // Children in the order shown (no node: the top-level nodes).
   virtual std::vector<TNoArvore> Filhos(TNoArvore no) const = 0;
   virtual TNoArvore Selecionado() const = 0;
+  // How many nodes stand at each level with each icon, kept up to date by every
+  // change: no walk over the tree.
+  virtual const TContagemIcones& ContagemIcones() const = 0;
 
   // 0 for a top-level node, 1 for its children, and so on.
   int Nivel(TNoArvore no) const;
@@ -86,13 +90,27 @@ class IVisaoArvore {
   // Every node, in the order shown (parents before their children).
   std::vector<TNoArvore> Todos() const;
   // Number of nodes.
-  size_t Quantidade() const { return Todos().size(); }
+  size_t Quantidade() const { return ContagemIcones().Total(); }
 };
 
 // The order of nodes among their siblings: by text, ignoring case and the accents
 // of Portuguese letters; texts equal in that way by their bytes. Negative, zero
 // or positive.
 int CompararTextoNo(const std::string& a, const std::string& b);
+
+// A node text with the form CompararTextoNo orders it by, worked out once: a
+// view keeps it with the node so that searching and sorting siblings does not
+// decode their texts again at every comparison.
+struct TTextoNo {
+  std::string texto;
+  std::u32string dobrado;  // the code points in upper case, without accents
+
+  TTextoNo() = default;
+  explicit TTextoNo(std::string t);
+};
+
+// The same answer as CompararTextoNo over the two texts.
+int CompararTextoNo(const TTextoNo& a, const TTextoNo& b);
 
 }  // namespace tuvo
 

@@ -1,6 +1,7 @@
 // A tree view kept in memory: what the tests and the command line give the
 // company tree model instead of the desktop program's tree widget. It keeps the
-// same order, handles and selection rules as the widget.
+// same order, handles and selection rules as the widget. Changing one node costs
+// the number of its siblings (and of the nodes below it when it is removed).
 #pragma once
 
 #include <functional>
@@ -32,6 +33,7 @@ class TVisaoArvoreMemoria : public IVisaoArvore {
   TNoArvore Pai(TNoArvore no) const override;
   std::vector<TNoArvore> Filhos(TNoArvore no) const override;
   TNoArvore Selecionado() const override { return selecionado_; }
+  const TContagemIcones& ContagemIcones() const override { return contagem_; }
 
   // Called after every change of the selection, as the widget's selection event.
   std::function<void(TNoArvore)> AoSelecionar;
@@ -39,9 +41,10 @@ class TVisaoArvoreMemoria : public IVisaoArvore {
  private:
   struct TNo {
     TNoArvore pai;
-    std::string texto;
+    TTextoNo texto;
     TChaveNo chave;
     int icone = 0;
+    int nivel = 0;
     bool expandido = false;
     std::vector<TNoArvore> filhos;
   };
@@ -50,11 +53,15 @@ class TVisaoArvoreMemoria : public IVisaoArvore {
   const TNo& No(TNoArvore no) const;
   std::vector<TNoArvore>& Irmaos(TNoArvore pai);
   void OrdenarLista(std::vector<TNoArvore>& lista, bool recursivo);
+  // Where a text sorts among sorted siblings: before the first sibling whose
+  // text sorts after it (or, with antesDosIguais, not before it).
+  size_t Lugar(const std::vector<TNoArvore>& irmaos, const TTextoNo& texto, bool antesDosIguais) const;
   void MudarSelecao(TNoArvore no);
 
   std::unordered_map<uint64_t, TNo> nos_;
   std::vector<TNoArvore> raizes_;
   TNoArvore selecionado_;
+  TContagemIcones contagem_;
   uint64_t proximoId_ = 1;
   int atualizando_ = 0;
 };

@@ -727,6 +727,75 @@ TEST_F(ArvoreTest, IncluirRenomearExcluirEReordenar) {
   EXPECT_EQ(v.Filhos(Raiz()).front(), delta);
 }
 
+// Every record is found at its position by its node, and by its key as the
+// first record of that key in tree order.
+void ConferirIndices(TArvore& arvore, const TVisaoArvoreMemoria& v) {
+  const TArrArvore& regs = arvore.Registros();
+  ASSERT_EQ(regs.size(), v.Quantidade());
+  for (size_t i = 0; i < regs.size(); ++i) {
+    const TRecArvore r = regs[i];
+    SCOPED_TRACE("registro " + std::to_string(i) + " " + v.Texto(r.NoArvore));
+    ASSERT_TRUE(arvore.Posicionar(r.NoArvore));
+    EXPECT_EQ(arvore.IndiceAtual(), static_cast<int>(i));
+    EXPECT_EQ(arvore.Registro(r.NoArvore), &regs[i]);
+    if (i == 0) continue;
+    if (r.Empresa()) {
+      ASSERT_TRUE(arvore.PosicionarEmpresa(r.Chave.TipoInscricao, r.Chave.Inscricao));
+      EXPECT_EQ(arvore.IndiceAtual(), static_cast<int>(i));
+    } else {
+      ASSERT_TRUE(arvore.PosicionarVinculo(r.Chave, r.TipoNo));
+      EXPECT_LE(arvore.IndiceAtual(), static_cast<int>(i));
+      EXPECT_EQ(arvore.Atual().Chave, r.Chave);
+      if (r.Trabalhador()) {
+        EXPECT_EQ(arvore.IndiceAtual(), static_cast<int>(i));
+      }
+    }
+  }
+}
+
+TEST_F(ArvoreTest, EditsInTheMiddleKeepEveryLookupInStepWithTheOrder) {
+  Cenario();
+  Montar();
+  ConferirIndices(*arvore, v);
+  const TNoArvore alfa = Empresa("ALFA OBRAS");
+  const TNoArvore bruno = Trabalhador("BETA COMERCIO", "BRUNO COSTA");
+  ASSERT_TRUE(arvore->Posicionar(bruno));
+
+  // A worker into the first employer shifts every record after it.
+  TRecArvore novo;
+  novo.Chave = Chave(CeiA, PisB, 3, D(1, 6, 2018), 2);
+  novo.TipoNo = "F";
+  const TNoArvore no = arvore->IncluirNo(v, alfa, "BRUNO COSTA", novo, icone::TrabalhadorNaoParticipante);
+  EXPECT_EQ(arvore->Atual().NoArvore, bruno);      // the current record stays on its node
+  EXPECT_EQ(arvore->Registros()[3].NoArvore, no);  // root, ALFA, CARLA, the new one
+  ConferirIndices(*arvore, v);
+
+  // A new employer at the end, with a worker of ANA's PIS under a new name.
+  TRecArvore empresa;
+  empresa.Chave = TChaveVinculo::Empresa(1, 11444777000161);
+  empresa.TipoNo = "E";
+  const TNoArvore delta = arvore->IncluirNo(v, Raiz(), "DELTA", empresa, icone::EmpresaNaoParticipante);
+  novo.Chave = Chave(11444777000161, PisA, 1, D(1, 1, 2020));
+  arvore->IncluirNo(v, delta, "ANA LIMA SOUZA", novo, icone::TrabalhadorNaoParticipante);
+  EXPECT_EQ(v.Texto(v.Filhos(Empresa("BETA COMERCIO")).front()), "ANA LIMA SOUZA");
+  ConferirIndices(*arvore, v);
+
+  // BETA takes another inscription: its records leave their keys for the new one.
+  arvore->RenomearNo(v, Empresa("BETA COMERCIO"), "BETA COMERCIO", 1, 34028316000103);
+  EXPECT_FALSE(arvore->PosicionarVinculo(ana));
+  EXPECT_TRUE(arvore->PosicionarVinculo(TChaveVinculo(1, 34028316000103, PisA, 1, D(1, 2, 2010)), "C"));
+  ConferirIndices(*arvore, v);
+
+  arvore->ExcluirNo(v, Trabalhador("BETA COMERCIO", "ANA LIMA SOUZA"));  // with her change
+  EXPECT_FALSE(arvore->PosicionarVinculo(TChaveVinculo(1, 34028316000103, PisA, 1, D(1, 2, 2010)), "C"));
+  ConferirIndices(*arvore, v);
+  ASSERT_TRUE(arvore->Posicionar(bruno));
+  arvore->ExcluirNo(v, alfa);  // every record before BRUNO's shifts
+  EXPECT_FALSE(arvore->PosicionarVinculo(carla));
+  EXPECT_EQ(arvore->Atual().NoArvore, bruno);
+  ConferirIndices(*arvore, v);
+}
+
 TEST_F(ArvoreTest, RenomearResponsavelEmpresaRenomeiaARaiz) {
   InserirResponsavel(*db, "A");
   Montar();
