@@ -79,11 +79,13 @@ void TProgressoCli::AguardarTermino(const ui::TAguardar& aguardar) {
   while (!aguardar(std::chrono::milliseconds(100))) {
     if (interrompido && !avisado) {
       avisado = true;
+      const bool aceito = Cancelavel();
       {
         std::lock_guard<std::mutex> guarda(trava_);
-        Linha("Cancelando: aguarde a interrupção da operação...");
+        Linha(aceito ? "Cancelando: aguarde a interrupção da operação..."
+                     : "Os dados já foram gravados: a operação não pode mais ser cancelada e vai até o fim.");
       }
-      SolicitarCancelamento();
+      if (aceito) SolicitarCancelamento();
     }
   }
   // A Ctrl+C that came as the worker finished still counts.

@@ -77,6 +77,7 @@ TfrmPrincipal::TfrmPrincipal(TMontador montador, QWidget* pai) : QMainWindow(pai
     montador_ = [](IVisaoArvore& v) {
       bool ok = false;
       ComTratamento([&] { ok = Modelo().MontarArvore(v); });
+      if (!ok) InformarFalhaArvore();
       return ok;
     };
 
@@ -535,6 +536,20 @@ void TfrmPrincipal::MostrarFrame(Frame f) { painel_->setCurrentWidget(FrameDe(f)
 
 TFrameRegistro* TfrmPrincipal::Registro(Frame f) const { return qobject_cast<TFrameRegistro*>(FrameDe(f)); }
 
+void TfrmPrincipal::InformarFalhaArvore() {
+  TArvore& modelo = Modelo();
+  if (modelo.SemResponsavel) {
+    // Nothing failed: there is nothing to show. The user still learns why.
+    if (!global::PastaPrograma.empty())
+      TTratadorExcecao::GravarEntrada(global::PastaPrograma, modelo.MensagemErro, modelo.MensagemErro, "TArvore");
+    if (global::Mensageiro)
+      global::Mensageiro->CaixaSistema(modelo.MensagemErro, ui::TituloAplicacao, ui::IconeSistema::Aviso);
+    return;
+  }
+  if (!modelo.Erro) return;
+  ComTratamento([&] { std::rethrow_exception(modelo.Erro); });
+}
+
 TArvore& TfrmPrincipal::Modelo() {
   if (!global::Arvore) global::Arvore = std::make_unique<TArvore>();
   return *global::Arvore;
@@ -637,9 +652,10 @@ bool TfrmPrincipal::RecarregarArvore(ui::IProgresso* progresso) {
   {
     TArvoreWidget::TBloqueioSelecao bloqueio(*arvore_);
     arvore_->Limpar();
-    if (montadorPadrao_)
+    if (montadorPadrao_) {
       ComTratamento([&] { ok = Modelo().MontarArvore(*arvore_, progresso); });
-    else
+      if (!ok) InformarFalhaArvore();
+    } else
       ok = montador_(*arvore_);
   }
   if (ok && arvore_->Primeiro())

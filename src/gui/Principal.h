@@ -122,6 +122,10 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   void ResolverAlteracaoPendente(TNoArvore no);
   // The process-wide company tree model (created when missing).
   static TArvore& Modelo();
+  // Why the tree model could not be built, for the user (a message) and the
+  // error log: a database without a responsible, or the error itself through
+  // the global error handler.
+  static void InformarFalhaArvore();
 
   // ------------------------------------------------------------- state
   TArvoreWidget* Arvore() const { return arvore_; }

@@ -187,10 +187,20 @@ void TfrmProgImporta::Fechar() {
 }
 
 void TfrmProgImporta::Cancelar() {
-  if (!executando_ || CancelamentoSolicitado()) return;
+  if (!executando_ || !Cancelavel()) return;
   btnCancelar_->setEnabled(false);
   aviso_->show();
-  SolicitarCancelamento();
+  // Refused when the run passed its point of no return meanwhile: it goes on
+  // to its end, and nothing is being cancelled.
+  if (!SolicitarCancelamento()) aviso_->hide();
+}
+
+void TfrmProgImporta::AoEncerrarCancelamento() {
+  auto desabilitar = [this] { btnCancelar_->setEnabled(false); };
+  if (NaLinhaDaInterface())
+    desabilitar();
+  else
+    QMetaObject::invokeMethod(this, desabilitar, Qt::QueuedConnection);
 }
 
 void TfrmProgImporta::reject() {

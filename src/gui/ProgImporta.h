@@ -79,6 +79,8 @@ class TfrmProgImporta : public QDialog, public ui::IProgresso {
   // Alt+F4 and the close box are swallowed while the window has not been closed
   // by its run.
   void closeEvent(QCloseEvent* evento) override;
+  // The run passed its point of no return: "&Cancelar" is disabled.
+  void AoEncerrarCancelamento() override;
 
  private:
   // The step and progress state the worker writes and the widgets show.

@@ -36,9 +36,10 @@ struct TSaida {
   std::string saida;
 };
 
-// Runs tuvo-cli with the arguments; answers the exit status and standard output.
-TSaida Rodar(const std::string& argumentos) {
-  const std::string cmd = std::string(TUVO_CLI_PATH) + " " + argumentos + " 2>/dev/null";
+// Runs tuvo-cli with the arguments (or, without cli, the whole command line
+// given); answers the exit status and standard output.
+TSaida Rodar(const std::string& argumentos, bool cli = true) {
+  const std::string cmd = (cli ? std::string(TUVO_CLI_PATH) + " " : std::string()) + argumentos + " 2>/dev/null";
   TSaida r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -85,6 +86,31 @@ TEST(CliImportPayroll, AmostraDaPastaNovaImporta) {
   EXPECT_EQ(LerArquivo(amostra), conteudo);
   EXPECT_EQ(Rodar(Dir(pasta) + " import-payroll '" + amostra.string() + "' --yes").codigo, 0);
   EXPECT_EQ(ContarVinculos(pasta), TGeradorFolha::OpcoesAmostra(2024, 3).trabalhadores);
+}
+
+// A process killed at any step of the import leaves the database either as it
+// was or with the whole file: killed just before the commit nothing of the file
+// is there and the database opens as before; killed just after, all of it is.
+TEST(CliImportPayroll, AProcessKilledAroundTheCommitLeavesNothingOrEverything) {
+  const fs::path pasta = teste::PastaTeste(teste::NomeTesteAtual()) / "programa";
+  ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
+  const fs::path amostra = TPastaExemplo::ArquivoAmostra(pasta);
+  const int esperados = TGeradorFolha::OpcoesAmostra(2024, 3).trabalhadores;
+  const struct {
+    const char* ponto;
+    int vinculos;
+  } casos[] = {{"folha-antes-de-gravar", 0}, {"folha-gravada", esperados}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ponto);
+    const auto r = Rodar(std::string("env TUVO_TESTE_MATAR_EM=") + c.ponto + " " + TUVO_CLI_PATH + " " + Dir(pasta) +
+                             " import-payroll '" + amostra.string() + "'",
+                         false);
+    EXPECT_NE(r.codigo, 0);  // killed, not ended
+    EXPECT_EQ(ContarVinculos(pasta), c.vinculos);
+  }
+  // The database goes on working: the same file imports again.
+  EXPECT_EQ(Rodar(Dir(pasta) + " import-payroll '" + amostra.string() + "'").codigo, 0);
+  EXPECT_EQ(ContarVinculos(pasta), esperados);
 }
 
 TEST(CliImportPayroll, RecusadoTerminaCom2EListaAsInconsistencias) {

@@ -109,4 +109,9 @@ void TesteJanelas::AbrirPrograma(bool comArvore) {
 
 void TesteJanelas::Executar(const std::string& sql) { global::SessaoAtual().ExecutarSQL(sql); }
 
+std::string TesteJanelas::LerLog() const {
+  std::ifstream log(pasta / "LogErro.log");
+  return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace tuvo::teste

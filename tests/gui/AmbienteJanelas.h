@@ -50,6 +50,8 @@ class TesteJanelas : public ::testing::Test {
   // start-up's database step; with the tree fixture loaded when asked.
   void AbrirPrograma(bool comArvore = true);
   void Executar(const std::string& sql);
+  // What the program folder's LogErro.log holds (empty when there is none).
+  std::string LerLog() const;
 
   TMensageiroRoteiro mensageiro;
   std::filesystem::path pasta;

@@ -336,12 +336,28 @@ TEST_F(PrincipalTest, TheTreeComesFromTheCompanyTreeModel) {
   EXPECT_EQ(global::Arvore->Atual().Chave.Pis, 12022334455);
 }
 
-TEST_F(PrincipalTest, WithoutAResponsibleTheTreeIsEmpty) {
+TEST_F(PrincipalTest, WithoutAResponsibleTheTreeIsEmptyAndTheUserIsTold) {
   AbrirPrograma();
   Executar("UPDATE ZQMTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'E' WHERE IC_ESTADO_EMPRESA = 'R'");
   janela = std::make_unique<TfrmPrincipal>();
   EXPECT_FALSE(Arvore().Primeiro());
   EXPECT_FALSE(janela->Estado()[C::Alterar].habilitado);
+  ASSERT_EQ(mensageiro.Caixas().size(), 1u);
+  EXPECT_EQ(mensageiro.Caixas()[0].texto, "Não existe responsável cadastrado.");
+  EXPECT_NE(LerLog().find("Não existe responsável cadastrado."), std::string::npos);
+}
+
+// A database error while the tree is built reaches the user and the error log,
+// as every error the program does not handle.
+TEST_F(PrincipalTest, ATreeBuildThatFailsIsReportedAndLogged) {
+  AbrirPrograma();
+  janela = std::make_unique<TfrmPrincipal>();
+  mensageiro.Limpar();
+  Executar("DROP TABLE ZQMTBG10_CONTA_EMPREGADO_VELK");
+  EXPECT_FALSE(janela->RecarregarArvore());
+  EXPECT_FALSE(Arvore().Primeiro());
+  ASSERT_EQ(mensageiro.Caixas().size(), 1u);
+  EXPECT_NE(LerLog().find("ZQMTBG10_CONTA_EMPREGADO_VELK"), std::string::npos) << LerLog();
 }
 
 TEST_F(PrincipalTest, ATreeThatCannotBeBuiltLeavesSelectionCommandsDisabled) {

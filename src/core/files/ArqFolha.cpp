@@ -1,6 +1,7 @@
 #include "files/ArqFolha.h"
 
 #include "app/Global.h"
+#include "app/PontoParada.h"
 #include "base/Texto.h"
 #include "calculation/Calculo.h"
 #include "calculation/EdicaoIndices.h"
@@ -609,7 +610,15 @@ bool TArqFolha::PassarCarga() {
   if (falha == l.size()) {
     try {
       if (!complemento_->AtualizarTotais(TFiltroComplementos::Todos())) throw EBancoDados("totais");
+      // Past this point a cancel is refused: what is committed is reported as
+      // loaded, whatever the rest of the run meets.
+      if (!EncerrarCancelamento()) {
+        DesfazerCarga();
+        return false;
+      }
+      PontoDeParada("folha-antes-de-gravar");
       if (Sessao().EmTransacao()) Sessao().ConfirmarTransacao();
+      PontoDeParada("folha-gravada");
       MarcarEtapa(EtapaConcluida(3));
       return true;
     } catch (const std::exception&) {

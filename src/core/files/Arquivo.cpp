@@ -159,6 +159,8 @@ void TArquivo::AvancarProgresso(bool estender) {
 
 bool TArquivo::Cancelado() const { return progresso_ && progresso_->CancelamentoSolicitado(); }
 
+bool TArquivo::EncerrarCancelamento() { return !progresso_ || progresso_->EncerrarCancelamento(); }
+
 // ======================================================== field extraction
 
 std::string_view TArquivo::Trecho(std::string_view linha, int inicio, int tamanho) {

@@ -122,6 +122,9 @@ class TArquivo : public TNegocio {
   void AvancarProgresso(bool estender = false);
   // Whether the user asked to cancel; importers check it before every line.
   bool Cancelado() const;
+  // The run's point of no return, just before the commit: a cancel is refused
+  // from now on. False when a cancel came first (the run must undo and stop).
+  bool EncerrarCancelamento();
 
   // -------------------------------------------------------- field extraction
   // A field is the part of a line at a 1-based byte position and a length; a

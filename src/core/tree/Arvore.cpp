@@ -272,12 +272,14 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
   atual_ = -1;
   MensagemErro.clear();
   SemResponsavel = false;
+  Erro = nullptr;
   try {
     visao.Limpar();
     auto r = Sessao().AbrirConsulta(SQLArvore());
     std::vector<TLinhaArvore> linhas;
     linhas.reserve(static_cast<size_t>(r->QuantidadeRegistros()));
-    if (progresso) progresso->DefinirTotalProgresso(r->QuantidadeRegistros());
+    // A run that shows its own progress (the payroll import) counted the tree
+    // in its total: the rows only advance it.
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
       TLinhaArvore l;
       l.chave = TChaveVinculo::DaLinha(*r);
@@ -389,6 +391,7 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
     }
   } catch (const std::exception& e) {
     MensagemErro = e.what();
+    Erro = std::current_exception();
     registros_.clear();
     Reindexar();
     try {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,7 +62,7 @@ class TArvore {
   // Clears the records and the view and builds both from the database with one
   // query. False (MensagemErro says why, the view left empty) when the database
   // has no responsible or anything raised. With a progress display, advances it
-  // once per row read.
+  // once per row read (its total is the caller's: it is not reset).
   bool MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso = nullptr);
   // Reloads the payment date of the open movement, rebuilds the tree and, when
   // that succeeds, selects its first node.
@@ -200,6 +201,8 @@ class TArvore {
   // (nothing to show) rather than an error.
   std::string MensagemErro;
   bool SemResponsavel = false;
+  // The error itself (null after a build that succeeded).
+  std::exception_ptr Erro;
   // Code of the last failed participation check (empty when it passed).
   std::string CodigoErro;
 

@@ -69,19 +69,33 @@ class IProgresso {
   // The user asked to cancel. Safe from any thread, but not from a signal
   // handler (a handler sets its own flag and the display's waiting loop calls
   // this). Sets the flag first and then runs the cancel action the run
-  // installed (which asks the engine to stop the running statement).
-  void SolicitarCancelamento();
-  // Whether cancel was asked since the last ReiniciarCancelamento. Importers
-  // check it before every line.
-  bool CancelamentoSolicitado() const { return cancelado_.load(std::memory_order_acquire); }
+  // installed (which asks the engine to stop the running statement). Answers
+  // false, doing nothing, once the run passed its point of no return
+  // (EncerrarCancelamento): what it stored stays and is reported as stored.
+  bool SolicitarCancelamento();
+  // Whether cancel was asked, and accepted, since the last ReiniciarCancelamento.
+  // Importers check it before every line.
+  bool CancelamentoSolicitado() const { return estado_.load(std::memory_order_acquire) == Cancelado; }
+  // Whether a cancel would still be accepted.
+  bool Cancelavel() const { return estado_.load(std::memory_order_acquire) == Ativo; }
   // Clears the flag (the run does it before starting the worker).
-  void ReiniciarCancelamento() { cancelado_.store(false, std::memory_order_release); }
+  void ReiniciarCancelamento() { estado_.store(Ativo, std::memory_order_release); }
+  // The run's point of no return, just before it commits: from now on a cancel
+  // is refused. False when a cancel came first (the run must then stop and
+  // undo). Safe from any thread.
+  bool EncerrarCancelamento();
   // Installs (or, with an empty function, removes) the action SolicitarCancelamento
   // runs after setting the flag. The run installs it for its duration.
   void DefinirAcaoCancelamento(std::function<void()> acao);
 
+ protected:
+  // Called, on the worker's thread, once a cancel is no longer accepted: a
+  // display takes its cancel command away.
+  virtual void AoEncerrarCancelamento() {}
+
  private:
-  std::atomic<bool> cancelado_{false};
+  enum EstadoCancelamento : int { Ativo = 0, Cancelado = 1, Encerrado = 2 };
+  std::atomic<int> estado_{Ativo};
   std::mutex travaAcao_;
   std::function<void()> acaoCancelamento_;
 };

@@ -9,6 +9,7 @@
 
 #include "amostras/GeradorFolha.h"
 #include "base/Texto.h"
+#include "core/domain/Cenario.h"
 #include "core/files/CenarioFolha.h"
 #include "domain/Inconsistencia.h"
 #include "files/ArqFolha.h"
@@ -18,6 +19,8 @@
 #include "support/MensageiroRoteiro.h"
 #include "support/ProgressoRoteiro.h"
 #include "support/TabelasDominio.h"
+#include "tree/Arvore.h"
+#include "tree/VisaoArvoreMemoria.h"
 
 using namespace tuvo;
 using namespace tuvo::teste;
@@ -380,6 +383,37 @@ TEST_F(CargaFolha, CancelarDuranteACargaNaoDeixaNenhumaLinha) {
   EXPECT_EQ(ContarDominio(), 0);
   EXPECT_TRUE(mensageiro.Mensagens().empty());
   EXPECT_FALSE(db.Sessao().EmTransacao());
+}
+
+// A cancel that comes once the load is committed (the user presses Cancelar
+// while the tree is rebuilt) is refused: the file is reported as loaded, as it
+// is. The tree rebuild advances the import's progress without resetting its
+// total.
+TEST_F(CargaFolha, ACancelAfterTheCommitIsRefusedAndTheFileIsReportedLoaded) {
+  InserirEmpresa(db, 1, CnpjA, "R", "ESCRITORIO RESPONSAVEL");
+  const TLinhas l = BaseComComplementos();
+  TMensageiroRoteiro mensageiro;
+  TTarefaFolha tarefa(db.Sessao(), mensageiro, GravarFolha(l));
+  TProgressoRoteiro progresso;
+  bool recusado = false;
+  int64_t totalAntes = -1;
+  bool arvoreMontada = false;
+  tarefa.RecarregarArvore = [&] {
+    recusado = !progresso.SolicitarCancelamento();
+    totalAntes = progresso.Total();
+    TArvore arvore(db.Sessao(), mensageiro);
+    TVisaoArvoreMemoria visao;
+    arvoreMontada = arvore.MontarArvore(visao, &progresso);
+  };
+  const auto r = TExecucaoImportacao::Executar(tarefa, progresso, db.Sessao());
+  EXPECT_TRUE(recusado);
+  EXPECT_TRUE(arvoreMontada);
+  EXPECT_TRUE(r.sucesso);
+  EXPECT_FALSE(r.cancelado);
+  EXPECT_EQ(progresso.Total(), totalAntes);
+  EXPECT_GT(ContarDominio(), 0);
+  ASSERT_FALSE(mensageiro.Mensagens().empty());
+  EXPECT_EQ(mensageiro.Mensagens()[0].texto.rfind("990074", 0), 0u);
 }
 
 TEST_F(CargaFolha, ResultadoDoSucessoOfereceASolicitacaoDeSaldo) {

@@ -123,6 +123,26 @@ class ExecucaoImportacao : public ::testing::Test {
 
 }  // namespace
 
+// A cancel is accepted until the run's point of no return and refused after it;
+// a cancel that came first makes the point of no return fail.
+TEST(Cancelamento, ThePointOfNoReturnAndACancelExcludeEachOther) {
+  teste::TProgressoRoteiro p;
+  int acoes = 0;
+  p.DefinirAcaoCancelamento([&] { ++acoes; });
+  EXPECT_TRUE(p.Cancelavel());
+  EXPECT_TRUE(p.EncerrarCancelamento());
+  EXPECT_FALSE(p.SolicitarCancelamento());
+  EXPECT_FALSE(p.CancelamentoSolicitado());
+  EXPECT_EQ(acoes, 0);
+
+  p.ReiniciarCancelamento();
+  EXPECT_TRUE(p.SolicitarCancelamento());
+  EXPECT_TRUE(p.CancelamentoSolicitado());
+  EXPECT_FALSE(p.EncerrarCancelamento());
+  EXPECT_TRUE(p.SolicitarCancelamento());  // asked again: still cancelled, the action not run again
+  EXPECT_EQ(acoes, 1);
+}
+
 TEST_F(ExecucaoImportacao, CompletedRunHandsTheResultToTheCallersThreadAfterTheWorker) {
   TTarefaTeste tarefa(db->Sessao(), progresso, Fim::Confirmar);
   const auto r = TExecucaoImportacao::Executar(tarefa, progresso, db->Sessao());
