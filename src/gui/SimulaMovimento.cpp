@@ -44,7 +44,9 @@ QTableWidget* NovaGrade(const char* nome, const QStringList& titulos, QWidget* p
   return g;
 }
 
-const char* const Campos[] = {"Nu_pis", "NomeTrabalhador", "Dt_admissao", "Val_Tot_Rec"};
+// The field each worker column orders by (the columns in their order).
+const TSimulacao::Ordem Campos[] = {TSimulacao::Ordem::Pis, TSimulacao::Ordem::Nome, TSimulacao::Ordem::Admissao,
+                                    TSimulacao::Ordem::Valor};
 
 }  // namespace
 
@@ -177,11 +179,11 @@ void TfrmSimulaMovimento::PreencherTrabalhadores() {
 
 void TfrmSimulaMovimento::OrdenarPor(int coluna) {
   if (coluna < TrabPis || coluna > TrabValor) return;
-  const std::string campo = Campos[coluna];
+  const TSimulacao::Ordem campo = Campos[coluna];
   // The same column again turns the order round.
-  const bool descendente = indice_ == campo + "A";
-  indice_ = campo + (descendente ? "D" : "A");
-  simulacao_.OrdenarTrabalhadores(indice_);
+  const bool descendente = ordem_ && ordem_->first == campo && !ordem_->second;
+  ordem_ = std::make_pair(campo, descendente);
+  simulacao_.OrdenarTrabalhadores(campo, descendente);
   strgrdTrabalhador_->horizontalHeader()->setSortIndicator(coluna,
                                                            descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
   PreencherTrabalhadores();

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calculation/Simulacao.h"
@@ -48,9 +50,9 @@ class TfrmSimulaMovimento : public QDialog {
   // A click on a worker column header: ordered by it, ascending the first time
   // and then alternately descending and ascending.
   void OrdenarPor(int coluna);
-  // The index the worker table was last ordered by ("Nu_pisA", ...); empty
-  // before any.
-  const std::string& Indice() const { return indice_; }
+  // The field the worker table was last ordered by and whether descending;
+  // none before any.
+  const std::optional<std::pair<TSimulacao::Ordem, bool>>& Ordem() const { return ordem_; }
   // "&Detalhes": the detail screen of the selected worker.
   void Detalhes();
   // The link keys of the worker grid, in the order shown.
@@ -64,7 +66,7 @@ class TfrmSimulaMovimento : public QDialog {
   TIbxUtils& sessao_;
   int64_t inscricaoAtual_ = -1;
   int tipoAtual_ = 0;
-  std::string indice_;
+  std::optional<std::pair<TSimulacao::Ordem, bool>> ordem_;
   std::vector<TLinhaTrabalhadorSimulacao> linhas_;
 
   QTabWidget* abas_ = nullptr;

@@ -197,11 +197,11 @@ TEST_F(FluxoMovimentoTest, ImportMarkOpenSimulateAndLookAtTheGrids) {
     // Ordering by a header: the name ascending, then descending.
     QTest::mouseClick(t->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(t->horizontalHeader()->sectionViewportPosition(TfrmSimulaMovimento::TrabNome) + 5, 5));
-    EXPECT_EQ(tela->Indice(), "NomeTrabalhadorA");
+    EXPECT_EQ(tela->Ordem(), std::make_pair(TSimulacao::Ordem::Nome, false));
     auto nomes = coluna(TfrmSimulaMovimento::TrabNome);
     EXPECT_TRUE(std::is_sorted(nomes.begin(), nomes.end()));
     tela->OrdenarPor(TfrmSimulaMovimento::TrabNome);
-    EXPECT_EQ(tela->Indice(), "NomeTrabalhadorD");
+    EXPECT_EQ(tela->Ordem(), std::make_pair(TSimulacao::Ordem::Nome, true));
     nomes = coluna(TfrmSimulaMovimento::TrabNome);
     EXPECT_TRUE(std::is_sorted(nomes.rbegin(), nomes.rend()));
 

@@ -28,7 +28,6 @@ using U = TUtilitarios;
 
 namespace {
 
-
 // The first n characters (not bytes) of a UTF-8 text.
 std::string Cortar(const std::string& s, size_t n) {
   size_t caracteres = 0;
@@ -75,28 +74,27 @@ std::vector<TLinhaTrabalhadorSimulacao> TSimulacao::TrabalhadoresDaEmpresa(int64
   return r;
 }
 
-bool TSimulacao::OrdenarTrabalhadores(const std::string& indice) {
-  if (indice.size() < 2) return false;
-  const std::string campo = indice.substr(0, indice.size() - 1);
-  const char sentido = indice.back();
-  if (sentido != 'A' && sentido != 'D') return false;
+void TSimulacao::OrdenarTrabalhadores(Ordem campo, bool descendente) {
   std::function<bool(const TLinhaTrabalhadorSimulacao&, const TLinhaTrabalhadorSimulacao&)> menor;
-  if (campo == "Nu_pis")
-    menor = [](const auto& a, const auto& b) { return a.Nu_pis < b.Nu_pis; };
-  else if (campo == "NomeTrabalhador")
-    menor = [](const auto& a, const auto& b) { return CompararTextoNo(a.NomeTrabalhador, b.NomeTrabalhador) < 0; };
-  else if (campo == "Dt_admissao")
-    menor = [](const auto& a, const auto& b) { return a.Dt_admissao < b.Dt_admissao; };
-  else if (campo == "Val_Tot_Rec")
-    menor = [](const auto& a, const auto& b) { return a.Val_Tot_Rec < b.Val_Tot_Rec; };
-  else
-    return false;
-  if (sentido == 'A')
-    std::stable_sort(Trabalhadores.begin(), Trabalhadores.end(), menor);
-  else
+  switch (campo) {
+    case Ordem::Pis:
+      menor = [](const auto& a, const auto& b) { return a.Nu_pis < b.Nu_pis; };
+      break;
+    case Ordem::Nome:
+      menor = [](const auto& a, const auto& b) { return CompararTextoNo(a.NomeTrabalhador, b.NomeTrabalhador) < 0; };
+      break;
+    case Ordem::Admissao:
+      menor = [](const auto& a, const auto& b) { return a.Dt_admissao < b.Dt_admissao; };
+      break;
+    case Ordem::Valor:
+      menor = [](const auto& a, const auto& b) { return a.Val_Tot_Rec < b.Val_Tot_Rec; };
+      break;
+  }
+  if (descendente)
     std::stable_sort(Trabalhadores.begin(), Trabalhadores.end(),
                      [&menor](const auto& a, const auto& b) { return menor(b, a); });
-  return true;
+  else
+    std::stable_sort(Trabalhadores.begin(), Trabalhadores.end(), menor);
 }
 
 double TSimulacao::SaldoMinimo(int categoria, TDataHora referencia) {
@@ -213,8 +211,8 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
       temEmpresa = true;
     }
     // b. Validated again.
-    if (!arvore_.ValidarParticipacao(TArvore::ModoInconsistencia, &vinculo, "SIMULACAO", &responsavel,
-                                     &inconsistencia)) {
+    if (!arvore_.ValidarParticipacao(TArvore::Modo::Inconsistencia, &vinculo, TArvore::Contexto::Simulacao,
+                                     &responsavel, &inconsistencia)) {
       Desmarcar(vinculo);
       sinalizada = true;
       continue;

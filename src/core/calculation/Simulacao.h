@@ -83,10 +83,10 @@ class TSimulacao {
   double Total() const;
   // The worker rows of one employer, in the table's order.
   std::vector<TLinhaTrabalhadorSimulacao> TrabalhadoresDaEmpresa(int64_t inscricao) const;
-  // Orders the worker table by an index named after a field (Nu_pis,
-  // NomeTrabalhador, Dt_admissao, Val_Tot_Rec) followed by "A" (ascending) or "D"
-  // (descending); false for an unknown index.
-  bool OrdenarTrabalhadores(const std::string& indice);
+  // The fields the worker table can be ordered by.
+  enum class Ordem { Pis, Nome, Admissao, Valor };
+  // Orders the worker table by the field, ascending or descending (stable).
+  void OrdenarTrabalhadores(Ordem campo, bool descendente);
 
  private:
   TIbxUtils& Sessao() const;

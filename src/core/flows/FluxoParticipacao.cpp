@@ -70,7 +70,7 @@ ResultadoParticipacao TFluxoParticipacao::Marcar(TNoArvore no) {
       return ResultadoParticipacao::SemAbertura;
     }
     LimparInconsistenciasFechamento();
-    const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, 0));
+    const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, TArvore::EscopoAviso::Tudo));
     if (!arvore_.ParticiparTodos(visao_, incluir)) return ResultadoParticipacao::Feito;
     OferecerInconsistencias();
     return ResultadoParticipacao::ComFalhas;
@@ -86,12 +86,12 @@ ResultadoParticipacao TFluxoParticipacao::Marcar(TNoArvore no) {
   }
   if (r->Empresa()) {
     LimparInconsistenciasFechamento();
-    const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, 1));
+    const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, TArvore::EscopoAviso::Empresa));
     if (arvore_.ParticiparEmpresa(no, visao_, incluir)) return ResultadoParticipacao::Feito;
     OferecerInconsistencias();
     return ResultadoParticipacao::ComFalhas;
   }
-  const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, 2));
+  const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, TArvore::EscopoAviso::Trabalhador));
   return arvore_.Participar(no, visao_, incluir) ? ResultadoParticipacao::Feito
                                                  : ResultadoParticipacao::VinculoRecusado;
 }

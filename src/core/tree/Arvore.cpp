@@ -567,8 +567,8 @@ void TArvore::DefinirEstadoEmpresa(size_t indice, int estado, IVisaoArvore& visa
 
 // ----------------------------------------------------------- participation
 
-std::string TArvore::AvisoSituacaoConta(TNoArvore no, int modo) {
-  if (modo == 0) {
+std::string TArvore::AvisoSituacaoConta(TNoArvore no, EscopoAviso escopo) {
+  if (escopo == EscopoAviso::Tudo) {
     for (size_t i = 1; i < registros_.size(); ++i) {
       const TRecArvore& r = registros_[i];
       if (Fechado(r.EstadoMovimento)) continue;
@@ -577,7 +577,7 @@ std::string TArvore::AvisoSituacaoConta(TNoArvore no, int modo) {
     return {};
   }
   const int i = IndiceDoNo(no);
-  if (modo == 1) {
+  if (escopo == EscopoAviso::Empresa) {
     const int e = EmpresaDoIndice(i);
     if (e < 0) return {};
     const TRecArvore& empresa = registros_[static_cast<size_t>(e)];
@@ -624,7 +624,7 @@ std::unique_ptr<TVinculo> TArvore::CarregarVinculo(const TRecArvore& r, std::str
   return v;
 }
 
-void TArvore::Reportar(TContexto& ctx, int modo, TVinculo& v, const std::string& codigo) {
+void TArvore::Reportar(TContexto& ctx, Modo modo, TVinculo& v, const std::string& codigo) {
   if (CodigoErro.empty()) CodigoErro = codigo;
   if (modo == ModoMensagem) {
     Utilitarios().ExibirMensagemSimples("FE" + codigo, ui::TipoMensagem::Erro);
@@ -643,15 +643,15 @@ void TArvore::RegistrarInconsistencia(TVinculo& vinculo, const std::string& codi
   CodigoErro = anterior;
 }
 
-bool TArvore::ValidarParticipacao(int modo, TNegocio* vinculo, const std::string& contexto,
-                                  TEstabelecimento* responsavel, TInconsistencia* registro) {
+bool TArvore::ValidarParticipacao(Modo modo, TNegocio* vinculo, Contexto contexto, TEstabelecimento* responsavel,
+                                  TInconsistencia* registro) {
   auto* v = dynamic_cast<TVinculo*>(vinculo);
   if (!v) throw ENegocio("Classe não instanciada ou não é uma classe do tipo TVinculo.");
   TContexto ctx(Sessao(), responsavel, registro);
   return Validar(ctx, modo, *v, contexto);
 }
 
-bool TArvore::Validar(TContexto& ctx, int modo, TVinculo& v, const std::string& contexto) {
+bool TArvore::Validar(TContexto& ctx, Modo modo, TVinculo& v, Contexto contexto) {
   CodigoErro.clear();
   bool ok = true;
   // Reports a failure; answers whether the validation ends here (message mode
@@ -717,7 +717,7 @@ bool TArvore::Validar(TContexto& ctx, int modo, TVinculo& v, const std::string& 
     if (contas.TemRegistro() && TChaveVinculo::DataInformada(contas.DT_GRAVACAO_ARQUIVO) &&
         std::llabs(Dia(contas.DT_GRAVACAO_ARQUIVO) - diaPagamento) > 15 && falhou("0142"))
       return false;
-    if ((contexto == "PARTICIPAR_RESP" || contexto == "PARTICIPAR_EMPRESA") && v.EstadoMovimento == 0 &&
+    if ((contexto == Contexto::ParticiparResp || contexto == Contexto::ParticiparEmpresa) && v.EstadoMovimento == 0 &&
         contas.ExisteSaldoPis2() &&
         valores::CentavosInteiros(r.VR_SALDO_RESCISORIO) != valores::CentavosInteiros(contas.SomaSaldos()) &&
         falhou("0454"))
@@ -734,7 +734,7 @@ bool TArvore::Validar(TContexto& ctx, int modo, TVinculo& v, const std::string& 
   return ok;
 }
 
-bool TArvore::MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, int modo, const std::string& contexto) {
+bool TArvore::MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, Modo modo, Contexto contexto) {
   const TRecArvore r = registros_[indice];
   std::string codigo;
   auto v = CarregarVinculo(r, codigo);
@@ -764,7 +764,7 @@ bool TArvore::Participar(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao
   if (!r.Trabalhador() || Fechado(r.EstadoMovimento)) return false;
   atual_ = i;
   TContexto ctx(Sessao(), nullptr, nullptr);
-  const bool ok = MarcarVinculo(static_cast<size_t>(i), visao, ctx, ModoMensagem, "PARTICIPAR");
+  const bool ok = MarcarVinculo(static_cast<size_t>(i), visao, ctx, Modo::Mensagem, Contexto::Participar);
   const int e = EmpresaDoIndice(i);
   if (e >= 0) DefinirEstadoEmpresa(static_cast<size_t>(e), EstadoEmpresaPelosRegistros(static_cast<size_t>(e)), visao);
   return ok;
@@ -781,7 +781,7 @@ bool TArvore::ParticiparEmpresa(TNoArvore no, IVisaoArvore& visao, bool incluirS
   for (size_t i = ie + 1, fim = FimDaEmpresa(ie); i < fim; ++i) {
     const TRecArvore& r = registros_[i];
     if (!r.Trabalhador() || Fechado(r.EstadoMovimento) || (!incluirSituacao3 && r.Situacao == 3)) continue;
-    if (!MarcarVinculo(i, visao, ctx, ModoInconsistencia, "PARTICIPAR_EMPRESA")) falhou = true;
+    if (!MarcarVinculo(i, visao, ctx, Modo::Inconsistencia, Contexto::ParticiparEmpresa)) falhou = true;
   }
   DefinirEstadoEmpresa(ie, EstadoEmpresaPelosRegistros(ie), visao);
   return !falhou;
@@ -797,7 +797,7 @@ bool TArvore::ParticiparTodos(IVisaoArvore& visao, bool incluirSituacao3) {
     for (size_t i = e + 1; i < fim; ++i) {
       const TRecArvore& r = registros_[i];
       if (!r.Trabalhador() || Fechado(r.EstadoMovimento) || (!incluirSituacao3 && r.Situacao == 3)) continue;
-      if (!MarcarVinculo(i, visao, ctx, ModoInconsistencia, "PARTICIPAR_RESP")) falhou = true;
+      if (!MarcarVinculo(i, visao, ctx, Modo::Inconsistencia, Contexto::ParticiparResp)) falhou = true;
     }
     DefinirEstadoEmpresa(e, EstadoEmpresaPelosRegistros(e), visao);
   }

@@ -53,9 +53,18 @@ class TArvore {
   TArvore(const TArvore&) = delete;
   TArvore& operator=(const TArvore&) = delete;
 
-  // Validation modes and contexts of ValidarParticipacao.
-  static constexpr int ModoMensagem = 1;        // first failure shown as "FE" + code
-  static constexpr int ModoInconsistencia = 2;  // every failure recorded (file kind 3)
+  // Validation modes of ValidarParticipacao.
+  enum class Modo {
+    Mensagem,        // the first failure shown as "FE" + code
+    Inconsistencia,  // every failure recorded (file kind 3)
+  };
+  // Who asks for the validation: marking one worker, an employer or everything,
+  // the simulation or the closing.
+  enum class Contexto { Participar, ParticiparEmpresa, ParticiparResp, Simulacao, Fechamento };
+  // Scopes of AvisoSituacaoConta.
+  enum class EscopoAviso { Tudo, Empresa, Trabalhador };
+  static constexpr Modo ModoMensagem = Modo::Mensagem;
+  static constexpr Modo ModoInconsistencia = Modo::Inconsistencia;
 
   // ------------------------------------------------------------- building
 
@@ -121,17 +130,17 @@ class TArvore {
 
   // The warning code to ask about before marking ("0415" to "0418", "0435"), or
   // empty. modo 0: the whole tree; 1: the employer of the node; 2: the worker.
-  std::string AvisoSituacaoConta(TNoArvore no, int modo);
+  std::string AvisoSituacaoConta(TNoArvore no, EscopoAviso escopo);
 
-  // Marks one worker (validation in message mode, context "PARTICIPAR"). Does
+  // Marks one worker (validation in message mode, context Participar). Does
   // nothing and answers false when incluirSituacao3 is false, the node is not a
   // worker or its link is closed. True when the link was marked.
   bool Participar(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3);
   // Marks every open worker of the employer (and, unless incluirSituacao3, not
   // those whose account situation is 3), recording failures (context
-  // "PARTICIPAR_EMPRESA"). False when any worker failed.
+  // ParticiparEmpresa). False when any worker failed.
   bool ParticiparEmpresa(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3);
-  // The same over every employer (context "PARTICIPAR_RESP"). True when any
+  // The same over every employer (context ParticiparResp). True when any
   // worker failed.
   bool ParticiparTodos(IVisaoArvore& visao, bool incluirSituacao3);
   // One worker out of the movement (state 0); the employer's state is read
@@ -157,13 +166,12 @@ class TArvore {
   void RetirarFechamento(TNoArvore no, IVisaoArvore& visao);
 
   // The participation validation of a link (a TVinculo with its row loaded; any
-  // other object raises ENegocio). Contexts "PARTICIPAR", "PARTICIPAR_EMPRESA",
-  // "PARTICIPAR_RESP", "SIMULACAO", "FECHAMENTO". With no responsible given,
+  // other object raises ENegocio). With no responsible given,
   // the responsible is loaded; with no inconsistency writer, one is created (a
   // run over many links passes its own, which reads the message catalogue once).
   // False when anything failed.
-  bool ValidarParticipacao(int modo, TNegocio* vinculo, const std::string& contexto,
-                           TEstabelecimento* responsavel = nullptr, TInconsistencia* registro = nullptr);
+  bool ValidarParticipacao(Modo modo, TNegocio* vinculo, Contexto contexto, TEstabelecimento* responsavel = nullptr,
+                           TInconsistencia* registro = nullptr);
 
   // Records a closing inconsistency (file kind 3) with the code for the link,
   // naming the responsible (loaded when none is given), the employer and the worker.
@@ -251,9 +259,9 @@ class TArvore {
   void DefinirEstadoVinculo(size_t indice, int estado, IVisaoArvore& visao);
   void DefinirEstadoEmpresa(size_t indice, int estado, IVisaoArvore& visao);
 
-  bool MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, int modo, const std::string& contexto);
-  bool Validar(TContexto& ctx, int modo, TVinculo& vinculo, const std::string& contexto);
-  void Reportar(TContexto& ctx, int modo, TVinculo& vinculo, const std::string& codigo);
+  bool MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, Modo modo, Contexto contexto);
+  bool Validar(TContexto& ctx, Modo modo, TVinculo& vinculo, Contexto contexto);
+  void Reportar(TContexto& ctx, Modo modo, TVinculo& vinculo, const std::string& codigo);
   std::unique_ptr<TVinculo> CarregarVinculo(const TRecArvore& r, std::string& codigo);
   // Removes the cadastral-change records (and nodes) the function chooses.
   void RemoverAlteracoes(IVisaoArvore& visao, const std::function<bool(const TRecArvore&)>& escolher);

@@ -127,15 +127,15 @@ TEST_F(SimulacaoTest, TotaisPorEmpresaETrabalhadorCalculadosAMao) {
 
   // The worker tab: one employer's rows, and the orders of the column headers.
   EXPECT_EQ(simulacao->TrabalhadoresDaEmpresa(CnpjB).size(), 2u);
-  ASSERT_TRUE(simulacao->OrdenarTrabalhadores("Val_Tot_RecD"));
+  using O = TSimulacao::Ordem;
+  simulacao->OrdenarTrabalhadores(O::Valor, true);
   EXPECT_EQ(Trabalhadores().front().first, "ANA LIMA");
-  ASSERT_TRUE(simulacao->OrdenarTrabalhadores("NomeTrabalhadorA"));
+  simulacao->OrdenarTrabalhadores(O::Nome, false);
   EXPECT_EQ(Trabalhadores().front().first, "ANA LIMA");
-  ASSERT_TRUE(simulacao->OrdenarTrabalhadores("Nu_pisA"));
+  simulacao->OrdenarTrabalhadores(O::Pis, false);
   EXPECT_EQ(Trabalhadores().front().first, "CARLA DIAS");  // 10111111118
-  ASSERT_TRUE(simulacao->OrdenarTrabalhadores("Dt_admissaoD"));
+  simulacao->OrdenarTrabalhadores(O::Admissao, true);
   EXPECT_EQ(Trabalhadores().front().first, "CARLA DIAS");
-  EXPECT_FALSE(simulacao->OrdenarTrabalhadores("NomeX"));
 }
 
 TEST_F(SimulacaoTest, EscopoDeUmaEmpresaEDeUmVinculo) {

@@ -309,22 +309,25 @@ TEST_F(ArvoreTest, AvisosDeSituacaoDaConta) {
   Cenario();
   const TNoArvore nada;
   Montar();
-  EXPECT_EQ(arvore->AvisoSituacaoConta(nada, 0), "");
-  EXPECT_EQ(arvore->AvisoSituacaoConta(Empresa("BETA COMERCIO"), 1), "");
-  EXPECT_EQ(arvore->AvisoSituacaoConta(Trabalhador("BETA COMERCIO", "ANA LIMA"), 2), "");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(nada, TArvore::EscopoAviso::Tudo), "");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(Empresa("BETA COMERCIO"), TArvore::EscopoAviso::Empresa), "");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(Trabalhador("BETA COMERCIO", "ANA LIMA"), TArvore::EscopoAviso::Trabalhador),
+            "");
 
   // ANA's accounts not located by the bank.
   Atualizar(*db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "NU_SITUACAO_CONTA_EMPREGADO = 3", ana);
   Montar();
-  EXPECT_EQ(arvore->AvisoSituacaoConta(nada, 0), "0416");
-  EXPECT_EQ(arvore->AvisoSituacaoConta(Empresa("BETA COMERCIO"), 1), "0417");
-  EXPECT_EQ(arvore->AvisoSituacaoConta(Trabalhador("BETA COMERCIO", "ANA LIMA"), 2), "0418");
-  EXPECT_EQ(arvore->AvisoSituacaoConta(Trabalhador("BETA COMERCIO", "BRUNO COSTA"), 2), "");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(nada, TArvore::EscopoAviso::Tudo), "0416");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(Empresa("BETA COMERCIO"), TArvore::EscopoAviso::Empresa), "0417");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(Trabalhador("BETA COMERCIO", "ANA LIMA"), TArvore::EscopoAviso::Trabalhador),
+            "0418");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(Trabalhador("BETA COMERCIO", "BRUNO COSTA"), TArvore::EscopoAviso::Trabalhador),
+            "");
 
   // The employer's own occurrence 3.
   Atualizar(*db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "NU_SITUACAO_CONTA_EMPRESA = 3", ana);
   Montar();
-  EXPECT_EQ(arvore->AvisoSituacaoConta(Empresa("BETA COMERCIO"), 1), "0415");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(Empresa("BETA COMERCIO"), TArvore::EscopoAviso::Empresa), "0415");
 }
 
 TEST_F(ArvoreTest, TrabalhadorFechadoNaoEscondeOsSeguintesNoAvisoDaEmpresa) {
@@ -335,7 +338,7 @@ TEST_F(ArvoreTest, TrabalhadorFechadoNaoEscondeOsSeguintesNoAvisoDaEmpresa) {
   InserirVinculo(*db, aarao, VinculoParticipavel(2));
   Atualizar(*db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "NU_SITUACAO_CONTA_EMPREGADO = 3", ana);
   Montar();
-  EXPECT_EQ(arvore->AvisoSituacaoConta(Empresa("BETA COMERCIO"), 1), "0417");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(Empresa("BETA COMERCIO"), TArvore::EscopoAviso::Empresa), "0417");
 }
 
 TEST_F(ArvoreTest, AvisoDeSaldoDiferenteDaSomaDasContas) {
@@ -346,11 +349,11 @@ TEST_F(ArvoreTest, AvisoDeSaldoDiferenteDaSomaDasContas) {
   Atualizar(*db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "NU_SITUACAO_PIS = 2", ana);
   Montar();
   const TNoArvore no = Trabalhador("BETA COMERCIO", "ANA LIMA");
-  EXPECT_EQ(arvore->AvisoSituacaoConta(no, 2), "");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(no, TArvore::EscopoAviso::Trabalhador), "");
   Atualizar(*db, "ZQMTBG06_INFORMACAO_RESCISAO", "VR_SALDO_RESCISORIO = 999.99", ana);
-  EXPECT_EQ(arvore->AvisoSituacaoConta(no, 2), "0435");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(no, TArvore::EscopoAviso::Trabalhador), "0435");
   Atualizar(*db, "ZQMTBG06_INFORMACAO_RESCISAO", "VR_DISSIDIO = 10", ana);  // a dissídio: no check
-  EXPECT_EQ(arvore->AvisoSituacaoConta(no, 2), "");
+  EXPECT_EQ(arvore->AvisoSituacaoConta(no, TArvore::EscopoAviso::Trabalhador), "");
 }
 
 // ---------------------------------------------------------------- marking
@@ -533,12 +536,12 @@ TEST_F(ArvoreTest, RetirarTodosDesmarcaEmpresasETrabalhadoresDoConjunto) {
 TEST_F(ArvoreTest, ValidarParticipacaoRecusaObjetoQueNaoEVinculo) {
   TEmpresa empresa(db->Sessao());
   try {
-    arvore->ValidarParticipacao(TArvore::ModoMensagem, &empresa, "PARTICIPAR");
+    arvore->ValidarParticipacao(TArvore::Modo::Mensagem, &empresa, TArvore::Contexto::Participar);
     FAIL();
   } catch (const ENegocio& e) {
     EXPECT_STREQ(e.what(), "Classe não instanciada ou não é uma classe do tipo TVinculo.");
   }
-  EXPECT_THROW(arvore->ValidarParticipacao(TArvore::ModoMensagem, nullptr, "PARTICIPAR"), ENegocio);
+  EXPECT_THROW(arvore->ValidarParticipacao(TArvore::Modo::Mensagem, nullptr, TArvore::Contexto::Participar), ENegocio);
 }
 
 TEST_F(ArvoreTest, PrimeiroTrabalhadorNaoFechadoParaOComplemento) {

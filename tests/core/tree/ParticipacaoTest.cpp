@@ -23,15 +23,16 @@ namespace {
 
 const TChaveVinculo kAna = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
 
-const std::vector<std::string> kTodos = {"PARTICIPAR", "PARTICIPAR_EMPRESA", "PARTICIPAR_RESP", "SIMULACAO",
-                                         "FECHAMENTO"};
+using C = TArvore::Contexto;
+
+const std::vector<C> kTodos = {C::Participar, C::ParticiparEmpresa, C::ParticiparResp, C::Simulacao, C::Fechamento};
 
 struct TCaso {
   const char* nome;
   // Changes the database (the link is ANA's) and may move the payment date.
   std::function<void(TBancoTeste&, TDataHora&)> preparar;
   std::vector<int> codigos;  // recorded in inconsistency mode, in order
-  std::vector<std::string> contextos = kTodos;
+  std::vector<C> contextos = kTodos;
 };
 
 void Rescisao(TBancoTeste& db, const std::string& atribuicoes) {
@@ -83,7 +84,7 @@ TEST_P(Participacao, CodigosNosDoisModos) {
   global::DataPagamentoMovimento = pagamento;
 
   for (const auto& contexto : caso.contextos) {
-    SCOPED_TRACE(contexto);
+    SCOPED_TRACE(static_cast<int>(contexto));
     db->Executar("DELETE FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO");
     TVinculo v(db->Sessao());
     v.DefinirChave(kAna);
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                           kAna);
               },
               {454},
-              {"PARTICIPAR_EMPRESA", "PARTICIPAR_RESP"}},
+              {C::ParticiparEmpresa, C::ParticiparResp}},
         TCaso{"saldo_diferente_das_contas_nos_outros_contextos",
               [](TBancoTeste& db, TDataHora&) {
                 ContaGravada(db, 0);
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                           kAna);
               },
               {},
-              {"PARTICIPAR", "SIMULACAO", "FECHAMENTO"}},
+              {C::Participar, C::Simulacao, C::Fechamento}},
         TCaso{"saldo_igual_as_contas",
               [](TBancoTeste& db, TDataHora&) {
                 ContaGravada(db, 0);
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Vinculo(db, "IC_ESTADO_MOVIMENTO = 1");
               },
               {},
-              {"PARTICIPAR_EMPRESA", "PARTICIPAR_RESP"}},
+              {C::ParticiparEmpresa, C::ParticiparResp}},
         TCaso{"rescisao_31_dias_apos_o_pagamento",
               [](TBancoTeste& db, TDataHora& p) {
                 p = D(1, 1, 2024);
@@ -261,7 +262,7 @@ TEST(ParticipacaoVinculo, ValidacaoCompletaQuePassaTiraAPendencia) {
   TVinculo v(db.Sessao());
   v.DefinirChave(kAna);
   ASSERT_TRUE(v.CarregarPelaChave());
-  EXPECT_TRUE(arvore.ValidarParticipacao(TArvore::ModoInconsistencia, &v, "FECHAMENTO"));
+  EXPECT_TRUE(arvore.ValidarParticipacao(TArvore::ModoInconsistencia, &v, C::Fechamento));
   EXPECT_FALSE(v.PendenteValidacao);
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO = 'N' AND IC_ESTADO_MOVIMENTO = 1"), 1);
   global::DataPagamentoMovimento = DataNula;

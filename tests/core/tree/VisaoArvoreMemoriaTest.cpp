@@ -1,8 +1,7 @@
-#include "tree/VisaoArvoreMemoria.h"
-
 #include <gtest/gtest.h>
 
 #include "support/ContratoVisaoArvore.h"
+#include "tree/VisaoArvoreMemoria.h"
 
 namespace tuvo::teste {
 using TiposMemoria = ::testing::Types<TVisaoArvoreMemoria>;
@@ -42,9 +41,9 @@ TEST_P(CompararTextoNoTest, OrdersAsTheTreeShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CompararTextoNoTest,
-    ::testing::Values(CasoOrdem{"ABC", "ABD", -1}, CasoOrdem{"abc", "ABD", -1},    // case ignored
+    ::testing::Values(CasoOrdem{"ABC", "ABD", -1}, CasoOrdem{"abc", "ABD", -1},        // case ignored
                       CasoOrdem{"ÁGUA", "AGUAS", -1}, CasoOrdem{"ÉDEN", "EDSON", -1},  // accents ignored
-                      CasoOrdem{"ÇAPA", "CAPA", 1},   // equal when folded: by bytes
+                      CasoOrdem{"ÇAPA", "CAPA", 1},                                    // equal when folded: by bytes
                       CasoOrdem{"CAPA", "CAPA", 0}, CasoOrdem{"", "A", -1},
                       CasoOrdem{"JOSE", "JOSE ", -1},  // a prefix first
                       CasoOrdem{"ZÉ", "ZEZINHO", -1}, CasoOrdem{"ÑANDU", "NZ", -1},
