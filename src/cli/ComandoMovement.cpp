@@ -21,6 +21,8 @@ int ComandoMovement(TOpcoes& o) {
   const TDataHora data = TUtilitarios::TextoParaData(args[1], OrdemData::DiaMesAno);
   TAberturaMovimento abertura;
   const ResultadoAbertura r = abertura.SalvarDataPagamento(data);
+  // A refusal was shown; a database failure ("0144") is an error.
+  if (r == ResultadoAbertura::FalhaBanco) return SaidaErro;
   if (r != ResultadoAbertura::Gravada) return SaidaRecusado;
   std::cout << "Movimento aberto: data de recolhimento " << TUtilitarios::DataParaTexto(global::DataPagamentoMovimento)
             << "\n";

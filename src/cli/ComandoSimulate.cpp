@@ -3,7 +3,6 @@
 // worker rows as text; with it, one JSON object on the output stream (the
 // messages go to the error stream). Exit status 2 when the run refused or
 // flagged something (FE0108, FE0062, FE0372, FE0368, FE0238).
-#include <cstdio>
 #include <iostream>
 
 #include "ArvoreCli.h"
@@ -20,11 +19,8 @@ namespace {
 
 using U = TUtilitarios;
 
-std::string Valor(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
-}
+// Amounts in JSON: "." and two decimals, as every command writes them.
+std::string Valor(double v) { return U::SQLValor(v); }
 
 void ImprimirJson(const TSimulacao& s) {
   std::cout << "{\"employers\": [";

@@ -53,13 +53,21 @@ std::string CampoTsv(const std::string& texto) {
   return r;
 }
 
+// An inscription (14) or a PIS (11) as scripts read them: its digits, zero-filled
+// to the width when it holds digits only; empty when it holds none.
+std::string DigitosTsv(const std::string& texto, int largura) {
+  const std::string digitos = TUtilitarios::ApenasDigitos(texto);
+  if (digitos.empty()) return {};
+  return TUtilitarios::SoDigitos(texto::Aparar(texto)) ? TUtilitarios::CompletarZeros(digitos, largura) : digitos;
+}
+
 void ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
   TInconsistencia i(sessao);
   i.Listar(std::to_string(tipoArquivo));
   for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo())
     saida << i.NumeroMensagem << '\t' << CampoTsv(i.CodigoRegistro) << '\t' << i.LinhaErro << '\t'
-          << CampoTsv(i.Conteudo) << '\t' << TUtilitarios::ApenasDigitos(i.InscricaoEmpresa) << '\t'
-          << TUtilitarios::ApenasDigitos(i.Pis) << '\n';
+          << CampoTsv(i.Conteudo) << '\t' << DigitosTsv(i.InscricaoEmpresa, 14) << '\t' << DigitosTsv(i.Pis, 11)
+          << '\n';
   saida.flush();
 }
 

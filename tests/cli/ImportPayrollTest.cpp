@@ -229,12 +229,14 @@ TEST_F(ImpressaoInconsistencias, TsvUmaLinhaPorInconsistenciaNaOrdemGravada) {
   Gravar(11, 1, "40", 12, "Sexo:\tX\nY", "11.222.333/0001-81", "200.00000.01-3");  // digits only when listed
   Gravar(201, 1, "00", 1, "22032024", "", "");
   Gravar(135, 2, "10", 3, "outro tipo", "", "");
+  Gravar(94, 1, "10", 4, "", "123456789010", "1234");  // a CEI and a short PIS: zero-filled
   std::ostringstream s;
   cli::ImprimirInconsistenciasTsv(s, db.Sessao(), 1);
   EXPECT_EQ(s.str(),
             "385\t\t0\t\t\t\n"
             "11\t40\t12\tSexo: X Y\t11222333000181\t20000000013\n"
-            "201\t00\t1\t22032024\t\t\n");
+            "201\t00\t1\t22032024\t\t\n"
+            "94\t10\t4\t\t00123456789010\t00000001234\n");
 }
 
 TEST_F(ImpressaoInconsistencias, LegivelComOTextoDoCatalogoEOPeriodoDaTabela) {
