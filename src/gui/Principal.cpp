@@ -731,14 +731,10 @@ void TfrmPrincipal::AposAbrirMovimento() {
   TArvore& modelo = Modelo();
   const TNoArvore trabalhador = modelo.PrimeiroTrabalhadorNaoFechado();
   if (!trabalhador) return;
-  ui::TPedidoMensagem pedido;
-  pedido.tipo = ui::TipoMensagem::Confirmacao;
-  pedido.titulo = ui::TituloTipo(pedido.tipo);
-  pedido.texto = "Deseja Incluir Complemento Saldo?";
-  pedido.botoes = ui::BotoesSimNao;
-  pedido.botaoPadrao = ui::BotaoNao;
   // The worker's complementary data are shown on the Movimento tab.
-  if (global::Mensageiro->Exibir(pedido) == ui::ResultadoSim) arvore_->Selecionar(trabalhador);
+  if (global::Mensageiro->Exibir(ui::PerguntaSimNao("Deseja Incluir Complemento Saldo?", ui::BotaoNao)) ==
+      ui::ResultadoSim)
+    arvore_->Selecionar(trabalhador);
 }
 
 void TfrmPrincipal::ResolverAlteracaoPendente(TNoArvore no) {

@@ -137,13 +137,9 @@ ResultadoParticipacao TFluxoParticipacao::RetirarFechamento(TNoArvore no) {
                              ui::TituloAplicacao, ui::IconeSistema::Informacao);
     return ResultadoParticipacao::NadaARetirar;
   }
-  ui::TPedidoMensagem pedido;
-  pedido.tipo = ui::TipoMensagem::Confirmacao;
-  pedido.titulo = ui::TituloTipo(pedido.tipo);
-  pedido.texto = "Confirma a retirada da participação de movimento?";
-  pedido.botoes = ui::BotoesSimNao;
-  pedido.botaoPadrao = ui::BotaoNao;
-  if (mensageiro_.Exibir(pedido) != ui::ResultadoSim) return ResultadoParticipacao::Desistiu;
+  if (mensageiro_.Exibir(ui::PerguntaSimNao("Confirma a retirada da participação de movimento?", ui::BotaoNao)) !=
+      ui::ResultadoSim)
+    return ResultadoParticipacao::Desistiu;
   // One transaction inside the model, undone (database and records) on any error.
   arvore_.RetirarFechamento(no, visao_);
   return ResultadoParticipacao::Feito;

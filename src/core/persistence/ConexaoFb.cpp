@@ -68,6 +68,16 @@ double Escalar(int64_t v, int escala) {
   return static_cast<double>(v) / std::pow(10.0, -escala);
 }
 
+// An integer column of the message buffer: the integer, or the decimal its
+// scale makes of it.
+template <class T>
+TValor Inteiro(const unsigned char* p, int escala) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  if (escala < 0) return Escalar(v, escala);
+  return static_cast<int64_t>(v);
+}
+
 std::string LerBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
   TStatusFb st;
   TReferenciaFb<IBlob> blob(att->openBlob(&st, tra, &id, 0, nullptr));
@@ -209,33 +219,15 @@ PResultado TConexaoFb::Consultar(TTransacaoFb& tra, const std::string& sql) {
           if (*reinterpret_cast<const short*>(&buf[f.nullOffset])) continue;
           const unsigned char* p = &buf[f.offset];
           switch (f.tipo) {
-            case SQL_SHORT: {
-              int16_t v;
-              std::memcpy(&v, p, sizeof v);
-              if (f.escala < 0)
-                linha[i] = Escalar(v, f.escala);
-              else
-                linha[i] = static_cast<int64_t>(v);
+            case SQL_SHORT:
+              linha[i] = Inteiro<int16_t>(p, f.escala);
               break;
-            }
-            case SQL_LONG: {
-              int32_t v;
-              std::memcpy(&v, p, sizeof v);
-              if (f.escala < 0)
-                linha[i] = Escalar(v, f.escala);
-              else
-                linha[i] = static_cast<int64_t>(v);
+            case SQL_LONG:
+              linha[i] = Inteiro<int32_t>(p, f.escala);
               break;
-            }
-            case SQL_INT64: {
-              int64_t v;
-              std::memcpy(&v, p, sizeof v);
-              if (f.escala < 0)
-                linha[i] = Escalar(v, f.escala);
-              else
-                linha[i] = v;
+            case SQL_INT64:
+              linha[i] = Inteiro<int64_t>(p, f.escala);
               break;
-            }
             case SQL_FLOAT: {
               float v;
               std::memcpy(&v, p, sizeof v);

@@ -55,4 +55,14 @@ std::string LegendaSemAtalho(int indice) {
   return r;
 }
 
+TPedidoMensagem PerguntaSimNao(const std::string& texto, int botaoPadrao) {
+  TPedidoMensagem pedido;
+  pedido.tipo = TipoMensagem::Confirmacao;
+  pedido.titulo = TituloTipo(pedido.tipo);
+  pedido.texto = texto;
+  pedido.botoes = BotoesSimNao;
+  pedido.botaoPadrao = botaoPadrao;
+  return pedido;
+}
+
 }  // namespace tuvo::ui

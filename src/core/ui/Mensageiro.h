@@ -63,6 +63,9 @@ struct TPedidoMensagem {
   int contextoAjuda = 0;  // help topic of the "&Help" button; 0 for none
 };
 
+// A yes/no question with its text (no code in front) and default button.
+TPedidoMensagem PerguntaSimNao(const std::string& texto, int botaoPadrao);
+
 // Number of buttons of a set (bits 0..10).
 int QuantidadeBotoes(unsigned botoes);
 // The button that is the default and has the focus: the requested index when
