@@ -38,7 +38,7 @@ class EdicaoExemploTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(EdicaoExemploFormulas, JurosEMulta) {
+TEST(EdicaoExemploFormulas, InterestAndFine) {
   EXPECT_DOUBLE_EQ(E::Juros(D(1, 1, 2023), D(1, 1, 2023)), 0);
   EXPECT_DOUBLE_EQ(E::Juros(D(1, 1, 2023), D(1, 12, 2022)), 0);
   EXPECT_NEAR(E::Juros(D(1, 1, 2023), D(1, 1, 2024)), 0.03, 1e-12);
@@ -47,7 +47,7 @@ TEST(EdicaoExemploFormulas, JurosEMulta) {
   EXPECT_DOUBLE_EQ(E::MultaAtraso(D(7, 2, 2024), D(1, 3, 2024)), 0.10);
 }
 
-TEST(EdicaoExemploFormulas, Escalas) {
+TEST(EdicaoExemploFormulas, IndexScales) {
   const TDataHora p = D(15, 2, 2024);
   // Deposit index: 0.08 x (1 + interest + fine).
   EXPECT_NEAR(E::IndiceGuia(D(15, 2, 2023), p), 0.08 * (1 + 0.03 + 0.10), 1e-12);
@@ -70,14 +70,14 @@ TEST(EdicaoExemploFormulas, Escalas) {
   EXPECT_NEAR(E::Atraso2Meses(D(8, 3, 2024), mes), 0.08 * 1.10, 1e-12);
 }
 
-TEST(EdicaoExemploFormulas, LerMes) {
+TEST(EdicaoExemploFormulas, ReadsAMonthOrRefusesIt) {
   EXPECT_EQ(E::LerMes("2024-02"), D(1, 2, 2024));
   EXPECT_EQ(E::LerMes("1998-01"), D(1, 1, 1998));
   for (const char* ruim : {"2024-13", "2024-00", "1997-12", "2024-2", "24-02", "2024/02", "abcd-ef", ""})
     EXPECT_FALSE(E::LerMes(ruim).has_value()) << ruim;
 }
 
-TEST_F(EdicaoExemploTest, CobreAJanelaOsVencimentosEAsCompetencias) {
+TEST_F(EdicaoExemploTest, CoversTheWindowTheDueDatesAndTheCompetences) {
   const auto r = Carregar(D(20, 2, 2024));
   EXPECT_EQ(r.edital, D(1, 2, 2024));
   // The window 10/02 to 09/03/2024 starts after the weekend and Carnival.
@@ -117,7 +117,7 @@ TEST_F(EdicaoExemploTest, CobreAJanelaOsVencimentosEAsCompetencias) {
               E::Atraso2Meses(D(20, 2, 2024), D(1, 2, 2024)), 5e-10);
 }
 
-TEST_F(EdicaoExemploTest, SubstituirTrocaAEdicaoEMantemOsDiasUteis) {
+TEST_F(EdicaoExemploTest, ReplacingSwapsTheEditionAndKeepsTheBusinessDays) {
   const int dias = db->Contar("ZQMTBT15_DIA_UTIL");
   // A previous edition (a few rows are enough to see them go).
   db->Executar(
@@ -140,7 +140,7 @@ TEST_F(EdicaoExemploTest, SubstituirTrocaAEdicaoEMantemOsDiasUteis) {
   EXPECT_EQ(db->Contar("ZQMTBT15_DIA_UTIL"), dias);
 }
 
-TEST_F(EdicaoExemploTest, MesForaDoCalendarioNaoCarrega) {
+TEST_F(EdicaoExemploTest, AMonthOutsideTheCalendarDoesNotLoad) {
   auto& s = db->Sessao();
   s.IniciarTransacao();
   EXPECT_THROW(E::Carregar(s.Conexao(), s.Transacao(), D(1, 1, 2040)), std::runtime_error);
@@ -154,7 +154,7 @@ TEST_F(EdicaoExemploTest, MesForaDoCalendarioNaoCarrega) {
 // always owes something (the fine only for the codes that owe one). Links carry an
 // option date: without one the pro-rata accrual is 1 while the JAM is not, which
 // the sample cannot reconcile for category 2.
-TEST_F(EdicaoExemploTest, OMotorCalculaTodosOsVinculosSobreAEdicao) {
+TEST_F(EdicaoExemploTest, TheEngineCalculatesEveryLinkOverTheEdition) {
   Carregar(D(1, 2, 2024));
   TCalculo calc(db->Sessao());
   const char* codigos[] = {"I1", "I2", "I3", "I4", "I5", "L", "H"};

@@ -19,7 +19,7 @@ struct CasoVinculo {
 
 class LerVinculoTest : public ::testing::TestWithParam<CasoVinculo> {};
 
-TEST_P(LerVinculoTest, Caso) {
+TEST_P(LerVinculoTest, ReadsTheLinkOrNamesTheFault) {
   const auto& c = GetParam();
   std::string erro;
   const auto chave = LerVinculo(c.texto, erro);
@@ -31,7 +31,7 @@ TEST_P(LerVinculoTest, Caso) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, LerVinculoTest,
+    Cases, LerVinculoTest,
     ::testing::Values(
         CasoVinculo{
             "1,11222333000181,20000000013,1,02012000", true, {1, 11222333000181, 20000000013, 1, D(2, 1, 2000)}, ""},
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoVinculo{"1,11222333000181,20000000013,1,2012000", false, {}, "data de admissão"},
         CasoVinculo{"1,11222333000181,20000000013,1,2000-01-02", false, {}, "data de admissão"}));
 
-TEST(LerEmpresaTest, TipoEInscricao) {
+TEST(LerEmpresaTest, ReadsTypeAndInscription) {
   std::string erro;
   EXPECT_EQ(LerEmpresa("1,11222333000181", erro), (TChaveEmpresa{1, 11222333000181}));
   EXPECT_EQ(LerEmpresa("2,000123456789010", erro), (TChaveEmpresa{2, 123456789010}));

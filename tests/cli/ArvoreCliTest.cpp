@@ -61,7 +61,7 @@ class ArvoreCli : public ::testing::Test {
   const TCenarioSimulacao cenario;
 };
 
-TEST_F(ArvoreCli, TreeMostraCadaNoComChaveEEstado) {
+TEST_F(ArvoreCli, TreeShowsEveryNodeWithKeyAndState) {
   Pasta([&](TBancoTeste& db) {
     cenario.Inserir(db);
     Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_ESTADO_MOVIMENTO = 2", cenario.carla);
@@ -85,7 +85,7 @@ TEST_F(ArvoreCli, TreeWithoutAResponsibleHasNothingToShow) {
   EXPECT_NE(r.erros.find("Não existe responsável cadastrado."), std::string::npos) << r.erros;
 }
 
-TEST_F(ArvoreCli, MovementOpenVerificaAData) {
+TEST_F(ArvoreCli, MovementOpenChecksTheDate) {
   Pasta([&](TBancoTeste& db) {
     InserirResponsavel(db);
     db.Executar(
@@ -116,7 +116,7 @@ TEST_F(ArvoreCli, MovementOpenVerificaAData) {
   EXPECT_EQ(Rodar("movement close 15022024").status, 1);
 }
 
-TEST_F(ArvoreCli, MarkUnmarkDeVinculoEEmpresa) {
+TEST_F(ArvoreCli, MarkAndUnmarkALinkAndAnEmployer) {
   Pasta([&](TBancoTeste& db) {
     cenario.Inserir(db);
     db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
@@ -170,7 +170,7 @@ TEST_F(ArvoreCli, MarkRefusalsAndTheOfferOfTheListing) {
   EXPECT_NE(r.saida.find("0520 - Data de movimentação posterior a 29/02/2024"), std::string::npos) << r.saida;
 }
 
-TEST_F(ArvoreCli, ArgumentosInvalidos) {
+TEST_F(ArvoreCli, InvalidArguments) {
   Pasta([&](TBancoTeste& db) { cenario.Inserir(db); });
   for (const char* args :
        {"mark", "mark --all --employer 1,98765432000198", "mark --link 1,98765432000198,123",
@@ -181,7 +181,7 @@ TEST_F(ArvoreCli, ArgumentosInvalidos) {
   EXPECT_EQ(Rodar("mark --link 1,98765432000198,20000000013,2,01022010").status, 2);
 }
 
-TEST_F(ArvoreCli, WithdrawPedeConfirmacaoEDevolveOsVinculos) {
+TEST_F(ArvoreCli, WithdrawAsksForConfirmationAndReturnsTheLinks) {
   Pasta([&](TBancoTeste& db) {
     cenario.Inserir(db);
     db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2");

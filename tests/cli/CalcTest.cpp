@@ -84,7 +84,7 @@ class CliCalc : public ::testing::Test {
 // due 25/05/2020 with deposit 80.00, JAM 16.00, fine 4.00; 400 due 25/05/2020
 // with deposit 438.40, JAM 87.68, fine 21.92; 406 and 408 without base: no due
 // date; total 648.00.
-TEST_F(CliCalc, JsonUmObjetoComAsQuatroParcelas) {
+TEST_F(CliCalc, JsonIsOneObjectWithTheFourParcels) {
   ASSERT_EQ(RodarCli(dir + " calc --link " + kLink + " --json", saida), 0) << LerArquivo(saida);
   EXPECT_EQ(LerArquivo(saida),
             "{\"code\": 0, \"base_saldo\": 1000.00, \"total\": 648.00, \"parcels\": ["
@@ -100,7 +100,7 @@ TEST_F(CliCalc, JsonUmObjetoComAsQuatroParcelas) {
   EXPECT_EQ(ContarNoBanco(banco, "ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_MULTA_RESCISORIA IS NULL"), 1);
 }
 
-TEST_F(CliCalc, TextoComParcelasBaseETotal) {
+TEST_F(CliCalc, TextWithParcelsBaseAndTotal) {
   // Leading zeros of the inscription and PIS are optional; the date may carry "/".
   ASSERT_EQ(RodarCli(dir + " calc --link 1,0011222333000181,020000000013,01,02/01/2000", saida), 0)
       << LerArquivo(saida);
@@ -112,7 +112,7 @@ TEST_F(CliCalc, TextoComParcelasBaseETotal) {
     EXPECT_NE(t.find(trecho), std::string::npos) << trecho << "\n" << t;
 }
 
-TEST_F(CliCalc, RecusasComStatus2) {
+TEST_F(CliCalc, RefusalsExitWithStatus2) {
   struct Caso {
     const char* nome;
     std::vector<std::string> preparar;
@@ -163,7 +163,7 @@ TEST_F(CliCalc, RecusasComStatus2) {
   EXPECT_NE(LerArquivo(saida).find("Código 0062:"), std::string::npos) << LerArquivo(saida);
 }
 
-TEST_F(CliCalc, ArgumentosInvalidosComStatus1) {
+TEST_F(CliCalc, InvalidArgumentsExitWithStatus1) {
   const std::vector<std::string> usos = {"calc", "calc --link", "calc --link 1,2,3", "calc --link 3,1,1,1,01012000",
                                          std::string("calc --link ") + kLink + " extra"};
   for (const auto& args : usos) {

@@ -50,7 +50,7 @@ TEST_P(ErrosCli, ShowsTheMessageOnTheErrorStream) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, ErrosCli,
+    Cases, ErrosCli,
     ::testing::Values(CasoErro{"missing_ini", std::nullopt, false, "tree",
                                "[TUVO Eletrônica - Arquivo não encontrado] Arquivo MELQ.ini não existente.", false},
                       CasoErro{"missing_database", "", true, "tree",

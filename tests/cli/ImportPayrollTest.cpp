@@ -68,7 +68,7 @@ fs::path PastaMarco2024(const std::string& nome) {
   return pasta;
 }
 
-TEST(CliImportPayroll, AmostraDaPastaNovaImporta) {
+TEST(CliImportPayroll, TheNewFoldersSampleImports) {
   const fs::path pasta = teste::PastaTeste(teste::NomeTesteAtual()) / "programa";
   ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
   const fs::path amostra = TPastaExemplo::ArquivoAmostra(pasta);
@@ -113,7 +113,7 @@ TEST(CliImportPayroll, AProcessKilledAroundTheCommitLeavesNothingOrEverything) {
   EXPECT_EQ(ContarVinculos(pasta), esperados);
 }
 
-TEST(CliImportPayroll, RecusadoTerminaCom2EListaAsInconsistencias) {
+TEST(CliImportPayroll, ARefusedFileExitsWith2AndListsTheInconsistencies) {
   const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
   auto folha = TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3));
   std::vector<size_t> trabalhadores;
@@ -156,9 +156,9 @@ TEST(CliImportPayroll, RecusadoTerminaCom2EListaAsInconsistencias) {
 
 // Ctrl+C, or a stop from the system (logout, kill), during the load: cancelled,
 // rolled back, exit 130.
-class CliImportPayrollInterrompida : public ::testing::TestWithParam<int> {};
+class CliImportPayrollInterrupted : public ::testing::TestWithParam<int> {};
 
-TEST_P(CliImportPayrollInterrompida, DuranteACargaTerminaCom130SemNadaGravado) {
+TEST_P(CliImportPayrollInterrupted, DuringTheLoadExitsWith130WithNothingStored) {
   const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
   TOpcoesFolha o;
   o.empresas = 50;
@@ -201,7 +201,7 @@ TEST_P(CliImportPayrollInterrompida, DuranteACargaTerminaCom130SemNadaGravado) {
   EXPECT_EQ(ContarVinculos(pasta), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sinais, CliImportPayrollInterrompida, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, CliImportPayrollInterrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(sigabbrev_np(i.param)); });
 
 // ------------------------------------------------------------- printer
@@ -224,7 +224,7 @@ class ImpressaoInconsistencias : public ::testing::Test {
   }
 };
 
-TEST_F(ImpressaoInconsistencias, TsvUmaLinhaPorInconsistenciaNaOrdemGravada) {
+TEST_F(ImpressaoInconsistencias, TsvHasOneLinePerInconsistencyInRecordingOrder) {
   Gravar(385, 1, "", 0, "", "", "");
   Gravar(11, 1, "40", 12, "Sexo:\tX\nY", "11.222.333/0001-81", "200.00000.01-3");  // digits only when listed
   Gravar(201, 1, "00", 1, "22032024", "", "");
@@ -239,7 +239,7 @@ TEST_F(ImpressaoInconsistencias, TsvUmaLinhaPorInconsistenciaNaOrdemGravada) {
             "94\t10\t4\t\t00123456789010\t00000001234\n");
 }
 
-TEST_F(ImpressaoInconsistencias, LegivelComOTextoDoCatalogoEOPeriodoDaTabela) {
+TEST_F(ImpressaoInconsistencias, ReadableWithTheCatalogueTextAndTheTablesPeriod) {
   db.Executar(
       "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
       "('2024-03-01', '2024-03-11')");

@@ -16,7 +16,7 @@ using tuvo::teste::RodarCli;
 
 }  // namespace
 
-TEST(CliIndexes, SampleSubstituiAEdicaoERemoveAAbertura) {
+TEST(CliIndexes, SampleReplacesTheEditionAndRemovesTheOpening) {
   const auto pasta = tuvo::teste::PastaPrograma(tuvo::teste::NomeTesteAtual());
   const auto banco = pasta / "BD" / "TUVO.FDB";
   const auto saida = pasta / "saida.txt";

@@ -24,7 +24,7 @@ ui::TPedidoMensagem Pedido(ui::TipoMensagem tipo, const std::string& texto, unsi
 
 }  // namespace
 
-TEST(MensageiroCli, ErroVaiParaASaidaDeErros) {
+TEST(MensageiroCli, AnErrorGoesToTheErrorStream) {
   std::ostringstream saida, erros;
   TMensageiroCli m(saida, erros);
   const int r = m.Exibir(Pedido(ui::TipoMensagem::Erro, "FE0224 - Data inválida", ui::BotoesOK, ui::BotaoSim));
@@ -33,7 +33,7 @@ TEST(MensageiroCli, ErroVaiParaASaidaDeErros) {
   EXPECT_EQ(saida.str(), "");
 }
 
-TEST(MensageiroCli, DemaisTiposVaoParaASaidaPadrao) {
+TEST(MensageiroCli, OtherKindsGoToTheStandardOutput) {
   const std::pair<ui::TipoMensagem, std::string> casos[] = {
       {ui::TipoMensagem::Aviso, "[Atenção] texto\n"},
       {ui::TipoMensagem::Informacao, "[Informação] texto\n"},
@@ -48,7 +48,7 @@ TEST(MensageiroCli, DemaisTiposVaoParaASaidaPadrao) {
   }
 }
 
-TEST(MensageiroCli, PerguntaRespondidaPelaConfiguracaoOuPeloPadrao) {
+TEST(MensageiroCli, AQuestionIsAnsweredByTheSettingOrByTheDefault) {
   struct Caso {
     unsigned botoes;
     int padrao;
@@ -78,7 +78,7 @@ TEST(MensageiroCli, PerguntaRespondidaPelaConfiguracaoOuPeloPadrao) {
   }
 }
 
-TEST(MensageiroCli, PerguntaMostraBotoesPadraoEResposta) {
+TEST(MensageiroCli, AQuestionShowsButtonsDefaultAndAnswer) {
   std::ostringstream saida, erros;
   TMensageiroCli m(saida, erros);
   m.Exibir(Pedido(ui::TipoMensagem::Confirmacao, "Deseja excluir?", ui::BotoesSimNaoCancelar, ui::BotaoNao));
@@ -88,7 +88,7 @@ TEST(MensageiroCli, PerguntaMostraBotoesPadraoEResposta) {
             "  Resposta: Não\n");
 }
 
-TEST(MensageiroCli, CaixaDoSistemaVaiParaErros) {
+TEST(MensageiroCli, TheSystemBoxGoesToTheErrorStream) {
   std::ostringstream saida, erros;
   TMensageiroCli m(saida, erros);
   m.CaixaSistema("Arquivo MELQ.ini não existente.", "TUVO Eletrônica - Arquivo não encontrado", ui::IconeSistema::Erro);
@@ -96,7 +96,7 @@ TEST(MensageiroCli, CaixaDoSistemaVaiParaErros) {
   EXPECT_EQ(saida.str(), "");
 }
 
-TEST(MensageiroCli, RespostaDosArgumentos) {
+TEST(MensageiroCli, AnswerFromTheArguments) {
   EXPECT_EQ(TMensageiroCli::RespostaDosArgumentos({}), RespostaAutomatica::Padrao);
   EXPECT_EQ(TMensageiroCli::RespostaDosArgumentos({"importar", "--yes"}), RespostaAutomatica::Sim);
   EXPECT_EQ(TMensageiroCli::RespostaDosArgumentos({"--no"}), RespostaAutomatica::Nao);

@@ -50,7 +50,7 @@ TEST_P(TipoMensagemTest, KindGivesCaptionAndIcon) {
   EXPECT_EQ(d.TemIcone(), GetParam().icone);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tipos, TipoMensagemTest,
+INSTANTIATE_TEST_SUITE_P(Kinds, TipoMensagemTest,
                          ::testing::Values(CasoTipo{ui::TipoMensagem::Aviso, "Atenção", true},
                                            CasoTipo{ui::TipoMensagem::Erro, "Erro", true},
                                            CasoTipo{ui::TipoMensagem::Informacao, "Informação", true},
@@ -118,7 +118,7 @@ TEST_P(TeclaMensagemTest, EscapeAnswersCancelElseNoElseOk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Conjuntos, TeclaMensagemTest,
+    ButtonSets, TeclaMensagemTest,
     ::testing::Values(
         // kind 3, buttons 3, default 1: "&Não" focused, Enter answers 7
         CasoTecla{ui::BotoesSimNao, ui::BotaoNao, ui::BotaoNao, ui::ResultadoNao, ui::ResultadoNao},
@@ -145,7 +145,7 @@ TEST_P(CliqueMensagemTest, EachButtonClosesWithItsResult) {
   EXPECT_EQ(d.result(), GetParam().resultado);
 }
 
-INSTANTIATE_TEST_SUITE_P(Botoes, CliqueMensagemTest,
+INSTANTIATE_TEST_SUITE_P(Buttons, CliqueMensagemTest,
                          ::testing::Values(CasoClique{0, 6}, CasoClique{1, 7}, CasoClique{2, 1}, CasoClique{3, 2},
                                            CasoClique{4, 3}, CasoClique{5, 4}, CasoClique{6, 5}, CasoClique{7, 8},
                                            CasoClique{8, 9}, CasoClique{9, 10}));

@@ -65,9 +65,9 @@ void IniciarPrograma(QProcess& programa, const fs::path& pasta) {
       << "the desktop program did not open its database";
 }
 
-class DoisProcessosTest : public teste::TesteJanelas {};
+class TwoProcessesTest : public teste::TesteJanelas {};
 
-TEST_F(DoisProcessosTest, DesktopProgramAndCommandLineWorkOnTheSameFolderAtOnce) {
+TEST_F(TwoProcessesTest, DesktopProgramAndCommandLineWorkOnTheSameFolderAtOnce) {
   AbrirPrograma();  // this process keeps its own session open too
   QProcess programa;
   ASSERT_NO_FATAL_FAILURE(IniciarPrograma(programa, pasta));
@@ -97,7 +97,7 @@ TEST_F(DoisProcessosTest, DesktopProgramAndCommandLineWorkOnTheSameFolderAtOnce)
   EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
 }
 
-TEST_F(DoisProcessosTest, TheMainWindowShowsWhatTheCommandLineWroteOnceTheTreeIsRebuilt) {
+TEST_F(TwoProcessesTest, TheMainWindowShowsWhatTheCommandLineWroteOnceTheTreeIsRebuilt) {
   AbrirPrograma();
   TfrmPrincipal janela;
   const auto empresas = [&] { return janela.Arvore()->Filhos(janela.Arvore()->Primeiro()).size(); };
@@ -151,7 +151,7 @@ TEST_P(ParadaTest, AStopSignalEndsTheProgramAloneOnItsDatabase) {
   EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ParadaTest,
+INSTANTIATE_TEST_SUITE_P(Cases, ParadaTest,
                          ::testing::Values(CasoParada{"MainWindowSigterm", true, SIGTERM},
                                            CasoParada{"WizardSigterm", false, SIGTERM},
                                            CasoParada{"MainWindowSigint", true, SIGINT},

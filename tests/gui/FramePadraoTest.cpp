@@ -143,7 +143,7 @@ TEST_P(FiltroDigitacaoTest, KeepsOnlyTheCharactersTheFilterAllows) {
   EXPECT_EQ(campo.text().toStdString(), GetParam().resultado);
 }
 
-INSTANTIATE_TEST_SUITE_P(Filtros, FiltroDigitacaoTest,
+INSTANTIATE_TEST_SUITE_P(Filters, FiltroDigitacaoTest,
                          ::testing::Values(CasoFiltro{TFramePadrao::Filtro::Digitos, "12a3-4 ", "1234"},
                                            CasoFiltro{TFramePadrao::Filtro::Letras, "Ana 2x-", "Ana x"},
                                            CasoFiltro{TFramePadrao::Filtro::LetrasDigitos, "Rua 10, ap 2", "Rua 10 ap 2"}));

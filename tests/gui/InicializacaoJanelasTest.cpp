@@ -133,7 +133,7 @@ TEST_P(ArgumentosTest, ReadsTheFolderOption) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ArgumentosTest,
+INSTANTIATE_TEST_SUITE_P(Cases, ArgumentosTest,
                          ::testing::Values(CasoArgumentos{{}, true, ""},
                                            CasoArgumentos{{"--dir", "/x/y"}, true, "/x/y"},
                                            CasoArgumentos{{"--dir=/a b"}, true, "/a b"},

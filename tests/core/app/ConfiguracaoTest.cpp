@@ -18,9 +18,9 @@ struct Caso {
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
-class ConfiguracaoCasos : public ::testing::TestWithParam<Caso> {};
+class ConfiguracaoCases : public ::testing::TestWithParam<Caso> {};
 
-TEST_P(ConfiguracaoCasos, ReadsValues) {
+TEST_P(ConfiguracaoCases, ReadsValues) {
   const auto& c = GetParam();
   const auto cfg = TConfiguracao::Ler(c.linhas);
   EXPECT_EQ(cfg.SelecionaArquivoVoltrana, c.seleciona);
@@ -29,7 +29,7 @@ TEST_P(ConfiguracaoCasos, ReadsValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Melq, ConfiguracaoCasos,
+    Melq, ConfiguracaoCases,
     ::testing::Values(
         Caso{"EmptyFileKeepsDefaults", {}, "S", false, "N"},
         Caso{"LowerCaseSSwitchesLogOn", {"LOGSQL=s"}, "S", true, "N"},

@@ -41,9 +41,9 @@ struct TCasoData {
   const char* mensagem;  // beginning of the text shown; empty when none
 };
 
-class DataDePagamento : public AberturaMovimentoTest, public ::testing::WithParamInterface<TCasoData> {};
+class PaymentDate : public AberturaMovimentoTest, public ::testing::WithParamInterface<TCasoData> {};
 
-TEST_P(DataDePagamento, RecusaComAMensagemENadaGrava) {
+TEST_P(PaymentDate, IsRefusedWithItsMessageAndNothingIsStored) {
   const auto& c = GetParam();
   TAberturaMovimento abertura(db->Sessao(), msg);
   EXPECT_EQ(abertura.SalvarDataPagamento(c.data), c.resultado);
@@ -54,23 +54,23 @@ TEST_P(DataDePagamento, RecusaComAMensagemENadaGrava) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, DataDePagamento,
-    ::testing::Values(TCasoData{"invalida", DataInvalida, ResultadoAbertura::DataInvalida, "FE0063 - "},
-                      TCasoData{"fora_do_intervalo", D(1, 1, 1900), ResultadoAbertura::ForaDoPeriodo, "FE0201 - "},
-                      TCasoData{"vazia", DataNula, ResultadoAbertura::DataVazia, "FE0062 - "},
+    Cases, PaymentDate,
+    ::testing::Values(TCasoData{"invalid", DataInvalida, ResultadoAbertura::DataInvalida, "FE0063 - "},
+                      TCasoData{"out_of_range", D(1, 1, 1900), ResultadoAbertura::ForaDoPeriodo, "FE0201 - "},
+                      TCasoData{"empty", DataNula, ResultadoAbertura::DataVazia, "FE0062 - "},
                       TCasoData{"zero", 0, ResultadoAbertura::DataVazia, "FE0062 - "},
                       // Saturday inside the window.
-                      TCasoData{"sabado_na_janela", D(17, 2, 2024), ResultadoAbertura::NaoEhDiaUtil, "FE0397 - "},
+                      TCasoData{"saturday_in_the_window", D(17, 2, 2024), ResultadoAbertura::NaoEhDiaUtil, "FE0397 - "},
                       // Carnival Tuesday, before the edition's first collection date: the
                       // period shown does not contain it.
-                      TCasoData{"feriado_antes_da_janela", D(13, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
+                      TCasoData{"holiday_before_the_window", D(13, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
                                 "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
-                      TCasoData{"antes_da_janela", D(9, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
+                      TCasoData{"before_the_window", D(9, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
                                 "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
-                      TCasoData{"depois_da_janela", D(10, 3, 2024), ResultadoAbertura::ForaDoPeriodo,
+                      TCasoData{"after_the_window", D(10, 3, 2024), ResultadoAbertura::ForaDoPeriodo,
                                 "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"},
                       // A business day inside the window that the edition has no factors for.
-                      TCasoData{"dia_util_sem_indices", D(19, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
+                      TCasoData{"business_day_without_factors", D(19, 2, 2024), ResultadoAbertura::ForaDoPeriodo,
                                 "FE0201 - Data de recolhimento fora do período permitido: 15/02/2024 à 08/03/2024"}),
     [](const ::testing::TestParamInfo<TCasoData>& i) { return std::string(i.param.nome); });
 
@@ -92,7 +92,7 @@ TEST_F(AberturaMovimentoTest, UnderAWindowEndingOnThe20thADayOffInsideThePeriodI
   EXPECT_EQ(abertura.SalvarDataPagamento(D(6, 5, 2024)), ResultadoAbertura::Gravada);
 }
 
-TEST_F(AberturaMovimentoTest, DataDaTabelaAbreOMovimentoEDepoisOAltera) {
+TEST_F(AberturaMovimentoTest, ADateOfTheTableOpensTheMovementAndThenChangesIt) {
   TAberturaMovimento abertura(db->Sessao(), msg);
   EXPECT_EQ(abertura.SalvarDataPagamento(D(15, 2, 2024) + 0.5), ResultadoAbertura::Gravada);
   EXPECT_TRUE(msg.Mensagens().empty());
@@ -106,7 +106,7 @@ TEST_F(AberturaMovimentoTest, DataDaTabelaAbreOMovimentoEDepoisOAltera) {
   EXPECT_EQ(global::DataPagamentoMovimento, D(8, 3, 2024));
 }
 
-TEST_F(AberturaMovimentoTest, TabelaVaziaDaOPeriodoDoMesDoEdital) {
+TEST_F(AberturaMovimentoTest, AnEmptyTableGivesThePeriodOfTheEditionMonth) {
   db->Executar("DELETE FROM ZQMTBT18_INDICE_PRORATA");
   global::DataEditalProrata = D(1, 2, 2024);
   TAberturaMovimento abertura(db->Sessao(), msg);
@@ -115,7 +115,7 @@ TEST_F(AberturaMovimentoTest, TabelaVaziaDaOPeriodoDoMesDoEdital) {
   EXPECT_EQ(msg.Ultima().texto, "FE0201 - Data de recolhimento fora do período permitido: 10/02/2024 à 09/03/2024");
 }
 
-TEST_F(AberturaMovimentoTest, SemResponsavelNadaGrava) {
+TEST_F(AberturaMovimentoTest, WithoutAResponsibleNothingIsStored) {
   db->Executar("DELETE FROM ZQMTBG02_EMPRESA");
   TAberturaMovimento abertura(db->Sessao(), msg);
   EXPECT_EQ(abertura.SalvarDataPagamento(D(15, 2, 2024)), ResultadoAbertura::SemResponsavel);

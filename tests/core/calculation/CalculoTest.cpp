@@ -146,7 +146,7 @@ const TDataHora N = DataNula;
 
 // ------------------------------------------------------------------ amounts
 
-TEST_F(CalculoTest, ValoresCalculadosAMao) {
+TEST_F(CalculoTest, AmountsWorkedOutByHand) {
   const CasoValores casos[] = {
       // On time, category 1, competence 2005-06 (R 20/07/2005, paid 01/07/2005).
       // 406: B 1000 at 8 %: deposit 80.00; contribution t2(1000 x 0.085) - 80 = 5.00;
@@ -410,7 +410,7 @@ TEST_F(CalculoTest, ValoresCalculadosAMao) {
 }
 
 // The base of the fine adds the deposit plus JAM of the three monthly parcels.
-TEST_F(CalculoTest, BaseDaMultaSomaDepositoMaisJamDasParcelasMensais) {
+TEST_F(CalculoTest, FineBaseAddsDepositPlusJamOfTheMonthlyParcels) {
   TEntradaCalculo e = Entrada();
   e.chave.Categoria = 7;
   e.dataMovimentacao = D(15, 5, 2019);
@@ -430,7 +430,7 @@ TEST_F(CalculoTest, BaseDaMultaSomaDepositoMaisJamDasParcelasMensais) {
 
 // --------------------------------------------------------------- due dates
 
-TEST_F(CalculoTest, VencimentosPorTipoDeAviso) {
+TEST_F(CalculoTest, DueDatesByNoticeType) {
   struct Caso {
     const char* nome;
     TDataHora rescisao;
@@ -489,7 +489,7 @@ TEST_F(CalculoTest, VencimentosPorTipoDeAviso) {
   }
 }
 
-TEST_F(CalculoTest, TipoDeAvisoDesconhecidoNaoTemVencimentoEFalhaNoIndice) {
+TEST_F(CalculoTest, UnknownNoticeTypeHasNoDueDateAndFailsOnTheIndex) {
   TEntradaCalculo e = Entrada();
   e.dataMovimentacao = D(15, 5, 2019);
   e.avisoPrevio = 4;
@@ -502,7 +502,7 @@ TEST_F(CalculoTest, TipoDeAvisoDesconhecidoNaoTemVencimentoEFalhaNoIndice) {
 
 // ------------------------------------------------------------- competences
 
-TEST_F(CalculoTest, CompetenciasPelaRescisaoOuPeloDissidio) {
+TEST_F(CalculoTest, CompetencesFollowTheRescissionOrTheDissidio) {
   TEntradaCalculo e = Entrada();
   e.dataMovimentacao = D(15, 5, 2019);
   e.dataPagamento = D(1, 5, 2019);
@@ -524,7 +524,7 @@ TEST_F(CalculoTest, CompetenciasPelaRescisaoOuPeloDissidio) {
 
 // With the pro-rata table ending on the 20th, parcel 2's competence goes back a
 // month when Ant(its due date) falls before the 10th.
-TEST_F(CalculoTest, CompetenciaDaParcela2NoRegimeProrataNovo) {
+TEST_F(CalculoTest, Parcel2CompetenceUnderTheNewProRataRegime) {
   db->Executar("DELETE FROM ZQMTBT18_INDICE_PRORATA");
   Indices(*db).Prorata(D(1, 3, 2024), D(20, 3, 2024), 0.084, 0.086, 0.088);
   struct Caso {
@@ -553,7 +553,7 @@ TEST_F(CalculoTest, CompetenciaDaParcela2NoRegimeProrataNovo) {
 
 // ------------------------------------------------------ contribution flags
 
-TEST_F(CalculoTest, IndicadoresDeContribuicaoSocial) {
+TEST_F(CalculoTest, SocialContributionFlags) {
   struct Caso {
     const char* nome;
     std::function<void(TEntradaCalculo&)> ajustar;
@@ -658,7 +658,7 @@ class CalculoSaldoTest : public CalculoTest {
 // BaseSaldo = 1000 + 100 + 50 (complements) = 1150. Fine ("I2", late): deposit
 // t2(1150 x 0.2) = 230.00; X = t2(1150 x 0.625 x 0.4) = 287.50; JAM t2(230 x 0.2)
 // = 46.00; fine 287.50 - 230 - 46 = 11.50.
-TEST_F(CalculoSaldoTest, SaldoCarregadoRecebeJamAteOEdital) {
+TEST_F(CalculoSaldoTest, LoadedBalanceEarnsJamUpToTheEdition) {
   Conta(3, D(10, 1, 2022), 0);
   Conta(0, D(10, 3, 2023), 77);
   TCalculo calc(db->Sessao());
@@ -672,7 +672,7 @@ TEST_F(CalculoSaldoTest, SaldoCarregadoRecebeJamAteOEdital) {
   EXPECT_NEAR(multa.jamSaldo, 100, 1e-9);
 }
 
-TEST_F(CalculoSaldoTest, SemJamQuandoOCreditoEhDoMesDoEditalOuNaoHaConta) {
+TEST_F(CalculoSaldoTest, NoJamWhenTheCreditIsInTheEditionMonthOrThereIsNoAccount) {
   Conta(0, D(10, 2, 2024), 77);
   TCalculo calc(db->Sessao());
   ASSERT_TRUE(calc.Calcular(EntradaSaldo()));
@@ -693,7 +693,7 @@ TEST_F(CalculoSaldoTest, SemJamQuandoOCreditoEhDoMesDoEditalOuNaoHaConta) {
 
 // A missing simplified index for the balance fails the link (372) instead of
 // turning the balance into nothing, and leaves the closing inconsistency.
-TEST_F(CalculoSaldoTest, IndiceAusenteDoSaldoFalhaCom372) {
+TEST_F(CalculoSaldoTest, MissingBalanceIndexFailsWith372) {
   Conta(0, D(10, 1, 2022), 77);  // JAM of 2021-12: no row
   TCalculo calc(db->Sessao());
   auto e = EntradaSaldo();
@@ -718,7 +718,7 @@ TEST_F(CalculoSaldoTest, IndiceAusenteDoSaldoFalhaCom372) {
 
 // ------------------------------------------------------------- failures
 
-TEST_F(CalculoTest, ProrataAusenteFalhaCom372EParaAntesDaProximaParcela) {
+TEST_F(CalculoTest, MissingProRataFailsWith372AndStopsBeforeTheNextParcel) {
   TEntradaCalculo e = Entrada();
   e.dataMovimentacao = D(15, 5, 2019);
   e.dataPagamento = D(16, 2, 2024);  // no pro-rata row for this day
@@ -730,7 +730,7 @@ TEST_F(CalculoTest, ProrataAusenteFalhaCom372EParaAntesDaProximaParcela) {
   EXPECT_DOUBLE_EQ(calc.Parcelas[1].deposito, 0);
 }
 
-TEST_F(CalculoTest, IndiceDaGuiaAusenteFalhaCom372) {
+TEST_F(CalculoTest, MissingGuideIndexFailsWith372) {
   TEntradaCalculo e = Entrada();
   e.dataMovimentacao = D(15, 5, 2019);
   e.remuneracaoRescisao = 100;
@@ -743,7 +743,7 @@ TEST_F(CalculoTest, IndiceDaGuiaAusenteFalhaCom372) {
   EXPECT_FALSE(calc.Parcelas[1].sucesso);
 }
 
-TEST_F(CalculoTest, OpcaoAntesDe1967SemIndiceSimplificadoFalhaCom372) {
+TEST_F(CalculoTest, OptionBefore1967WithoutSimplifiedIndexFailsWith372) {
   TEntradaCalculo e = Entrada();
   e.dataMovimentacao = D(15, 5, 2019);
   e.dataOpcao = D(1, 1, 1960);
@@ -758,7 +758,7 @@ TEST_F(CalculoTest, OpcaoAntesDe1967SemIndiceSimplificadoFalhaCom372) {
 
 // R 14/06/2019: parcel 2 is due 24/06/2019, whose guide index 0.07 is below the
 // deposit rate: X = t2(1000 x 0.07) = 70.00 < deposit 80.00 + JAM 16.00: 475.
-TEST_F(CalculoTest, IndiceMenorQueODepositoDaValorNegativo475) {
+TEST_F(CalculoTest, IndexBelowTheDepositGivesNegativeAmount475) {
   TEntradaCalculo e = Entrada();
   e.dataMovimentacao = D(14, 6, 2019);
   e.remuneracaoRescisao = 1000;
@@ -776,7 +776,7 @@ TEST_F(CalculoTest, IndiceMenorQueODepositoDaValorNegativo475) {
 // and, for a payment on 13/01/2020, the collection key to 14/01/2020.
 // Fine ("I1", R from 2020): X = t2(1000 x 0.5) = 500; deposit 400; no JAM (the
 // competence is not two months before the edition); fine 100.
-TEST_F(CalculoTest, RescisaoDe2DeJaneiroDe2020UsaVencimento13) {
+TEST_F(CalculoTest, RescissionOnJanuary2nd2020UsesTheDueDateOfThe13th) {
   Indices ix(*db);
   const TDataHora edital = D(1, 1, 2020);
   ix.Prorata(edital, D(13, 1, 2020), 0.084, 0.086, 0.088);
@@ -815,7 +815,7 @@ class IndicesTest : public CalculoTest {
   }
 };
 
-TEST_F(IndicesTest, IndiceSimplificadoPorCategoriaEOpcao) {
+TEST_F(IndicesTest, SimplifiedIndexByCategoryAndOption) {
   struct Caso {
     int categoria;
     TDataHora opcao;
@@ -833,7 +833,7 @@ TEST_F(IndicesTest, IndiceSimplificadoPorCategoriaEOpcao) {
   EXPECT_EQ(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO"), 0);
 }
 
-TEST_F(IndicesTest, IndiceSimplificadoSemLinhaRegistraInconsistencia) {
+TEST_F(IndicesTest, SimplifiedIndexWithoutARowRecordsAnInconsistency) {
   TCalculo calc(db->Sessao());
   EXPECT_EQ(calc.IndiceSimplificado(1, D(1, 2, 2010), D(1, 1, 2000), kEdital), -1);
   EXPECT_EQ(calc.IndiceSimplificado(1, D(1, 1, 2010), D(1, 1, 2000), D(1, 3, 2024)), -1);  // other edition
@@ -842,7 +842,7 @@ TEST_F(IndicesTest, IndiceSimplificadoSemLinhaRegistraInconsistencia) {
   EXPECT_EQ(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372 AND NU_ARQUIVO = 3"), 3);
 }
 
-TEST_F(IndicesTest, IndiceProrata) {
+TEST_F(IndicesTest, ProRataIndex) {
   struct Caso {
     const char* nome;
     TDataHora competenciaIndice, pagamento, competencia, opcao;
@@ -872,7 +872,7 @@ TEST_F(IndicesTest, IndiceProrata) {
 
 // What was read from the index tables is kept for the life of the engine: a
 // second link with the same keys reads nothing more, and the results stay.
-TEST_F(CalculoTest, IndicesLidosUmaVezPorObjeto) {
+TEST_F(CalculoTest, IndexesAreReadOncePerObject) {
   TEntradaCalculo e = Entrada();
   e.dataMovimentacao = D(15, 6, 2005);
   e.remuneracaoAnterior = 1000;
@@ -908,7 +908,7 @@ class GravacaoTest : public CalculoTest {
   PResultado Linha() { return db->Sessao().AbrirConsulta("SELECT * FROM ZQMTBG06_INFORMACAO_RESCISAO"); }
 };
 
-TEST_F(GravacaoTest, GravaAsQuatroParcelasNaLinhaDaRescisao) {
+TEST_F(GravacaoTest, StoresTheFourParcelsInTheRescissionRow) {
   Rescisao("'2000-01-02'");
   TParcelas parcelas;
   for (int i = 0; i < 4; ++i) {
@@ -972,7 +972,7 @@ TEST_F(GravacaoTest, EachParcelIsStoredInTheColumnsOfItsKind) {
   EXPECT_EQ(tipos.size(), 4u);
 }
 
-TEST_F(GravacaoTest, VinculoSemDataDeAdmissaoTambemEhGravado) {
+TEST_F(GravacaoTest, LinkWithoutAnAdmissionDateIsStoredToo) {
   Rescisao("NULL");
   TChaveVinculo chave = Entrada().chave;
   chave.DefinirAdmissao(DataNula);
@@ -980,7 +980,7 @@ TEST_F(GravacaoTest, VinculoSemDataDeAdmissaoTambemEhGravado) {
   EXPECT_DOUBLE_EQ(Linha()->Campo("VR_JAM_SALDO_RESCISORIO").AsFloat(), 1);
 }
 
-TEST_F(GravacaoTest, CalcularEGravarDevolveOTotalOuMenosUm) {
+TEST_F(GravacaoTest, CalculateAndStoreReturnsTheTotalOrMinusOne) {
   Rescisao("'2000-01-02'");
   TEntradaCalculo e = Entrada();
   e.dataMovimentacao = D(15, 5, 2020);
@@ -1011,7 +1011,7 @@ TEST_F(GravacaoTest, CalcularEGravarDevolveOTotalOuMenosUm) {
 
 // The balance JAM is stored as 0 when the link has a dissídio value, even when a
 // value without a date left the balance (and its JAM) in the base.
-TEST_F(GravacaoTest, JamDoSaldoGravadoZeroComValorDeDissidio) {
+TEST_F(GravacaoTest, BalanceJamIsStoredAsZeroWithADissidioValue) {
   Rescisao("'2000-01-02'", 1000);
   db->Executar(
       "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
@@ -1034,7 +1034,7 @@ TEST_F(GravacaoTest, JamDoSaldoGravadoZeroComValorDeDissidio) {
   EXPECT_DOUBLE_EQ(Linha()->Campo("VR_JAM_SALDO_RESCISORIO").AsFloat(), 100);
 }
 
-TEST_F(CalculoTest, DataPagamentoDaAberturaDoMovimento) {
+TEST_F(CalculoTest, PaymentDateComesFromTheMovementOpening) {
   TCalculo calc(db->Sessao());
   EXPECT_EQ(calc.DataPagamento(), DataNula);
   db->Executar(

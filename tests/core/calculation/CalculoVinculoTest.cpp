@@ -104,7 +104,7 @@ class CalculoVinculoTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(CalculoVinculoTest, EntradaTiradaDoVinculoDaRescisaoDaEmpresaEDoMovimento) {
+TEST_F(CalculoVinculoTest, InputIsTakenFromTheLinkItsRescissionEmployerAndMovement) {
   db.Executar(
       "UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = '2020-06-01', VR_DISSIDIO = 321.5, "
       "VR_REMUNERACAO_ANTERIOR_RSCSO = 11.11, VR_AVISO_PREVIO = 33.33, VR_DEPOSITO_CMPLO_SALDO = 44.44, "
@@ -135,7 +135,7 @@ TEST_F(CalculoVinculoTest, EntradaTiradaDoVinculoDaRescisaoDaEmpresaEDoMovimento
 
 // Only an employer row ("E" or "A") gives the codes; the responsible's own row
 // ("R") of the same inscription does not.
-TEST_F(CalculoVinculoTest, CodigosDaEmpresaSoDeLinhaDeEmpregador) {
+TEST_F(CalculoVinculoTest, EmployerCodesComeOnlyFromAnEmployerRow) {
   const TChaveVinculo doResponsavel = Chave(CnpjC, PisB, 1, D(2, 1, 2000));
   db.Executar("UPDATE ZQMTBG02_EMPRESA SET NU_INSS = 868, NU_SIMPLES = 5 WHERE NU_INSCRICAO = " +
               std::to_string(CnpjC));
@@ -161,7 +161,7 @@ TEST_F(CalculoVinculoTest, CodigosDaEmpresaSoDeLinhaDeEmpregador) {
 //   X = t2(1096 x 0.5) = 548.00; deposit t2(1096 x 0.4) = 438.40; JAM
 //   t2(438.40 x 0.2) = 87.68; fine 548 - 438.40 - 87.68 = 21.92.
 // Total 80 + 16 + 4 + 438.40 + 87.68 + 21.92 = 648.00.
-TEST_F(CalculoVinculoTest, CalcularOVinculoGuardado) {
+TEST_F(CalculoVinculoTest, CalculatesTheStoredLink) {
   auto v = Vinculo();
   TCalculo calc(db.Sessao());
   ASSERT_TRUE(calc.Calcular(*v)) << calc.CodigoErro;
@@ -188,7 +188,7 @@ TEST_F(CalculoVinculoTest, CalcularOVinculoGuardado) {
 // The values the link holds are the ones computed: an edited, unsaved
 // rescission; and a link loaded without related objects still gets its
 // rescission read.
-TEST_F(CalculoVinculoTest, UsaARescisaoQueOVinculoTem) {
+TEST_F(CalculoVinculoTest, UsesTheRescissionTheLinkHolds) {
   auto v = Vinculo();
   v->Rescisao().VR_SALDO_RESCISORIO = 2000;  // B of 400: 2000 + 96 = 2096
   TCalculo calc(db.Sessao());
@@ -202,7 +202,7 @@ TEST_F(CalculoVinculoTest, UsaARescisaoQueOVinculoTem) {
   EXPECT_NEAR(calc.ValorTotal(), 648, 1e-9);
 }
 
-TEST_F(CalculoVinculoTest, CalcularEGravarGravaERecarregaARescisaoDoVinculo) {
+TEST_F(CalculoVinculoTest, CalculateAndStoreStoresAndReloadsTheLinksRescission) {
   auto v = Vinculo();
   EXPECT_DOUBLE_EQ(v->Rescisao().VR_DEPOSITO_MULTA_RESCISORIA, 0);
   TCalculo calc(db.Sessao());
@@ -227,7 +227,7 @@ TEST_F(CalculoVinculoTest, CalcularEGravarGravaERecarregaARescisaoDoVinculo) {
   EXPECT_DOUBLE_EQ(r->Campo("VR_SALDO_RESCISORIO").AsFloat(), 1000);
 }
 
-TEST_F(CalculoVinculoTest, FalhaNaoGravaNada) {
+TEST_F(CalculoVinculoTest, AFailureStoresNothing) {
   db.Executar("UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_MULTA_RESCISORIA = 999");
   db.Executar("DELETE FROM ZQMTBT16_INDICE_GUIA_RESCISORIA");
   auto v = Vinculo();
@@ -240,7 +240,7 @@ TEST_F(CalculoVinculoTest, FalhaNaoGravaNada) {
 
 // A link without a rescission row computes with empty values (every base 0) but
 // is not reported as stored.
-TEST_F(CalculoVinculoTest, VinculoSemLinhaDeRescisaoNaoEhGravado) {
+TEST_F(CalculoVinculoTest, LinkWithoutARescissionRowIsNotReportedStored) {
   db.Executar("DELETE FROM ZQMTBG06_INFORMACAO_RESCISAO");
   auto v = Vinculo();
   TCalculo calc(db.Sessao());
@@ -252,7 +252,7 @@ TEST_F(CalculoVinculoTest, VinculoSemLinhaDeRescisaoNaoEhGravado) {
 
 // Without an open movement there is no payment date: computing would take every
 // parcel as paid on time and report it as success.
-TEST_F(CalculoVinculoTest, SemMovimentoAbertoNaoCalcula) {
+TEST_F(CalculoVinculoTest, WithoutAnOpenMovementNothingIsCalculated) {
   db.Executar("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
   auto v = Vinculo();
   TCalculo calc(db.Sessao());
@@ -269,7 +269,7 @@ TEST_F(CalculoVinculoTest, SemMovimentoAbertoNaoCalcula) {
 
 // A missing simplified index leaves a closing inconsistency naming the
 // responsible, the employer and the worker of the link, read for it.
-TEST_F(CalculoVinculoTest, IndiceAusenteRegistraOsNomesDoVinculo) {
+TEST_F(CalculoVinculoTest, MissingIndexRecordsTheNamesOfTheLink) {
   db.Executar("DELETE FROM ZQMTBT17_INDICE_SIMPLIFICADO WHERE DT_COMPETENCIA_SIMPLIFICADO = '2020-05-01'");
   auto v = Vinculo();
   TCalculo calc(db.Sessao());
@@ -289,7 +289,7 @@ TEST_F(CalculoVinculoTest, IndiceAusenteRegistraOsNomesDoVinculo) {
 // of an employer already seen costs no statement at all, and every link computes
 // as it does alone. A link marked after that read, or one out of the movement,
 // reads its own row.
-TEST_F(CalculoVinculoTest, CursorDeParticipantesLeAsRescisoesDeUmaVez) {
+TEST_F(CalculoVinculoTest, ParticipantCursorReadsTheRescissionsInOneQuery) {
   const TChaveVinculo segundo = Chave(CnpjA, PisB, 1, D(3, 4, 2005));
   const TChaveVinculo terceiro = Chave(CnpjA, PisC, 1, D(3, 4, 2005));
   TVinculoTeste dados = DadosVinculo();

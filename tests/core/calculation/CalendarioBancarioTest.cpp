@@ -16,7 +16,7 @@ TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, d
 
 }  // namespace
 
-TEST(CalendarioBancario, PascoaDeAnosConhecidos) {
+TEST(CalendarioBancario, EasterOfKnownYears) {
   const std::pair<int, TDataHora> casos[] = {
       {1998, D(12, 4, 1998)}, {2000, D(23, 4, 2000)}, {2008, D(23, 3, 2008)}, {2011, D(24, 4, 2011)},
       {2019, D(21, 4, 2019)}, {2024, D(31, 3, 2024)}, {2025, D(20, 4, 2025)}, {2035, D(25, 3, 2035)},
@@ -24,7 +24,7 @@ TEST(CalendarioBancario, PascoaDeAnosConhecidos) {
   for (const auto& [ano, pascoa] : casos) EXPECT_EQ(TCalendarioBancario::Pascoa(ano), pascoa) << ano;
 }
 
-TEST(CalendarioBancario, FeriadosNacionaisEBancarios) {
+TEST(CalendarioBancario, NationalAndBankHolidays) {
   const TDataHora feriados[] = {
       D(1, 1, 2024),  D(12, 2, 2024),  D(13, 2, 2024),  // Carnival Monday and Tuesday
       D(29, 3, 2024),                                   // Good Friday
@@ -44,7 +44,7 @@ TEST(CalendarioBancario, FeriadosNacionaisEBancarios) {
   EXPECT_TRUE(TCalendarioBancario::DiaUtil(D(15, 3, 2024) + 0.75));
 }
 
-TEST(CalendarioBancario, DiasUteisDeUmAno) {
+TEST(CalendarioBancario, BusinessDaysOfAYear) {
   // 2024: 262 weekdays less nine holidays on weekdays.
   EXPECT_EQ(TCalendarioBancario::DiasUteis(2024, 2024).size(), 253u);
   const auto dias = TCalendarioBancario::DiasUteis();
@@ -55,7 +55,7 @@ TEST(CalendarioBancario, DiasUteisDeUmAno) {
   EXPECT_TRUE(TCalendarioBancario::DiasUteis(2025, 2024).empty());
 }
 
-TEST(CalendarioBancario, TabelaEntregueEhADoGerador) {
+TEST(CalendarioBancario, DeliveredTableIsTheGeneratorsOutput) {
   std::ifstream arq(std::string(TUVO_SOURCE_DIR) + "/db/ref/ZQMTBT15_DIA_UTIL.tsv");
   ASSERT_TRUE(arq) << "db/ref/ZQMTBT15_DIA_UTIL.tsv";
   std::vector<std::string> linhas;

@@ -41,7 +41,7 @@ class DiaUtilTest : public ::testing::Test {
 }  // namespace
 
 // The delivered calendar: weekends and the 2024 Carnival are skipped.
-TEST_F(DiaUtilTest, AjustaParaODiaUtilAnteriorOuPosterior) {
+TEST_F(DiaUtilTest, AdjustsToThePreviousOrNextBusinessDay) {
   TDiaUtil cal(db->Sessao());
   ASSERT_TRUE(cal.Carregado());
   struct Caso {
@@ -64,7 +64,7 @@ TEST_F(DiaUtilTest, AjustaParaODiaUtilAnteriorOuPosterior) {
   }
 }
 
-TEST_F(DiaUtilTest, SemDiaUtilNaJanelaDeOitoDiasDevolveAPropriaData) {
+TEST_F(DiaUtilTest, WithoutABusinessDayWithinEightDaysGivesTheDateItself) {
   // Friday 08/03/2024 is the only business day; Sunday 17/03 is nine days later.
   Calendario({D(8, 3, 2024)});
   TDiaUtil cal(db->Sessao());
@@ -77,7 +77,7 @@ TEST_F(DiaUtilTest, SemDiaUtilNaJanelaDeOitoDiasDevolveAPropriaData) {
   EXPECT_EQ(cal.AjustarDiaUtil(true, D(29, 2, 2024)), D(29, 2, 2024));
 }
 
-TEST_F(DiaUtilTest, SemCarregarOCalendarioNadaEhEncontradoEmMemoria) {
+TEST_F(DiaUtilTest, WithoutLoadingTheCalendarNothingIsFoundInMemory) {
   TDiaUtil cal(db->Sessao(), false);
   EXPECT_FALSE(cal.Carregado());
   EXPECT_EQ(cal.DiaUtilAnterior(D(15, 3, 2024)), 0);
@@ -87,7 +87,7 @@ TEST_F(DiaUtilTest, SemCarregarOCalendarioNadaEhEncontradoEmMemoria) {
   EXPECT_FALSE(cal.EhDiaUtil(D(17, 3, 2024)));
 }
 
-TEST_F(DiaUtilTest, EhDiaUtil) {
+TEST_F(DiaUtilTest, IsBusinessDayIgnoresTheTimeAndRefusesHolidaysAndTheNullDate) {
   TDiaUtil cal(db->Sessao());
   EXPECT_TRUE(cal.EhDiaUtil(D(15, 3, 2024)));
   EXPECT_TRUE(cal.EhDiaUtil(D(15, 3, 2024) + 0.9));
@@ -95,7 +95,7 @@ TEST_F(DiaUtilTest, EhDiaUtil) {
   EXPECT_FALSE(cal.EhDiaUtil(DataNula));
 }
 
-TEST_F(DiaUtilTest, VencimentoRegularEhOSeteDoMesSeguinteNoDiaUtilAnterior) {
+TEST_F(DiaUtilTest, RegularDueDateIsThe7thOfTheNextMonthOrTheBusinessDayBefore) {
   TDiaUtil cal(db->Sessao());
   EXPECT_EQ(cal.VencimentoRegular(D(15, 3, 2024)), D(5, 4, 2024));   // 07/04/2024 is a Sunday
   EXPECT_EQ(cal.VencimentoRegular(D(1, 5, 2024)), D(7, 6, 2024));    // a Friday
@@ -103,7 +103,7 @@ TEST_F(DiaUtilTest, VencimentoRegularEhOSeteDoMesSeguinteNoDiaUtilAnterior) {
   EXPECT_EQ(cal.VencimentoRegular(D(31, 1, 2024)), D(7, 2, 2024));
 }
 
-TEST_F(DiaUtilTest, RegimeProrataNovoPeloMaiorRecolhimento) {
+TEST_F(DiaUtilTest, NewProRataRegimeFollowsTheLatestCollectionDate) {
   TDiaUtil cal(db->Sessao());
   Prorata({});
   EXPECT_FALSE(cal.RegimeProrataNovo());
@@ -116,7 +116,7 @@ TEST_F(DiaUtilTest, RegimeProrataNovoPeloMaiorRecolhimento) {
   EXPECT_FALSE(TDiaUtil::RegimeProrataNovo(DataNula));
 }
 
-TEST_F(DiaUtilTest, MesEditalDoPagamento) {
+TEST_F(DiaUtilTest, EditionMonthOfThePaymentDate) {
   struct Caso {
     TDataHora pagamento;
     bool regimeNovo;
@@ -141,7 +141,7 @@ TEST_F(DiaUtilTest, MesEditalDoPagamento) {
   EXPECT_EQ(cal.MesEditalDoPagamento(D(20, 5, 2024)), D(1, 5, 2024));
 }
 
-TEST_F(DiaUtilTest, PagamentoNaJanelaDoEdital) {
+TEST_F(DiaUtilTest, PaymentInsideTheEditionWindow) {
   TDiaUtil cal(db->Sessao());
   Prorata({});
   EXPECT_FALSE(cal.PagamentoNaJanelaDoEdital(D(15, 3, 2024)));

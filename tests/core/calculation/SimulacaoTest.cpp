@@ -93,7 +93,7 @@ class SimulacaoTest : public ::testing::Test {
 
 using Linhas = std::vector<std::pair<std::string, double>>;
 
-TEST_F(SimulacaoTest, TotaisPorEmpresaETrabalhadorCalculadosAMao) {
+TEST_F(SimulacaoTest, TotalsByEmployerAndWorkerWorkedOutByHand) {
   Montar();
   ASSERT_EQ(simulacao->Simular(v.Primeiro()), ResultadoSimulacao::Concluida);
   EXPECT_TRUE(msg.Mensagens().empty());
@@ -138,7 +138,7 @@ TEST_F(SimulacaoTest, TotaisPorEmpresaETrabalhadorCalculadosAMao) {
   EXPECT_EQ(Trabalhadores().front().first, "CARLA DIAS");
 }
 
-TEST_F(SimulacaoTest, EscopoDeUmaEmpresaEDeUmVinculo) {
+TEST_F(SimulacaoTest, ScopeOfOneEmployerAndOfOneLink) {
   Montar();
   ASSERT_EQ(simulacao->Simular(NoEmpresa(CnpjB)), ResultadoSimulacao::Concluida);
   EXPECT_EQ(Empresas(), (Linhas{{"BETA COMERCIO", 1825.60}}));
@@ -148,7 +148,7 @@ TEST_F(SimulacaoTest, EscopoDeUmaEmpresaEDeUmVinculo) {
   EXPECT_EQ(Trabalhadores(), (Linhas{{"ANA LIMA", 1313.60}}));
 }
 
-TEST_F(SimulacaoTest, SemParticipantesNoEscopo) {
+TEST_F(SimulacaoTest, NoParticipantsInTheScope) {
   Atualizar(*db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_ESTADO_MOVIMENTO = 0", carla);
   Montar();
   EXPECT_EQ(simulacao->Simular(NoEmpresa(CnpjC)), ResultadoSimulacao::SemParticipantes);
@@ -161,7 +161,7 @@ TEST_F(SimulacaoTest, SemParticipantesNoEscopo) {
   EXPECT_EQ(msg.Ultima().texto.rfind("FE0108 - ", 0), 0u);
 }
 
-TEST_F(SimulacaoTest, SemMovimentoAberto) {
+TEST_F(SimulacaoTest, NoOpenMovement) {
   Montar();
   global::DataPagamentoMovimento = DataNula;
   EXPECT_EQ(simulacao->Simular(v.Primeiro()), ResultadoSimulacao::SemAbertura);
@@ -170,14 +170,14 @@ TEST_F(SimulacaoTest, SemMovimentoAberto) {
   EXPECT_EQ(db->Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 3);
 }
 
-TEST_F(SimulacaoTest, VinculoQueJaNaoParticipaNadaCalcula) {
+TEST_F(SimulacaoTest, ALinkNoLongerParticipatingCalculatesNothing) {
   Montar();
   Atualizar(*db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_ESTADO_MOVIMENTO = 0", ana);
   EXPECT_EQ(simulacao->Simular(NoVinculo(ana)), ResultadoSimulacao::NadaCalculado);
   EXPECT_EQ(msg.Ultima().texto.rfind("FE0238 - ", 0), 0u);
 }
 
-TEST_F(SimulacaoTest, CalculoQueFalhaTiraOVinculoESinalizaEmVezDeSomarParcelasIncompletas) {
+TEST_F(SimulacaoTest, AFailedCalculationTakesTheLinkOutAndFlagsItInsteadOfAddingIncompleteParcels) {
   // A second link of ANA at BETA rescinded on 20/02/2024: the month before falls
   // due on 07/02/2024, so the payment is late and the edition has no pro-rata
   // factor for it (372).
@@ -198,7 +198,7 @@ TEST_F(SimulacaoTest, CalculoQueFalhaTiraOVinculoESinalizaEmVezDeSomarParcelasIn
   EXPECT_EQ(v.Icone(NoEmpresa(CnpjB)), icone::EmpresaParticipante);
 }
 
-TEST_F(SimulacaoTest, VinculoQueFalhaNaValidacaoSaiDoMovimento) {
+TEST_F(SimulacaoTest, ALinkFailingValidationLeavesTheMovement) {
   Atualizar(*db, "ZQMTBG04_VINCULO_EMPREGATICIO", "DT_MOVIMENTACAO_VINCULO = '2024-03-01'", carla);
   Montar();
   EXPECT_EQ(simulacao->Simular(v.Primeiro()), ResultadoSimulacao::ComInconsistencias);
@@ -208,7 +208,7 @@ TEST_F(SimulacaoTest, VinculoQueFalhaNaValidacaoSaiDoMovimento) {
   EXPECT_EQ(v.Icone(NoEmpresa(CnpjC)), icone::EmpresaNaoParticipante);
 }
 
-TEST_F(SimulacaoTest, SaldoAbaixoDoMinimoDaCategoria) {
+TEST_F(SimulacaoTest, BalanceBelowTheCategoryMinimum) {
   // Category 1's minimum balance above BRUNO's 1000.00 but below ANA's 2500.00.
   db->Executar("UPDATE ZQMTBT14_ALIQUOTA_CALCULO_DPSTO SET VR_SALDO_RESCISORIO_MINIMO = 1500 WHERE NU_CATEGORIA = 1");
   Montar();

@@ -55,7 +55,7 @@ class AlteracaoCadastralTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(AlteracaoCadastralTest, IncluirECarregarDoVinculo) {
+TEST_F(AlteracaoCadastralTest, InsertsAndLoadsByTheLink) {
   auto a = Alteracao(kVinculoA);
   ASSERT_TRUE(a->Incluir());
   TAlteracaoCadastral lida(db.Sessao());
@@ -79,7 +79,7 @@ TEST_F(AlteracaoCadastralTest, IncluirECarregarDoVinculo) {
   EXPECT_TRUE(a->CodigoErro.empty());
 }
 
-TEST_F(AlteracaoCadastralTest, VinculoSemDataDeAdmissao) {
+TEST_F(AlteracaoCadastralTest, LinkWithoutAnAdmissionDate) {
   auto a = Alteracao(kSemAdmissao);
   ASSERT_TRUE(a->Incluir());
   EXPECT_EQ(db.Contar("ZQMTBG05_ALTERACAO_CADASTRAL WHERE DT_ADMISSAO_VINCULO IS NULL"), 1);
@@ -96,7 +96,7 @@ TEST_F(AlteracaoCadastralTest, VinculoSemDataDeAdmissao) {
 
 // Key texts are written as numbers: text that is not one cannot leave its
 // literal; the insert fails on the required key and writes nothing.
-TEST_F(AlteracaoCadastralTest, TextoQueNaoEhNumeroNaoEntraNoComando) {
+TEST_F(AlteracaoCadastralTest, TextThatIsNotANumberNeverEntersTheStatement) {
   auto a = Alteracao(kVinculoA);
   a->Pis = "1) ; DELETE FROM ZQMTBG03_EMPREGADO --";
   EXPECT_FALSE(a->Incluir());
@@ -108,7 +108,7 @@ TEST_F(AlteracaoCadastralTest, TextoQueNaoEhNumeroNaoEntraNoComando) {
   EXPECT_EQ(Linhas(kVinculoA, "DE_CONTEUDO_ANTERIOR = 'JOSE SILVA'"), 1);
 }
 
-TEST_F(AlteracaoCadastralTest, AlterarSoALinhaDoMesmoTipoENumeroNoBanco) {
+TEST_F(AlteracaoCadastralTest, UpdateChangesOnlyTheRowOfTheSameTypeAndBankNumber) {
   Inserir(kVinculoA, 406, "NOME UM", "S", 888);
   Inserir(kVinculoA, 406, "NOME DOIS", "N", 999);
   Inserir(kVinculoB, 406, "NOME UM", "S", 888);
@@ -123,7 +123,7 @@ TEST_F(AlteracaoCadastralTest, AlterarSoALinhaDoMesmoTipoENumeroNoBanco) {
   EXPECT_EQ(Linhas(kVinculoB, "DE_CONTEUDO_ANTERIOR = 'NOME UM' AND IC_CONFIRMACAO = 'S'"), 1);
 }
 
-TEST_F(AlteracaoCadastralTest, ExcluirPelasChavesPreenchidas) {
+TEST_F(AlteracaoCadastralTest, DeletesByTheFilledKeys) {
   auto preparar = [&] {
     db.Executar("DELETE FROM ZQMTBG05_ALTERACAO_CADASTRAL");
     Inserir(kVinculoA, 406, "A", "N", 1);
@@ -159,7 +159,7 @@ TEST_F(AlteracaoCadastralTest, ExcluirPelasChavesPreenchidas) {
   EXPECT_EQ(db.Contar("ZQMTBG05_ALTERACAO_CADASTRAL"), 0);
 }
 
-TEST_F(AlteracaoCadastralTest, MesmoNomeSemDiferencaDeCaixa) {
+TEST_F(AlteracaoCadastralTest, SameNameRegardlessOfCase) {
   InserirTrabalhador(db, PisA, "JOÃO DA SILVA");
   TAlteracaoCadastral a(db.Sessao());
   struct Caso {
@@ -180,7 +180,7 @@ TEST_F(AlteracaoCadastralTest, MesmoNomeSemDiferencaDeCaixa) {
   for (const auto& c : casos) EXPECT_EQ(a.MesmoNome(c.nome, c.pis), c.mesmo) << c.nome << " / " << c.pis;
 }
 
-TEST_F(AlteracaoCadastralTest, ExisteAlteracaoNomePendenteOuConfirmada) {
+TEST_F(AlteracaoCadastralTest, NameChangeExistsWhetherPendingOrConfirmed) {
   auto a = Alteracao(kVinculoA, "X", "");
   EXPECT_FALSE(a->ExisteAlteracaoNome());
   Inserir(kVinculoA, 407, "X", "N", 888);  // another type does not count
@@ -207,7 +207,7 @@ class ConfirmarTest : public AlteracaoCadastralTest {
   }
 };
 
-TEST_F(ConfirmarTest, AdotarONomeDoBancoRenomeiaOTrabalhadorEApagaAsAlteracoesDoVinculo) {
+TEST_F(ConfirmarTest, AdoptingTheBanksNameRenamesTheWorkerAndDeletesTheLinksChanges) {
   TAlteracaoCadastral a(db.Sessao());
   a.Confirmar(TChaveVinculo(1, CnpjA, PisA, 1, kVinculoA.DataAdmissao()), 'N', "JOSE SILVA");
   EXPECT_EQ(
@@ -217,7 +217,7 @@ TEST_F(ConfirmarTest, AdotarONomeDoBancoRenomeiaOTrabalhadorEApagaAsAlteracoesDo
   EXPECT_EQ(Linhas(kVinculoB), 1);
 }
 
-TEST_F(ConfirmarTest, ManterONomeConfirmaAAlteracaoDaContaEApagaAsOutrasPendentes) {
+TEST_F(ConfirmarTest, KeepingTheNameConfirmsTheAccountsChangeAndDeletesTheOtherPendingOnes) {
   TAlteracaoCadastral a(db.Sessao());
   a.Confirmar(TChaveVinculo(1, CnpjA, PisA, 1, kVinculoA.DataAdmissao()), 'S', "JOSE SILVA");
   EXPECT_EQ(
@@ -228,7 +228,7 @@ TEST_F(ConfirmarTest, ManterONomeConfirmaAAlteracaoDaContaEApagaAsOutrasPendente
   EXPECT_EQ(Linhas(kVinculoB, "IC_CONFIRMACAO = 'N'"), 1);
 }
 
-TEST_F(ConfirmarTest, NomeEmBrancoNaoEhAdotado) {
+TEST_F(ConfirmarTest, ABlankNameIsNotAdopted) {
   TAlteracaoCadastral a(db.Sessao());
   EXPECT_THROW(a.Confirmar(TChaveVinculo(1, CnpjA, PisA, 1, kVinculoA.DataAdmissao()), 'N', "  "), ENegocio);
   EXPECT_EQ(
@@ -237,7 +237,7 @@ TEST_F(ConfirmarTest, NomeEmBrancoNaoEhAdotado) {
   EXPECT_EQ(Linhas(kVinculoA), 2);
 }
 
-TEST_F(AlteracaoCadastralTest, TrabalhadorCarregadoPeloPis) {
+TEST_F(AlteracaoCadastralTest, WorkerIsLoadedByThePis) {
   InserirEmpresa(db, 1, CnpjA, "E");
   InserirTrabalhador(db, PisA, "MARIA SOUZA");
   InserirVinculo(db, kVinculoA);

@@ -48,7 +48,7 @@ class ComplementoDeposito : public ::testing::TestWithParam<CasoDeposito> {};
 // Figures worked by hand: aliquot 8 % (categories 1 and 3 from 1967, 4 from
 // 02/2003), 2 % (category 4 from 01/1998 to 01/2003), none for category 11;
 // every step cut to cents; JAM indexes of the edition written below.
-TEST_P(ComplementoDeposito, CalculadoAMao) {
+TEST_P(ComplementoDeposito, WorkedOutByHand) {
   const auto& p = GetParam();
   TBancoTeste db(NomeTesteAtual());
   InserirSimplificado(db, kEdital, D(1, 1, 2023), 0.123456789);
@@ -64,30 +64,30 @@ TEST_P(ComplementoDeposito, CalculadoAMao) {
   EXPECT_NEAR(m.c.CalcularDeposito(), p.esperado, 0.001) << p.nome;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ComplementoDeposito,
+INSTANTIATE_TEST_SUITE_P(Cases, ComplementoDeposito,
                          ::testing::Values(
                              // 80 000,00 / 1000 = 80,00; / 1000 = 0,08; / 1000 = 0,00.
                              CasoDeposito{"cruzeiro_1986", 1, 1986, 1, 1000000.00, DataNula, 0.00},
                              // The last month of the first currency goes through all four divisions.
-                             CasoDeposito{"fevereiro_1986", 1, 1986, 2, 1e12, DataNula, 0.02},
-                             CasoDeposito{"marco_1986", 1, 1986, 3, 1e12, DataNula, 29.09},
-                             CasoDeposito{"dezembro_1988", 1, 1988, 12, 1e9, DataNula, 0.02},
-                             CasoDeposito{"julho_1993", 1, 1993, 7, 1e9, DataNula, 29.09},
-                             CasoDeposito{"junho_1994", 1, 1994, 6, 1000, DataNula, 0.02},
+                             CasoDeposito{"february_1986", 1, 1986, 2, 1e12, DataNula, 0.02},
+                             CasoDeposito{"march_1986", 1, 1986, 3, 1e12, DataNula, 29.09},
+                             CasoDeposito{"december_1988", 1, 1988, 12, 1e9, DataNula, 0.02},
+                             CasoDeposito{"july_1993", 1, 1993, 7, 1e9, DataNula, 29.09},
+                             CasoDeposito{"june_1994", 1, 1994, 6, 1000, DataNula, 0.02},
                              // The real: no conversion; the edition month itself earns no JAM.
-                             CasoDeposito{"real_sem_jam", 1, 1994, 7, 1000, D(1, 7, 1994), 80.00},
-                             CasoDeposito{"aliquota_2", 4, 2003, 1, 1000, DataNula, 20.00},
-                             CasoDeposito{"aliquota_8", 4, 2003, 2, 1000, DataNula, 80.00},
-                             CasoDeposito{"sem_aliquota", 11, 2020, 1, 1000, DataNula, 0.00},
+                             CasoDeposito{"real_without_jam", 1, 1994, 7, 1000, D(1, 7, 1994), 80.00},
+                             CasoDeposito{"aliquot_2", 4, 2003, 1, 1000, DataNula, 20.00},
+                             CasoDeposito{"aliquot_8", 4, 2003, 2, 1000, DataNula, 80.00},
+                             CasoDeposito{"no_aliquot", 11, 2020, 1, 1000, DataNula, 0.00},
                              // 98,76 + 98,76 x 0,123456789 (12,19) = 110,95.
                              CasoDeposito{"jam", 1, 2023, 1, 1234.56, std::nullopt, 110.95},
-                             CasoDeposito{"jam_mes_anterior_ao_edital", 1, 2024, 2, 1000, std::nullopt, 80.80},
-                             CasoDeposito{"mes_do_edital_sem_jam", 1, 2024, 3, 1000, std::nullopt, 80.00},
+                             CasoDeposito{"jam_month_before_the_edition", 1, 2024, 2, 1000, std::nullopt, 80.80},
+                             CasoDeposito{"edition_month_without_jam", 1, 2024, 3, 1000, std::nullopt, 80.00},
                              // 20,00 + 20,00 x 0,25.
-                             CasoDeposito{"jam_aliquota_2", 4, 2003, 1, 1000, std::nullopt, 25.00}),
+                             CasoDeposito{"jam_aliquot_2", 4, 2003, 1, 1000, std::nullopt, 25.00}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
-TEST(ComplementoSaldo, IndiceAusenteDeixaODepositoSemJamERegistra372) {
+TEST(ComplementoSaldo, MissingIndexLeavesTheDepositWithoutJamAndRecords372) {
   TBancoTeste db(NomeTesteAtual());
   TComplementoMemoria m(db.Sessao());
   m.c.AnoCompetencia = "2023";
@@ -97,7 +97,7 @@ TEST(ComplementoSaldo, IndiceAusenteDeixaODepositoSemJamERegistra372) {
   EXPECT_EQ(db.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372 AND NU_ARQUIVO = 3"), 1);
 }
 
-TEST(ComplementoSaldo, CompetenciaImpossivelNaoTemDeposito) {
+TEST(ComplementoSaldo, ImpossibleCompetenceHasNoDeposit) {
   TBancoTeste db(NomeTesteAtual());
   TComplementoMemoria m(db.Sessao());
   m.c.AnoCompetencia = "2023";
@@ -121,7 +121,7 @@ struct CasoCompetencia {
 
 class ComplementoCompetencia : public ::testing::TestWithParam<CasoCompetencia> {};
 
-TEST_P(ComplementoCompetencia, Regras) {
+TEST_P(ComplementoCompetencia, GivesTheCodeOfTheBrokenRuleOrNone) {
   const auto& p = GetParam();
   TIbxUtils semBanco;
   TComplementoMemoria m(semBanco);  // option 02/2010, rescission 03/2024
@@ -131,21 +131,21 @@ TEST_P(ComplementoCompetencia, Regras) {
   EXPECT_EQ(m.c.CodigoErro, p.codigo) << p.nome;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ComplementoCompetencia,
-                         ::testing::Values(CasoCompetencia{"valida", "05", "2015", false, ""},
-                                           CasoCompetencia{"mes_da_opcao", "02", "2010", false, ""},
-                                           CasoCompetencia{"mes_da_rescisao", "03", "2024", false, ""},
-                                           CasoCompetencia{"mes_13", "13", "2015", false, "0034"},
-                                           CasoCompetencia{"mes_00", "00", "2015", false, "0034"},
-                                           CasoCompetencia{"mes_letra", "0A", "2015", false, "0034"},
-                                           CasoCompetencia{"ano_curto", "05", "66", false, "0034"},
-                                           CasoCompetencia{"ano_letra", "05", "20X5", false, "0034"},
-                                           CasoCompetencia{"ano_1966", "05", "1966", false, "0102"},
-                                           CasoCompetencia{"antes_da_opcao", "01", "2010", false, "0395"},
-                                           CasoCompetencia{"depois_da_rescisao", "04", "2024", false, "0411"},
-                                           CasoCompetencia{"zerada_permitida", "00", "0000", true, ""},
-                                           CasoCompetencia{"zerada_sem_permissao", "00", "0000", false, "0034"},
-                                           CasoCompetencia{"sem_mes", "", "2015", false, ""}),
+INSTANTIATE_TEST_SUITE_P(Cases, ComplementoCompetencia,
+                         ::testing::Values(CasoCompetencia{"valid", "05", "2015", false, ""},
+                                           CasoCompetencia{"option_month", "02", "2010", false, ""},
+                                           CasoCompetencia{"rescission_month", "03", "2024", false, ""},
+                                           CasoCompetencia{"month_13", "13", "2015", false, "0034"},
+                                           CasoCompetencia{"month_00", "00", "2015", false, "0034"},
+                                           CasoCompetencia{"month_with_a_letter", "0A", "2015", false, "0034"},
+                                           CasoCompetencia{"short_year", "05", "66", false, "0034"},
+                                           CasoCompetencia{"year_with_a_letter", "05", "20X5", false, "0034"},
+                                           CasoCompetencia{"year_1966", "05", "1966", false, "0102"},
+                                           CasoCompetencia{"before_the_option", "01", "2010", false, "0395"},
+                                           CasoCompetencia{"after_the_rescission", "04", "2024", false, "0411"},
+                                           CasoCompetencia{"zeroed_allowed", "00", "0000", true, ""},
+                                           CasoCompetencia{"zeroed_not_allowed", "00", "0000", false, "0034"},
+                                           CasoCompetencia{"no_month", "", "2015", false, ""}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 struct CasoRemuneracao {
@@ -157,7 +157,7 @@ struct CasoRemuneracao {
 
 class ComplementoRemuneracao : public ::testing::TestWithParam<CasoRemuneracao> {};
 
-TEST_P(ComplementoRemuneracao, Regras) {
+TEST_P(ComplementoRemuneracao, GivesTheCodeOfTheBrokenRuleOrNone) {
   const auto& p = GetParam();
   TIbxUtils semBanco;
   TComplementoMemoria m(semBanco);
@@ -168,13 +168,13 @@ TEST_P(ComplementoRemuneracao, Regras) {
   EXPECT_EQ(m.c.CodigoErro, p.codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ComplementoRemuneracao,
+INSTANTIATE_TEST_SUITE_P(Cases, ComplementoRemuneracao,
                          ::testing::Values(CasoRemuneracao{"05", "2015", 100, ""}, CasoRemuneracao{"00", "0000", 0, ""},
                                            CasoRemuneracao{"00", "0000", 0.01, "0355"},
                                            CasoRemuneracao{"05", "2015", 0, "0356"},
                                            CasoRemuneracao{"00", "2015", 0, "0356"}));
 
-TEST(ComplementoSaldo, PermitidoSemDissidioENemI3) {
+TEST(ComplementoSaldo, AllowedWithoutADissidioAndNotForI3) {
   TIbxUtils semBanco;
   TComplementoMemoria m(semBanco);
   EXPECT_TRUE(m.c.ValidarComplementoPermitido());
@@ -241,7 +241,7 @@ class ComplementoBanco : public ::testing::Test {
   }
 };
 
-TEST_F(ComplementoBanco, IncluiComODepositoCalculadoEOTotalDoVinculo) {
+TEST_F(ComplementoBanco, InsertsWithTheCalculatedDepositAndTheLinksTotal) {
   Incluir(a1, 1, 2023, 1, 1000);  // 80,00 + 40,00
   Incluir(a1, 2, 2023, 2, 500);   // 40,00 + 10,00
   EXPECT_EQ(Depositos(a1), "120.00 50.00");
@@ -258,7 +258,7 @@ TEST_F(ComplementoBanco, IncluiComODepositoCalculadoEOTotalDoVinculo) {
   EXPECT_FALSE(c.ExisteComplemento());
 }
 
-TEST_F(ComplementoBanco, CarregaOsComplementosEmOrdemEUmaLinhaVaziaSemComplementos) {
+TEST_F(ComplementoBanco, LoadsTheComplementsInOrderAndAnEmptyRowWithoutComplements) {
   Incluir(a1, 2, 2023, 2, 500);
   Incluir(a1, 1, 2023, 1, 1000);
   TComplementoSaldo c(db.Sessao());
@@ -281,7 +281,7 @@ TEST_F(ComplementoBanco, CarregaOsComplementosEmOrdemEUmaLinhaVaziaSemComplement
   EXPECT_EQ(c.Chave(), a2);
 }
 
-TEST_F(ComplementoBanco, ExcluiUmOuTodosEAtualizaOTotal) {
+TEST_F(ComplementoBanco, DeletesOneOrAllAndUpdatesTheTotal) {
   Incluir(a1, 1, 2023, 1, 1000);
   Incluir(a1, 2, 2023, 2, 500);
   TComplementoSaldo c(db.Sessao());
@@ -299,7 +299,7 @@ TEST_F(ComplementoBanco, ExcluiUmOuTodosEAtualizaOTotal) {
 
 // A link whose complements were deleted must not keep its old total: it would
 // still be added to the base of the rescission fine.
-TEST_F(ComplementoBanco, TotaisRegravamCadaVinculoDoFiltroAteOsSemComplementos) {
+TEST_F(ComplementoBanco, TotalsRewriteEveryLinkOfTheFilterEvenThoseWithoutComplements) {
   Incluir(a1, 1, 2023, 1, 1000);
   db.Executar("UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = 50");
   TComplementoSaldo c(db.Sessao());
@@ -319,7 +319,7 @@ TEST_F(ComplementoBanco, TotaisRegravamCadaVinculoDoFiltroAteOsSemComplementos) 
   EXPECT_EQ(Total(b1), "NULL");
 }
 
-TEST_F(ComplementoBanco, RecalculaSoOsVinculosAbertosLendoCadaIndiceUmaVez) {
+TEST_F(ComplementoBanco, RecalculatesOnlyTheOpenLinksReadingEachIndexOnce) {
   Incluir(a1, 1, 2023, 1, 1000);
   Incluir(a2, 1, 2023, 2, 1000);
   Incluir(b1, 1, 2023, 1, 1000);
@@ -342,7 +342,7 @@ TEST_F(ComplementoBanco, RecalculaSoOsVinculosAbertosLendoCadaIndiceUmaVez) {
   EXPECT_EQ(c.ConsultasUltimoRecalculo(), 1u);  // indexes already read by this object
 }
 
-TEST_F(ComplementoBanco, RecalculoSeguePeloRestoQuandoUmDepositoFalha) {
+TEST_F(ComplementoBanco, RecalculationGoesOnWithTheRestWhenADepositFails) {
   Incluir(a1, 1, 2023, 1, 1000);
   Incluir(a2, 1, 2023, 2, 1000);
   db.Executar("UPDATE ZQMTBG07_COMPLEMENTO_SALDO SET MM_COMPETENCIA = 13, VR_DEPOSITO = 1 WHERE " + a1.Condicao());
@@ -366,7 +366,7 @@ struct CasoFalhaBanco {
 
 class ComplementoFalhaBanco : public ComplementoBanco, public ::testing::WithParamInterface<CasoFalhaBanco> {};
 
-TEST_P(ComplementoFalhaBanco, DaErroDeBancoENaoDeIndice) {
+TEST_P(ComplementoFalhaBanco, GivesADatabaseErrorNotAnIndexError) {
   Incluir(a1, 1, 2023, 1, 1000);
   Incluir(a2, 1, 2023, 2, 1000);
   Incluir(b1, 1, 2023, 1, 1000);
@@ -394,9 +394,9 @@ TEST_P(ComplementoFalhaBanco, DaErroDeBancoENaoDeIndice) {
   EXPECT_EQ(db.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ComplementoFalhaBanco,
-                         ::testing::Values(CasoFalhaBanco{"aliquotas", "DROP TABLE ZQMTBT14_ALIQUOTA_CALCULO_DPSTO"},
-                                           CasoFalhaBanco{"indices", "DROP TABLE ZQMTBT17_INDICE_SIMPLIFICADO"}),
+INSTANTIATE_TEST_SUITE_P(Cases, ComplementoFalhaBanco,
+                         ::testing::Values(CasoFalhaBanco{"aliquots", "DROP TABLE ZQMTBT14_ALIQUOTA_CALCULO_DPSTO"},
+                                           CasoFalhaBanco{"indexes", "DROP TABLE ZQMTBT17_INDICE_SIMPLIFICADO"}),
                          [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -26,7 +26,7 @@ struct CasoConta {
 
 class RegrasConta : public ::testing::TestWithParam<CasoConta> {};
 
-TEST_P(RegrasConta, NaOrdemDaCargaDeSaldo) {
+TEST_P(RegrasConta, InTheOrderOfTheBalanceLoad) {
   TIbxUtils sessao;
   TContaSaldoTrabalhador c(sessao);
   c.NU_SITUACAO_CONTA_EMPREGADO = GetParam().situacao;
@@ -47,7 +47,7 @@ TEST_P(RegrasConta, NaOrdemDaCargaDeSaldo) {
   EXPECT_EQ(codigos, GetParam().codigos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, RegrasConta,
+INSTANTIATE_TEST_SUITE_P(Cases, RegrasConta,
                          ::testing::Values(CasoConta{0, 123, 150, 1, 2, 2024, "-/-/-/-/-/-"},
                                            CasoConta{3, 0, 0, 0, 0, 0, "-/-/-/-/-/-"},
                                            CasoConta{3, 0, 0, 0, 5, 0, "-/-/-/-/0286/-"},
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegrasConta,
                                            CasoConta{0, 1, 0, 1, 13, 2024, "-/-/-/-/0034/-"},
                                            CasoConta{0, 1, 0, 1, 13, 1966, "-/-/-/-/0102/-"}));
 
-TEST(RegrasConta, DataDeCreditoDeJurosConformeAOcorrencia) {
+TEST(RegrasConta, InterestCreditDateDependsOnTheOccurrence) {
   TIbxUtils sessao;
   TContaSaldoTrabalhador c(sessao);
   struct {
@@ -93,7 +93,7 @@ class ContaTest : public ::testing::Test {
   }
 };
 
-TEST_F(ContaTest, IncluirGravaTudoEAtualizaORescisorio) {
+TEST_F(ContaTest, InsertStoresEverythingAndUpdatesTheRescissionBalance) {
   InserirVinculo(db, a11);
   auto c = Conta(a11);
   c->NO_EMPREGADO = "MARIA SOUZA DA BANCA";
@@ -139,7 +139,7 @@ TEST_F(ContaTest, IncluirGravaTudoEAtualizaORescisorio) {
   EXPECT_DOUBLE_EQ(lida->Rescisao().VR_SALDO_RESCISORIO, 100);
 }
 
-TEST_F(ContaTest, PerguntasDeSaldo) {
+TEST_F(ContaTest, BalanceQuestions) {
   auto c = Conta(a1);
   EXPECT_DOUBLE_EQ(c->SomaSaldos(), 0);
   EXPECT_FALSE(c->ExisteSaldoPositivo());
@@ -156,7 +156,7 @@ TEST_F(ContaTest, PerguntasDeSaldo) {
   EXPECT_FALSE(c->ExisteSaldoPositivo());
 }
 
-TEST_F(ContaTest, CarregamentosDeixamForaContasNaoLocalizadasSalvoPedido) {
+TEST_F(ContaTest, LoadsLeaveOutAccountsNotFoundUnlessAsked) {
   InserirConta(db, a1, 1, 10, 1);
   InserirConta(db, a1, 0, 0, 0, 3);
   InserirConta(db, a11, 2, 20, 1);
@@ -178,7 +178,7 @@ TEST_F(ContaTest, CarregamentosDeixamForaContasNaoLocalizadasSalvoPedido) {
   EXPECT_EQ(c->CodigoErro, "0144");
 }
 
-TEST_F(ContaTest, CarregarPorMovimentoPorEstadoEmpresaENumeros) {
+TEST_F(ContaTest, LoadByMovementByStateEmployerAndNumbers) {
   TVinculoTeste participa;
   participa.estado = 1;
   InserirVinculo(db, a1, participa);
@@ -198,7 +198,7 @@ TEST_F(ContaTest, CarregarPorMovimentoPorEstadoEmpresaENumeros) {
 }
 
 // An employer's open link must not take the accounts of its closed links along.
-TEST_F(ContaTest, ExcluirContasDaEmpresaSoDosVinculosAbertos) {
+TEST_F(ContaTest, DeletingTheEmployersAccountsTakesOnlyThoseOfOpenLinks) {
   TVinculoTeste fechado;
   fechado.estado = 2;
   TVinculoTeste processado;
@@ -222,7 +222,7 @@ TEST_F(ContaTest, ExcluirContasDaEmpresaSoDosVinculosAbertos) {
   EXPECT_EQ(db.Contar("ZQMTBG10_CONTA_EMPREGADO_VELK"), 1);
 }
 
-TEST_F(ContaTest, ExcluirContasDeUmVinculoENumero) {
+TEST_F(ContaTest, DeletesTheAccountsOfOneLinkAndNumber) {
   InserirVinculo(db, a11);
   InserirVinculo(db, a1);
   InserirConta(db, a11, 1, 10, 1);
@@ -247,7 +247,7 @@ TEST_F(ContaTest, ExcluirContasDeUmVinculoENumero) {
   EXPECT_EQ(fechado->CodigoErro, "0144");
 }
 
-TEST_F(ContaTest, IncluirQueFalhaDa0144) {
+TEST_F(ContaTest, AFailedInsertGives0144) {
   auto c = Conta(a1);
   c->NU_TIPO_INSO_EMPRA = 1;
   db.Executar("DROP TABLE ZQMTBG06_INFORMACAO_RESCISAO");  // the update of the rescission fails

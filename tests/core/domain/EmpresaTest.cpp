@@ -41,7 +41,7 @@ class EmpresaTest : public ::testing::Test {
 
 // ------------------------------------------------------------------ checks
 
-TEST_F(EmpresaTest, ValidarCnaeVazioNaoNumericoDesconhecidoEConhecido) {
+TEST_F(EmpresaTest, CnaeCheckForEmptyNonNumericUnknownAndKnown) {
   TEmpresa e(db.Sessao());
   const std::pair<const char*, const char*> casos[] = {
       {"", "0019"}, {"47A1302", "0140"}, {"9999998", "0140"}, {"99999999999999999999", "0140"}, {"4711302", ""}};
@@ -52,7 +52,7 @@ TEST_F(EmpresaTest, ValidarCnaeVazioNaoNumericoDesconhecidoEConhecido) {
   }
 }
 
-TEST_F(EmpresaTest, ValidarFpasCodigosECategoriaDomestica) {
+TEST_F(EmpresaTest, FpasCheckCodesAndTheDomesticCategory) {
   InserirEmpresa(db, 2, CeiA, "E");
   TEmpresa e(db.Sessao());
   e.TipoInscricao = 2;
@@ -94,7 +94,7 @@ class SimplesEmpresa : public ::testing::TestWithParam<CasoSimples> {
   TBancoTeste db{NomeTesteAtual()};
 };
 
-TEST_P(SimplesEmpresa, UltimoPassoQueFalhaDeixaSeuCodigo) {
+TEST_P(SimplesEmpresa, TheLastFailingStepLeavesItsCode) {
   TEmpresa e(db.Sessao());
   e.FPAS = GetParam().fpas;
   e.Simples = GetParam().simples;
@@ -103,7 +103,7 @@ TEST_P(SimplesEmpresa, UltimoPassoQueFalhaDeixaSeuCodigo) {
   EXPECT_EQ(e.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, SimplesEmpresa,
+INSTANTIATE_TEST_SUITE_P(Cases, SimplesEmpresa,
                          ::testing::Values(CasoSimples{"515", 2, 1, ""}, CasoSimples{"868", 1, 2, ""},
                                            CasoSimples{"868", 2, 2, "0123"}, CasoSimples{"868", 4, 2, "0126"},
                                            CasoSimples{"582", 5, 1, ""}, CasoSimples{"639", 2, 1, "0124"},
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, SimplesEmpresa,
 
 // ------------------------------------------------------------- persistence
 
-TEST_F(EmpresaTest, IncluirGravaNovaEmpresaEmEstadoEEDevolveOsMesmosValores) {
+TEST_F(EmpresaTest, InsertStoresANewEmployerInStateEAndReadsBackTheSameValues) {
   TEmpresa e(db.Sessao());
   Preencher(e, 1, CnpjA, "JOANA D'ARC MODAS LTDA");
   ASSERT_TRUE(e.Incluir()) << e.CodigoErro;
@@ -135,7 +135,7 @@ TEST_F(EmpresaTest, IncluirGravaNovaEmpresaEmEstadoEEDevolveOsMesmosValores) {
             "dp@mercado.com.br");
 }
 
-TEST_F(EmpresaTest, IncluirEmpresaExistenteDa0207ENaoAltera) {
+TEST_F(EmpresaTest, InsertingAnExistingEmployerGives0207AndChangesNothing) {
   InserirEmpresa(db, 1, CnpjA, "E", "NOME ORIGINAL");
   TEmpresa e(db.Sessao());
   Preencher(e, 1, CnpjA, "OUTRO NOME");
@@ -145,7 +145,7 @@ TEST_F(EmpresaTest, IncluirEmpresaExistenteDa0207ENaoAltera) {
   EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA"), 1);
 }
 
-TEST_F(EmpresaTest, IncluirComAChaveDoResponsavelTornaOEstadoA) {
+TEST_F(EmpresaTest, InsertWithTheResponsiblesKeyTurnsTheStateIntoA) {
   InserirEmpresa(db, 1, CnpjA, "R", "ESCRITORIO");
   TEmpresa e(db.Sessao());
   Preencher(e, 1, CnpjA, "ESCRITORIO E COMERCIO");
@@ -155,7 +155,7 @@ TEST_F(EmpresaTest, IncluirComAChaveDoResponsavelTornaOEstadoA) {
   EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA"), 1);
 }
 
-TEST_F(EmpresaTest, AlterarGravaOsCamposMenosContatoEEmail) {
+TEST_F(EmpresaTest, UpdateStoresTheFieldsExceptContactAndEmail) {
   InserirEmpresa(db, 1, CnpjA, "E");
   db.Executar("UPDATE ZQMTBG02_EMPRESA SET NO_CONTATO = 'MARIA', CO_ENDERECO_VIRTUAL_CONTATO = 'a@b.com'");
   TEmpresa e(db.Sessao());
@@ -172,7 +172,7 @@ TEST_F(EmpresaTest, AlterarGravaOsCamposMenosContatoEEmail) {
             "a@b.com");
 }
 
-TEST_F(EmpresaTest, ValoresDigitadosForaDoFormatoNaoQuebramOComando) {
+TEST_F(EmpresaTest, TypedValuesOutOfFormatDoNotBreakTheStatement) {
   InserirEmpresa(db, 1, CnpjA, "E");
   TEmpresa e(db.Sessao());
   Preencher(e, 1, CnpjA);
@@ -183,7 +183,7 @@ TEST_F(EmpresaTest, ValoresDigitadosForaDoFormatoNaoQuebramOComando) {
 }
 
 // Every row that hangs on the employer's links goes; other employers keep theirs.
-TEST_F(EmpresaTest, ExcluirEmpresaEApagaLinhaETrabalhadoresSoDela) {
+TEST_F(EmpresaTest, DeletingAnEmployerInStateEDeletesItsRowsAndTheWorkersOnlyItHad) {
   InserirEmpresa(db, 1, CnpjA, "E");
   InserirEmpresa(db, 1, CnpjB, "E");
   const auto a1 = Chave(CnpjA, PisA, 1, D(1, 2, 2010));
@@ -212,7 +212,7 @@ TEST_F(EmpresaTest, ExcluirEmpresaEApagaLinhaETrabalhadoresSoDela) {
   EXPECT_EQ(db.Contar("ZQMTBG03_EMPREGADO WHERE NU_PIS = " + std::to_string(PisB)), 1);
 }
 
-TEST_F(EmpresaTest, ExcluirEmpresaAMantemOResponsavelSemDadosDeAtividade) {
+TEST_F(EmpresaTest, DeletingAnEmployerInStateAKeepsTheResponsibleWithoutActivityData) {
   InserirEmpresa(db, 1, CnpjA, "A");
   InserirTrabalhador(db, PisA);
   InserirVinculo(db, Chave(CnpjA, PisA, 1, D(1, 2, 2010)));
@@ -226,7 +226,7 @@ TEST_F(EmpresaTest, ExcluirEmpresaAMantemOResponsavelSemDadosDeAtividade) {
   EXPECT_EQ(db.Contar("ZQMTBG03_EMPREGADO"), 0);
 }
 
-TEST_F(EmpresaTest, ExcluirQueFalhaNoMeioNaoApagaNada) {
+TEST_F(EmpresaTest, ADeleteFailingHalfwayDeletesNothing) {
   InserirEmpresa(db, 1, CnpjA, "E");
   InserirTrabalhador(db, PisA);
   const auto c = Chave(CnpjA, PisA, 1, D(1, 2, 2010));
@@ -243,7 +243,7 @@ TEST_F(EmpresaTest, ExcluirQueFalhaNoMeioNaoApagaNada) {
   EXPECT_FALSE(db.Sessao().EmTransacao());
 }
 
-TEST_F(EmpresaTest, ExcluirDentroDaTransacaoDoChamadorSoDesfazOQueFez) {
+TEST_F(EmpresaTest, ADeleteInsideTheCallersTransactionUndoesOnlyItsOwnWork) {
   InserirEmpresa(db, 1, CnpjA, "E");
   InserirEmpresa(db, 1, CnpjB, "E");
   InserirVinculo(db, Chave(CnpjA, PisA, 1, D(1, 2, 2010)));
@@ -262,7 +262,7 @@ TEST_F(EmpresaTest, ExcluirDentroDaTransacaoDoChamadorSoDesfazOQueFez) {
 
 // ------------------------------------------------------------------- lists
 
-TEST_F(EmpresaTest, ListasTrazemSoEmpregadoresEmOrdemDeNome) {
+TEST_F(EmpresaTest, ListsBringOnlyEmployersInNameOrder) {
   InserirEmpresa(db, 1, CnpjA, "E", "ZETA COMERCIO");
   InserirEmpresa(db, 1, CnpjB, "A", "ALFA SERVICOS");
   InserirEmpresa(db, 2, CeiA, "R", "BETA CONTABIL");
@@ -298,7 +298,7 @@ TEST_F(EmpresaTest, ListasTrazemSoEmpregadoresEmOrdemDeNome) {
   EXPECT_FALSE(e.LocalizarInscricao(""));
 }
 
-TEST_F(EmpresaTest, CarregarComSaldoSomaOsSaldosDosTrabalhadores) {
+TEST_F(EmpresaTest, LoadWithBalanceAddsUpTheWorkersBalances) {
   InserirEmpresa(db, 1, CnpjA, "E", "ALFA");
   InserirEmpresa(db, 1, CnpjB, "E", "BETA");
   InserirEmpresa(db, 1, CnpjC, "E", "GAMA");
@@ -325,7 +325,7 @@ TEST_F(EmpresaTest, CarregarComSaldoSomaOsSaldosDosTrabalhadores) {
   EXPECT_DOUBLE_EQ(e.SaldoEmpresa, 0);
 }
 
-TEST_F(EmpresaTest, ContarVinculosPorCategoriaIgualOuDiferente) {
+TEST_F(EmpresaTest, CountsLinksByEqualOrDifferentCategory) {
   for (auto [pis, categoria] : {std::pair{PisA, 1}, {PisB, 11}, {PisC, 6}})
     InserirVinculo(db, Chave(CnpjA, pis, categoria, D(1, 1, 2020)));
   TEmpresa e(db.Sessao());

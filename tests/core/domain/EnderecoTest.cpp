@@ -17,11 +17,11 @@ struct CasoTexto {
 
 class TextoEndereco : public ::testing::TestWithParam<CasoTexto> {};
 
-TEST_P(TextoEndereco, SegueARegraDosTextosDeEndereco) {
+TEST_P(TextoEndereco, FollowsTheRuleOfAddressTexts) {
   EXPECT_EQ(TEndereco::TextoEnderecoValido(GetParam().texto), GetParam().valido) << GetParam().texto;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, TextoEndereco,
+INSTANTIATE_TEST_SUITE_P(Cases, TextoEndereco,
                          ::testing::Values(CasoTexto{"RUA DAS FLORES 100", true}, CasoTexto{"rua das flores", true},
                                            CasoTexto{"RUA 1000", true},          // a run of digits is allowed
                                            CasoTexto{"RUA DO CENTRO   ", true},  // padding of a fixed-width field
@@ -38,7 +38,7 @@ struct CasoCep {
 
 class CepEndereco : public ::testing::TestWithParam<CasoCep> {};
 
-TEST_P(CepEndereco, Codigo101QuandoInvalido) {
+TEST_P(CepEndereco, Code101WhenInvalid) {
   TIbxUtils sessao;
   TEndereco e(sessao);
   e.CEP = GetParam().cep;
@@ -46,7 +46,7 @@ TEST_P(CepEndereco, Codigo101QuandoInvalido) {
   EXPECT_EQ(e.CodigoErro, GetParam().valido ? "" : "101");
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CepEndereco,
+INSTANTIATE_TEST_SUITE_P(Cases, CepEndereco,
                          ::testing::Values(CasoCep{"70040010", true}, CasoCep{"01310100", true},
                                            CasoCep{"01000000", true}, CasoCep{"00999999", false},
                                            CasoCep{"20000000", false}, CasoCep{"30000000", false},
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CepEndereco,
                                            CasoCep{"55555555", false}, CasoCep{"7004001", false},
                                            CasoCep{"7004-010", false}, CasoCep{"", false}));
 
-TEST(ValidarTextosEndereco, CadaCampoTemSeuCodigoEEhAparado) {
+TEST(ValidarTextosEndereco, EachFieldHasItsCodeAndIsTrimmed) {
   TIbxUtils sessao;
   TEndereco e(sessao);
   e.Logradouro = "RUA UM  ";
@@ -76,7 +76,7 @@ TEST(ValidarTextosEndereco, CadaCampoTemSeuCodigoEEhAparado) {
   EXPECT_EQ(e.CodigoErro, "94");
 }
 
-TEST(ValidarUF, VaziaDa132DesconhecidaDa133) {
+TEST(ValidarUF, EmptyGives132UnknownGives133) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   TEndereco e(db.Sessao());
   e.UF = " ";

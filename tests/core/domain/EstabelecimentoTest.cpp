@@ -10,7 +10,7 @@ using namespace tuvo::teste;
 
 namespace {
 
-TEST(ValidarTipoInscricao, SoCnpjECei) {
+TEST(ValidarTipoInscricao, OnlyCnpjAndCei) {
   TIbxUtils sessao;
   TEstabelecimento e(sessao);
   for (int tipo : {1, 2}) {
@@ -32,7 +32,7 @@ struct CasoInscricao {
 
 class InscricaoEstabelecimento : public ::testing::TestWithParam<CasoInscricao> {};
 
-TEST_P(InscricaoEstabelecimento, DigitosVerificadoresPorTipo) {
+TEST_P(InscricaoEstabelecimento, CheckDigitsByType) {
   TIbxUtils sessao;
   TEstabelecimento e(sessao);
   e.TipoInscricao = GetParam().tipo;
@@ -41,7 +41,7 @@ TEST_P(InscricaoEstabelecimento, DigitosVerificadoresPorTipo) {
   EXPECT_EQ(e.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, InscricaoEstabelecimento,
+INSTANTIATE_TEST_SUITE_P(Cases, InscricaoEstabelecimento,
                          ::testing::Values(CasoInscricao{1, "11222333000181", ""},
                                            CasoInscricao{1, "11222333000182", "0021"},
                                            CasoInscricao{1, "00000000000000", "0021"},
@@ -55,7 +55,7 @@ struct CasoTexto {
 
 class RazaoSocial : public ::testing::TestWithParam<CasoTexto> {};
 
-TEST_P(RazaoSocial, Codigo0177QuandoInvalida) {
+TEST_P(RazaoSocial, Code0177WhenInvalid) {
   TIbxUtils sessao;
   TEstabelecimento e(sessao);
   e.RazaoSocial = GetParam().texto;
@@ -63,7 +63,7 @@ TEST_P(RazaoSocial, Codigo0177QuandoInvalida) {
   EXPECT_EQ(e.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, RazaoSocial,
+INSTANTIATE_TEST_SUITE_P(Cases, RazaoSocial,
                          ::testing::Values(CasoTexto{"COMERCIO DE PECAS 2000 LTDA", ""}, CasoTexto{"LOJA 111 LTDA", ""},
                                            CasoTexto{"EMPRESA   ", ""}, CasoTexto{"", "0177"},
                                            CasoTexto{" EMPRESA", "0177"}, CasoTexto{"MERCADO AAA LTDA", "0177"},
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, RazaoSocial,
                                            CasoTexto{"PADARIA  CENTRAL", "0177"},
                                            CasoTexto{"CONSTRUÇÃO LTDA", "0177"}));
 
-TEST(RazaoSocialSemVerificarEspacoDuplo, AceitaEspacoDuploEGuardaAparada) {
+TEST(RazaoSocialWithoutTheDoubleSpaceCheck, AcceptsADoubleSpaceAndKeepsItTrimmed) {
   TIbxUtils sessao;
   TEstabelecimento e(sessao);
   e.RazaoSocial = "PADARIA  CENTRAL  ";
@@ -81,7 +81,7 @@ TEST(RazaoSocialSemVerificarEspacoDuplo, AceitaEspacoDuploEGuardaAparada) {
 
 class Ddd : public ::testing::TestWithParam<CasoTexto> {};
 
-TEST_P(Ddd, EscritoComQuatroDigitosEMenosDeTresZeros) {
+TEST_P(Ddd, WrittenWithFourDigitsAndFewerThanThreeZeros) {
   TIbxUtils sessao;
   TEstabelecimento e(sessao);
   e.DDD = GetParam().texto;
@@ -89,14 +89,14 @@ TEST_P(Ddd, EscritoComQuatroDigitosEMenosDeTresZeros) {
   EXPECT_EQ(e.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Ddd,
+INSTANTIATE_TEST_SUITE_P(Cases, Ddd,
                          ::testing::Values(CasoTexto{"11", ""}, CasoTexto{"61", ""}, CasoTexto{"10", "0024"},
                                            CasoTexto{"100", "0024"}, CasoTexto{"0", "0024"}, CasoTexto{"", "0024"},
                                            CasoTexto{"AB", "0024"}, CasoTexto{"-5", "0024"}));
 
 class Telefone : public ::testing::TestWithParam<CasoTexto> {};
 
-TEST_P(Telefone, Codigo0128QuandoInvalido) {
+TEST_P(Telefone, Code0128WhenInvalid) {
   TIbxUtils sessao;
   TEstabelecimento e(sessao);
   e.Telefone = GetParam().texto;
@@ -104,7 +104,7 @@ TEST_P(Telefone, Codigo0128QuandoInvalido) {
   EXPECT_EQ(e.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Telefone,
+INSTANTIATE_TEST_SUITE_P(Cases, Telefone,
                          ::testing::Values(CasoTexto{"32345678", ""}, CasoTexto{"3234567", ""},
                                            CasoTexto{" 32345678 ", ""}, CasoTexto{"987654321", ""},
                                            CasoTexto{"0234567", "0128"}, CasoTexto{"323456", "0128"},
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Telefone,
 
 class Email : public ::testing::TestWithParam<CasoTexto> {};
 
-TEST_P(Email, Codigo0065QuandoInvalido) {
+TEST_P(Email, Code0065WhenInvalid) {
   TIbxUtils sessao;
   TEstabelecimento e(sessao);
   e.Email = GetParam().texto;
@@ -121,7 +121,7 @@ TEST_P(Email, Codigo0065QuandoInvalido) {
   EXPECT_EQ(e.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Email,
+INSTANTIATE_TEST_SUITE_P(Cases, Email,
                          ::testing::Values(CasoTexto{"", ""}, CasoTexto{"   ", ""},
                                            CasoTexto{"contato@empresa.com.br", ""},
                                            CasoTexto{"rh_dp-1@empresa.com", ""}, CasoTexto{"a@@b.com", "0065"},
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, Email,
                                            CasoTexto{"con tato@empresa.com", "0065"},
                                            CasoTexto{"joão@empresa.com", "0065"}));
 
-TEST(InscricaoFormatada, CnpjCom14CeiCom12) {
+TEST(InscricaoFormatada, CnpjWith14DigitsCeiWith12) {
   TIbxUtils sessao;
   TEstabelecimento e(sessao);
   e.Inscricao = "00123456789010";
@@ -141,7 +141,7 @@ TEST(InscricaoFormatada, CnpjCom14CeiCom12) {
   EXPECT_EQ(e.InscricaoFormatada(), "0");
 }
 
-TEST(CarregarEstabelecimento, LeQualquerEstadoComInscricaoDe14DigitosECepComZeros) {
+TEST(CarregarEstabelecimento, ReadsAnyStateWithA14DigitInscriptionAndAZeroPaddedCep) {
   TBancoTeste db(NomeTesteAtual());
   InserirEmpresa(db, 2, CeiA, "R", "  ESCRITORIO CONTABIL  ");
   db.Executar("UPDATE ZQMTBG02_EMPRESA SET NU_CEP = 1310100");

@@ -45,7 +45,7 @@ void Preparar(TVinculo& v, const TChaveVinculo& chave, TDataHora nascimento, TDa
   v.DataOpcao = chave.DataAdmissao();
 }
 
-TEST_F(IndiceVinculos, RegrasRespondemOMesmoQueAsConsultas) {
+TEST_F(IndiceVinculos, RulesAnswerTheSameAsTheQueries) {
   TIndiceVinculos indice;
   indice.CarregarArmazenados(db.Sessao());
   struct Caso {
@@ -82,7 +82,7 @@ TEST_F(IndiceVinculos, RegrasRespondemOMesmoQueAsConsultas) {
   }
 }
 
-TEST_F(IndiceVinculos, AdmissoesDoArquivoPorPis) {
+TEST_F(IndiceVinculos, AdmissionsOfTheFileByPis) {
   TIndiceVinculos indice;
   indice.AcrescentarAdmissaoArquivo(PisA, D(1, 2, 2010));
   indice.AcrescentarAdmissaoArquivo(PisA, D(1, 2, 2008));
@@ -110,7 +110,7 @@ TEST_F(IndiceVinculos, AdmissoesDoArquivoPorPis) {
   }
 }
 
-TEST_F(IndiceVinculos, ArmazenadosEOQueARodadaAcrescenta) {
+TEST_F(IndiceVinculos, StoredLinksAndWhatTheRunAdds) {
   TIndiceVinculos indice;
   EXPECT_FALSE(indice.Armazenados());
   indice.CarregarArmazenados(db.Sessao());
@@ -141,7 +141,7 @@ TEST_F(IndiceVinculos, ArmazenadosEOQueARodadaAcrescenta) {
 }
 
 // A new link known to be new writes what the checking insert writes.
-TEST_F(IndiceVinculos, InclusaoDeVinculoNovoGravaOMesmo) {
+TEST_F(IndiceVinculos, InsertingAKnownNewLinkStoresTheSame) {
   auto incluir = [&](const TChaveVinculo& chave, bool conhecido) {
     TTrabalhador t(db.Sessao());
     t.CarregaRelacionados = false;

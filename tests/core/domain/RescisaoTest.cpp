@@ -36,14 +36,14 @@ struct CasoDissidio {
 
 class DataDissidio : public ::testing::TestWithParam<CasoDissidio> {};
 
-TEST_P(DataDissidio, ComparadaComAdmissaoERescisao) {
+TEST_P(DataDissidio, ComparedWithAdmissionAndRescission) {
   TCaso c;  // admitted 01/02/2010, rescission 15/03/2024
   c.rescisao.DT_DISSIDIO = GetParam().data;
   EXPECT_EQ(c.rescisao.ValidarDataDissidio(), std::string(GetParam().codigo).empty());
   EXPECT_EQ(c.rescisao.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, DataDissidio,
+INSTANTIATE_TEST_SUITE_P(Cases, DataDissidio,
                          ::testing::Values(CasoDissidio{0, ""}, CasoDissidio{DataNula, ""},
                                            CasoDissidio{D(16, 3, 2024), ""}, CasoDissidio{D(15, 3, 2024), "0409"},
                                            CasoDissidio{D(1, 1, 2024), "0409"}, CasoDissidio{D(31, 1, 2010), "0047"},
@@ -60,7 +60,7 @@ struct CasoValorDissidio {
 
 class ValorDissidio : public ::testing::TestWithParam<CasoValorDissidio> {};
 
-TEST_P(ValorDissidio, ExigeDataEOrigemNenhuma) {
+TEST_P(ValorDissidio, RequiresADateAndOriginNone) {
   TCaso c(1, GetParam().movimentacao);
   c.rescisao.VR_DISSIDIO = GetParam().valor;
   c.rescisao.DT_DISSIDIO = GetParam().data;
@@ -69,7 +69,7 @@ TEST_P(ValorDissidio, ExigeDataEOrigemNenhuma) {
   EXPECT_EQ(c.rescisao.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ValorDissidio,
+INSTANTIATE_TEST_SUITE_P(Cases, ValorDissidio,
                          ::testing::Values(CasoValorDissidio{0, 0, "I1", "N", ""},
                                            CasoValorDissidio{0, DataNula, "I1", "C", ""},
                                            CasoValorDissidio{0, D(1, 4, 2024), "I1", "N", "0136"},
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValorDissidio,
                                            CasoValorDissidio{150, D(1, 4, 2024), "I1", "E", "0482"},
                                            CasoValorDissidio{150, D(1, 4, 2024), "I1", "N", ""}));
 
-TEST(RemuneracoesI3, CodigoDependeDeQuemChama) {
+TEST(RemuneracoesI3, CodeDependsOnTheCaller) {
   TCaso c(1, "I3");
   EXPECT_FALSE(c.rescisao.ValidarRemuneracoesI3(true));
   EXPECT_EQ(c.rescisao.CodigoErro, "0455");
@@ -119,7 +119,7 @@ class RescisaoBancoTest : public ::testing::Test {
   }
 };
 
-TEST_F(RescisaoBancoTest, BuscarAliquotaTomaACompetenciaMaisRecenteAteAReferencia) {
+TEST_F(RescisaoBancoTest, AliquotLookupTakesTheLatestCompetenceUpToTheReference) {
   rescisao.NU_CATEGORIA = 13;
   double minimo = -1, aliquota = -1;
   rescisao.BuscarAliquota(true, D(15, 3, 2020), minimo, aliquota);
@@ -152,7 +152,7 @@ class MinimoRemuneracao : public RescisaoBancoTest, public ::testing::WithParamI
 
 // The remuneration of the rescission month below the category's minimum: "0447"
 // only at aliquot 2, "0448" only at 8, nothing at any other aliquot.
-TEST_P(MinimoRemuneracao, SoAliquotas2E8) {
+TEST_P(MinimoRemuneracao, OnlyAliquots2And8) {
   vinculo.Categoria = GetParam().categoria;
   vinculo.DataMovimentacao = GetParam().rescisao;
   rescisao.NU_CATEGORIA = GetParam().categoria;
@@ -162,7 +162,7 @@ TEST_P(MinimoRemuneracao, SoAliquotas2E8) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, MinimoRemuneracao,
+    Cases, MinimoRemuneracao,
     ::testing::Values(CasoMinimo{13, D(15, 1, 2020), 99, "0447"}, CasoMinimo{13, D(15, 1, 2020), 100, ""},
                       CasoMinimo{13, D(15, 3, 2020), 299, ""},  // aliquot 8.5
                       CasoMinimo{13, D(15, 4, 2020), 399, "0448"}, CasoMinimo{7, D(15, 3, 2024), 0.49, "0447"},
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMinimo{11, D(15, 3, 2024), 0.01, ""},  // no aliquot row
                       CasoMinimo{1, D(15, 3, 2024), 0, ""}));
 
-TEST_F(RescisaoBancoTest, RemuneracaoAnteriorDissidioMesmaCompetenciaEMinimoDoMesAnterior) {
+TEST_F(RescisaoBancoTest, PreviousRemunerationDissidioSameCompetenceAndMinimumOfTheMonthBefore) {
   vinculo.Categoria = 13;
   rescisao.NU_CATEGORIA = 13;
   rescisao.VR_REMUNERACAO_ANTERIOR_RSCSO = 5000;
@@ -200,7 +200,7 @@ TEST_F(RescisaoBancoTest, RemuneracaoAnteriorDissidioMesmaCompetenciaEMinimoDoMe
   EXPECT_TRUE(rescisao.ValidarRemuneracaoAnterior());
 }
 
-TEST_F(RescisaoBancoTest, RemuneracaoRescisaoComDissidioDa0187) {
+TEST_F(RescisaoBancoTest, RescissionRemunerationWithADissidioGives0187) {
   vinculo.Categoria = 1;
   rescisao.VR_REMUNERACAO_RESCISAO = 0.01;
   rescisao.DT_DISSIDIO = D(1, 5, 2024);
@@ -218,7 +218,7 @@ struct CasoAviso {
 
 class AvisoPrevioRescisao : public RescisaoBancoTest, public ::testing::WithParamInterface<CasoAviso> {};
 
-TEST_P(AvisoPrevioRescisao, ValorConformeTipoDeAvisoECategoria) {
+TEST_P(AvisoPrevioRescisao, AmountByNoticeTypeAndCategory) {
   vinculo.Categoria = GetParam().categoria;
   vinculo.AvisoPrevio = GetParam().aviso;
   vinculo.CodigoMovimentacao = GetParam().movimentacao;
@@ -227,7 +227,7 @@ TEST_P(AvisoPrevioRescisao, ValorConformeTipoDeAvisoECategoria) {
   EXPECT_EQ(rescisao.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, AvisoPrevioRescisao,
+INSTANTIATE_TEST_SUITE_P(Cases, AvisoPrevioRescisao,
                          ::testing::Values(CasoAviso{5, 3, "I1", 100, "0513"}, CasoAviso{5, 3, "I1", 0, ""},
                                            CasoAviso{1, 2, "I1", 0, "0391"}, CasoAviso{1, 2, "I1", 1500, ""},
                                            CasoAviso{1, 1, "I1", 100, "0392"}, CasoAviso{1, 3, "I2", 100, "0392"},
@@ -244,7 +244,7 @@ struct CasoPensao {
 
 class Pensao : public ::testing::TestWithParam<CasoPensao> {};
 
-TEST_P(Pensao, RegrasDeTelaEDeImportacao) {
+TEST_P(Pensao, ScreenAndImportRules) {
   const auto& p = GetParam();
   TCaso c;
   c.rescisao.IC_TIPO_PNSO_ALMNA = p.tipo;
@@ -260,14 +260,14 @@ TEST_P(Pensao, RegrasDeTelaEDeImportacao) {
   EXPECT_EQ(imp, p.importacao);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Pensao,
+INSTANTIATE_TEST_SUITE_P(Cases, Pensao,
                          ::testing::Values(CasoPensao{"N", 0, "", "", ""}, CasoPensao{"P", 30, "", "", ""},
                                            CasoPensao{"P", 0, "", "0183", "0183"}, CasoPensao{"P", 150, "", "", "0378"},
                                            CasoPensao{"p", 150, "", "", "0378"},  // the import upper-cases
                                            CasoPensao{"V", 0, "", "0210", "0210"}, CasoPensao{"v", 0, "", "", "0210"},
                                            CasoPensao{"", 0, "0081", "", ""}, CasoPensao{"X", 0, "82", "", ""}));
 
-TEST(PensaoTela, IndicadorNZeraOValor) {
+TEST(PensaoTela, IndicatorNZeroesTheAmount) {
   TCaso c;
   c.rescisao.IC_TIPO_PNSO_ALMNA = "N";
   c.rescisao.VR_PENSAO_ALMNA = 12;
@@ -275,7 +275,7 @@ TEST(PensaoTela, IndicadorNZeraOValor) {
   EXPECT_EQ(c.rescisao.VR_PENSAO_ALMNA, 0);
 }
 
-TEST(ValoresInformados, TodosZeradosSoFalhamForaDeI3) {
+TEST(ValoresInformados, AllZeroFailOnlyOutsideI3) {
   TCaso c(1, "I1");
   EXPECT_FALSE(c.rescisao.ValidarValoresInformados());
   EXPECT_EQ(c.rescisao.CodigoErro, "0225");
@@ -287,7 +287,7 @@ TEST(ValoresInformados, TodosZeradosSoFalhamForaDeI3) {
 
 // ------------------------------------------------------------- persistence
 
-TEST_F(RescisaoBancoTest, IncluirAlterarECarregarPorVinculoComCategorias1E11) {
+TEST_F(RescisaoBancoTest, InsertUpdateAndLoadByLinkWithCategories1And11) {
   for (int categoria : {1, 11}) {
     const auto chave = Chave(CnpjA, PisA, categoria, D(1, 2, 2010));
     TRescisao r(db.Sessao());
@@ -329,7 +329,7 @@ TEST_F(RescisaoBancoTest, IncluirAlterarECarregarPorVinculoComCategorias1E11) {
   EXPECT_EQ(db.Contar("ZQMTBG06_INFORMACAO_RESCISAO"), 2);
 }
 
-TEST_F(RescisaoBancoTest, CarregarSemLinhaDeixaCamposVaziosEOrigemN) {
+TEST_F(RescisaoBancoTest, LoadingWithoutARowLeavesEmptyFieldsAndOriginN) {
   TRescisao r(db.Sessao());
   r.VR_DISSIDIO = 5;
   r.IC_ORIGEM_SALDO_RESCISORIO = "C";
@@ -339,7 +339,7 @@ TEST_F(RescisaoBancoTest, CarregarSemLinhaDeixaCamposVaziosEOrigemN) {
   EXPECT_EQ(r.IC_ORIGEM_SALDO_RESCISORIO, "N");
 }
 
-TEST_F(RescisaoBancoTest, VinculoSemDataDeAdmissaoEhEncontradoPelaChave) {
+TEST_F(RescisaoBancoTest, LinkWithoutAnAdmissionDateIsFoundByTheKey) {
   const auto chave = Chave(CnpjA, PisA, 2, 0);
   InserirVinculo(db, chave);
   TRescisao r(db.Sessao());
@@ -350,7 +350,7 @@ TEST_F(RescisaoBancoTest, VinculoSemDataDeAdmissaoEhEncontradoPelaChave) {
   EXPECT_EQ(r.Vinculo().CodigoMovimentacao, "I1");  // loaded by the same key
 }
 
-TEST_F(RescisaoBancoTest, AlterarSemLinhaInsere) {
+TEST_F(RescisaoBancoTest, UpdateWithoutARowInserts) {
   const auto chave = Chave(CnpjA, PisA, 11, D(1, 2, 2010));
   TRescisao r(db.Sessao());
   r.VR_REMUNERACAO_RESCISAO = 700;
@@ -359,7 +359,7 @@ TEST_F(RescisaoBancoTest, AlterarSemLinhaInsere) {
   EXPECT_EQ(ContarDoVinculo(db, "ZQMTBG06_INFORMACAO_RESCISAO", chave), 1);
 }
 
-TEST_F(RescisaoBancoTest, ValoresComAspasNaoQuebramOComando) {
+TEST_F(RescisaoBancoTest, ValuesWithQuotesDoNotBreakTheStatement) {
   const auto chave = Chave(CnpjA, PisA, 1, D(1, 2, 2010));
   TRescisao r(db.Sessao());
   r.IC_TIPO_PNSO_ALMNA = "'";
@@ -397,7 +397,7 @@ class LimparCalculados : public RescisaoBancoTest {
   }
 };
 
-TEST_F(LimparCalculados, UmVinculoDeCategoria11) {
+TEST_F(LimparCalculados, ClearsOneLinkOfCategory11) {
   ASSERT_TRUE(rescisao.LimparValoresCalculados(
       TEscopoVinculos::Vinculo(TChaveVinculo(1, CnpjA, a11.Pis, 11, a11.DataAdmissao()))));
   EXPECT_FALSE(Calculado(a11));
@@ -411,7 +411,7 @@ TEST_F(LimparCalculados, UmVinculoDeCategoria11) {
             1);
 }
 
-TEST_F(LimparCalculados, UmaEmpregadora) {
+TEST_F(LimparCalculados, ClearsOneEmployer) {
   ASSERT_TRUE(rescisao.LimparValoresCalculados(TEscopoVinculos::Empresa(1, CnpjA)));
   EXPECT_FALSE(Calculado(a1));
   EXPECT_FALSE(Calculado(a11));
@@ -419,7 +419,7 @@ TEST_F(LimparCalculados, UmaEmpregadora) {
   EXPECT_TRUE(Calculado(b11));
 }
 
-TEST_F(LimparCalculados, Todas) {
+TEST_F(LimparCalculados, ClearsAll) {
   ASSERT_TRUE(rescisao.LimparValoresCalculados(TEscopoVinculos::Todos()));
   EXPECT_FALSE(Calculado(a1));
   EXPECT_FALSE(Calculado(a11));
@@ -427,7 +427,7 @@ TEST_F(LimparCalculados, Todas) {
   EXPECT_TRUE(Calculado(aAberto));
 }
 
-TEST_F(LimparCalculados, FalhaDoBancoDa0144) {
+TEST_F(LimparCalculados, ADatabaseFailureGives0144) {
   db.Executar("DROP TABLE ZQMTBG04_VINCULO_EMPREGATICIO");
   EXPECT_FALSE(rescisao.LimparValoresCalculados(TEscopoVinculos::Todos()));
   EXPECT_EQ(rescisao.CodigoErro, "0144");

@@ -18,7 +18,7 @@ struct CasoContato {
 
 class ContatoResponsavel : public ::testing::TestWithParam<CasoContato> {};
 
-TEST_P(ContatoResponsavel, NomeDeLetrasSemRepeticoes) {
+TEST_P(ContatoResponsavel, NameOfLettersWithoutRepeats) {
   TIbxUtils sessao;
   TResponsavel r(sessao);
   r.Contato = GetParam().contato;
@@ -26,7 +26,7 @@ TEST_P(ContatoResponsavel, NomeDeLetrasSemRepeticoes) {
   EXPECT_EQ(r.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ContatoResponsavel,
+INSTANTIATE_TEST_SUITE_P(Cases, ContatoResponsavel,
                          ::testing::Values(CasoContato{"MARIA SOUZA", ""}, CasoContato{"Maria Souza  ", ""},
                                            CasoContato{"", "0097"}, CasoContato{"MARIA 2", "0097"},
                                            CasoContato{"MARIA  SOUZA", "0097"}, CasoContato{"ISAAAC", "0177"},
@@ -65,7 +65,7 @@ class ResponsavelTest : public ::testing::Test {
   }
 };
 
-TEST_F(ResponsavelTest, GravarSemResponsavelInsereEmEstadoR) {
+TEST_F(ResponsavelTest, SavingWithoutAResponsibleInsertsInStateR) {
   TResponsavel r(db.Sessao());
   Preencher(r, 2, CeiA, "ESCRITORIO D'AVILA");
   ASSERT_TRUE(r.Gravar()) << r.CodigoErro;
@@ -82,7 +82,7 @@ TEST_F(ResponsavelTest, GravarSemResponsavelInsereEmEstadoR) {
   EXPECT_FALSE(db.Sessao().EmTransacao());
 }
 
-TEST_F(ResponsavelTest, NovoResponsavelApagaOAnteriorQueEraSoResponsavel) {
+TEST_F(ResponsavelTest, ANewResponsibleDeletesThePreviousOneThatWasOnlyResponsible) {
   InserirEmpresa(db, 1, CnpjA, "R", "ANTIGO");
   AbrirMovimento(1, CnpjA);
   TResponsavel r(db.Sessao());
@@ -93,7 +93,7 @@ TEST_F(ResponsavelTest, NovoResponsavelApagaOAnteriorQueEraSoResponsavel) {
   EXPECT_EQ(InscricaoAbertura(), "1-" + std::to_string(CnpjB));
 }
 
-TEST_F(ResponsavelTest, NovoResponsavelDeixaOAnteriorComoEmpregador) {
+TEST_F(ResponsavelTest, ANewResponsibleLeavesThePreviousOneAsAnEmployer) {
   InserirEmpresa(db, 1, CnpjA, "A", "ANTIGO");
   TResponsavel r(db.Sessao());
   Preencher(r, 1, CnpjB, "NOVO");
@@ -102,7 +102,7 @@ TEST_F(ResponsavelTest, NovoResponsavelDeixaOAnteriorComoEmpregador) {
   EXPECT_EQ(Estado(1, CnpjB), "R");
 }
 
-TEST_F(ResponsavelTest, EmpregadorQuePassaAResponsavelFicaA) {
+TEST_F(ResponsavelTest, AnEmployerBecomingTheResponsibleTurnsA) {
   InserirEmpresa(db, 1, CnpjA, "R", "ANTIGO");
   InserirEmpresa(db, 1, CnpjB, "E", "LOJA");
   AbrirMovimento(1, CnpjA);
@@ -117,7 +117,7 @@ TEST_F(ResponsavelTest, EmpregadorQuePassaAResponsavelFicaA) {
   EXPECT_EQ(Texto(db, "SELECT NO_RAZAO_SOCIAL FROM ZQMTBG02_EMPRESA", "NO_RAZAO_SOCIAL"), "LOJA E ESCRITORIO");
 }
 
-TEST_F(ResponsavelTest, MesmoResponsavelSoAtualizaOsCampos) {
+TEST_F(ResponsavelTest, TheSameResponsibleOnlyUpdatesTheFields) {
   InserirEmpresa(db, 1, CnpjA, "A", "ANTIGO");
   TResponsavel r(db.Sessao());
   Preencher(r, 1, CnpjA, "NOME NOVO");
@@ -129,7 +129,7 @@ TEST_F(ResponsavelTest, MesmoResponsavelSoAtualizaOsCampos) {
 
 // The save used to leave two responsible rows behind when a later statement
 // failed; now it is undone as a whole.
-TEST_F(ResponsavelTest, GravarQueFalhaNoMeioNaoDeixaNadaEDa0144) {
+TEST_F(ResponsavelTest, ASaveFailingHalfwayLeavesNothingAndGives0144) {
   InserirEmpresa(db, 1, CnpjA, "R", "ANTIGO");
   db.Executar("DROP TABLE ZQMTBG01_ABERTURA_RECOLHIMENTO");  // fails after the insert
   TResponsavel r(db.Sessao());
@@ -141,7 +141,7 @@ TEST_F(ResponsavelTest, GravarQueFalhaNoMeioNaoDeixaNadaEDa0144) {
   EXPECT_EQ(Estado(1, CnpjA), "R");
 }
 
-TEST_F(ResponsavelTest, GravarDentroDaTransacaoDoChamador) {
+TEST_F(ResponsavelTest, SavingInsideTheCallersTransaction) {
   InserirEmpresa(db, 1, CnpjA, "A", "ANTIGO");
   db.Sessao().IniciarTransacao();
   TResponsavel r(db.Sessao());
@@ -165,7 +165,7 @@ TEST_F(ResponsavelTest, GravarDentroDaTransacaoDoChamador) {
   EXPECT_EQ(Texto(db, "SELECT NO_BAIRRO FROM ZQMTBG02_EMPRESA", "NO_BAIRRO"), "DO CHAMADOR");
 }
 
-TEST_F(ResponsavelTest, GravarAberturaInsereOuAtualizaAUnicaLinha) {
+TEST_F(ResponsavelTest, SavingTheOpeningInsertsOrUpdatesTheOnlyRow) {
   TResponsavel r(db.Sessao());
   Preencher(r, 1, CnpjA, "RESP");
   r.DataPagamento = D(10, 4, 2024);

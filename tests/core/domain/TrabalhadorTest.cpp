@@ -21,7 +21,7 @@ struct CasoTexto {
 
 class PisTrabalhador : public ::testing::TestWithParam<CasoTexto> {};
 
-TEST_P(PisTrabalhador, Codigo0109QuandoInvalido) {
+TEST_P(PisTrabalhador, Code0109WhenInvalid) {
   TIbxUtils sessao;
   TTrabalhador t(sessao);
   t.Pis = GetParam().valor;
@@ -29,7 +29,7 @@ TEST_P(PisTrabalhador, Codigo0109QuandoInvalido) {
   EXPECT_EQ(t.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, PisTrabalhador,
+INSTANTIATE_TEST_SUITE_P(Cases, PisTrabalhador,
                          ::testing::Values(CasoTexto{"20000000013", ""}, CasoTexto{"17000000013", ""},
                                            CasoTexto{"29999999999", ""}, CasoTexto{"12345678900", "0109"},
                                            CasoTexto{"19999999991", "0109"}, CasoTexto{"11111111111", "0109"},
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, PisTrabalhador,
 
 class CpfTrabalhador : public ::testing::TestWithParam<CasoTexto> {};
 
-TEST_P(CpfTrabalhador, OpcionalMasComDigitosCorretos) {
+TEST_P(CpfTrabalhador, OptionalButWithCorrectCheckDigits) {
   TIbxUtils sessao;
   TTrabalhador t(sessao);
   t.Cpf = GetParam().valor;
@@ -48,7 +48,7 @@ TEST_P(CpfTrabalhador, OpcionalMasComDigitosCorretos) {
   EXPECT_EQ(t.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CpfTrabalhador,
+INSTANTIATE_TEST_SUITE_P(Cases, CpfTrabalhador,
                          ::testing::Values(CasoTexto{"", ""}, CasoTexto{"  ", ""}, CasoTexto{"12345678909", ""},
                                            CasoTexto{"98765432100", ""}, CasoTexto{"11111111111", ""},
                                            CasoTexto{"00000000000", "0038"}, CasoTexto{"1234567890", "0038"},
@@ -64,7 +64,7 @@ struct CasoCtps {
 
 class CtpsTrabalhador : public ::testing::TestWithParam<CasoCtps> {};
 
-TEST_P(CtpsTrabalhador, ConformeACategoriaDoVinculo) {
+TEST_P(CtpsTrabalhador, DependsOnTheLinksCategory) {
   TIbxUtils sessao;
   TTrabalhador t(sessao);
   t.Vinculo().Categoria = GetParam().categoria;
@@ -77,13 +77,13 @@ TEST_P(CtpsTrabalhador, ConformeACategoriaDoVinculo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, CtpsTrabalhador,
+    Cases, CtpsTrabalhador,
     ::testing::Values(CasoCtps{1, "1234567", "12345", "", ""}, CasoCtps{5, "", "", "", ""},
                       CasoCtps{5, "1234567", "12345", "0100", "0120"}, CasoCtps{1, "", "", "0098", "0118"},
                       CasoCtps{1, "0000000", "00000", "0099", "0118"}, CasoCtps{1, "12A4567", "1A345", "0099", "0118"},
                       CasoCtps{11, "0012345", "00123", "", ""}, CasoCtps{1, "1234567", "11111", "", "0119"}));
 
-TEST(CtpsNaoObrigatoria, ZerosNaoSaoExigidos) {
+TEST(CtpsNotRequired, ZerosAreNotDemanded) {
   TIbxUtils sessao;
   TTrabalhador t(sessao);
   t.Vinculo().Categoria = 1;
@@ -96,7 +96,7 @@ TEST(CtpsNaoObrigatoria, ZerosNaoSaoExigidos) {
   EXPECT_EQ(t.CodigoErro, "0119");
 }
 
-TEST(CelularSexoNascimentoNome, Codigos) {
+TEST(CelularSexoNascimentoNome, GiveTheirCodes) {
   TIbxUtils sessao;
   TTrabalhador t(sessao);
   struct {
@@ -200,7 +200,7 @@ class TrabalhadorTest : public ::testing::Test {
   using U = TUtilitarios;
 };
 
-TEST_F(TrabalhadorTest, IncluirEDevolverPeloVinculoComAspasNoNome) {
+TEST_F(TrabalhadorTest, InsertAndReadBackByTheLinkWithQuotesInTheName) {
   TTrabalhador t(db.Sessao());
   Preencher(t, PisA, 1, D(1, 2, 2010), "JOANA D'ARC");
   t.Vinculo().Consignado = "S";
@@ -253,7 +253,7 @@ TEST_F(TrabalhadorTest, IncluirEDevolverPeloVinculoComAspasNoNome) {
   EXPECT_DOUBLE_EQ(r.VR_SALDO_RESCISORIO, 10000);
 }
 
-TEST_F(TrabalhadorTest, SegundoVinculoAtualizaOTrabalhadorEInsereSoOVinculo) {
+TEST_F(TrabalhadorTest, ASecondLinkUpdatesTheWorkerAndInsertsOnlyTheLink) {
   TTrabalhador t(db.Sessao());
   Preencher(t, PisA, 1, D(1, 2, 2010), "JOSE DA SILVA");
   ASSERT_TRUE(t.Incluir());
@@ -275,7 +275,7 @@ TEST_F(TrabalhadorTest, SegundoVinculoAtualizaOTrabalhadorEInsereSoOVinculo) {
   EXPECT_EQ(lido.NomeDoPis("17000000013"), "");
 }
 
-TEST_F(TrabalhadorTest, VinculoExistenteDa0208ENaoGravaNada) {
+TEST_F(TrabalhadorTest, AnExistingLinkGives0208AndStoresNothing) {
   InserirTrabalhador(db, PisA, "NOME ANTIGO");
   InserirVinculo(db, Chave(CnpjA, PisA, 1, D(1, 2, 2010)));
   TTrabalhador t(db.Sessao());
@@ -286,7 +286,7 @@ TEST_F(TrabalhadorTest, VinculoExistenteDa0208ENaoGravaNada) {
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO"), 1);
 }
 
-TEST_F(TrabalhadorTest, VinculoSemDataDeAdmissaoEhGravadoAlteradoEExcluido) {
+TEST_F(TrabalhadorTest, LinkWithoutAnAdmissionDateIsStoredUpdatedAndDeleted) {
   TTrabalhador t(db.Sessao());
   Preencher(t, PisA, 2, DataNula, "JOSE DA SILVA");
   ASSERT_TRUE(t.Incluir());
@@ -306,7 +306,7 @@ TEST_F(TrabalhadorTest, VinculoSemDataDeAdmissaoEhGravadoAlteradoEExcluido) {
   EXPECT_EQ(db.Contar("ZQMTBG03_EMPREGADO"), 0);
 }
 
-TEST_F(TrabalhadorTest, AlterarGravaTudoLimpaAPendenciaEMantemOsCalculados) {
+TEST_F(TrabalhadorTest, UpdateStoresEverythingClearsThePendingMarkAndKeepsTheComputedAmounts) {
   const auto chave = Chave(CnpjA, PisA, 1, D(1, 2, 2010));
   InserirTrabalhador(db, PisA);
   TVinculoTeste dados;
@@ -343,7 +343,7 @@ TEST_F(TrabalhadorTest, AlterarGravaTudoLimpaAPendenciaEMantemOsCalculados) {
   EXPECT_EQ(db.Contar("ZQMTBG22_EMPREGADO_CNSGTRA"), 0);
 }
 
-TEST_F(TrabalhadorTest, CategoriaSemCarteiraNaoApagaACarteiraGuardada) {
+TEST_F(TrabalhadorTest, ACategoryWithoutAWorkCardKeepsTheStoredWorkCard) {
   InserirTrabalhador(db, PisA);  // CTPS 1234567 / 12345
   InserirVinculo(db, Chave(CnpjA, PisA, 5, D(1, 2, 2010)));
   TTrabalhador t(db.Sessao());
@@ -357,7 +357,7 @@ TEST_F(TrabalhadorTest, CategoriaSemCarteiraNaoApagaACarteiraGuardada) {
             1);
 }
 
-TEST_F(TrabalhadorTest, ExcluirUmVinculoApagaSoOQueDependeDele) {
+TEST_F(TrabalhadorTest, DeletingOneLinkDeletesOnlyWhatDependsOnIt) {
   InserirTrabalhador(db, PisA);
   InserirTrabalhador(db, PisB);
   const auto alvo = Chave(CnpjA, PisA, 11, D(1, 2, 2010));
@@ -386,7 +386,7 @@ TEST_F(TrabalhadorTest, ExcluirUmVinculoApagaSoOQueDependeDele) {
   EXPECT_EQ(db.Contar("ZQMTBG03_EMPREGADO WHERE NU_PIS = " + std::to_string(PisB)), 0);
 }
 
-TEST_F(TrabalhadorTest, ExcluirTodaEmpresaApagaSeusVinculosETrabalhadoresSemVinculo) {
+TEST_F(TrabalhadorTest, DeletingAWholeEmployerDeletesItsLinksAndTheWorkersLeftWithoutLinks) {
   InserirTrabalhador(db, PisA);
   InserirTrabalhador(db, PisB);
   const auto a1 = Chave(CnpjA, PisA, 1, D(1, 2, 2010));
@@ -405,7 +405,7 @@ TEST_F(TrabalhadorTest, ExcluirTodaEmpresaApagaSeusVinculosETrabalhadoresSemVinc
   EXPECT_EQ(db.Contar("ZQMTBG03_EMPREGADO"), 1);
 }
 
-TEST_F(TrabalhadorTest, FalhaNoMeioDaInclusaoNaoDeixaNadaEDa0144) {
+TEST_F(TrabalhadorTest, AFailureHalfwayThroughTheInsertLeavesNothingAndGives0144) {
   db.Executar("DROP TABLE ZQMTBG06_INFORMACAO_RESCISAO");  // the last statement fails
   TTrabalhador t(db.Sessao());
   Preencher(t, PisA, 1, D(1, 2, 2010), "JOSE DA SILVA");
@@ -419,7 +419,7 @@ TEST_F(TrabalhadorTest, FalhaNoMeioDaInclusaoNaoDeixaNadaEDa0144) {
   EXPECT_EQ(db.Contar("ZQMTBG22_EMPREGADO_CNSGTRA"), 0);
 }
 
-TEST_F(TrabalhadorTest, ContratoSemDataFazASalvarFalharSemGravarNada) {
+TEST_F(TrabalhadorTest, AContractWithoutADateMakesTheSaveFailWithoutStoringAnything) {
   TTrabalhador t(db.Sessao());
   Preencher(t, PisA, 1, D(1, 2, 2010), "JOSE DA SILVA");
   t.Vinculo().Consignado = "S";
@@ -430,7 +430,7 @@ TEST_F(TrabalhadorTest, ContratoSemDataFazASalvarFalharSemGravarNada) {
   EXPECT_EQ(db.Contar("ZQMTBG22_EMPREGADO_CNSGTRA"), 0);
 }
 
-TEST_F(TrabalhadorTest, DentroDaTransacaoDoChamadorFalhaSoDesfazOProprioTrabalho) {
+TEST_F(TrabalhadorTest, InsideTheCallersTransactionAFailureUndoesOnlyItsOwnWork) {
   db.Sessao().IniciarTransacao();
   TTrabalhador t(db.Sessao());
   Preencher(t, PisA, 1, D(1, 2, 2010), "JOSE DA SILVA");
@@ -446,7 +446,7 @@ TEST_F(TrabalhadorTest, DentroDaTransacaoDoChamadorFalhaSoDesfazOProprioTrabalho
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO"), 1);
 }
 
-TEST_F(TrabalhadorTest, ListasPorNomeEmpresaETodos) {
+TEST_F(TrabalhadorTest, ListsByNameByEmployerAndAll) {
   InserirTrabalhador(db, PisA, "ANA PAULA");
   InserirTrabalhador(db, PisB, "BRUNO LIMA");
   InserirTrabalhador(db, PisC, "CARLA DIAS");
@@ -489,7 +489,7 @@ class SaldosRescisorios : public TrabalhadorTest {
   }
 };
 
-TEST_F(SaldosRescisorios, UmVinculoSomaSoContasDePis1MasOrigemOlhaTodas) {
+TEST_F(SaldosRescisorios, OneLinkAddsOnlyPis1AccountsButTheOriginLooksAtAll) {
   const auto c = Chave(CnpjA, PisA, 11, D(1, 2, 2010));
   InserirVinculo(db, c);
   db.Executar("UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 7");
@@ -516,7 +516,7 @@ TEST_F(SaldosRescisorios, UmVinculoSomaSoContasDePis1MasOrigemOlhaTodas) {
 // After an employer's loaded balances are removed only its bank-loaded balances
 // of open links are recomputed: informed balances, closed links and other
 // employers keep theirs.
-TEST_F(SaldosRescisorios, TodosDaEmpresaSoOrigemBancoEVinculosAbertos) {
+TEST_F(SaldosRescisorios, WholeEmployerTakesOnlyBankOriginAndOpenLinks) {
   TVinculoTeste banco;
   banco.origem = "C";
   banco.saldo = 300;

@@ -43,7 +43,7 @@ struct CasoData {
 
 class DataOpcao : public ::testing::TestWithParam<CasoData> {};
 
-TEST_P(DataOpcao, RegrasPorCategoriaEData) {
+TEST_P(DataOpcao, RulesByCategoryAndDate) {
   TIbxUtils sessao;
   TVinculo v(sessao);
   PreencherValido(v);
@@ -55,7 +55,7 @@ TEST_P(DataOpcao, RegrasPorCategoriaEData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, DataOpcao,
+    Cases, DataOpcao,
     ::testing::Values(
         CasoData{1, D(1, 2, 2010), D(1, 2, 2010), ""}, CasoData{1, D(1, 2, 2010), DataInvalida, "0060"},
         CasoData{1, D(1, 2, 2010), D(1, 1, 1900), "0382"}, CasoData{1, D(1, 2, 2010), DataNula, "0057"},
@@ -72,9 +72,9 @@ struct CasoAdmissao {
   const char* codigo;
 };
 
-class DataAdmissaoSemNascimento : public ::testing::TestWithParam<CasoAdmissao> {};
+class DataAdmissaoWithoutTheBirthCheck : public ::testing::TestWithParam<CasoAdmissao> {};
 
-TEST_P(DataAdmissaoSemNascimento, RegrasDaData) {
+TEST_P(DataAdmissaoWithoutTheBirthCheck, DateRules) {
   TIbxUtils sessao;
   TVinculo v(sessao);
   PreencherValido(v);
@@ -84,7 +84,7 @@ TEST_P(DataAdmissaoSemNascimento, RegrasDaData) {
   EXPECT_EQ(v.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, DataAdmissaoSemNascimento,
+INSTANTIATE_TEST_SUITE_P(Cases, DataAdmissaoWithoutTheBirthCheck,
                          ::testing::Values(CasoAdmissao{1, D(1, 2, 2010), ""}, CasoAdmissao{1, D(1, 1, 1900), "0043"},
                                            CasoAdmissao{1, 0, "0043"}, CasoAdmissao{1, DataNula, "0039"},
                                            CasoAdmissao{2, DataNula, ""}, CasoAdmissao{1, DataInvalida, "0046"},
@@ -103,7 +103,7 @@ struct CasoMovCat {
 
 class MovimentacaoCategoria : public ::testing::TestWithParam<CasoMovCat> {};
 
-TEST_P(MovimentacaoCategoria, I5EI6) {
+TEST_P(MovimentacaoCategoria, I5AndI6) {
   TIbxUtils sessao;
   TVinculo v(sessao);
   PreencherValido(v);
@@ -116,7 +116,7 @@ TEST_P(MovimentacaoCategoria, I5EI6) {
   EXPECT_EQ(v.ParametroMensagem, GetParam().parametro);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, MovimentacaoCategoria,
+INSTANTIATE_TEST_SUITE_P(Cases, MovimentacaoCategoria,
                          ::testing::Values(CasoMovCat{1, "I5", "07", D(10, 11, 2017), "0509", "10/11/2017  -  I5"},
                                            CasoMovCat{4, "I6", "07", DataNula, "0509", "  -  I6"},
                                            CasoMovCat{1, "I6", "07", D(11, 11, 2017), "0510", "I6  -  01"},
@@ -137,7 +137,7 @@ struct CasoAviso {
 
 class Aviso : public ::testing::TestWithParam<CasoAviso> {};
 
-TEST_P(Aviso, TipoEDataDeInicio) {
+TEST_P(Aviso, TypeAndStartDate) {
   TIbxUtils sessao;
   TVinculo v(sessao);
   PreencherValido(v);  // admitted 01/02/2010, movement 15/03/2024
@@ -152,7 +152,7 @@ TEST_P(Aviso, TipoEDataDeInicio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, Aviso,
+    Cases, Aviso,
     ::testing::Values(CasoAviso{1, "I1", 1, D(14, 2, 2024), "", ""}, CasoAviso{5, "I1", 2, DataNula, "0512", ""},
                       CasoAviso{5, "I1", 3, DataNula, "", ""}, CasoAviso{1, "I3", 2, DataNula, "0423", ""},
                       CasoAviso{1, "I1", 0, DataNula, "0080", ""}, CasoAviso{1, "I1", 4, DataNula, "0080", ""},
@@ -173,7 +173,7 @@ struct CasoBanco {
 
 class DadosBancarios : public ::testing::TestWithParam<CasoBanco> {};
 
-TEST_P(DadosBancarios, TodosVaziosOuTodosPreenchidos) {
+TEST_P(DadosBancarios, AllEmptyOrAllFilled) {
   TIbxUtils sessao;
   TVinculo v(sessao);
   v.Banco = GetParam().banco;
@@ -188,14 +188,14 @@ TEST_P(DadosBancarios, TodosVaziosOuTodosPreenchidos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, DadosBancarios,
+    Cases, DadosBancarios,
     ::testing::Values(CasoBanco{"", "", "", "", "", ""}, CasoBanco{"001", "1234", "123456", "", "", ""},
                       CasoBanco{"001", "", "", "", "0022", "0150"}, CasoBanco{"", "1234", "", "0031", "", "0150"},
                       CasoBanco{"", "", "99", "0031", "0022", "0032"}, CasoBanco{"001", "", "99", "", "0022", "0023"},
                       CasoBanco{"01", "1234", "99", "0032", "", ""}, CasoBanco{"000", "1234", "99", "0032", "", ""},
                       CasoBanco{"1A1", "0000", "0", "0032", "0023", "0150"}));
 
-TEST(RegrasSimplesDoVinculo, HorasReposicaoTomadorEEmail) {
+TEST(SimpleLinkRules, HoursReplacementServiceTakerAndEmail) {
   TIbxUtils sessao;
   TVinculo v(sessao);
   v.HorasSemanais = 0;
@@ -241,7 +241,7 @@ TEST(RegrasSimplesDoVinculo, HorasReposicaoTomadorEEmail) {
   }
 }
 
-TEST(ContratosDoVinculo, NumerosLinhasEDatas) {
+TEST(LinkContracts, NumbersRowsAndDates) {
   TIbxUtils sessao;
   TVinculo v(sessao);
   EXPECT_FALSE(v.ValidarLinhasContrato());
@@ -303,7 +303,7 @@ struct CasoCategoria {
 
 class CategoriaVinculo : public VinculoTest, public ::testing::WithParamInterface<CasoCategoria> {};
 
-TEST_P(CategoriaVinculo, ExistenciaEmpregadorEFpas) {
+TEST_P(CategoriaVinculo, ExistenceEmployerAndFpas) {
   TVinculo v(db.Sessao());
   PreencherValido(v);
   v.TipoInscricao = GetParam().tipo;
@@ -315,7 +315,7 @@ TEST_P(CategoriaVinculo, ExistenciaEmpregadorEFpas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, CategoriaVinculo,
+    Cases, CategoriaVinculo,
     ::testing::Values(CasoCategoria{1, CnpjA, -1, "I1", false, "14"}, CasoCategoria{1, CnpjA, 0, "I1", false, "15"},
                       CasoCategoria{1, CnpjA, 8, "I1", true, "0336"}, CasoCategoria{1, CnpjA, 11, "I1", true, ""},
                       CasoCategoria{1, CnpjA, 1, "I1", false, ""}, CasoCategoria{1, CnpjA, 11, "I1", false, ""},
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCategoria{2, CeiB, 6, "I4", false, "0424"}, CasoCategoria{2, CeiA, 1, "I1", false, "0431"},
                       CasoCategoria{2, CeiA, 6, "I1", false, "0433"}, CasoCategoria{2, CeiA, 6, "I4", false, ""}));
 
-TEST_F(VinculoTest, CboPorCategoriaETabela) {
+TEST_F(VinculoTest, CboByCategoryAndTable) {
   TVinculo v(db.Sessao());
   PreencherValido(v);
   struct {
@@ -340,7 +340,7 @@ TEST_F(VinculoTest, CboPorCategoriaETabela) {
   }
 }
 
-TEST_F(VinculoTest, CodigoMovimentacaoVazioI3ComSaldoEDesconhecido) {
+TEST_F(VinculoTest, MovementCodeEmptyI3WithABalanceAndUnknown) {
   TVinculo v(db.Sessao());
   v.CarregaRelacionados = false;
   PreencherValido(v);
@@ -358,7 +358,7 @@ TEST_F(VinculoTest, CodigoMovimentacaoVazioI3ComSaldoEDesconhecido) {
   EXPECT_EQ(v.CodigoErro, "0338");
 }
 
-TEST_F(VinculoTest, CodigoSaqueSoNasCombinacoesPermitidas) {
+TEST_F(VinculoTest, WithdrawalCodeOnlyInTheAllowedCombinations) {
   TVinculo v(db.Sessao());
   PreencherValido(v);
   struct {
@@ -378,7 +378,7 @@ TEST_F(VinculoTest, CodigoSaqueSoNasCombinacoesPermitidas) {
   }
 }
 
-TEST_F(VinculoTest, DataMovimentacaoEComplementosPosteriores) {
+TEST_F(VinculoTest, MovementDateAndLaterComplements) {
   const auto chave = Chave(CnpjA, PisA, 1, D(1, 2, 2010));
   TVinculo v(db.Sessao());
   PreencherValido(v);
@@ -415,7 +415,7 @@ TEST_F(VinculoTest, DataMovimentacaoEComplementosPosteriores) {
   EXPECT_EQ(v.CodigoErro, "0441");
 }
 
-TEST_F(VinculoTest, DataAdmissaoComparadaAoNascimentoEAosOutrosVinculos) {
+TEST_F(VinculoTest, AdmissionDateComparedWithBirthAndTheOtherLinks) {
   InserirTrabalhador(db, PisA, "JOSE DA SILVA", D(10, 5, 1980));
   const auto chave = Chave(CnpjA, PisA, 1, D(1, 2, 2010));
   InserirVinculo(db, chave);
@@ -443,7 +443,7 @@ TEST_F(VinculoTest, DataAdmissaoComparadaAoNascimentoEAosOutrosVinculos) {
   EXPECT_TRUE(v->ValidarDataAdmissao(false));
 }
 
-TEST_F(VinculoTest, InstituicoesDeCadaContratoNaTabela) {
+TEST_F(VinculoTest, InstitutionsOfEveryContractInTheTable) {
   TVinculo v(db.Sessao());
   v.Contratos = {{"99999", "1", D(1, 1, 2023)}};
   EXPECT_FALSE(v.ValidarInstituicoesContrato());
@@ -460,7 +460,7 @@ TEST_F(VinculoTest, InstituicoesDeCadaContratoNaTabela) {
 
 // ------------------------------------------------------------------- loads
 
-TEST_F(VinculoTest, CarregarPorChaveLeOsCamposEAVaga) {
+TEST_F(VinculoTest, LoadByKeyReadsTheFieldsAndTheVacancy) {
   const auto chave = Chave(CnpjA, PisA, 11, 0);  // category 11, no admission date
   TVinculoTeste dados;
   dados.validacao = "S";
@@ -496,7 +496,7 @@ TEST_F(VinculoTest, CarregarPorChaveLeOsCamposEAVaga) {
   EXPECT_EQ(v->Empresa().RazaoSocial, "");
 }
 
-TEST_F(VinculoTest, CarregarSoEncontraMovimentacaoConhecida) {
+TEST_F(VinculoTest, LoadFindsOnlyAKnownMovement) {
   TVinculoTeste dados;
   dados.movimentacao = "Q9";
   InserirVinculo(db, Chave(CnpjA, PisA, 1, D(1, 2, 2010)), dados);
@@ -505,7 +505,7 @@ TEST_F(VinculoTest, CarregarSoEncontraMovimentacaoConhecida) {
   EXPECT_FALSE(v.CarregarTodos());
 }
 
-TEST_F(VinculoTest, CarregarParticipantesEmOrdemEFiltrados) {
+TEST_F(VinculoTest, LoadsParticipantsInOrderAndFiltered) {
   TVinculoTeste participa;
   participa.estado = 1;
   InserirVinculo(db, Chave(CnpjB, PisA, 1, D(1, 2, 2010)), participa);
@@ -530,7 +530,7 @@ TEST_F(VinculoTest, CarregarParticipantesEmOrdemEFiltrados) {
   EXPECT_EQ(v.QuantidadeRegistros(), 4);
 }
 
-TEST_F(VinculoTest, ConsultasArmazenadasPelaChave) {
+TEST_F(VinculoTest, StoredValuesQueriedByTheKey) {
   const auto chave = Chave(CnpjA, PisA, 11, D(1, 2, 2010));
   InserirVinculo(db, chave);
   db.Executar("UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_DISSIDIO = 321.5");
@@ -546,7 +546,7 @@ TEST_F(VinculoTest, ConsultasArmazenadasPelaChave) {
 
 // ------------------------------------------------------ whole-link checks
 
-TEST_F(VinculoTest, GravarValidacaoMarcaETiraDoMovimento) {
+TEST_F(VinculoTest, StoringTheValidationMarksAndTakesTheLinkOutOfTheMovement) {
   TVinculoTeste participa;
   participa.estado = 1;
   TVinculoTeste fechado;
@@ -599,7 +599,7 @@ class ValidacaoCompleta : public VinculoTest {
   }
 };
 
-TEST_F(ValidacaoCompleta, VinculoValidoPassaEmTodasAsRegras) {
+TEST_F(ValidacaoCompleta, AValidLinkPassesEveryRule) {
   auto v = Carregar(valido);
   EXPECT_EQ(v->ValidarCompleto(), "");
   // The worker was prepared as the closing checks it.
@@ -607,7 +607,7 @@ TEST_F(ValidacaoCompleta, VinculoValidoPassaEmTodasAsRegras) {
   EXPECT_EQ(v->DataInicioAviso, DataNula);
 }
 
-TEST_F(ValidacaoCompleta, PrimeiraRegraQueFalhaDaOCodigo) {
+TEST_F(ValidacaoCompleta, TheFirstFailingRuleGivesTheCode) {
   auto v = Carregar(valido);
   v->Trabalhador().Nome = "J";
   EXPECT_EQ(v->ValidarCompleto(), "0093");
@@ -621,7 +621,7 @@ TEST_F(ValidacaoCompleta, PrimeiraRegraQueFalhaDaOCodigo) {
   EXPECT_EQ(v->ValidarCompleto(), "0191");
 }
 
-TEST_F(ValidacaoCompleta, ValidarTodosMarcaCadaVinculoERegistraAsFalhas) {
+TEST_F(ValidacaoCompleta, ValidateAllMarksEveryLinkAndRecordsTheFailures) {
   InserirEmpresa(db, 1, CnpjC, "R", "ESCRITORIO CONTABIL");
   TVinculo v(db.Sessao());
   ASSERT_TRUE(v.CarregarTodos());

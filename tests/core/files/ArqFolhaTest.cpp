@@ -37,7 +37,7 @@ struct CasoFolha {
   std::vector<std::string> esperado;  // "number@line", in recording order
 };
 
-class FolhaTeste : public ::testing::Test {
+class FolhaTest : public ::testing::Test {
  protected:
   TBancoTeste db{NomeTesteAtual()};
   void SetUp() override { PrepararEdicaoFolha(db); }
@@ -68,7 +68,7 @@ class FolhaTeste : public ::testing::Test {
 
 // ------------------------------------------------------------- structure
 
-TEST_F(FolhaTeste, EstruturaDoArquivo) {
+TEST_F(FolhaTest, FileStructure) {
   Verificar({
       {"tres_linhas", [](TLinhas& l) { l.resize(3); }, {"385@0"}},
       {"terceira_linha_complemento",
@@ -100,7 +100,7 @@ TEST_F(FolhaTeste, EstruturaDoArquivo) {
   });
 }
 
-TEST_F(FolhaTeste, FalhaDeEstruturaNomeiaOResponsavelSemConteudo) {
+TEST_F(FolhaTest, AStructureFaultNamesTheResponsibleWithoutContent) {
   TLinhas l = Base();
   l.resize(3);
   ImportarFolha(db, l);
@@ -115,7 +115,7 @@ TEST_F(FolhaTeste, FalhaDeEstruturaNomeiaOResponsavelSemConteudo) {
   EXPECT_EQ(texto::Aparar(r->Campo("NO_RAZAO_SOCIAL_RSPNL_INCNA").AsString()), A::CampoTexto(l[0], 70, 30));
 }
 
-TEST_F(FolhaTeste, ArquivoQueNaoAbreRegistra151ComONome) {
+TEST_F(FolhaTest, AFileThatDoesNotOpenRecords151WithItsName) {
   TArqFolha arquivo(db.Sessao());
   arquivo.NomeArquivo = PastaTeste(NomeTesteAtual()) / "nao-existe" / "TUVO.re";
   EXPECT_FALSE(arquivo.Importar());
@@ -129,7 +129,7 @@ TEST_F(FolhaTeste, ArquivoQueNaoAbreRegistra151ComONome) {
 
 // ------------------------------------------------------------ order
 
-TEST_F(FolhaTeste, OrdemEDuplicidade) {
+TEST_F(FolhaTest, OrderAndDuplicates) {
   Verificar({
       {"empregadores_fora_de_ordem",
        [](TLinhas& l) {
@@ -156,7 +156,7 @@ TEST_F(FolhaTeste, OrdemEDuplicidade) {
   });
 }
 
-TEST_F(FolhaTeste, SequenciaRegistraNoTipoDoRegistroComAsChaves) {
+TEST_F(FolhaTest, ASequenceFaultIsRecordedUnderTheRecordTypeWithTheKeys) {
   TLinhas l = Base();
   Inserir(l, 4, Complemento(l[3], 1, {{"202201", 1000}}));
   const auto lidas = ImportarFolha(db, l);
@@ -182,7 +182,7 @@ struct CasoCampo {
   std::vector<TInconsistenciaLida> esperado;
 };
 
-class CamposFolha : public FolhaTeste {
+class CamposFolha : public FolhaTest {
  protected:
   void Verificar(const std::vector<CasoCampo>& casos) {
     for (const auto& c : casos) {
@@ -197,7 +197,7 @@ class CamposFolha : public FolhaTeste {
   }
 };
 
-TEST_F(CamposFolha, Cabecalho) {
+TEST_F(CamposFolha, HeaderRecord) {
   Verificar({
       {"remessa_1", [](TLinhas& l) { l[0] = Trocar(l[0], 54, "1"); }, {{131, 1, "00", "1"}}},
       {"remessa_letra", [](TLinhas& l) { l[0] = Trocar(l[0], 54, "A"); }, {{11, 1, "00", "Tipo Remessa: A"}}},
@@ -225,7 +225,7 @@ TEST_F(CamposFolha, Cabecalho) {
   });
 }
 
-TEST_F(CamposFolha, EmpregadorETrailer) {
+TEST_F(CamposFolha, EmployerAndTrailerRecords) {
   Verificar({
       {"zeros_18_53", [](TLinhas& l) { l[1] = Trocar(l[1], 18, "1"); }, {{13, 2, "10", "1" + std::string(35, '0')}}},
       {"cnae_com_letra", [](TLinhas& l) { l[1] = Trocar(l[1], 206, "12A4567"); }, {{11, 2, "10", "CNAE: 12A4567"}}},
@@ -239,7 +239,7 @@ TEST_F(CamposFolha, EmpregadorETrailer) {
   });
 }
 
-TEST_F(CamposFolha, Trabalhador) {
+TEST_F(CamposFolha, WorkerRecords) {
   Verificar({
       // A failing bank code stops the account checks: without that, the
       // branch would pass and the account give 150.
@@ -287,7 +287,7 @@ TEST_F(CamposFolha, Trabalhador) {
   });
 }
 
-TEST_F(CamposFolha, Complementos) {
+TEST_F(CamposFolha, ComplementRecords) {
   // Worker A2: option 18/10/2014, rescission 25/11/2022.
   auto com = [](std::function<std::string(const TLinhas&)> registro) {
     return [registro](TLinhas& l) { Inserir(l, 5, registro(l)); };
@@ -352,7 +352,7 @@ TEST_F(CamposFolha, Complementos) {
 // The payment date is checked against the collection dates the table holds,
 // whatever their regime: with an edition whose window runs from the 21st to
 // the 20th, a payment on the 15th of the next month is inside it.
-TEST_F(FolhaTeste, JanelaDoPagamentoSegueATabela) {
+TEST_F(FolhaTest, PaymentWindowFollowsTheTable) {
   db.Executar("DELETE FROM ZQMTBT18_INDICE_PRORATA");
   db.Executar(
       "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) SELECT '2024-04-01', DT_UTIL "

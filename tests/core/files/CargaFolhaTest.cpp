@@ -73,7 +73,7 @@ std::string OuVazio(const std::string& l, int inicio, int tamanho) {
   return U::TextoParaInt64(c) == 0 ? std::string() : c;
 }
 
-TEST_F(CargaFolha, GravaCadaRegistroColunaAColuna) {
+TEST_F(CargaFolha, StoresEveryRecordColumnByColumn) {
   const TLinhas l = BaseComComplementos();
   bool importou = false;
   EXPECT_TRUE(ImportarFolha(db, l, &importou).empty());
@@ -185,7 +185,7 @@ TEST_F(CargaFolha, GravaCadaRegistroColunaAColuna) {
   EXPECT_EQ(db.Contar("ZQMTBG07_COMPLEMENTO_SALDO"), 3);
 }
 
-TEST_F(CargaFolha, ReimportarAtualizaOsVinculosESubstituiOQueDependeDeles) {
+TEST_F(CargaFolha, ReimportingUpdatesTheLinksAndReplacesWhatDependsOnThem) {
   TLinhas l = BaseComComplementos();
   ASSERT_TRUE(ImportarFolha(db, l).empty());
   const std::string a2 = Chave(l[3]);
@@ -247,7 +247,7 @@ TEST_F(CargaFolha, ReimportarAtualizaOsVinculosESubstituiOQueDependeDeles) {
 }
 
 // A link stored with a complement after the rescission month of the file.
-TEST_F(CargaFolha, ComplementoArmazenadoDepoisDaRescisaoRecusaOTrabalhador) {
+TEST_F(CargaFolha, AComplementStoredAfterTheRescissionRefusesTheWorker) {
   TLinhas l = BaseComComplementos();
   ASSERT_TRUE(ImportarFolha(db, l).empty());
   db.Executar("UPDATE ZQMTBG07_COMPLEMENTO_SALDO SET AA_COMPETENCIA = 2023 WHERE NU_COMPLEMENTO = 2");
@@ -258,7 +258,7 @@ TEST_F(CargaFolha, ComplementoArmazenadoDepoisDaRescisaoRecusaOTrabalhador) {
 // Nothing of a file whose load fails stays. A database error while a
 // complement's deposit is computed (the JAM index table is gone) is a failed
 // load (250) on the complement's line, not a missing index (372).
-TEST_F(CargaFolha, FalhaDoBancoNoDepositoDoComplementoDesfazTudoERegistra250) {
+TEST_F(CargaFolha, ADatabaseFailureInAComplementsDepositUndoesEverythingAndRecords250) {
   db.Executar("DROP TABLE ZQMTBT17_INDICE_SIMPLIFICADO");
   bool importou = true;
   const auto lidas = ImportarFolha(db, BaseComComplementos(), &importou);
@@ -268,7 +268,7 @@ TEST_F(CargaFolha, FalhaDoBancoNoDepositoDoComplementoDesfazTudoERegistra250) {
   EXPECT_EQ(ContarDominio(), 0);
 }
 
-TEST_F(CargaFolha, FalhaDoBancoNaCargaDesfazTudoERegistra250) {
+TEST_F(CargaFolha, ADatabaseFailureInTheLoadUndoesEverythingAndRecords250) {
   const TLinhas l = BaseComComplementos();
   // A rescission row left without its link: the link's own row cannot go in.
   db.Executar(
@@ -287,7 +287,7 @@ TEST_F(CargaFolha, FalhaDoBancoNaCargaDesfazTudoERegistra250) {
 
 // ------------------------------------------------------------ generator
 
-TEST_F(CargaFolha, ArquivosDoGeradorImportamSemInconsistencia) {
+TEST_F(CargaFolha, GeneratorFilesImportWithoutInconsistencies) {
   for (const uint64_t semente : {1u, 2u, 3u}) {
     SCOPED_TRACE(semente);
     TOpcoesFolha o;
@@ -308,7 +308,7 @@ TEST_F(CargaFolha, ArquivosDoGeradorImportamSemInconsistencia) {
   EXPECT_TRUE(importou);
 }
 
-TEST_F(CargaFolha, CadaFalhaPlantadaDaSeuCodigoNaSuaLinha) {
+TEST_F(CargaFolha, EachPlantedFaultGivesItsCodeOnItsLine) {
   struct Caso {
     FalhaFolha falha;
     int numero;
@@ -367,7 +367,7 @@ class TProgressoCancelaNaCarga : public TProgressoRoteiro {
   int carregados_ = 0;
 };
 
-TEST_F(CargaFolha, CancelarDuranteACargaNaoDeixaNenhumaLinha) {
+TEST_F(CargaFolha, CancellingDuringTheLoadLeavesNoRow) {
   TOpcoesFolha o;
   o.empresas = 3;
   o.trabalhadores = 60;
@@ -416,7 +416,7 @@ TEST_F(CargaFolha, ACancelAfterTheCommitIsRefusedAndTheFileIsReportedLoaded) {
   EXPECT_EQ(mensageiro.Mensagens()[0].texto.rfind("990074", 0), 0u);
 }
 
-TEST_F(CargaFolha, ResultadoDoSucessoOfereceASolicitacaoDeSaldo) {
+TEST_F(CargaFolha, ASuccessfulResultOffersTheBalanceRequest) {
   const TLinhas l = BaseComComplementos();
   for (const bool sim : {false, true}) {
     SCOPED_TRACE(sim);
@@ -446,7 +446,7 @@ TEST_F(CargaFolha, ResultadoDoSucessoOfereceASolicitacaoDeSaldo) {
   }
 }
 
-TEST_F(CargaFolha, ResultadoDaFalhaOfereceORelatorio) {
+TEST_F(CargaFolha, AFailedResultOffersTheReport) {
   TLinhas l = BaseComComplementos();
   l.resize(3);
   for (const bool sim : {true, false}) {
@@ -469,7 +469,7 @@ TEST_F(CargaFolha, ResultadoDaFalhaOfereceORelatorio) {
   }
 }
 
-TEST_F(CargaFolha, NumeroForaDoCatalogoEncerraCom396) {
+TEST_F(CargaFolha, ANumberMissingFromTheCatalogueEndsWith396) {
   db.Executar("DELETE FROM ZQMTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 385");
   TLinhas l = BaseComComplementos();
   l.resize(3);
@@ -487,7 +487,7 @@ TEST_F(CargaFolha, NumeroForaDoCatalogoEncerraCom396) {
 
 // ------------------------------------------------------ post-import reset
 
-TEST_F(CargaFolha, RedefinicaoAposImportacao) {
+TEST_F(CargaFolha, ResetAfterTheImport) {
   ASSERT_TRUE(ImportarFolha(db, BaseComComplementos()).empty());
   const TLinhas l = BaseComComplementos();
   db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'S'");
@@ -510,7 +510,7 @@ TEST_F(CargaFolha, RedefinicaoAposImportacao) {
 
 // Each consigned link is judged by its own contracts, whatever order the links
 // come in: one with a complete contract keeps the mark next to one without.
-TEST_F(CargaFolha, RedefinicaoAposImportacaoPorVinculo) {
+TEST_F(CargaFolha, ResetAfterTheImportPerLink) {
   ASSERT_TRUE(ImportarFolha(db, BaseComComplementos()).empty());
   const TLinhas l = BaseComComplementos();
   db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S' WHERE (" + Chave(l[2]) + ") OR (" +

@@ -104,7 +104,7 @@ std::string Mutar(const std::vector<std::string>& base, TAleatorio& rnd, std::st
   return conteudo;
 }
 
-TEST(MutacaoFolha, NadaEscapaEUmArquivoRecusadoNaoMudaOBanco) {
+TEST(MutacaoFolha, NothingEscapesAndARefusedFileLeavesTheDatabaseUnchanged) {
   TBancoTeste db(NomeTesteAtual());
   PrepararEdicaoFolha(db);
   // Data already stored: another file of the same employers and workers.

@@ -45,7 +45,7 @@ struct TCaso {
 };
 
 const TCaso kCasos[] = {
-    {"sim_mantem_o_nome_cadastrado",
+    {"yes_keeps_the_registered_name",
      "JOSE C SILVA",
      ui::ResultadoSim,
      ResultadoAlteracaoPendente::NomeCadastradoMantido,
@@ -53,7 +53,7 @@ const TCaso kCasos[] = {
      "JOSE DA SILVA",
      "S",
      false},
-    {"nao_adota_o_nome_do_banco",
+    {"no_adopts_the_banks_name",
      "JOSE C SILVA",
      ui::ResultadoNao,
      ResultadoAlteracaoPendente::NomeDoBancoAdotado,
@@ -61,7 +61,7 @@ const TCaso kCasos[] = {
      "JOSE C SILVA",
      "",
      false},
-    {"cancelar_deixa_pendente",
+    {"cancel_leaves_it_pending",
      "JOSE C SILVA",
      ui::ResultadoCancelar,
      ResultadoAlteracaoPendente::Pendente,
@@ -69,7 +69,7 @@ const TCaso kCasos[] = {
      "JOSE DA SILVA",
      "N",
      true},
-    {"nome_do_banco_invalido",
+    {"invalid_bank_name",
      "JOSE  SILVA",
      ui::ResultadoNao,
      ResultadoAlteracaoPendente::NomeInvalido,
@@ -125,7 +125,7 @@ TEST_P(FluxoAlteracaoPendente, TheAnswerDecidesAndTheTreeFollows) {
   EXPECT_EQ(arvore.Quantidade(), static_cast<int>(visao.Quantidade()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, FluxoAlteracaoPendente, ::testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Cases, FluxoAlteracaoPendente, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<TCaso>& i) { return std::string(i.param.nome); });
 
 }  // namespace

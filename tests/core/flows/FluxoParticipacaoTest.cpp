@@ -70,8 +70,8 @@ const char* const kNadaARetirar = "Nada a retirar: nenhum vínculo fechado ou co
 
 const TCaso kCasos[] = {
     // ------------------------------------------------------------- marking
-    {"marca_um_vinculo", nullptr, Comando::Marcar, Alvo::Ana, {}, false, R::Feito, {}, {{"ANA", 1}, {"BRUNO", 0}}},
-    {"marca_a_empresa_e_limpa_as_inconsistencias_antigas",
+    {"marks_one_link", nullptr, Comando::Marcar, Alvo::Ana, {}, false, R::Feito, {}, {{"ANA", 1}, {"BRUNO", 0}}},
+    {"marks_the_employer_and_clears_the_old_inconsistencies",
      InconsistenciaAntiga,
      Comando::Marcar,
      Alvo::Beta,
@@ -81,7 +81,7 @@ const TCaso kCasos[] = {
      {},
      {{"ANA", 1}, {"BRUNO", 1}, {"CARLA", 0}},
      0},
-    {"marca_tudo",
+    {"marks_everything",
      nullptr,
      Comando::Marcar,
      Alvo::Raiz,
@@ -90,7 +90,7 @@ const TCaso kCasos[] = {
      R::Feito,
      {},
      {{"ANA", 1}, {"BRUNO", 1}, {"CARLA", 1}}},
-    {"vinculo_fechado_recusado",
+    {"closed_link_refused",
      [](TBancoTeste& db) { Estado(db, kCarla, 3); },
      Comando::Marcar,
      Alvo::Carla,
@@ -99,7 +99,7 @@ const TCaso kCasos[] = {
      R::Imutavel,
      {kImutavel},
      {{"CARLA", 3}}},
-    {"empresa_fechada_recusada",
+    {"closed_employer_refused",
      [](TBancoTeste& db) { Estado(db, kCarla, 2); },
      Comando::Marcar,
      Alvo::Gama,
@@ -108,7 +108,7 @@ const TCaso kCasos[] = {
      R::Imutavel,
      {kImutavel},
      {{"CARLA", 2}}},
-    {"sem_abertura_um_vinculo_e_erro",
+    {"without_opening_one_link_is_an_error",
      SemAbertura,
      Comando::Marcar,
      Alvo::Ana,
@@ -117,7 +117,7 @@ const TCaso kCasos[] = {
      R::SemAbertura,
      {"FE0062"},
      {{"ANA", 0}}},
-    {"sem_abertura_tudo",
+    {"without_opening_everything",
      SemAbertura,
      Comando::Marcar,
      Alvo::Raiz,
@@ -126,7 +126,7 @@ const TCaso kCasos[] = {
      R::SemAbertura,
      {"FE0062"},
      {{"ANA", 0}, {"CARLA", 0}}},
-    {"falha_da_empresa_sem_relatorio_mostra_FE0400",
+    {"employer_failure_without_the_report_shows_FE0400",
      BrunoFalha,
      Comando::Marcar,
      Alvo::Beta,
@@ -136,7 +136,7 @@ const TCaso kCasos[] = {
      {"FE0224", "FE0400"},
      {{"ANA", 1}, {"BRUNO", 0}},
      1},
-    {"falha_da_empresa_recusando_o_relatorio",
+    {"employer_failure_declining_the_report",
      BrunoFalha,
      Comando::Marcar,
      Alvo::Beta,
@@ -146,7 +146,7 @@ const TCaso kCasos[] = {
      {"FE0224", "FE0400"},
      {{"ANA", 1}, {"BRUNO", 0}},
      1},
-    {"falha_de_tudo_com_relatorio",
+    {"failure_of_everything_with_the_report",
      BrunoFalha,
      Comando::Marcar,
      Alvo::Raiz,
@@ -156,7 +156,7 @@ const TCaso kCasos[] = {
      {"FE0224", "<relatório>"},
      {{"ANA", 1}, {"BRUNO", 0}, {"CARLA", 1}},
      1},
-    {"um_vinculo_que_falha_mostra_o_codigo",
+    {"one_failing_link_shows_the_code",
      BrunoFalha,
      Comando::Marcar,
      Alvo::Bruno,
@@ -166,7 +166,7 @@ const TCaso kCasos[] = {
      {"FE0520"},
      {{"BRUNO", 0}},
      0},
-    {"aviso_da_conta_respondido_nao",
+    {"account_warning_answered_no",
      ContaDeAnaNaoLocalizada,
      Comando::Marcar,
      Alvo::Ana,
@@ -175,7 +175,7 @@ const TCaso kCasos[] = {
      R::VinculoRecusado,
      {"FE0418"},
      {{"ANA", 0}}},
-    {"aviso_da_conta_respondido_sim",
+    {"account_warning_answered_yes",
      ContaDeAnaNaoLocalizada,
      Comando::Marcar,
      Alvo::Ana,
@@ -184,7 +184,7 @@ const TCaso kCasos[] = {
      R::Feito,
      {"FE0418"},
      {{"ANA", 1}}},
-    {"aviso_da_empresa_nao_deixa_a_conta_de_fora",
+    {"employer_warning_no_leaves_the_account_out",
      ContaDeAnaNaoLocalizada,
      Comando::Marcar,
      Alvo::Beta,
@@ -194,7 +194,7 @@ const TCaso kCasos[] = {
      {"FE0417"},
      {{"ANA", 0}, {"BRUNO", 1}}},
     // ----------------------------------------------------------- unmarking
-    {"desmarca_um_vinculo",
+    {"unmarks_one_link",
      [](TBancoTeste& db) {
        Estado(db, kAna, 1);
        Estado(db, kBruno, 1);
@@ -206,7 +206,7 @@ const TCaso kCasos[] = {
      R::Feito,
      {},
      {{"ANA", 0}, {"BRUNO", 1}}},
-    {"desmarcar_tudo_deixa_os_fechados",
+    {"unmarking_everything_leaves_the_closed_ones",
      [](TBancoTeste& db) {
        Estado(db, kAna, 1);
        Estado(db, kBruno, 3);
@@ -219,7 +219,7 @@ const TCaso kCasos[] = {
      R::Feito,
      {},
      {{"ANA", 0}, {"BRUNO", 3}, {"CARLA", 2}}},
-    {"empresa_fechada_nao_se_desmarca",
+    {"closed_employer_is_not_unmarked",
      [](TBancoTeste& db) { Estado(db, kCarla, 2); },
      Comando::Desmarcar,
      Alvo::Gama,
@@ -229,8 +229,8 @@ const TCaso kCasos[] = {
      {kImutavel},
      {{"CARLA", 2}}},
     // ---------------------------------------------------------- withdrawal
-    {"nada_a_retirar", nullptr, Comando::Retirar, Alvo::Beta, {}, false, R::NadaARetirar, {kNadaARetirar}, {}},
-    {"retirada_recusada",
+    {"nothing_to_withdraw", nullptr, Comando::Retirar, Alvo::Beta, {}, false, R::NadaARetirar, {kNadaARetirar}, {}},
+    {"withdrawal_declined",
      [](TBancoTeste& db) { Estado(db, kCarla, 2); },
      Comando::Retirar,
      Alvo::Carla,
@@ -239,7 +239,7 @@ const TCaso kCasos[] = {
      R::Desistiu,
      {kConfirmaRetirada},
      {{"CARLA", 2}}},
-    {"retirada_do_vinculo",
+    {"withdrawal_of_the_link",
      [](TBancoTeste& db) { Estado(db, kCarla, 2); },
      Comando::Retirar,
      Alvo::Carla,
@@ -248,7 +248,7 @@ const TCaso kCasos[] = {
      R::Feito,
      {kConfirmaRetirada},
      {{"CARLA", 0}}},
-    {"retirada_de_tudo",
+    {"withdrawal_of_everything",
      [](TBancoTeste& db) {
        Estado(db, kAna, 2);
        Estado(db, kBruno, 1);
@@ -363,7 +363,7 @@ TEST_P(FluxoParticipacao, RunsTheCommandAsBothProgramsDo) {
   EXPECT_FALSE(db->Sessao().EmTransacao());
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, FluxoParticipacao, ::testing::ValuesIn(kCasos),
+INSTANTIATE_TEST_SUITE_P(Cases, FluxoParticipacao, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<TCaso>& i) { return std::string(i.param.nome); });
 
 // A withdrawal the database refuses leaves the database and the tree as they

@@ -232,7 +232,7 @@ std::string LerTudo(const fs::path& p) {
 
 }  // namespace
 
-TEST(CatalogoMensagens, CadaLinhaTemNumeroUnicoETextoValido) {
+TEST(CatalogoMensagens, EveryRowHasAUniqueNumberAndAValidText) {
   const TArquivoTsv cat = LerTsv(kCatalogo);
   EXPECT_EQ(cat.cabecalho, "NU_MENSAGEM\tDE_MENSAGEM");
   ASSERT_FALSE(cat.linhas.empty());
@@ -256,7 +256,7 @@ TEST(CatalogoMensagens, CadaLinhaTemNumeroUnicoETextoValido) {
 // A context row is reached only through its catalogue row and under a context
 // code the program knows: a row for a missing number, or under a misspelt code,
 // would never be shown and its context would silently read the rule's text.
-TEST(CatalogoMensagens, TextosDeContextoPertencemAUmaMensagemEAUmContextoConhecido) {
+TEST(CatalogoMensagens, ContextTextsBelongToAMessageAndAKnownContext) {
   const auto catalogo = TextosPorNumero();
   const TArquivoTsv arq = LerTsv(kContextos);
   EXPECT_EQ(arq.cabecalho, "NU_MENSAGEM\tCO_CONTEXTO\tDE_MENSAGEM");
@@ -280,7 +280,7 @@ TEST(CatalogoMensagens, TextosDeContextoPertencemAUmaMensagemEAUmContextoConheci
   }
 }
 
-TEST(CatalogoMensagens, VarreduraAchaSoLiteraisComFormaDeCodigo) {
+TEST(CatalogoMensagens, TheScanFindsOnlyLiteralsShapedLikeCodes) {
   struct TCaso {
     const char* fonte;
     std::vector<std::string> esperados;
@@ -312,7 +312,7 @@ TEST(CatalogoMensagens, VarreduraAchaSoLiteraisComFormaDeCodigo) {
   EXPECT_EQ(NumeroDoCodigo("0144"), 144);
 }
 
-TEST(CatalogoMensagens, CodigosUsadosNasFontesExistemNoCatalogo) {
+TEST(CatalogoMensagens, CodesUsedInTheSourcesExistInTheCatalogue) {
   const auto textos = TextosPorNumero();
   const fs::path src = fs::path(TUVO_SOURCE_DIR) / "src";
   ASSERT_TRUE(fs::is_directory(src));
@@ -333,7 +333,7 @@ TEST(CatalogoMensagens, CodigosUsadosNasFontesExistemNoCatalogo) {
   }
 }
 
-TEST(CatalogoMensagens, BancoModeloGuardaOsTextosDoArquivo) {
+TEST(CatalogoMensagens, TheTemplateDatabaseHoldsTheTextsOfTheFile) {
   const auto textos = TextosPorNumero();
   teste::TBancoTeste db(teste::NomeTesteAtual());
   EXPECT_EQ(db.Contar("ZQMTBT13_MENSAGEM_SISTEMA"), static_cast<int>(textos.size()));
@@ -382,7 +382,7 @@ TEST(CatalogoMensagens, BancoModeloGuardaOsTextosDoArquivo) {
 // delivered database answers them: each situation with its own statement, the
 // business rule's text with no trace of the other, and the inconsistency
 // listings, which record only the rules, with the rule's text.
-TEST(CatalogoMensagens, NumeroDeDoisSentidosMostraOTextoDoContexto) {
+TEST(CatalogoMensagens, ANumberWithTwoMeaningsShowsTheTextOfItsContext) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   teste::TMensageiroRoteiro roteiro;
   TUtilitarios util(db.Sessao(), roteiro);

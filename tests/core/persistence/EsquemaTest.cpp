@@ -416,7 +416,7 @@ std::string Texto(teste::TBancoTeste& db, const std::string& sql) {
 
 }  // namespace
 
-TEST(Esquema, CadaColunaDoModeloExisteComOSeuTipo) {
+TEST(Esquema, EveryColumnOfTheModelExistsWithItsType) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   const auto catalogo = TiposNoCatalogo(db.Sessao());
   for (const auto& tabela : Modelo())
@@ -430,7 +430,7 @@ TEST(Esquema, CadaColunaDoModeloExisteComOSeuTipo) {
 
 // A restore refuses a backup whose table lacks a column of the database, so the
 // database must hold nothing beyond the model (no stray column, no extra table).
-TEST(Esquema, NaoHaTabelaNemColunaForaDoModelo) {
+TEST(Esquema, NoTableOrColumnOutsideTheModel) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   std::set<std::pair<std::string, std::string>> modelo;
   for (const auto& tabela : Modelo())
@@ -439,7 +439,7 @@ TEST(Esquema, NaoHaTabelaNemColunaForaDoModelo) {
     EXPECT_TRUE(modelo.count(chave)) << chave.first << "." << chave.second << " fora do modelo";
 }
 
-TEST(Esquema, InscricaoDeQuatorzeDigitosVoltaSemPerda) {
+TEST(Esquema, AFourteenDigitInscriptionReadsBackWithoutLoss) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   db.Executar(
       "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA) "
@@ -450,7 +450,7 @@ TEST(Esquema, InscricaoDeQuatorzeDigitosVoltaSemPerda) {
   EXPECT_EQ(r->Campo("NU_INSCRICAO").AsString(), "99876543000195");
 }
 
-TEST(Esquema, ValorGuardaDuasCasasEFatorNoveSemArredondar) {
+TEST(Esquema, AmountsKeepTwoDecimalsAndFactorsNineWithoutRounding) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   db.Executar(
       "INSERT INTO ZQMTBT14_ALIQUOTA_CALCULO_DPSTO (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, "
@@ -475,7 +475,7 @@ TEST(Esquema, ValorGuardaDuasCasasEFatorNoveSemArredondar) {
   EXPECT_DOUBLE_EQ(p->Campo("IN_ATRASO_1_MES").AsFloat(), 12345.987654321);
 }
 
-TEST(Esquema, TextoAcentuadoFicaEmWin1252EVoltaIgual) {
+TEST(Esquema, AccentedTextIsStoredInWin1252AndReadsBackTheSame) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   db.Executar("INSERT INTO ZQMTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (12345678919, 'JOÃO AÇAÍ')");
   auto r = db.Sessao().AbrirConsulta(
@@ -488,7 +488,7 @@ TEST(Esquema, TextoAcentuadoFicaEmWin1252EVoltaIgual) {
   EXPECT_EQ(r->Campo("LETRAS").AsInteger(), 9);
 }
 
-TEST(Esquema, DataNulaVoltaNula) {
+TEST(Esquema, ANullDateReadsBackNull) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   db.Executar("INSERT INTO ZQMTBG03_EMPREGADO (NU_PIS, DT_NASCIMENTO) VALUES (12345678919, NULL)");
   db.Executar(
@@ -505,7 +505,7 @@ TEST(Esquema, DataNulaVoltaNula) {
   EXPECT_EQ(a->Campo("MS").AsInteger(), 123);  // the generated-files screen shows milliseconds
 }
 
-TEST(Esquema, BancoNumeraOsEnviosDeEmpresaEEmpregado) {
+TEST(Esquema, TheDatabaseNumbersEmployerAndWorkerSubmissions) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   for (const char* tabela : {"ZQMTBG15_ENVIO_EMPRESA", "ZQMTBG16_ENVIO_EMPREGADO"}) {
     SCOPED_TRACE(tabela);
@@ -525,7 +525,7 @@ TEST(Esquema, BancoNumeraOsEnviosDeEmpresaEEmpregado) {
   }
 }
 
-TEST(Esquema, GeradoresAvancamComoAsInclusoesOsLeem) {
+TEST(Esquema, GeneratorsAdvanceAsTheInsertsReadThem) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   // Inconsistencies take their number inside the INSERT.
   for (int i = 0; i < 2; ++i)
@@ -556,7 +556,7 @@ TEST(Esquema, GeradoresAvancamComoAsInclusoesOsLeem) {
 }
 
 // What the modules write must be accepted; true duplicates must be refused.
-TEST(Esquema, ChavesAceitamOQueOsModulosGravam) {
+TEST(Esquema, KeysAcceptWhatTheModulesStore) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   const std::string chave = "1, 12345678000195, 12345678919, 1, '2020-01-02'";
   const std::vector<std::string> aceitos = {
@@ -599,7 +599,7 @@ TEST(Esquema, ChavesAceitamOQueOsModulosGravam) {
   }
 }
 
-TEST(Esquema, ChavesRecusamDuplicatas) {
+TEST(Esquema, KeysRefuseDuplicates) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   const std::vector<std::string> duplicados = {
       "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO) VALUES (1, 12345678000195)",
@@ -637,7 +637,7 @@ TEST(Esquema, ChavesRecusamDuplicatas) {
                EBancoDados);
 }
 
-TEST(Esquema, TabelasDeReferenciaEntregues) {
+TEST(Esquema, ReferenceTablesAreDelivered) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   struct Caso {
     const char* tabela;
@@ -675,7 +675,7 @@ TEST(Esquema, TabelasDeReferenciaEntregues) {
 }
 
 // Codes the rules compare literally must be present exactly as they compare them.
-TEST(Esquema, CodigosQueAsRegrasProcuram) {
+TEST(Esquema, CodesTheRulesLookFor) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   const std::pair<const char*, int> presentes[] = {
       {"ZQMTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = 'I6'", 1},  // left out of the choice list only
@@ -699,13 +699,13 @@ TEST(Esquema, CodigosQueAsRegrasProcuram) {
   for (const auto& [filtro, esperado] : presentes) EXPECT_EQ(db.Contar(filtro), esperado) << filtro;
 }
 
-TEST(Esquema, SomenteACategoria5NaoTemCarteira) {
+TEST(Esquema, OnlyCategory5HasNoWorkCard) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   EXPECT_EQ(Texto(db, "SELECT LIST(NU_CATEGORIA) FROM ZQMTBT04_CATEGORIA_EMPREGADO WHERE IC_CTPS = 'N'"), "5");
   EXPECT_EQ(db.Contar("ZQMTBT04_CATEGORIA_EMPREGADO WHERE IC_CTPS IS NULL OR IC_CTPS NOT IN ('S', 'N')"), 0);
 }
 
-TEST(Esquema, VersaoMaisRecenteEhADoSistema) {
+TEST(Esquema, TheLatestVersionIsTheSystems) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   EXPECT_EQ(Texto(db,
                   "SELECT FIRST 1 CO_VERSAO_SISTEMA FROM ZQMTBT22_PARAMETRO_SISTEMA "
@@ -716,7 +716,7 @@ TEST(Esquema, VersaoMaisRecenteEhADoSistema) {
 
 // The aliquot a category's deposit uses at a competence: the row with the latest
 // competence not after it.
-TEST(Esquema, AliquotaDaCategoriaNaCompetencia) {
+TEST(Esquema, AliquotOfTheCategoryAtTheCompetence) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   struct Caso {
     int categoria;
@@ -747,7 +747,7 @@ TEST(Esquema, AliquotaDaCategoriaNaCompetencia) {
 // Allowed withdrawal / movement / category combinations against the link rules:
 // I4 only for category 6, never I1 for category 6, I5 and I6 only with code 07,
 // I6 only for category 4.
-TEST(Esquema, CombinacoesDeSaqueMovimentacaoECategoria) {
+TEST(Esquema, WithdrawalMovementAndCategoryCombinations) {
   teste::TBancoTeste db(teste::NomeTesteAtual());
   struct Caso {
     const char* saque;

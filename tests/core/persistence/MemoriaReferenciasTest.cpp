@@ -10,7 +10,7 @@
 using namespace tuvo;
 using namespace tuvo::teste;
 
-TEST(MemoriaReferencias, CadaConsultaUmaVezEnquantoInstalada) {
+TEST(MemoriaReferencias, EachQueryRunsOnceWhileInstalled) {
   TBancoTeste db(NomeTesteAtual());
   TIbxUtils& s = db.Sessao();
   const std::string sql = "SELECT SG_UF FROM ZQMTBT08_UNIDADE_FEDERACAO WHERE SG_UF IN ('SP', 'RJ') ORDER BY 1";

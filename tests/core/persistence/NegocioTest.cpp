@@ -72,7 +72,7 @@ class NegocioTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(NegocioSemDados, ConstrucaoInicializaESelecionaCarregaRelacionados) {
+TEST(NegocioWithoutData, ConstructionInitialisesAndTurnsRelatedLoadsOn) {
   TIbxUtils sessao;  // never connected: construction must not touch the database
   TMensagemTeste m(sessao);
   EXPECT_TRUE(m.CarregaRelacionados);
@@ -83,7 +83,7 @@ TEST(NegocioSemDados, ConstrucaoInicializaESelecionaCarregaRelacionados) {
   EXPECT_FALSE(m.TemRegistro());
 }
 
-TEST(NegocioSemDados, OperacoesQuePrecisamDoConjuntoLevantamENegocio) {
+TEST(NegocioWithoutData, OperationsThatNeedTheSetRaiseENegocio) {
   TIbxUtils sessao;
   TMensagemTeste m(sessao);
   const std::vector<std::pair<const char*, std::function<void()>>> operacoes = {
@@ -107,7 +107,7 @@ TEST(NegocioSemDados, OperacoesQuePrecisamDoConjuntoLevantamENegocio) {
   EXPECT_EQ(m.limpezas, 0);
 }
 
-TEST_F(NegocioTest, CargaPreencheOsCamposDaPrimeiraLinhaEPercorre) {
+TEST_F(NegocioTest, LoadFillsTheFieldsFromTheFirstRowAndWalksTheSet) {
   TMensagemTeste m(db->Sessao());
   ASSERT_TRUE(m.CarregarFaixa(9001, 9003));
   EXPECT_EQ(m.QuantidadeRegistros(), 3);
@@ -121,7 +121,7 @@ TEST_F(NegocioTest, CargaPreencheOsCamposDaPrimeiraLinhaEPercorre) {
   EXPECT_EQ(vistos, (std::vector<int>{9001, 9002, 9003}));
 }
 
-TEST_F(NegocioTest, LocalizarNoMeioPreencheComALinhaEncontrada) {
+TEST_F(NegocioTest, LocatingInTheMiddleFillsFromTheRowFound) {
   TMensagemTeste m(db->Sessao());
   ASSERT_TRUE(m.CarregarFaixa(9001, 9003));
   ASSERT_TRUE(m.Localizar("TEXTO", "dois"));
@@ -132,7 +132,7 @@ TEST_F(NegocioTest, LocalizarNoMeioPreencheComALinhaEncontrada) {
   EXPECT_EQ(m.Numero, 9003);
 }
 
-TEST_F(NegocioTest, LocalizarDiferenciaMaiusculasENaoMexeQuandoNaoAcha) {
+TEST_F(NegocioTest, LocateIsCaseSensitiveAndMovesNothingWhenNotFound) {
   TMensagemTeste m(db->Sessao());
   ASSERT_TRUE(m.CarregarFaixa(9001, 9003));
   ASSERT_TRUE(m.Localizar("NUMERO", "9003"));
@@ -143,7 +143,7 @@ TEST_F(NegocioTest, LocalizarDiferenciaMaiusculasENaoMexeQuandoNaoAcha) {
   EXPECT_EQ(m.cargas, cargas);
 }
 
-TEST_F(NegocioTest, PrimeiroEmConjuntoVazioSoLimpa) {
+TEST_F(NegocioTest, FirstOnAnEmptySetOnlyClears) {
   TMensagemTeste m(db->Sessao());
   EXPECT_FALSE(m.CarregarFaixa(9100, 9200));  // ran, but found nothing
   EXPECT_TRUE(m.CodigoErro.empty());
@@ -158,7 +158,7 @@ TEST_F(NegocioTest, PrimeiroEmConjuntoVazioSoLimpa) {
   EXPECT_EQ(m.QuantidadeRegistros(), 0);
 }
 
-TEST_F(NegocioTest, DefinirDadosLimpaAntesDeTrocarDeConjunto) {
+TEST_F(NegocioTest, SettingTheDataClearsBeforeSwitchingSets) {
   TMensagemTeste m(db->Sessao());
   ASSERT_TRUE(m.CarregarFaixa(9001, 9003));
   const int limpezas = m.limpezas;
@@ -171,7 +171,7 @@ TEST_F(NegocioTest, DefinirDadosLimpaAntesDeTrocarDeConjunto) {
   EXPECT_THROW(m.Dados(), ENegocio);
 }
 
-TEST_F(NegocioTest, ErroDoBancoNaCargaViraCodigo0144) {
+TEST_F(NegocioTest, ADatabaseErrorInTheLoadBecomesCode0144) {
   TMensagemTeste m(db->Sessao());
   ASSERT_TRUE(m.CarregarFaixa(9001, 9003));
   EXPECT_FALSE(m.CarregarQualquer("SELECT X FROM TABELA_INEXISTENTE"));
@@ -190,7 +190,7 @@ TEST_F(NegocioTest, ErroDoBancoNaCargaViraCodigo0144) {
   EXPECT_EQ(m.Texto, "dois");
 }
 
-TEST_F(NegocioTest, ProtegerBancoTransformaFalhaEmCodigo) {
+TEST_F(NegocioTest, GuardingTheDatabaseTurnsAFailureIntoACode) {
   TMensagemTeste m(db->Sessao());
   EXPECT_FALSE(m.Apagar(1));
   EXPECT_EQ(m.CodigoErro, "0144");

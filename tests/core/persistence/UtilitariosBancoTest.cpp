@@ -58,7 +58,7 @@ class UtilitariosBancoTest : public ::testing::Test {
 
 // ---------------------------------------------------------------- messages
 
-TEST_F(UtilitariosBancoTest, CodigoDeSeisCaracteresApareceNaFrenteEQuatroNao) {
+TEST_F(UtilitariosBancoTest, ASixCharacterCodeIsShownInFrontAndAFourCharacterOneIsNot) {
   struct Caso {
     std::string codigo;
     std::vector<std::string> parametros;
@@ -78,7 +78,7 @@ TEST_F(UtilitariosBancoTest, CodigoDeSeisCaracteresApareceNaFrenteEQuatroNao) {
   }
 }
 
-TEST_F(UtilitariosBancoTest, ConfirmacaoComNaoPadraoResponde7) {
+TEST_F(UtilitariosBancoTest, AConfirmationWithNoAsDefaultAnswers7) {
   const int r =
       util->ExibirMensagemSimples("FE0224", ui::TipoMensagem::Confirmacao, 0, "", ui::BotaoNao, ui::BotoesSimNao);
   EXPECT_EQ(r, ui::ResultadoNao);
@@ -93,14 +93,14 @@ TEST_F(UtilitariosBancoTest, ConfirmacaoComNaoPadraoResponde7) {
             ui::ResultadoSim);
 }
 
-TEST_F(UtilitariosBancoTest, TextoDadoDispensaOCatalogo) {
+TEST_F(UtilitariosBancoTest, AGivenTextNeedsNoCatalogue) {
   util->ExibirMensagem("9999", ui::TipoMensagem::Informacao, 7, "Texto livre &", ui::BotaoOK, {"X"}, ui::BotoesOK);
   EXPECT_EQ(roteiro.Ultima().texto, "Texto livre X");
   EXPECT_EQ(roteiro.Ultima().tipo, ui::TipoMensagem::Informacao);
   EXPECT_EQ(roteiro.Ultima().contextoAjuda, 7);
 }
 
-TEST_F(UtilitariosBancoTest, MensagemInexistenteViraErro) {
+TEST_F(UtilitariosBancoTest, AMissingMessageBecomesAnError) {
   const std::pair<std::string, std::string> casos[] = {
       {"9999", "Mensagem não encontrada - 9999"},
       {"FE9999", "Mensagem não encontrada - FE9999"},
@@ -120,7 +120,7 @@ TEST_F(UtilitariosBancoTest, MensagemInexistenteViraErro) {
 // A number shown with one code in several situations: each context reads its own
 // row of ZQMTBT13_MENSAGEM_CONTEXTO, and whatever has no row of its own reads the
 // rule's text, prefix and parameters handled the same way.
-TEST_F(UtilitariosBancoTest, ContextoEscolheOTextoEVoltaAoDaRegraSemLinhaPropria) {
+TEST_F(UtilitariosBancoTest, TheContextChoosesTheTextAndFallsBackToTheRulesWithoutARowOfItsOwn) {
   auto contexto = [&](int numero, ContextoMensagem c, const std::string& texto) {
     db->Executar("INSERT INTO ZQMTBT13_MENSAGEM_CONTEXTO (NU_MENSAGEM, CO_CONTEXTO, DE_MENSAGEM) VALUES (" +
                  std::to_string(numero) + ", " + U::SQLTexto(U::CodigoContexto(c)) + ", " + U::SQLTexto(texto) + ")");
@@ -168,7 +168,7 @@ TEST_F(UtilitariosBancoTest, ContextoEscolheOTextoEVoltaAoDaRegraSemLinhaPropria
   EXPECT_EQ(roteiro.Ultima().tipo, ui::TipoMensagem::Erro);
 }
 
-TEST_F(UtilitariosBancoTest, CodigoEmBrancoLevantaENegocio) {
+TEST_F(UtilitariosBancoTest, ABlankCodeRaisesENegocio) {
   try {
     util->ExibirMensagemSimples("  ");
     FAIL() << "esperava ENegocio";
@@ -178,7 +178,7 @@ TEST_F(UtilitariosBancoTest, CodigoEmBrancoLevantaENegocio) {
   EXPECT_TRUE(roteiro.Mensagens().empty());
 }
 
-TEST(UtilitariosMensagens, FalhaDoBancoMostraErroDeAcesso) {
+TEST(UtilitariosMensagens, ADatabaseFailureShowsTheAccessError) {
   TIbxUtils semConexao;
   teste::TMensageiroRoteiro roteiro;
   U util(semConexao, roteiro);
@@ -187,7 +187,7 @@ TEST(UtilitariosMensagens, FalhaDoBancoMostraErroDeAcesso) {
   EXPECT_EQ(roteiro.Ultima().tipo, ui::TipoMensagem::Erro);
 }
 
-TEST(UtilitariosMensagens, ObjetoDoProcessoUsaSessaoEMensageiroGlobais) {
+TEST(UtilitariosMensagens, TheProcessObjectUsesTheGlobalSessionAndMessenger) {
   teste::TMensageiroRoteiro roteiro;
   ui::IMensageiro* anterior = global::Mensageiro;
   global::Mensageiro = &roteiro;
@@ -202,7 +202,7 @@ TEST(UtilitariosMensagens, ObjetoDoProcessoUsaSessaoEMensageiroGlobais) {
   global::Mensageiro = anterior;
 }
 
-TEST_F(UtilitariosBancoTest, MensagemConclusaoPorSituacao) {
+TEST_F(UtilitariosBancoTest, CompletionMessageBySituation) {
   GravarMensagem(*db, 78, "Incluído");
   GravarMensagem(*db, 1, "Alterado");
   GravarMensagem(*db, 68, "Excluído");
@@ -220,7 +220,7 @@ TEST_F(UtilitariosBancoTest, MensagemConclusaoPorSituacao) {
   }
 }
 
-TEST_F(UtilitariosBancoTest, ValidarDataDigitada) {
+TEST_F(UtilitariosBancoTest, ChecksATypedDate) {
   struct Caso {
     std::string texto;
     std::string codigoVazia;
@@ -250,7 +250,7 @@ TEST_F(UtilitariosBancoTest, ValidarDataDigitada) {
 
 // ------------------------------------------------- values through the engine
 
-TEST_F(UtilitariosBancoTest, TextosVoltamDoBancoIguais) {
+TEST_F(UtilitariosBancoTest, TextsReadBackUnchangedFromTheDatabase) {
   const int antes = db->Contar("ZQMTBT13_MENSAGEM_SISTEMA");
   const std::string textos[] = {
       "JOANA D'ARC",
@@ -274,7 +274,7 @@ TEST_F(UtilitariosBancoTest, TextosVoltamDoBancoIguais) {
   EXPECT_EQ(db->Contar("ZQMTBT13_MENSAGEM_SISTEMA"), antes + static_cast<int>(std::size(textos)));
 }
 
-TEST_F(UtilitariosBancoTest, DatasEValoresVoltamDoBanco) {
+TEST_F(UtilitariosBancoTest, DatesAndAmountsReadBackFromTheDatabase) {
   const TDataHora momento = D(15, 3, 2024) + datas::CodificarHora(10, 20, 30, 123);
   auto r = db->Sessao().AbrirConsulta("SELECT CAST(" + U::SQLData(momento, true) + " AS DATE) AS SO_DATA, CAST(" +
                                       U::SQLData(momento) + " AS TIMESTAMP) AS SEM_MS, CAST(" +
@@ -289,7 +289,7 @@ TEST_F(UtilitariosBancoTest, DatasEValoresVoltamDoBanco) {
   EXPECT_DOUBLE_EQ(r->Campo("FATOR").AsFloat(), 0.125);
 }
 
-TEST_F(UtilitariosBancoTest, DataHoraEIdentificadorDoServidor) {
+TEST_F(UtilitariosBancoTest, ServerDateTimeAndIdentifier) {
   const TDataHora completa = util->DataHoraBanco(true);
   const TDataHora soData = util->DataHoraBanco(false);
   EXPECT_EQ(soData, datas::SoData(soData));
@@ -304,7 +304,7 @@ TEST_F(UtilitariosBancoTest, DataHoraEIdentificadorDoServidor) {
 
 // ----------------------------------------------------- index-table helpers
 
-TEST_F(UtilitariosBancoTest, DiaUtil) {
+TEST_F(UtilitariosBancoTest, IsBusinessDayReadsTheTable) {
   TabelaVazia(*db, "ZQMTBT15_DIA_UTIL", "DT_UTIL DATE NOT NULL");
   db->Executar("INSERT INTO ZQMTBT15_DIA_UTIL (DT_UTIL) VALUES ('2024-03-15')");
   EXPECT_TRUE(util->EhDiaUtil(D(15, 3, 2024)));
@@ -332,7 +332,7 @@ class ProrataTest : public UtilitariosBancoTest {
   TDataHora editalAnterior = DataNula;
 };
 
-TEST_F(ProrataTest, TabelaVaziaUsaOMesDoEdital) {
+TEST_F(ProrataTest, AnEmptyTableUsesTheEditionMonth) {
   global::DataEditalProrata = D(15, 3, 2024);
   EXPECT_EQ(util->FaixaProrata(true), "10/03/2024 à 09/04/2024");
   EXPECT_EQ(util->FaixaProrata(false), "(entre 10/03/2024 e 09/04/2024)");
@@ -344,7 +344,7 @@ TEST_F(ProrataTest, TabelaVaziaUsaOMesDoEdital) {
   EXPECT_FALSE(util->DentroFaixaProrata(D(15, 3, 2024)));
 }
 
-TEST_F(ProrataTest, FaixaVemDaMenorEDaMaiorData) {
+TEST_F(ProrataTest, TheRangeComesFromTheEarliestAndLatestDates) {
   Recolhimento("2024-03-15");
   Recolhimento("2024-04-09");
   Recolhimento("2024-03-10");
@@ -374,7 +374,7 @@ TEST_F(ProrataTest, WithoutAnEditionTheWindowComesFromTheEditionMonth) {
   global::DataEditalProrata = DataNula;
 }
 
-TEST_F(UtilitariosBancoTest, VersaoDoSistemaEhADaDataMaisRecente) {
+TEST_F(UtilitariosBancoTest, TheSystemVersionIsTheOneWithTheLatestDate) {
   TabelaVazia(*db, "ZQMTBT22_PARAMETRO_SISTEMA", "CO_VERSAO_SISTEMA VARCHAR(20), DT_VERSAO_SISTEMA DATE");
   EXPECT_EQ(util->VersaoSistema(true), "");
   db->Executar(
@@ -410,7 +410,7 @@ class ListaTest : public UtilitariosBancoTest {
   }
 };
 
-TEST_F(ListaTest, EntradasAparadasOrdenadasComTag) {
+TEST_F(ListaTest, EntriesTrimmedSortedAndTagged) {
   const TListaEscolha l = util->PreencherLista("cmbTeste", Sql(9003), false, false);
   ASSERT_EQ(l.itens.size(), 3u);
   EXPECT_EQ(l.itens[0], (TItemLista{"alfa", 9002}));
@@ -422,7 +422,7 @@ TEST_F(ListaTest, EntradasAparadasOrdenadasComTag) {
   EXPECT_EQ(Textos(cbo), (std::vector<std::string>{" Beta ", "alfa", "Gama"}));
 }
 
-TEST_F(ListaTest, EntradaVaziaTodosESelecao) {
+TEST_F(ListaTest, EmptyEntryAllEntryAndSelection) {
   struct Caso {
     int ate;
     bool vazio;
@@ -449,7 +449,7 @@ TEST_F(ListaTest, EntradaVaziaTodosESelecao) {
   EXPECT_FALSE(semTag.itens[0].tag.has_value());
 }
 
-TEST_F(ListaTest, ListaComZerosAEsquerda) {
+TEST_F(ListaTest, ListWithLeadingZeros) {
   GravarMensagem(*db, 9004, "7");
   GravarMensagem(*db, 9005, "12");
   GravarMensagem(*db, 9006, "3");
@@ -478,7 +478,7 @@ PResultado Grade() {
 
 }  // namespace
 
-TEST_F(UtilitariosBancoTest, LocalizarNaGradePorCriterio) {
+TEST_F(UtilitariosBancoTest, LocatesInTheGridByCriterion) {
   struct Caso {
     std::string criterio;
     bool parcial;
@@ -514,7 +514,7 @@ TEST_F(UtilitariosBancoTest, LocalizarNaGradePorCriterio) {
   }
 }
 
-TEST_F(UtilitariosBancoTest, LocalizarNaGradeComTagDesconhecidaLevanta) {
+TEST_F(UtilitariosBancoTest, LocatingInTheGridWithAnUnknownTagRaises) {
   auto grade = Grade();
   try {
     util->LocalizarNaGrade(*grade, "ZU", false, "PROTOCOLO-123");
@@ -526,7 +526,7 @@ TEST_F(UtilitariosBancoTest, LocalizarNaGradeComTagDesconhecidaLevanta) {
 
 // ------------------------------------------------------- folders and files
 
-TEST(PastasConfiguradas, SecaoDoArquivoDeConfiguracao) {
+TEST(PastasConfiguradas, SectionOfTheConfigurationFile) {
   const fs::path programa = teste::PastaTeste(teste::NomeTesteAtual());
   fs::create_directories(programa / "Indices");
   fs::create_directories(programa / "Outros");
@@ -552,7 +552,7 @@ TEST(PastasConfiguradas, SecaoDoArquivoDeConfiguracao) {
   EXPECT_EQ(pelaGlobal, std::vector<std::string>{(programa / "Indices").string()});
 }
 
-TEST(LimparPasta, ApagaArquivosEMantemSubpastas) {
+TEST(LimparPasta, DeletesFilesAndKeepsSubfolders) {
   const fs::path pasta = teste::PastaTeste(teste::NomeTesteAtual());
   std::ofstream(pasta / "a.txt") << "a";
   std::ofstream(pasta / "sem_extensao") << "b";

@@ -24,7 +24,7 @@ TDataHora DH(int dia, int mes, int ano, int h, int m, int s, int ms = 0) {
 
 // ------------------------------------------------------------ SQL writers
 
-TEST(SQLTexto, AspasSaoDobradasEBrancoViraNull) {
+TEST(SQLTexto, QuotesAreDoubledAndBlankBecomesNull) {
   const std::pair<std::string, std::string> casos[] = {
       {"JOANA D'ARC", "'JOANA D''ARC'"},
       {"'", "''''"},
@@ -37,7 +37,7 @@ TEST(SQLTexto, AspasSaoDobradasEBrancoViraNull) {
   for (const auto& [entrada, esperado] : casos) EXPECT_EQ(U::SQLTexto(entrada), esperado) << entrada;
 }
 
-TEST(SQLValores, NumerosInteirosIndicadoresELista) {
+TEST(SQLValores, NumbersIntegersFlagsAndLists) {
   EXPECT_EQ(U::SQLIndicador(true), "'S'");
   EXPECT_EQ(U::SQLIndicador(false), "'N'");
   EXPECT_EQ(U::SQLInteiro(0), "Null");
@@ -65,7 +65,7 @@ TEST(SQLValores, NumerosInteirosIndicadoresELista) {
   for (const auto& [v, esperado] : valores) EXPECT_EQ(U::SQLValor(v), esperado) << v;
 }
 
-TEST(SQLValores, ValorUsaPontoQualquerQueSejaOLocalDoProcesso) {
+TEST(SQLValores, AmountsUseAPointWhateverTheProcessLocale) {
   const char* anterior = std::setlocale(LC_NUMERIC, nullptr);
   const std::string salvo = anterior ? anterior : "C";
   if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
@@ -79,7 +79,7 @@ TEST(SQLValores, ValorUsaPontoQualquerQueSejaOLocalDoProcesso) {
   EXPECT_DOUBLE_EQ(lido, 1234.5);
 }
 
-TEST(SQLData, FormasComEsemHoraENull) {
+TEST(SQLData, FormsWithAndWithoutTimeAndNull) {
   EXPECT_EQ(U::SQLData(DataNula), "NULL");
   EXPECT_EQ(U::SQLData(DataNula - 1), "NULL");
   EXPECT_EQ(U::SQLData(D(15, 3, 2024), true), "'2024-03-15'");
@@ -91,7 +91,7 @@ TEST(SQLData, FormasComEsemHoraENull) {
 
 // ------------------------------------------------------------ conversions
 
-TEST(Conversoes, TextoParaNumeroRetiraPontosELeVirgula) {
+TEST(Conversoes, TextToNumberDropsPointsAndReadsTheComma) {
   const std::pair<std::string, double> casos[] = {
       {"1.234,56", 1234.56}, {"12,5", 12.5}, {"-3,2", -3.2}, {" 7 ", 7.0}, {"1234.56", 123456.0}, {"", 0.0},
       {"abc", 0.0},          {"1,2,3", 0.0}, {"inf", 0.0},   {"nan", 0.0}, {"0x10", 0.0},
@@ -99,7 +99,7 @@ TEST(Conversoes, TextoParaNumeroRetiraPontosELeVirgula) {
   for (const auto& [t, esperado] : casos) EXPECT_DOUBLE_EQ(U::TextoParaNumero(t), esperado) << t;
 }
 
-TEST(Conversoes, TextoParaInteiros) {
+TEST(Conversoes, TextToIntegers) {
   EXPECT_EQ(U::TextoParaInteiro("42"), 42);
   EXPECT_EQ(U::TextoParaInteiro(" 42 "), 42);
   EXPECT_EQ(U::TextoParaInteiro("+5"), 5);
@@ -118,7 +118,7 @@ TEST(Conversoes, TextoParaInteiros) {
   EXPECT_EQ(U::Int64OuTexto("nenhum", -3), "nenhum");
 }
 
-TEST(Conversoes, NormalizarETextoParaData) {
+TEST(Conversoes, NormalisingAndTextToDate) {
   EXPECT_EQ(U::NormalizarData("15032024", OrdemData::DiaMesAno), "15/03/2024");
   EXPECT_EQ(U::NormalizarData("2024-03-15", OrdemData::AnoMesDia), "15/03/2024");
   EXPECT_EQ(U::NormalizarData("15/03", OrdemData::DiaMesAno), "1503");
@@ -138,7 +138,7 @@ TEST(Conversoes, NormalizarETextoParaData) {
   for (const auto& c : casos) EXPECT_EQ(U::TextoParaData(c.texto, c.ordem), c.esperado) << c.texto;
 }
 
-TEST(Conversoes, DataParaTextoEFormatarDataOuVazio) {
+TEST(Conversoes, DateToTextAndFormatDateOrEmpty) {
   EXPECT_EQ(U::DataParaTexto(DataNula), "00/00/0000");
   EXPECT_EQ(U::DataParaTexto(DataInvalida), "");
   EXPECT_EQ(U::DataParaTexto(D(15, 3, 2024)), "15/03/2024");
@@ -153,13 +153,13 @@ TEST(Conversoes, DataParaTextoEFormatarDataOuVazio) {
   EXPECT_EQ(U::FormatarDataOuVazio("ddmmyyyyhhnnss", true, DH(15, 3, 2024, 8, 5, 9)), "15032024080509");
 }
 
-TEST(Conversoes, MesesEntre) {
+TEST(Conversoes, MonthsBetweenTwoDates) {
   EXPECT_EQ(U::MesesEntre(D(15, 3, 2024), D(20, 11, 2023)), 4);
   EXPECT_EQ(U::MesesEntre(D(20, 11, 2023), D(15, 3, 2024)), -4);
   EXPECT_EQ(U::MesesEntre(D(31, 3, 2024), D(1, 3, 2024)), 0);
 }
 
-TEST(Truncar, SegueOTextoDoProdutoComQuinzeDigitos) {
+TEST(Truncar, FollowsTheProductWrittenWithFifteenDigits) {
   struct Caso {
     int casas;
     double valor;
@@ -186,7 +186,7 @@ TEST(Truncar, SegueOTextoDoProdutoComQuinzeDigitos) {
 
 // ----------------------------------------------------------------- checks
 
-TEST(Verificacoes, CaracteresEContagens) {
+TEST(Verificacoes, CharactersAndCounts) {
   EXPECT_TRUE(U::SoDigitos(""));
   EXPECT_TRUE(U::SoDigitos("0123456789"));
   EXPECT_FALSE(U::SoDigitos("12a"));
@@ -216,7 +216,7 @@ TEST(Verificacoes, CaracteresEContagens) {
   EXPECT_FALSE(U::ContemApos("", "ABC"));
 }
 
-TEST(Verificacoes, SemRepeticao) {
+TEST(Verificacoes, WithoutRepetition) {
   const std::pair<std::string, bool> casos[] = {
       {"", true},     {"   ", true}, {"a", false},     {"aa", false},  {"aA", false},
       {"ÇçÇ", false}, {"ab", true},  {" aaa ", false}, {"aaab", true},
@@ -224,7 +224,7 @@ TEST(Verificacoes, SemRepeticao) {
   for (const auto& [t, esperado] : casos) EXPECT_EQ(U::SemRepeticao(t), esperado) << "'" << t << "'";
 }
 
-TEST(Verificacoes, NomeValido) {
+TEST(Verificacoes, ValidName) {
   const std::pair<std::string, bool> casos[] = {
       {"JOSE DA SILVA", true},
       {"jose da silva", true},
@@ -243,7 +243,7 @@ TEST(Verificacoes, NomeValido) {
   for (const auto& [t, esperado] : casos) EXPECT_EQ(U::NomeValido(t), esperado) << "'" << t << "'";
 }
 
-TEST(Verificacoes, NomeComposto) {
+TEST(Verificacoes, CompoundName) {
   const std::pair<std::string, bool> casos[] = {
       {"JOSE", false},       {"J SILVA", false}, {"JOSE A", false}, {"JOSE A SILVA", true}, {"JOSE  SILVA", true},
       {"JOSE SILVA ", true}, {"JOSE ", false},   {"", false},       {"JO SILVA", true},
@@ -257,7 +257,7 @@ TEST(Verificacoes, NomeComposto) {
 //   01234567000195 (leading zero): 0*5+1*4+2*3+3*2+4*9+5*8+6*7+7*6+0+0+0+1*2 = 178, r 2 -> 9;
 //     0*6+1*5+2*4+3*3+4*2+5*9+6*8+7*7+0+0+0+1*3+9*2 = 193, r 6 -> 5.
 //   00000000021008: 2*4+1*3 = 11, r 0 -> 0; 2*5+1*4+0*3+0*2 = 14, r 3 -> 8.
-TEST(ValidarCNPJ, DigitosVerificadores) {
+TEST(ValidarCNPJ, CheckDigits) {
   const std::pair<int64_t, bool> casos[] = {
       {11222333000181LL, true},   {1234567000195LL, true},    {21008LL, true},          {11444777000161LL, true},
       {11222333000182LL, false},  {11222333000171LL, false},  {1234567000196LL, false}, {0LL, false},
@@ -271,7 +271,7 @@ TEST(ValidarCNPJ, DigitosVerificadores) {
 //   110000000008: S = 7 + 4 = 11 (two digits) -> t = 1 + 1 = 2 -> 10 - 2 = 8.
 //   999999999995: S = 9 * 48 = 432 (three digits) -> t = 3 + 2 = 5 -> 5.
 //   550000000000: S = 35 + 20 = 55 -> t = 10 -> 10 - 0 = 10 -> 0.
-TEST(ValidarCEI, DigitoVerificador) {
+TEST(ValidarCEI, CheckDigit) {
   const std::pair<int64_t, bool> casos[] = {
       {16LL, true},
       {110000000008LL, true},
@@ -286,7 +286,7 @@ TEST(ValidarCEI, DigitoVerificador) {
   for (const auto& [n, esperado] : casos) EXPECT_EQ(U::ValidarCEI(n), esperado) << n;
 }
 
-TEST(SituacaoData, FaixasDeValidade) {
+TEST(SituacaoData, ValidityRanges) {
   const std::pair<TDataHora, SituacaoDataValor> casos[] = {
       {D(1, 1, 1900), SituacaoDataValor::ForaDoIntervalo},
       {D(2, 1, 1900), SituacaoDataValor::Valida},
@@ -304,7 +304,7 @@ TEST(SituacaoData, FaixasDeValidade) {
 
 // ------------------------------------------------------------- formatting
 
-TEST(Formatacao, IdentificadoresEMascaras) {
+TEST(Formatacao, IdentifiersAndMasks) {
   EXPECT_EQ(U::FormatarCNPJ("11222333000181"), "11.222.333/0001-81");
   EXPECT_EQ(U::FormatarCNPJ("1234567000195"), "01.234.567/0001-95");
   EXPECT_EQ(U::FormatarCNPJ("01.234.567/0001-95"), "01.234.567/0001-95");
@@ -321,7 +321,7 @@ TEST(Formatacao, IdentificadoresEMascaras) {
   EXPECT_EQ(U::Formatar12(0), "000000000000");
 }
 
-TEST(Formatacao, FormatarValorComSeparadoresDoProcesso) {
+TEST(Formatacao, FormatsAmountsWithTheProcessSeparators) {
   const std::pair<double, std::string> casos[] = {
       {1234567.891, "1.234.567,89"},
       {0.0, "0,00"},
@@ -335,7 +335,7 @@ TEST(Formatacao, FormatarValorComSeparadoresDoProcesso) {
   for (const auto& [v, esperado] : casos) EXPECT_EQ(U::FormatarValor(v), esperado) << v;
 }
 
-TEST(Formatacao, TextosDeLarguraFixa) {
+TEST(Formatacao, FixedWidthTexts) {
   EXPECT_EQ(U::ApenasDigitos("12.345-6/x"), "123456");
   EXPECT_EQ(U::SemPontos("1.2.3"), "123");
   EXPECT_EQ(U::CompletarZeros("12", 5), "00012");
@@ -358,7 +358,7 @@ TEST(Formatacao, TextosDeLarguraFixa) {
 //   "123": 3*2 + 2*3 + 1*4 = 16, r 5 -> 6.
 //   "123456789": 9*2+8*3+7*4+6*5+5*6+4*7+3*8+2*9 + 1*2 = 202, r 4 -> 7.
 //   "19": 9*2 + 1*3 = 21, r 10 -> 1.   "6": 12, r 1 -> 0.   "0": r 0 -> 0.
-TEST(Modulo11, Digito) {
+TEST(Modulo11, CheckDigit) {
   const std::pair<std::string, int> casos[] = {
       {"123", 6}, {"123456789", 7}, {"19", 1}, {"6", 0}, {"0", 0}, {"", 0},
   };
@@ -371,7 +371,7 @@ TEST(Modulo11, Digito) {
 //   second of day 10*3600 + 20*60 + 30 = 37230; inscription digits 2..8 1222333;
 //   "2" -> 07543723012223332.
 //   "858" 00000123456 "0239" 20240315 07543723012223332: weighted sum 620, r 4 -> 7.
-TEST(CodigoBarrasGuia, MontagemComMomentoFixo) {
+TEST(CodigoBarrasGuia, AssemblyAtAFixedMoment) {
   const std::string codigo =
       U::CodigoBarrasGuia(11222333000181LL, D(15, 3, 2024), 1234.56, DH(14, 3, 2024, 10, 20, 30));
   EXPECT_EQ(codigo, "85870000012345602392024031507543723012223332");
@@ -382,7 +382,7 @@ TEST(CodigoBarrasGuia, MontagemComMomentoFixo) {
   EXPECT_EQ(virada.substr(27), "00130000112345672");
 }
 
-TEST(CodigoBarrasGuia, RecusaValoresQueNaoCabem) {
+TEST(CodigoBarrasGuia, RefusesValuesThatDoNotFit) {
   EXPECT_THROW(U::CodigoBarrasGuia(1, D(15, 3, 2024), -0.01, DH(14, 3, 2024, 1, 0, 0)), std::invalid_argument);
   EXPECT_THROW(U::CodigoBarrasGuia(1, D(15, 3, 2024), 1e9, DH(14, 3, 2024, 1, 0, 0)), std::invalid_argument);
   EXPECT_THROW(U::CodigoBarrasGuia(1, DataNula, 1.0, DH(14, 3, 2024, 1, 0, 0)), std::invalid_argument);
@@ -390,14 +390,14 @@ TEST(CodigoBarrasGuia, RecusaValoresQueNaoCabem) {
   EXPECT_NO_THROW(U::CodigoBarrasGuia(1, D(15, 3, 2024), 999999999.99, DH(14, 3, 2024, 1, 0, 0)));
 }
 
-TEST(CodigoBarrasGuia, DuasGuiasNuncaDividemOSegundoDoDia) {
+TEST(CodigoBarrasGuia, TwoGuidesNeverShareTheSecondOfTheDay) {
   const std::string a = U::CodigoBarrasGuia(11222333000181LL, D(15, 3, 2024), 10.0);
   const std::string b = U::CodigoBarrasGuia(11222333000181LL, D(15, 3, 2024), 10.0);
   // Free field from position 28: day (3), year digit (1), second of the day (5).
   EXPECT_NE(a.substr(27, 9), b.substr(27, 9));
 }
 
-TEST(CodigoBarrasGuia, MomentoDaGuiaNuncaSeRepeteEntreThreads) {
+TEST(CodigoBarrasGuia, TheGuidesMomentNeverRepeatsAcrossThreads) {
   auto segundos = [](TDataHora m) { return std::llround(m * 86400.0); };
   long long anterior = segundos(U::ProximoMomentoGuia());
   for (int i = 0; i < 20; ++i) {
@@ -422,7 +422,7 @@ TEST(CodigoBarrasGuia, MomentoDaGuiaNuncaSeRepeteEntreThreads) {
 // Blocks of the code above, each with its digit:
 //   85870000012: 2*2+1*3+7*9+8*2+5*3+8*4 = 133, r 1 -> 0.
 //   23012223332: 2*2+3*3+3*4+3*5+2*6+2*7+2*8+1*9+0*2+3*3+2*4 = 108, r 9 -> 2.
-TEST(LinhaDigitavel, BlocosComDigitoERetorno) {
+TEST(LinhaDigitavel, BlocksWithCheckDigitsAndBack) {
   const std::string codigo = "85870000012345602392024031507543723012223332";
   const std::string linha = U::LinhaDigitavel(codigo);
   EXPECT_EQ(linha, "858700000120345602392020403150754370230122233322");
@@ -445,7 +445,7 @@ TEST(LinhaDigitavel, BlocosComDigitoERetorno) {
 
 // --------------------------------------------------------- file identifier
 
-TEST(Identificador, DataHoraDoServidorESomaDosCaracteres) {
+TEST(Identificador, ServerDateTimeAndTheSumOfTheCharacters) {
   const TDataHora momento = DH(15, 3, 2024, 10, 20, 30, 123);
   EXPECT_EQ(U::MontarIdentificador(momento, ""), "20240315102030123" + std::string(13, '0'));
   EXPECT_EQ(U::MontarIdentificador(momento, "AB"), "202403151020301230000000000131");  // 65 + 66
@@ -457,7 +457,7 @@ TEST(Identificador, DataHoraDoServidorESomaDosCaracteres) {
 
 // ------------------------------------------------------ file-field readers
 
-TEST(LeitoresDeCampo, InteiroNumeroEValor) {
+TEST(FieldReaders, IntegerNumberAndAmount) {
   struct Caso {
     std::string texto;
     int32_t valor;
@@ -488,7 +488,7 @@ TEST(LeitoresDeCampo, InteiroNumeroEValor) {
   EXPECT_EQ(U::UltimoErroConversao().codigo, "0011");
 }
 
-TEST(LeitoresDeCampo, DataDoArquivo) {
+TEST(FieldReaders, FileDate) {
   struct Caso {
     std::string texto;
     OrdemData ordem;
@@ -514,7 +514,7 @@ TEST(LeitoresDeCampo, DataDoArquivo) {
   }
 }
 
-TEST(LeitoresDeCampo, ErroDeConversaoEhDeCadaThread) {
+TEST(FieldReaders, TheConversionErrorBelongsToEachThread) {
   U::LerInteiroCampo("x");
   ASSERT_EQ(U::UltimoErroConversao().codigo, "0011");
   std::string vistoNaOutra = "?";

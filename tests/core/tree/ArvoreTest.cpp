@@ -98,7 +98,7 @@ class ArvoreTest : public ::testing::Test {
 
 // ----------------------------------------------------------------- building
 
-TEST_F(ArvoreTest, MontaResponsavelEmpresasTrabalhadoresEAlteracaoComOsIconesDosEstados) {
+TEST_F(ArvoreTest, BuildsResponsibleEmployersWorkersAndChangeWithTheStateIcons) {
   Cenario();
   Montar();
   ASSERT_EQ(v.Filhos({}).size(), 1u);
@@ -123,7 +123,7 @@ TEST_F(ArvoreTest, MontaResponsavelEmpresasTrabalhadoresEAlteracaoComOsIconesDos
   EXPECT_EQ(arvore->Quantidade(), static_cast<int>(v.Quantidade()));
 }
 
-TEST_F(ArvoreTest, RegistrosGuardamChavesEstadosSituacoesEPendencia) {
+TEST_F(ArvoreTest, RecordsHoldKeysStatesSituationsAndThePendingMark) {
   Cenario();
   Atualizar(*db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_VALIDACAO_VINCULO = 'S'", bruno);
   Montar();
@@ -162,7 +162,7 @@ TEST_F(ArvoreTest, RegistrosGuardamChavesEstadosSituacoesEPendencia) {
   EXPECT_EQ(carlaNo.chave.Inscricao, CeiA);
 }
 
-TEST_F(ArvoreTest, EstadoDaEmpresaDasLinhasLidasConfereComOBanco) {
+TEST_F(ArvoreTest, TheEmployerStateFromTheRowsReadMatchesTheDatabase) {
   Cenario();
   // DELTA: one marked and one closed link (1); EPSILON: closed and processed (2);
   // ZETA: one out and one closed (0).
@@ -189,7 +189,7 @@ TEST_F(ArvoreTest, EstadoDaEmpresaDasLinhasLidasConfereComOBanco) {
   }
 }
 
-TEST_F(ArvoreTest, DoisVinculosDoMesmoNomeNaoSeMisturamPelaSituacaoDasContas) {
+TEST_F(ArvoreTest, TwoLinksOfTheSameNameDoNotMixThroughTheirAccountSituations) {
   Cenario();
   // A second link of ANA at BETA whose account situation sorts between the two
   // accounts of her first link.
@@ -205,7 +205,7 @@ TEST_F(ArvoreTest, DoisVinculosDoMesmoNomeNaoSeMisturamPelaSituacaoDasContas) {
                                                       {"BRUNO COSTA", icone::TrabalhadorParticipante}}));
 }
 
-TEST_F(ArvoreTest, SemResponsavelNenhumaArvoreEMontada) {
+TEST_F(ArvoreTest, WithoutAResponsibleNoTreeIsBuilt) {
   Cenario();
   db->Executar("UPDATE ZQMTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'E' WHERE IC_ESTADO_EMPRESA = 'R'");
   v.Adicionar({}, "RESTO", {}, 0);
@@ -221,7 +221,7 @@ TEST_F(ArvoreTest, SemResponsavelNenhumaArvoreEMontada) {
   }
 }
 
-TEST_F(ArvoreTest, ResponsavelQueTambemEEmpresaERaizEEmpresa) {
+TEST_F(ArvoreTest, AResponsibleThatIsAlsoAnEmployerIsRootAndEmployer) {
   InserirResponsavel(*db, "A");
   InserirTrabalhador(*db, PisA, "ANA LIMA");
   InserirVinculo(*db, Chave(CnpjA, PisA, 1, D(1, 2, 2010)), VinculoParticipavel());
@@ -237,7 +237,7 @@ TEST_F(ArvoreTest, ResponsavelQueTambemEEmpresaERaizEEmpresa) {
   EXPECT_EQ(arvore->IndiceAtual(), 1);
 }
 
-TEST_F(ArvoreTest, RecarregarLeADataDoMovimentoESelecionaARaiz) {
+TEST_F(ArvoreTest, ReloadingReadsTheMovementDateAndSelectsTheRoot) {
   Cenario();
   global::DataPagamentoMovimento = DataNula;
   ASSERT_TRUE(arvore->RecarregarArvore(v));
@@ -247,7 +247,7 @@ TEST_F(ArvoreTest, RecarregarLeADataDoMovimentoESelecionaARaiz) {
 
 // -------------------------------------------------- positioning and counting
 
-TEST_F(ArvoreTest, PosicionaPorNoEmpresaVinculoEAlteracao) {
+TEST_F(ArvoreTest, PositionsByNodeEmployerLinkAndChange) {
   Cenario();
   Montar();
   ASSERT_TRUE(arvore->Posicionar(Trabalhador("BETA COMERCIO", "BRUNO COSTA")));
@@ -281,7 +281,7 @@ TEST_F(ArvoreTest, PosicionaPorNoEmpresaVinculoEAlteracao) {
   EXPECT_EQ(n, arvore->Quantidade());
 }
 
-TEST_F(ArvoreTest, NomesDaEmpresaEDoTrabalhadorEmMaiusculas) {
+TEST_F(ArvoreTest, EmployerAndWorkerNamesInUpperCase) {
   Cenario();
   db->Executar("UPDATE ZQMTBG03_EMPREGADO SET NO_EMPREGADO = '  bruno costa ' WHERE NU_PIS = " + std::to_string(PisB));
   Montar();
@@ -290,7 +290,7 @@ TEST_F(ArvoreTest, NomesDaEmpresaEDoTrabalhadorEmMaiusculas) {
   EXPECT_EQ(arvore->NomeEmpresa(), "BETA COMERCIO");
 }
 
-TEST_F(ArvoreTest, Contagens) {
+TEST_F(ArvoreTest, CountsParticipantsStatesAndWorkers) {
   Cenario();
   Montar();
   EXPECT_EQ(arvore->ContarParticipantes(), 2);  // BRUNO and BETA
@@ -305,7 +305,7 @@ TEST_F(ArvoreTest, Contagens) {
 
 // ------------------------------------------------------------------ warnings
 
-TEST_F(ArvoreTest, AvisosDeSituacaoDaConta) {
+TEST_F(ArvoreTest, AccountSituationWarnings) {
   Cenario();
   const TNoArvore nada;
   Montar();
@@ -330,7 +330,7 @@ TEST_F(ArvoreTest, AvisosDeSituacaoDaConta) {
   EXPECT_EQ(arvore->AvisoSituacaoConta(Empresa("BETA COMERCIO"), TArvore::EscopoAviso::Empresa), "0415");
 }
 
-TEST_F(ArvoreTest, TrabalhadorFechadoNaoEscondeOsSeguintesNoAvisoDaEmpresa) {
+TEST_F(ArvoreTest, AClosedWorkerDoesNotHideTheNextOnesFromTheEmployerWarning) {
   Cenario();
   // AARAO (closed) sorts before ANA (situation 3).
   const TChaveVinculo aarao = Chave(CnpjB, PisC, 1, D(1, 1, 2013));
@@ -341,7 +341,7 @@ TEST_F(ArvoreTest, TrabalhadorFechadoNaoEscondeOsSeguintesNoAvisoDaEmpresa) {
   EXPECT_EQ(arvore->AvisoSituacaoConta(Empresa("BETA COMERCIO"), TArvore::EscopoAviso::Empresa), "0417");
 }
 
-TEST_F(ArvoreTest, AvisoDeSaldoDiferenteDaSomaDasContas) {
+TEST_F(ArvoreTest, WarningOfABalanceOtherThanTheAccountsSum) {
   Cenario();
   // Balance from nowhere, an account of PIS situation 2 with a balance: the
   // declared 1000.00 against the accounts' 600.00 + 400.00.
@@ -358,7 +358,7 @@ TEST_F(ArvoreTest, AvisoDeSaldoDiferenteDaSomaDasContas) {
 
 // ---------------------------------------------------------------- marking
 
-TEST_F(ArvoreTest, MarcarTrabalhador) {
+TEST_F(ArvoreTest, MarkingAWorker) {
   Cenario();
   db->Executar("DELETE FROM ZQMTBG05_ALTERACAO_CADASTRAL");
   Atualizar(*db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_ESTADO_MOVIMENTO = 0", bruno);
@@ -384,7 +384,7 @@ TEST_F(ArvoreTest, MarcarTrabalhador) {
   EXPECT_EQ(EstadoNoBanco(carla), 2);
 }
 
-TEST_F(ArvoreTest, MarcarTrabalhadorQueFalhaMostraOPrimeiroCodigo) {
+TEST_F(ArvoreTest, MarkingAFailingWorkerShowsTheFirstCode) {
   Cenario();
   Montar();
   // ANA has a pending cadastral change.
@@ -398,7 +398,7 @@ TEST_F(ArvoreTest, MarcarTrabalhadorQueFalhaMostraOPrimeiroCodigo) {
   EXPECT_TRUE(CodigosFechamento().empty());
 }
 
-TEST_F(ArvoreTest, MarcarEmpresaRegistraAsFalhasEMarcaAsDemais) {
+TEST_F(ArvoreTest, MarkingAnEmployerRecordsTheFailuresAndMarksTheOthers) {
   Cenario();
   const TChaveVinculo dora = Chave(CnpjB, PisC, 1, D(1, 1, 2013));
   InserirTrabalhador(*db, PisC, "CARLA DIAS");
@@ -436,7 +436,7 @@ TEST_F(ArvoreTest, MarcarEmpresaRegistraAsFalhasEMarcaAsDemais) {
   EXPECT_EQ(arvore->ContarParticipantes(), 0);
 }
 
-TEST_F(ArvoreTest, MarcarEmpresaSemSituacao3DeixaDeForaAsContasNaoLocalizadas) {
+TEST_F(ArvoreTest, MarkingAnEmployerWithoutSituation3LeavesOutTheAccountsNotFound) {
   Cenario();
   db->Executar("DELETE FROM ZQMTBG05_ALTERACAO_CADASTRAL");
   Atualizar(*db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "NU_SITUACAO_CONTA_EMPREGADO = 3", ana);
@@ -447,7 +447,7 @@ TEST_F(ArvoreTest, MarcarEmpresaSemSituacao3DeixaDeForaAsContasNaoLocalizadas) {
   EXPECT_EQ(EstadoNoBanco(ana), 1);
 }
 
-TEST_F(ArvoreTest, MarcarEmpresaToda_fechadaNadaMudaEFicaComIcone24) {
+TEST_F(ArvoreTest, MarkingAWhollyClosedEmployerChangesNothingAndKeepsIcon24) {
   Cenario();
   Montar();
   const TNoArvore alfa = Empresa("ALFA OBRAS");
@@ -457,7 +457,7 @@ TEST_F(ArvoreTest, MarcarEmpresaToda_fechadaNadaMudaEFicaComIcone24) {
   EXPECT_TRUE(CodigosFechamento().empty());
 }
 
-TEST_F(ArvoreTest, MarcarTodosRespondeSeAlgumFalhou) {
+TEST_F(ArvoreTest, MarkingAllAnswersWhetherAnyFailed) {
   Cenario();
   Atualizar(*db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_ESTADO_MOVIMENTO = 0", bruno);
   Montar();
@@ -471,7 +471,7 @@ TEST_F(ArvoreTest, MarcarTodosRespondeSeAlgumFalhou) {
   EXPECT_EQ(arvore->ContarParticipantes(), 3);  // ANA, BRUNO and BETA
 }
 
-TEST_F(ArvoreTest, ValidacaoCompletaPendenteQueFalhaTiraDoMovimento) {
+TEST_F(ArvoreTest, APendingFullValidationThatFailsTakesTheLinkOutOfTheMovement) {
   Cenario();
   // BRUNO, marked, is flagged for the full validation and now fails it.
   Atualizar(*db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_VALIDACAO_VINCULO = 'S', CO_CBO = '999999'", bruno);
@@ -495,7 +495,7 @@ TEST_F(ArvoreTest, ValidacaoCompletaPendenteQueFalhaTiraDoMovimento) {
   EXPECT_FALSE(arvore->Registro(no)->PendenteValidacao);
 }
 
-TEST_F(ArvoreTest, DesmarcarRelerOEstadoDaEmpresaNoBanco) {
+TEST_F(ArvoreTest, UnmarkingRereadsTheEmployerStateFromTheDatabase) {
   Cenario();
   Montar();
   const TNoArvore no = Trabalhador("BETA COMERCIO", "BRUNO COSTA");
@@ -505,7 +505,7 @@ TEST_F(ArvoreTest, DesmarcarRelerOEstadoDaEmpresaNoBanco) {
   EXPECT_EQ(v.Icone(Empresa("BETA COMERCIO")), icone::EmpresaNaoParticipante);
 }
 
-TEST_F(ArvoreTest, FecharEAtualizarEstadoDaEmpresa) {
+TEST_F(ArvoreTest, ClosingAndUpdatingTheEmployerState) {
   Cenario();
   db->Executar("DELETE FROM ZQMTBG05_ALTERACAO_CADASTRAL");
   Montar();
@@ -521,7 +521,7 @@ TEST_F(ArvoreTest, FecharEAtualizarEstadoDaEmpresa) {
   EXPECT_EQ(arvore->Registro(beta)->EstadoMovimento, 2);
 }
 
-TEST_F(ArvoreTest, RetirarTodosDesmarcaEmpresasETrabalhadoresDoConjunto) {
+TEST_F(ArvoreTest, WithdrawingAllUnmarksTheEmployersAndWorkersOfTheSet) {
   Cenario();
   Montar();
   arvore->RetirarTodos(v, {2, 3});
@@ -533,7 +533,7 @@ TEST_F(ArvoreTest, RetirarTodosDesmarcaEmpresasETrabalhadoresDoConjunto) {
   EXPECT_EQ(arvore->ContarParticipantes(), 0);
 }
 
-TEST_F(ArvoreTest, ValidarParticipacaoRecusaObjetoQueNaoEVinculo) {
+TEST_F(ArvoreTest, ParticipationCheckRefusesAnObjectThatIsNotALink) {
   TEmpresa empresa(db->Sessao());
   try {
     arvore->ValidarParticipacao(TArvore::Modo::Mensagem, &empresa, TArvore::Contexto::Participar);
@@ -544,7 +544,7 @@ TEST_F(ArvoreTest, ValidarParticipacaoRecusaObjetoQueNaoEVinculo) {
   EXPECT_THROW(arvore->ValidarParticipacao(TArvore::Modo::Mensagem, nullptr, TArvore::Contexto::Participar), ENegocio);
 }
 
-TEST_F(ArvoreTest, PrimeiroTrabalhadorNaoFechadoParaOComplemento) {
+TEST_F(ArvoreTest, FirstWorkerNotClosedForTheComplement) {
   Cenario();
   Montar();
   EXPECT_EQ(arvore->PrimeiroTrabalhadorNaoFechado(), Trabalhador("BETA COMERCIO", "ANA LIMA"));
@@ -556,7 +556,7 @@ TEST_F(ArvoreTest, PrimeiroTrabalhadorNaoFechadoParaOComplemento) {
   EXPECT_FALSE(arvore->PrimeiroTrabalhadorNaoFechado());
 }
 
-TEST_F(ArvoreTest, ApagarAberturaFechaOMovimento) {
+TEST_F(ArvoreTest, DeletingTheOpeningClosesTheMovement) {
   Cenario();
   arvore->ApagarAbertura();
   EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 0);
@@ -584,7 +584,7 @@ class RetiradaFechamento : public ArvoreTest {
   }
 };
 
-TEST_F(RetiradaFechamento, DaEmpresaDevolveOsVinculosELimpaOQueOFechamentoDeixou) {
+TEST_F(RetiradaFechamento, OfAnEmployerReturnsTheLinksAndClearsWhatTheClosingLeft) {
   const TNoArvore alfa = Empresa("ALFA OBRAS");
   const TNoArvore no = Trabalhador("ALFA OBRAS", "CARLA DIAS");
   ASSERT_EQ(v.Filhos(no).size(), 1u);
@@ -608,7 +608,7 @@ TEST_F(RetiradaFechamento, DaEmpresaDevolveOsVinculosELimpaOQueOFechamentoDeixou
   EXPECT_EQ(arvore->Quantidade(), static_cast<int>(v.Quantidade()));
 }
 
-TEST_F(RetiradaFechamento, DoTrabalhadorEDeTudo) {
+TEST_F(RetiradaFechamento, OfAWorkerAndOfEverything) {
   arvore->RetirarFechamento(Trabalhador("ALFA OBRAS", "CARLA DIAS"), v);
   EXPECT_EQ(EstadoNoBanco(carla), 0);
   EXPECT_EQ(Computados(carla), 0);
@@ -624,7 +624,7 @@ TEST_F(RetiradaFechamento, DoTrabalhadorEDeTudo) {
   EXPECT_EQ(arvore->ContarPorEstado({0, 1, 2, 3}, false), 3);  // no change records left
 }
 
-TEST_F(RetiradaFechamento, ErroNoMeioDesfazTudoNoBancoENaArvore) {
+TEST_F(RetiradaFechamento, AnErrorHalfwayUndoesEverythingInTheDatabaseAndTheTree) {
   db->Executar("CREATE EXCEPTION E_TESTE_RETIRADA 'falha de teste'");
   db->Executar(
       "CREATE TRIGGER T_TESTE_RETIRADA FOR ZQMTBG05_ALTERACAO_CADASTRAL BEFORE DELETE AS BEGIN "
@@ -645,7 +645,7 @@ TEST_F(RetiradaFechamento, ErroNoMeioDesfazTudoNoBancoENaArvore) {
 
 // A database error while the complements' deposits are computed again (the JAM
 // index table gone) is no missing index: the withdrawal is undone.
-TEST_F(RetiradaFechamento, FalhaDoBancoNoRecalculoDosComplementosDesfazTudo) {
+TEST_F(RetiradaFechamento, ADatabaseFailureRecalculatingTheComplementsUndoesEverything) {
   db->Executar("DROP TABLE ZQMTBT17_INDICE_SIMPLIFICADO");
   global::DataEditalProrata = D(1, 2, 2024);
   EXPECT_THROW(arvore->RetirarFechamento(Empresa("ALFA OBRAS"), v), EBancoDados);
@@ -656,7 +656,7 @@ TEST_F(RetiradaFechamento, FalhaDoBancoNoRecalculoDosComplementosDesfazTudo) {
   EXPECT_EQ(db->Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372"), 0);
 }
 
-TEST_F(RetiradaFechamento, DeVinculoSemAdmissaoSoApagaAsAlteracoesDele) {
+TEST_F(RetiradaFechamento, OfALinkWithoutAdmissionDeletesOnlyItsOwnChanges) {
   // CARLA's link without an admission date, closed, with its own pending change,
   // beside her dated link of the same category.
   const TChaveVinculo semData = Chave(CeiA, PisC, 1, 0, 2);
@@ -676,7 +676,7 @@ TEST_F(RetiradaFechamento, DeVinculoSemAdmissaoSoApagaAsAlteracoesDele) {
 
 // ------------------------------------------------------------ edits in step
 
-TEST_F(ArvoreTest, IncluirRenomearExcluirEReordenar) {
+TEST_F(ArvoreTest, InsertRenameDeleteAndReorder) {
   Cenario();
   Montar();
   const TNoArvore beta = Empresa("BETA COMERCIO");
@@ -799,7 +799,7 @@ TEST_F(ArvoreTest, EditsInTheMiddleKeepEveryLookupInStepWithTheOrder) {
   ConferirIndices(*arvore, v);
 }
 
-TEST_F(ArvoreTest, RenomearResponsavelEmpresaRenomeiaARaiz) {
+TEST_F(ArvoreTest, RenamingAResponsibleEmployerRenamesTheRoot) {
   InserirResponsavel(*db, "A");
   Montar();
   ASSERT_TRUE(arvore->PosicionarEmpresa(CnpjA));

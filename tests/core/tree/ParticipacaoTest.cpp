@@ -73,7 +73,7 @@ class Participacao : public ::testing::TestWithParam<TCaso> {
   std::unique_ptr<TBancoTeste> db;
 };
 
-TEST_P(Participacao, CodigosNosDoisModos) {
+TEST_P(Participacao, CodesInBothModes) {
   const TCaso& caso = GetParam();
   TDataHora pagamento = kPagamento;
   caso.preparar(*db, pagamento);
@@ -115,56 +115,56 @@ TEST_P(Participacao, CodigosNosDoisModos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, Participacao,
+    Cases, Participacao,
     ::testing::Values(
-        TCaso{"passa", [](TBancoTeste&, TDataHora&) {}, {}},
-        TCaso{"sem_abertura", [](TBancoTeste&, TDataHora& p) { p = DataNula; }, {62}},
-        TCaso{"alteracao_cadastral_pendente",
+        TCaso{"passes", [](TBancoTeste&, TDataHora&) {}, {}},
+        TCaso{"no_opening", [](TBancoTeste&, TDataHora& p) { p = DataNula; }, {62}},
+        TCaso{"pending_registration_change",
               [](TBancoTeste& db, TDataHora&) {
                 InserirConta(db, kAna, 888, 1000, 1, 0);
                 InserirDependentes(db, kAna);
               },
               {139}},
-        TCaso{"alteracao_de_outra_conta_nao_aparece",
+        TCaso{"change_of_another_account_does_not_show",
               [](TBancoTeste& db, TDataHora&) {
                 InserirConta(db, kAna, 777, 1000, 1, 0);
                 InserirDependentes(db, kAna);  // the change names bank worker 888
               },
               {}},
-        TCaso{"sem_valores_informados",
+        TCaso{"no_informed_values",
               [](TBancoTeste& db, TDataHora&) {
                 Rescisao(db, "VR_REMUNERACAO_RESCISAO = 0, VR_SALDO_RESCISORIO = 0");
               },
               {225}},
-        TCaso{"I3_sem_valores_passa",
+        TCaso{"I3_without_values_passes",
               [](TBancoTeste& db, TDataHora&) {
                 Rescisao(db, "VR_REMUNERACAO_RESCISAO = 0, VR_SALDO_RESCISORIO = 0");
                 Vinculo(db, "CO_MOVIMENTACAO = 'I3'");
               },
               {}},
-        TCaso{"rescisao_01_03_2024",
+        TCaso{"rescission_01_03_2024",
               [](TBancoTeste& db, TDataHora&) { Vinculo(db, "DT_MOVIMENTACAO_VINCULO = '2024-03-01'"); }, {520}},
-        TCaso{"rescisao_29_02_2024",
+        TCaso{"rescission_29_02_2024",
               [](TBancoTeste& db, TDataHora&) { Vinculo(db, "DT_MOVIMENTACAO_VINCULO = '2024-02-29'"); }, {}},
-        TCaso{"pagamento_antes_da_admissao", [](TBancoTeste&, TDataHora& p) { p = D(31, 1, 2010); }, {141, 223}},
-        TCaso{"pagamento_no_dia_da_admissao", [](TBancoTeste&, TDataHora& p) { p = D(1, 2, 2010); }, {223}},
-        TCaso{"saldo_gravado_16_dias_antes", [](TBancoTeste& db, TDataHora&) { ContaGravada(db, -16); }, {142}},
-        TCaso{"saldo_gravado_15_dias_antes", [](TBancoTeste& db, TDataHora&) { ContaGravada(db, -15); }, {}},
-        TCaso{"saldo_gravado_16_dias_depois", [](TBancoTeste& db, TDataHora&) { ContaGravada(db, 16); }, {142}},
-        TCaso{"saldo_situacao_0_nao_conta", [](TBancoTeste& db, TDataHora&) { ContaGravada(db, -16, 0); }, {}},
-        TCaso{"saldo_do_empregador_nao_conta",
+        TCaso{"payment_before_the_admission", [](TBancoTeste&, TDataHora& p) { p = D(31, 1, 2010); }, {141, 223}},
+        TCaso{"payment_on_the_admission_day", [](TBancoTeste&, TDataHora& p) { p = D(1, 2, 2010); }, {223}},
+        TCaso{"balance_stored_16_days_before", [](TBancoTeste& db, TDataHora&) { ContaGravada(db, -16); }, {142}},
+        TCaso{"balance_stored_15_days_before", [](TBancoTeste& db, TDataHora&) { ContaGravada(db, -15); }, {}},
+        TCaso{"balance_stored_16_days_after", [](TBancoTeste& db, TDataHora&) { ContaGravada(db, 16); }, {142}},
+        TCaso{"situation_0_balance_does_not_count", [](TBancoTeste& db, TDataHora&) { ContaGravada(db, -16, 0); }, {}},
+        TCaso{"employer_balance_does_not_count",
               [](TBancoTeste& db, TDataHora&) {
                 ContaGravada(db, -16);
                 Rescisao(db, "IC_ORIGEM_SALDO_RESCISORIO = 'E'");
               },
               {}},
-        TCaso{"saldo_com_dissidio_nao_conta",
+        TCaso{"balance_with_dissidio_does_not_count",
               [](TBancoTeste& db, TDataHora&) {
                 ContaGravada(db, -16);
                 Rescisao(db, "VR_DISSIDIO = 100");
               },
               {}},
-        TCaso{"saldo_diferente_das_contas_ao_marcar_empresa_ou_tudo",
+        TCaso{"balance_unlike_the_accounts_when_marking_employer_or_all",
               [](TBancoTeste& db, TDataHora&) {
                 ContaGravada(db, 0);
                 Atualizar(db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "NU_SITUACAO_PIS = 2, VR_SALDO_RESCISORIO = 600",
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
               },
               {454},
               {C::ParticiparEmpresa, C::ParticiparResp}},
-        TCaso{"saldo_diferente_das_contas_nos_outros_contextos",
+        TCaso{"balance_unlike_the_accounts_in_the_other_contexts",
               [](TBancoTeste& db, TDataHora&) {
                 ContaGravada(db, 0);
                 Atualizar(db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "NU_SITUACAO_PIS = 2, VR_SALDO_RESCISORIO = 600",
@@ -180,13 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
               },
               {},
               {C::Participar, C::Simulacao, C::Fechamento}},
-        TCaso{"saldo_igual_as_contas",
+        TCaso{"balance_equal_to_the_accounts",
               [](TBancoTeste& db, TDataHora&) {
                 ContaGravada(db, 0);
                 Atualizar(db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "NU_SITUACAO_PIS = 2", kAna);
               },
               {}},
-        TCaso{"saldo_diferente_de_vinculo_ja_marcado",
+        TCaso{"balance_unlike_the_accounts_of_a_link_already_marked",
               [](TBancoTeste& db, TDataHora&) {
                 ContaGravada(db, 0);
                 Atualizar(db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "NU_SITUACAO_PIS = 2, VR_SALDO_RESCISORIO = 600",
@@ -195,52 +195,52 @@ INSTANTIATE_TEST_SUITE_P(
               },
               {},
               {C::ParticiparEmpresa, C::ParticiparResp}},
-        TCaso{"rescisao_31_dias_apos_o_pagamento",
+        TCaso{"rescission_31_days_after_the_payment",
               [](TBancoTeste& db, TDataHora& p) {
                 p = D(1, 1, 2024);
                 Vinculo(db, "DT_MOVIMENTACAO_VINCULO = '2024-02-01'");
               },
               {223}},
-        TCaso{"rescisao_30_dias_apos_o_pagamento",
+        TCaso{"rescission_30_days_after_the_payment",
               [](TBancoTeste& db, TDataHora& p) {
                 p = D(1, 1, 2024);
                 Vinculo(db, "DT_MOVIMENTACAO_VINCULO = '2024-01-31'");
               },
               {}},
-        TCaso{"pagamento_01_04_rescisao_02_05",
+        TCaso{"payment_01_04_rescission_02_05",
               [](TBancoTeste& db, TDataHora& p) {
                 p = D(1, 4, 2024);
                 Vinculo(db, "DT_MOVIMENTACAO_VINCULO = '2024-05-02'");
               },
               {520, 223}},
-        TCaso{"pagamento_01_04_rescisao_01_05",
+        TCaso{"payment_01_04_rescission_01_05",
               [](TBancoTeste& db, TDataHora& p) {
                 p = D(1, 4, 2024);
                 Vinculo(db, "DT_MOVIMENTACAO_VINCULO = '2024-05-01'");
               },
               {520}},
-        TCaso{"dissidio_apos_o_pagamento",
+        TCaso{"dissidio_after_the_payment",
               [](TBancoTeste& db, TDataHora&) {
                 Rescisao(db, "VR_DISSIDIO = 100, DT_DISSIDIO = " + Data(kPagamento + 1));
               },
               {420}},
-        TCaso{"dissidio_no_dia_do_pagamento",
+        TCaso{"dissidio_on_the_payment_day",
               [](TBancoTeste& db, TDataHora&) {
                 Rescisao(db, "VR_DISSIDIO = 100, DT_DISSIDIO = " + Data(kPagamento));
               },
               {}},
-        TCaso{"validacao_completa_pendente_que_falha_encerra",
+        TCaso{"failing_pending_full_validation_stops",
               [](TBancoTeste& db, TDataHora& p) {
                 Vinculo(db, "IC_VALIDACAO_VINCULO = 'S', CO_CBO = '999999', DT_MOVIMENTACAO_VINCULO = '2024-03-20'");
                 p = DataNula;
               },
               {337}},
-        TCaso{"validacao_completa_pendente_que_passa_segue",
+        TCaso{"passing_pending_full_validation_goes_on",
               [](TBancoTeste& db, TDataHora&) {
                 Vinculo(db, "IC_VALIDACAO_VINCULO = 'S', DT_MOVIMENTACAO_VINCULO = '2024-03-01'");
               },
               {520}},
-        TCaso{"varias_falhas_registradas_em_ordem",
+        TCaso{"several_failures_recorded_in_order",
               [](TBancoTeste& db, TDataHora&) {
                 Rescisao(db, "VR_REMUNERACAO_RESCISAO = 0, VR_SALDO_RESCISORIO = 0");
                 Vinculo(db, "DT_MOVIMENTACAO_VINCULO = '2024-03-20'");
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
               {225, 520, 223}}),
     [](const ::testing::TestParamInfo<TCaso>& i) { return std::string(i.param.nome); });
 
-TEST(ParticipacaoVinculo, ValidacaoCompletaQuePassaTiraAPendencia) {
+TEST(ParticipacaoVinculo, APassingFullValidationClearsThePendingMark) {
   TBancoTeste db(NomeTesteAtual());
   InserirResponsavel(db);
   InserirEmpresa(db, 1, CnpjB, "E", "BETA COMERCIO");

@@ -5,7 +5,7 @@
 
 namespace tuvo::teste {
 using TiposMemoria = ::testing::Types<TVisaoArvoreMemoria>;
-INSTANTIATE_TYPED_TEST_SUITE_P(Memoria, ContratoVisaoArvore, TiposMemoria);
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, ContratoVisaoArvore, TiposMemoria);
 }  // namespace tuvo::teste
 
 namespace tuvo {
@@ -40,7 +40,7 @@ TEST_P(CompararTextoNoTest, OrdersAsTheTreeShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, CompararTextoNoTest,
+    Cases, CompararTextoNoTest,
     ::testing::Values(CasoOrdem{"ABC", "ABD", -1}, CasoOrdem{"abc", "ABD", -1},        // case ignored
                       CasoOrdem{"ÁGUA", "AGUAS", -1}, CasoOrdem{"ÉDEN", "EDSON", -1},  // accents ignored
                       CasoOrdem{"ÇAPA", "CAPA", 1},                                    // equal when folded: by bytes
