@@ -64,10 +64,7 @@ int ComandoSimulate(TOpcoes& o) {
       "Uso: tuvo-cli simulate [--employer TIPO,INSCRICAO | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA] [--json]");
   if (!escopo) return SaidaErro;
   // With --json the output stream carries the object alone.
-  TMensageiroCli mensageiroErros(std::cerr, std::cerr,
-                                 !o.resposta   ? RespostaAutomatica::Padrao
-                                 : *o.resposta ? RespostaAutomatica::Sim
-                                               : RespostaAutomatica::Nao);
+  TMensageiroCli mensageiroErros(std::cerr, std::cerr, TMensageiroCli::RespostaDaOpcao(o.resposta));
   ui::IMensageiro* anterior = global::Mensageiro;
   if (json) global::Mensageiro = &mensageiroErros;
   struct TRestaurar {

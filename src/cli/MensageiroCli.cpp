@@ -16,13 +16,8 @@ int TMensageiroCli::BotaoEscolhido(const ui::TPedidoMensagem& pedido, RespostaAu
   return escolhido >= 0 ? escolhido : ui::BotaoPadraoEfetivo(pedido);
 }
 
-RespostaAutomatica TMensageiroCli::RespostaDosArgumentos(const std::vector<std::string>& argumentos) {
-  RespostaAutomatica r = RespostaAutomatica::Padrao;
-  for (const auto& a : argumentos) {
-    if (a == "--yes") r = RespostaAutomatica::Sim;
-    if (a == "--no") r = RespostaAutomatica::Nao;
-  }
-  return r;
+RespostaAutomatica TMensageiroCli::RespostaDaOpcao(std::optional<bool> resposta) {
+  return resposta.value_or(false) ? RespostaAutomatica::Sim : RespostaAutomatica::Nao;
 }
 
 int TMensageiroCli::Exibir(const ui::TPedidoMensagem& pedido) {

@@ -4,6 +4,7 @@
 // never reads standard input.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,9 +33,9 @@ class TMensageiroCli : public ui::IMensageiro {
 
   // The button a dialog is answered with under the given setting.
   static int BotaoEscolhido(const ui::TPedidoMensagem& pedido, RespostaAutomatica resposta);
-  // The setting given by the command-line arguments: the last of "--yes"/"--no"
-  // wins; neither gives Padrao.
-  static RespostaAutomatica RespostaDosArgumentos(const std::vector<std::string>& argumentos);
+  // The setting of the command line: --yes answers yes, --no or neither no
+  // (a question is never answered yes by default).
+  static RespostaAutomatica RespostaDaOpcao(std::optional<bool> resposta);
 
  private:
   std::ostream& saida_;

@@ -39,10 +39,7 @@ int main(int argc, char** argv) {
   o.argumentos = args;
 
   // Process-wide objects, as the desktop program has them.
-  cli::TMensageiroCli mensageiro(std::cout, std::cerr,
-                                 !o.resposta   ? cli::RespostaAutomatica::Padrao
-                                 : *o.resposta ? cli::RespostaAutomatica::Sim
-                                               : cli::RespostaAutomatica::Nao);
+  cli::TMensageiroCli mensageiro(std::cout, std::cerr, cli::TMensageiroCli::RespostaDaOpcao(o.resposta));
   global::Mensageiro = &mensageiro;
   global::Utilitarios = std::make_unique<TUtilitarios>();
   global::Arvore = std::make_unique<TArvore>();

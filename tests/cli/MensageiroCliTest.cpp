@@ -96,9 +96,8 @@ TEST(MensageiroCli, TheSystemBoxGoesToTheErrorStream) {
   EXPECT_EQ(saida.str(), "");
 }
 
-TEST(MensageiroCli, AnswerFromTheArguments) {
-  EXPECT_EQ(TMensageiroCli::RespostaDosArgumentos({}), RespostaAutomatica::Padrao);
-  EXPECT_EQ(TMensageiroCli::RespostaDosArgumentos({"importar", "--yes"}), RespostaAutomatica::Sim);
-  EXPECT_EQ(TMensageiroCli::RespostaDosArgumentos({"--no"}), RespostaAutomatica::Nao);
-  EXPECT_EQ(TMensageiroCli::RespostaDosArgumentos({"--yes", "--no"}), RespostaAutomatica::Nao);
+TEST(MensageiroCli, QuestionsAreAnsweredNoUnlessYesIsGiven) {
+  EXPECT_EQ(TMensageiroCli::RespostaDaOpcao(std::nullopt), RespostaAutomatica::Nao);
+  EXPECT_EQ(TMensageiroCli::RespostaDaOpcao(true), RespostaAutomatica::Sim);
+  EXPECT_EQ(TMensageiroCli::RespostaDaOpcao(false), RespostaAutomatica::Nao);
 }
