@@ -241,7 +241,7 @@ TDataHora TCalculo::DataPagamento() {
 
 std::optional<TDataHora> TCalculo::DataCreditoJuros(const TChaveVinculo& chave) {
   auto r = sessao_.AbrirConsulta("SELECT DT_CREDITO_JUROS FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE " + SQLChave(chave) +
-                                 " AND NU_SITUACAO_CONTA_EMPREGADO <> 3");
+                                 " AND NU_SITUACAO_CONTA_EMPREGADO <> 3 ORDER BY NU_EMPREGADO_TORVI");
   if (r->Vazio() || r->Campo("DT_CREDITO_JUROS").IsNull()) return std::nullopt;
   return r->Campo("DT_CREDITO_JUROS").AsData();
 }
@@ -625,14 +625,7 @@ TRescisao& TCalculo::RescisaoDoVinculo(TVinculo& vinculo) {
     const auto it = linhaRescisao_.find(chave);
     if (it != linhaRescisao_.end()) {
       // The row, copied into a set of its own: the rescission owns its rows.
-      auto& linhas = *rescisoesParticipantes_;
-      linhas.IrPara(it->second);
-      auto propria = std::make_unique<TResultado>(linhas.Colunas());
-      std::vector<TValor> linha;
-      linha.reserve(linhas.Colunas().size());
-      for (size_t c = 0; c < linhas.Colunas().size(); ++c) linha.push_back(linhas.Campo(c).Valor());
-      propria->AcrescentarLinha(std::move(linha));
-      r.DefinirDados(std::move(propria));
+      r.DefinirDados(rescisoesParticipantes_->CopiaDaLinha(it->second));
       r.Primeiro();
       return r;
     }

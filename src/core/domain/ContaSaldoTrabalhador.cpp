@@ -127,7 +127,9 @@ bool TContaSaldoTrabalhador::CarregarPorVinculo(const std::vector<int64_t>& situ
   const std::string situacao = situacoes.empty()
                                    ? " AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO <> 3"
                                    : " AND CTAEPR.NU_SITUACAO_CONTA_EMPREGADO IN (" + U::ListaInteiros(situacoes) + ")";
-  return CarregarSQL(SelectCompleto("WHERE " + Chave().Condicao("CTAEPR.") + situacao));
+  // In bank worker number order: the first account is the same whoever asks.
+  return CarregarSQL(
+      SelectCompleto("WHERE " + Chave().Condicao("CTAEPR.") + situacao + " ORDER BY CTAEPR.NU_EMPREGADO_TORVI"));
 }
 
 bool TContaSaldoTrabalhador::CarregarPorMovimento(const std::vector<int64_t>& estados, bool porEmpresa,

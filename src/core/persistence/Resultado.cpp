@@ -204,6 +204,13 @@ bool TResultado::Localizar(const std::vector<std::string>& colunas, const std::v
   return false;
 }
 
+std::unique_ptr<TResultado> TResultado::CopiaDaLinha(int linha) const {
+  if (linha < 0 || linha >= static_cast<int>(linhas_.size())) throw EResultado("Registro fora do intervalo");
+  auto copia = std::make_unique<TResultado>(colunas_);
+  copia->AcrescentarLinha(linhas_[static_cast<size_t>(linha)]);
+  return copia;
+}
+
 void TResultado::Esvaziar() {
   linhas_.clear();
   linhas_.shrink_to_fit();

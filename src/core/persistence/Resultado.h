@@ -95,6 +95,9 @@ class TResultado {
   // Releases every row (the set becomes empty).
   void Esvaziar();
 
+  // A set of its own holding a copy of one row (0-based), with the same columns.
+  std::unique_ptr<TResultado> CopiaDaLinha(int linha) const;
+
  private:
   size_t IndiceColuna(const std::string& nome) const;
   const std::vector<TValor>& LinhaAtual() const;

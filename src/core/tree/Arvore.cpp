@@ -15,6 +15,7 @@
 #include "domain/ContaSaldoTrabalhador.h"
 #include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
+#include "domain/MemoriaVinculos.h"
 #include "domain/Rescisao.h"
 #include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
@@ -91,6 +92,8 @@ struct TArvore::TContexto {
   TEstabelecimento* responsavel = nullptr;
   std::unique_ptr<TInconsistencia> propria;
   TInconsistencia* inconsistencia = nullptr;
+  // The run's links read at once, when the run has them.
+  const TMemoriaVinculos* memoria = nullptr;
 };
 
 size_t TArvore::THashChave::operator()(const TChaveRegistro& k) const noexcept {
@@ -610,10 +613,22 @@ std::string TArvore::AvisoSituacaoConta(TNoArvore no, EscopoAviso escopo) {
   return {};
 }
 
-std::unique_ptr<TVinculo> TArvore::CarregarVinculo(const TRecArvore& r, std::string& codigo) {
+std::unique_ptr<TVinculo> TArvore::CarregarVinculo(const TRecArvore& r, std::string& codigo,
+                                                   const TMemoriaVinculos* memoria) {
   codigo.clear();
   auto v = std::make_unique<TVinculo>(Sessao());
   const TChaveVinculo& c = r.Chave;
+  if (memoria) {
+    if (memoria->PrepararVinculo(c, *v)) return v;
+    if (const auto mov = memoria->MovimentacaoDesconhecida(c)) {
+      v->DefinirChave(c);
+      v->CarregaRelacionados = false;
+      memoria->PrepararEmpresa(c.TipoInscricao, c.Inscricao, v->Empresa());
+      v->Trabalhador().Nome = memoria->NomeTrabalhador(c.Pis);
+      codigo = texto::Aparar(*mov).empty() ? "0027" : "0338";
+      return v;
+    }
+  }
   if (v->CarregarPorChave(c)) return v;
   if (!v->CodigoErro.empty()) throw EBancoDados("Falha ao carregar o vínculo");
   // The link row is reached through its movement code: a link without a code
@@ -644,10 +659,11 @@ void TArvore::RegistrarInconsistencia(TVinculo& vinculo, const std::string& codi
 }
 
 bool TArvore::ValidarParticipacao(Modo modo, TNegocio* vinculo, Contexto contexto, TEstabelecimento* responsavel,
-                                  TInconsistencia* registro) {
+                                  TInconsistencia* registro, const TMemoriaVinculos* memoria) {
   auto* v = dynamic_cast<TVinculo*>(vinculo);
   if (!v) throw ENegocio("Classe não instanciada ou não é uma classe do tipo TVinculo.");
   TContexto ctx(Sessao(), responsavel, registro);
+  ctx.memoria = memoria;
   return Validar(ctx, modo, *v, contexto);
 }
 
@@ -708,19 +724,28 @@ bool TArvore::Validar(TContexto& ctx, Modo modo, TVinculo& v, Contexto contexto)
   if (TChaveVinculo::DataInformada(v.DataAdmissao) && diaPagamento < Dia(v.DataAdmissao) && falhou("0141"))
     return false;
 
-  // 7. The bank's balances.
+  // 7. The bank's balances (from the run's memory when it read them).
   if (SaldoVerificavel(v, r)) {
-    TContaSaldoTrabalhador contas(Sessao());
-    contas.CarregaRelacionados = false;
-    contas.DefinirChave(v.Chave());
-    if (!contas.CarregarPorVinculo({1, 2, 3})) throw EBancoDados("Falha ao carregar as contas do vínculo");
-    if (contas.TemRegistro() && TChaveVinculo::DataInformada(contas.DT_GRAVACAO_ARQUIVO) &&
-        std::llabs(Dia(contas.DT_GRAVACAO_ARQUIVO) - diaPagamento) > 15 && falhou("0142"))
+    TMemoriaVinculos::TContas contas;
+    if (ctx.memoria && ctx.memoria->Contem(v.Chave())) {
+      contas = ctx.memoria->Contas(v.Chave());
+    } else {
+      TContaSaldoTrabalhador c(Sessao());
+      c.CarregaRelacionados = false;
+      c.DefinirChave(v.Chave());
+      if (!c.CarregarPorVinculo({1, 2, 3})) throw EBancoDados("Falha ao carregar as contas do vínculo");
+      contas.temConta123 = c.TemRegistro();
+      contas.gravacao = c.DT_GRAVACAO_ARQUIVO;
+      const bool perguntarSaldos = contexto == Contexto::ParticiparResp || contexto == Contexto::ParticiparEmpresa;
+      contas.saldoPis2 = perguntarSaldos && v.EstadoMovimento == 0 && c.ExisteSaldoPis2();
+      if (contas.saldoPis2) contas.soma = c.SomaSaldos();
+    }
+    if (contas.temConta123 && TChaveVinculo::DataInformada(contas.gravacao) &&
+        std::llabs(Dia(contas.gravacao) - diaPagamento) > 15 && falhou("0142"))
       return false;
     if ((contexto == Contexto::ParticiparResp || contexto == Contexto::ParticiparEmpresa) && v.EstadoMovimento == 0 &&
-        contas.ExisteSaldoPis2() &&
-        valores::CentavosInteiros(r.VR_SALDO_RESCISORIO) != valores::CentavosInteiros(contas.SomaSaldos()) &&
-        falhou("0454"))
+        contas.saldoPis2 &&
+        valores::CentavosInteiros(r.VR_SALDO_RESCISORIO) != valores::CentavosInteiros(contas.soma) && falhou("0454"))
       return false;
   }
 
@@ -756,6 +781,108 @@ bool TArvore::MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, 
   return true;
 }
 
+void TArvore::MarcarEmMassa(size_t indice, TContexto& ctx, Contexto contexto, TMarcacao& m,
+                            std::vector<TChaveVinculo>& aMarcar) {
+  const TRecArvore r = registros_[indice];
+  std::string codigo;
+  auto v = CarregarVinculo(r, codigo, ctx.memoria);
+  if (!codigo.empty()) {
+    CodigoErro.clear();
+    Reportar(ctx, Modo::Inconsistencia, *v, codigo);
+    m.falhou = true;
+    return;
+  }
+  const bool ok = Validar(ctx, Modo::Inconsistencia, *v, contexto);
+  if (v->PendenteValidacao != r.PendenteValidacao) m.pendencias.emplace_back(r.NoArvore, v->PendenteValidacao);
+  if (!ok) {
+    m.falhou = true;
+    // The full validation took a failing link out of the movement (written).
+    if (v->EstadoMovimento != r.EstadoMovimento) m.estados.emplace_back(r.NoArvore, v->EstadoMovimento);
+    return;
+  }
+  if (r.EstadoMovimento != 1) aMarcar.push_back(r.Chave);
+  m.estados.emplace_back(r.NoArvore, 1);
+}
+
+TArvore::TMarcacao TArvore::PrepararMarcacao(TNoArvore no, bool incluirSituacao3, ui::IProgresso* progresso) {
+  TMarcacao m;
+  const int i = IndiceDoNo(no);
+  if (i < 0) return m;
+  const bool raiz = i == 0;
+  const int e = raiz ? -1 : EmpresaDoIndice(i);
+  if (!raiz && e < 0) return m;
+  const Contexto contexto = raiz ? Contexto::ParticiparResp : Contexto::ParticiparEmpresa;
+
+  // The links the run goes over, in tree order.
+  std::vector<size_t> alvos;
+  for (size_t j = raiz ? 1 : static_cast<size_t>(e); j < registros_.size(); ++j) {
+    const TRecArvore& r = registros_[j];
+    if (r.Empresa()) {
+      if (!raiz && j != static_cast<size_t>(e)) break;
+      m.empresas.push_back(r.NoArvore);
+      continue;
+    }
+    if (!r.Trabalhador() || Fechado(r.EstadoMovimento) || (!incluirSituacao3 && r.Situacao == 3)) continue;
+    alvos.push_back(j);
+  }
+
+  // What the checks ask, read once: reference tables, the links with their
+  // rescissions, accounts, workers and employers.
+  TMemoriaReferencias referencias(Sessao());
+  TMemoriaVinculos memoria(Sessao());
+  const TRecArvore& alvo = registros_[static_cast<size_t>(raiz ? 0 : e)];
+  memoria.Carregar(
+      raiz ? TEscopoVinculos::Todos() : TEscopoVinculos::Empresa(alvo.Chave.TipoInscricao, alvo.Chave.Inscricao),
+      {0, 1});
+  TContexto ctx(Sessao(), nullptr, nullptr);
+  ctx.memoria = &memoria;
+
+  if (progresso) progresso->DefinirTotalProgresso(static_cast<int64_t>(alvos.size()));
+  std::vector<TChaveVinculo> aMarcar;
+  for (size_t j : alvos) {
+    if (progresso && progresso->CancelamentoSolicitado()) {
+      m.cancelada = true;
+      return m;
+    }
+    MarcarEmMassa(j, ctx, contexto, m, aMarcar);
+    if (progresso) progresso->AvancarProgresso(false);
+  }
+  GravarEstados(aMarcar, 1);
+  return m;
+}
+
+void TArvore::AplicarMarcacao(const TMarcacao& m, IVisaoArvore& visao) {
+  for (const auto& [no, pendente] : m.pendencias) {
+    const int i = IndiceDoNo(no);
+    if (i < 0) continue;
+    for (size_t j = static_cast<size_t>(i);
+         j < registros_.size() && (j == static_cast<size_t>(i) || registros_[j].Alteracao()); ++j)
+      registros_[j].PendenteValidacao = pendente;
+  }
+  for (const auto& [no, estado] : m.estados) {
+    const int i = IndiceDoNo(no);
+    if (i >= 0) DefinirEstadoVinculo(static_cast<size_t>(i), estado, visao);
+  }
+  for (TNoArvore no : m.empresas) {
+    const int e = IndiceDoNo(no);
+    if (e >= 0)
+      DefinirEstadoEmpresa(static_cast<size_t>(e), EstadoEmpresaPelosRegistros(static_cast<size_t>(e)), visao);
+  }
+}
+
+void TArvore::GravarEstados(const std::vector<TChaveVinculo>& chaves, int estado) {
+  // Each statement names a bounded number of links, each by its whole key (the
+  // table's unique index answers every one).
+  constexpr size_t kPorComando = 200;
+  for (size_t inicio = 0; inicio < chaves.size(); inicio += kPorComando) {
+    std::string condicao;
+    for (size_t k = inicio; k < std::min(chaves.size(), inicio + kPorComando); ++k)
+      condicao += (condicao.empty() ? "(" : " OR (") + chaves[k].Condicao() + ")";
+    Sessao().ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = " + std::to_string(estado) +
+                         " WHERE " + condicao);
+  }
+}
+
 bool TArvore::Participar(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3) {
   if (!incluirSituacao3) return false;
   const int i = IndiceDoNo(no);
@@ -771,37 +898,21 @@ bool TArvore::Participar(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao
 }
 
 bool TArvore::ParticiparEmpresa(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3) {
-  const int e = EmpresaDoIndice(IndiceDoNo(no));
-  if (e < 0) return true;
-  // Reference tables do not change during the run: each distinct lookup once.
-  TMemoriaReferencias referencias(Sessao());
-  TContexto ctx(Sessao(), nullptr, nullptr);
-  bool falhou = false;
-  const size_t ie = static_cast<size_t>(e);
-  for (size_t i = ie + 1, fim = FimDaEmpresa(ie); i < fim; ++i) {
-    const TRecArvore& r = registros_[i];
-    if (!r.Trabalhador() || Fechado(r.EstadoMovimento) || (!incluirSituacao3 && r.Situacao == 3)) continue;
-    if (!MarcarVinculo(i, visao, ctx, Modo::Inconsistencia, Contexto::ParticiparEmpresa)) falhou = true;
-  }
-  DefinirEstadoEmpresa(ie, EstadoEmpresaPelosRegistros(ie), visao);
-  return !falhou;
+  if (EmpresaDoIndice(IndiceDoNo(no)) < 0) return true;
+  TTransacaoNegocio transacao(Sessao());
+  const TMarcacao m = PrepararMarcacao(no, incluirSituacao3);
+  transacao.Confirmar();
+  AplicarMarcacao(m, visao);
+  return !m.falhou;
 }
 
 bool TArvore::ParticiparTodos(IVisaoArvore& visao, bool incluirSituacao3) {
-  TMemoriaReferencias referencias(Sessao());
-  TContexto ctx(Sessao(), nullptr, nullptr);
-  bool falhou = false;
-  for (size_t e = 1; e < registros_.size(); ++e) {
-    if (!registros_[e].Empresa()) continue;
-    const size_t fim = FimDaEmpresa(e);
-    for (size_t i = e + 1; i < fim; ++i) {
-      const TRecArvore& r = registros_[i];
-      if (!r.Trabalhador() || Fechado(r.EstadoMovimento) || (!incluirSituacao3 && r.Situacao == 3)) continue;
-      if (!MarcarVinculo(i, visao, ctx, Modo::Inconsistencia, Contexto::ParticiparResp)) falhou = true;
-    }
-    DefinirEstadoEmpresa(e, EstadoEmpresaPelosRegistros(e), visao);
-  }
-  return falhou;
+  if (registros_.empty()) return false;
+  TTransacaoNegocio transacao(Sessao());
+  const TMarcacao m = PrepararMarcacao(registros_.front().NoArvore, incluirSituacao3);
+  transacao.Confirmar();
+  AplicarMarcacao(m, visao);
+  return m.falhou;
 }
 
 void TArvore::Desmarcar(TNoArvore no, IVisaoArvore& visao) {
@@ -832,14 +943,16 @@ void TArvore::RetirarEmpresa(TNoArvore no, IVisaoArvore& visao, const TEstados& 
 }
 
 void TArvore::RetirarTodos(IVisaoArvore& visao, const TEstados& estados) {
-  for (size_t i = 1; i < registros_.size(); ++i) {
-    const TRecArvore& r = registros_[i];
-    if (!Contem(estados, r.EstadoMovimento)) continue;
-    if (r.Empresa())
-      RetirarEmpresa(r.NoArvore, visao, estados);
-    else if (r.Trabalhador())
-      Desmarcar(r.NoArvore, visao);
-  }
+  if (estados.empty()) return;
+  // One statement for every link; the records and their employers follow.
+  Sessao().ExecutarSQL(
+      "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE IC_ESTADO_MOVIMENTO IN (" +
+      U::ListaInteiros(std::vector<int64_t>(estados.begin(), estados.end())) + ")");
+  for (size_t i = 1; i < registros_.size(); ++i)
+    if (registros_[i].Trabalhador() && Contem(estados, registros_[i].EstadoMovimento))
+      DefinirEstadoVinculo(i, 0, visao);
+  for (size_t i = 1; i < registros_.size(); ++i)
+    if (registros_[i].Empresa()) DefinirEstadoEmpresa(i, EstadoEmpresaPelosRegistros(i), visao);
 }
 
 void TArvore::Fechar(TNoArvore no, IVisaoArvore& visao) {

@@ -24,6 +24,7 @@ namespace tuvo {
 
 class TIbxUtils;
 class TInconsistencia;
+class TMemoriaVinculos;
 class TNegocio;
 class TEstabelecimento;
 class TResponsavel;
@@ -143,6 +144,27 @@ class TArvore {
   // The same over every employer (context ParticiparResp). True when any
   // worker failed.
   bool ParticiparTodos(IVisaoArvore& visao, bool incluirSituacao3);
+
+  // The outcome of a marking run over an employer or everything: the new states
+  // of the worker links (and their pending-validation marks) for the records and
+  // the view to take.
+  struct TMarcacao {
+    std::vector<std::pair<TNoArvore, int>> estados;
+    std::vector<std::pair<TNoArvore, bool>> pendencias;
+    std::vector<TNoArvore> empresas;  // employers whose state follows from their workers
+    bool falhou = false;              // some link failed (recorded as closing inconsistencies)
+    bool cancelada = false;           // stopped by a cancel: nothing of it is to be kept
+  };
+  // The marking of ParticiparEmpresa (an employer node) or ParticiparTodos (the
+  // root) without touching the records or the view: what the checks need is read
+  // once for the scope (TMemoriaVinculos), the failures are recorded and the new
+  // states written set-based, all in the session's current transaction. With a
+  // progress display, advances it per link and stops at a cancel.
+  TMarcacao PrepararMarcacao(TNoArvore no, bool incluirSituacao3, ui::IProgresso* progresso = nullptr);
+  // The records and the view take what a committed marking wrote.
+  void AplicarMarcacao(const TMarcacao& marcacao, IVisaoArvore& visao);
+  // Writes one state for the links, set-based (a few statements for many links).
+  void GravarEstados(const std::vector<TChaveVinculo>& chaves, int estado);
   // One worker out of the movement (state 0); the employer's state is read
   // again from the database.
   void Desmarcar(TNoArvore no, IVisaoArvore& visao);
@@ -170,8 +192,9 @@ class TArvore {
   // the responsible is loaded; with no inconsistency writer, one is created (a
   // run over many links passes its own, which reads the message catalogue once).
   // False when anything failed.
+  // With a memory of the run's links, the link's accounts are answered from it.
   bool ValidarParticipacao(Modo modo, TNegocio* vinculo, Contexto contexto, TEstabelecimento* responsavel = nullptr,
-                           TInconsistencia* registro = nullptr);
+                           TInconsistencia* registro = nullptr, const TMemoriaVinculos* memoria = nullptr);
 
   // Records a closing inconsistency (file kind 3) with the code for the link,
   // naming the responsible (loaded when none is given), the employer and the worker.
@@ -260,9 +283,14 @@ class TArvore {
   void DefinirEstadoEmpresa(size_t indice, int estado, IVisaoArvore& visao);
 
   bool MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, Modo modo, Contexto contexto);
+  // One link of a bulk marking: its outcome into the marking, its state write
+  // (when it passed) into `aMarcar`.
+  void MarcarEmMassa(size_t indice, TContexto& ctx, Contexto contexto, TMarcacao& marcacao,
+                     std::vector<TChaveVinculo>& aMarcar);
   bool Validar(TContexto& ctx, Modo modo, TVinculo& vinculo, Contexto contexto);
   void Reportar(TContexto& ctx, Modo modo, TVinculo& vinculo, const std::string& codigo);
-  std::unique_ptr<TVinculo> CarregarVinculo(const TRecArvore& r, std::string& codigo);
+  std::unique_ptr<TVinculo> CarregarVinculo(const TRecArvore& r, std::string& codigo,
+                                            const TMemoriaVinculos* memoria = nullptr);
   // Removes the cadastral-change records (and nodes) the function chooses.
   void RemoverAlteracoes(IVisaoArvore& visao, const std::function<bool(const TRecArvore&)>& escolher);
   // The closing withdrawal's steps over the balance complements and the

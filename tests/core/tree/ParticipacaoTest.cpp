@@ -3,6 +3,7 @@
 // as a closing inconsistency; in every context that applies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,6 +71,13 @@ class Participacao : public ::testing::TestWithParam<TCaso> {
     return r;
   }
 
+  int Estado() {
+    return db->Sessao()
+        .AbrirConsulta("SELECT IC_ESTADO_MOVIMENTO FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " + kAna.Condicao())
+        ->Campo("IC_ESTADO_MOVIMENTO")
+        .AsInteger();
+  }
+
   std::unique_ptr<TBancoTeste> db;
 };
 
@@ -111,6 +119,34 @@ TEST_P(Participacao, CodesInBothModes) {
       EXPECT_EQ(arvore.CodigoErro, codigo);
     }
     msg.Limpar();
+  }
+
+  // The bulk marking of the employer and of everything (links read at once,
+  // states written set-based) records the same failures as the one-link path
+  // and leaves the link marked exactly when it passes.
+  const int estadoInicial = Estado();
+  for (const C contexto : {C::ParticiparEmpresa, C::ParticiparResp}) {
+    if (std::find(caso.contextos.begin(), caso.contextos.end(), contexto) == caso.contextos.end()) continue;
+    SCOPED_TRACE(contexto == C::ParticiparEmpresa ? "bulk employer" : "bulk everything");
+    db->Executar("DELETE FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO");
+    db->Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = " + std::to_string(estadoInicial));
+    TArvore emMassa(db->Sessao(), msg);
+    TVisaoArvoreMemoria visaoMassa;
+    ASSERT_TRUE(emMassa.MontarArvore(visaoMassa));
+    ASSERT_TRUE(emMassa.PosicionarEmpresa(1, CnpjB));
+    const TNoArvore no = contexto == C::ParticiparEmpresa ? emMassa.Atual().NoArvore : visaoMassa.Primeiro();
+    db->Sessao().IniciarTransacao();
+    const TArvore::TMarcacao m = emMassa.PrepararMarcacao(no, true);
+    db->Sessao().ConfirmarTransacao();
+    emMassa.AplicarMarcacao(m, visaoMassa);
+    EXPECT_EQ(Codigos(), caso.codigos);
+    EXPECT_EQ(m.falhou, !caso.codigos.empty());
+    ASSERT_TRUE(emMassa.PosicionarVinculo(kAna));
+    EXPECT_EQ(emMassa.Atual().EstadoMovimento, Estado());
+    if (caso.codigos.empty()) {
+      EXPECT_EQ(Estado(), 1);
+    }
+    EXPECT_TRUE(msg.Mensagens().empty());
   }
 }
 
@@ -265,6 +301,55 @@ TEST(ParticipacaoVinculo, APassingFullValidationClearsThePendingMark) {
   EXPECT_TRUE(arvore.ValidarParticipacao(TArvore::ModoInconsistencia, &v, C::Fechamento));
   EXPECT_FALSE(v.PendenteValidacao);
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO = 'N' AND IC_ESTADO_MOVIMENTO = 1"), 1);
+  global::DataPagamentoMovimento = DataNula;
+}
+
+}  // namespace
+
+namespace {
+
+// A link the movement table does not know (0338) or without a movement code
+// (0027) cannot take part: alone it shows the code, in a bulk marking it is
+// recorded naming its employer and worker, and the other links are marked.
+TEST(ParticipacaoEmMassa, LinksWithoutAKnownMovementCodeAreRefusedAloneAndInBulk) {
+  TBancoTeste db(NomeTesteAtual());
+  InserirResponsavel(db);
+  InserirEmpresa(db, 1, CnpjB, "E", "BETA COMERCIO");
+  const TChaveVinculo semCodigo = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
+  const TChaveVinculo desconhecido = Chave(CnpjB, PisB, 1, D(1, 2, 2010));
+  const TChaveVinculo bom = Chave(CnpjB, PisC, 1, D(1, 2, 2010));
+  InserirTrabalhador(db, PisA, "ANA LIMA");
+  InserirTrabalhador(db, PisB, "BRUNO COSTA");
+  InserirTrabalhador(db, PisC, "CARLA DIAS");
+  for (const auto& c : {semCodigo, desconhecido, bom}) InserirVinculo(db, c, VinculoParticipavel());
+  Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "CO_MOVIMENTACAO = NULL", semCodigo);
+  Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "CO_MOVIMENTACAO = 'ZZ'", desconhecido);
+  global::DataPagamentoMovimento = kPagamento;
+  TMensageiroRoteiro msg;
+  TArvore arvore(db.Sessao(), msg);
+  TVisaoArvoreMemoria visao;
+  ASSERT_TRUE(arvore.MontarArvore(visao));
+
+  for (const auto& [chave, codigo] : {std::pair{semCodigo, "FE0027"}, std::pair{desconhecido, "FE0338"}}) {
+    msg.Limpar();
+    ASSERT_TRUE(arvore.PosicionarVinculo(chave));
+    EXPECT_FALSE(arvore.Participar(arvore.Atual().NoArvore, visao, true));
+    ASSERT_EQ(msg.Mensagens().size(), 1u);
+    EXPECT_EQ(msg.Ultima().texto.rfind(std::string(codigo) + " - ", 0), 0u) << msg.Ultima().texto;
+  }
+
+  ASSERT_TRUE(arvore.PosicionarEmpresa(1, CnpjB));
+  EXPECT_FALSE(arvore.ParticiparEmpresa(arvore.Atual().NoArvore, visao, true));
+  TInconsistencia inc(db.Sessao());
+  inc.Listar("3");
+  std::vector<std::string> linhas;
+  for (; inc.TemRegistro() && !inc.Fim(); inc.Proximo())
+    linhas.push_back(std::to_string(inc.NumeroMensagem) + " " + inc.Pis + " " + texto::Aparar(inc.NomeEmpregado) + " " +
+                     texto::Aparar(inc.RazaoSocialEmpresa));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"27 20000000013 ANA LIMA BETA COMERCIO",
+                                              "338 17000000013 BRUNO COSTA BETA COMERCIO"}));
+  ASSERT_TRUE(arvore.PosicionarVinculo(bom));
+  EXPECT_EQ(arvore.Atual().EstadoMovimento, 1);
   global::DataPagamentoMovimento = DataNula;
 }
 

@@ -1,0 +1,157 @@
+#include "domain/MemoriaVinculos.h"
+
+#include "domain/Empresa.h"
+#include "domain/Rescisao.h"
+#include "domain/Trabalhador.h"
+#include "domain/Vinculo.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+
+namespace tuvo {
+
+namespace {
+
+using U = TUtilitarios;
+
+// " AND <alias>IC_ESTADO_MOVIMENTO IN (...)", or nothing for every state.
+std::string CondicaoEstados(const std::vector<int64_t>& estados, const std::string& p) {
+  return estados.empty() ? std::string() : " AND " + p + "IC_ESTADO_MOVIMENTO IN (" + U::ListaInteiros(estados) + ")";
+}
+
+}  // namespace
+
+PResultado TMemoriaVinculos::Consultar(const std::string& sql) {
+  ++consultas_;
+  return sessao_.AbrirConsulta(sql);
+}
+
+void TMemoriaVinculos::Carregar(const TEscopoVinculos& escopo, const std::vector<int64_t>& estados) {
+  consultas_ = 0;
+  vinculos_.clear();
+  linhaRescisao_.clear();
+  linhaEmpresa_.clear();
+  movimentacaoDesconhecida_.clear();
+  contas_.clear();
+  nomes_.clear();
+  chaves_.clear();
+  const std::string filtro = " WHERE 1 = 1" + escopo.Condicao("VINC.") + CondicaoEstados(estados, "VINC.");
+  const std::string dosVinculos =
+      " JOIN ZQMTBG04_VINCULO_EMPREGATICIO VINC ON ";  // followed by the join of the table's alias
+
+  // The links, through the link's own select (its movement table join included).
+  TVinculo modeloVinculo(sessao_);
+  vinculosLidos_ = Consultar(modeloVinculo.SelectCampos + " " + modeloVinculo.SelectTabelas + filtro +
+                             " ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, "
+                             "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA");
+  int i = 0;
+  for (vinculosLidos_->Primeiro(); !vinculosLidos_->Fim(); vinculosLidos_->Proximo(), ++i) {
+    const TChaveVinculo chave = TChaveVinculo::DaLinha(*vinculosLidos_);
+    if (vinculos_.emplace(chave, i).second) chaves_.push_back(chave);
+  }
+
+  // Links whose movement code the movement table does not know (or that have none).
+  auto desconhecidas = Consultar(
+      "SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, VINC.DT_ADMISSAO_VINCULO, "
+      "VINC.CO_MOVIMENTACAO FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC" +
+      filtro +
+      " AND NOT EXISTS (SELECT 1 FROM ZQMTBT07_TIPO_MOVIMENTACAO TIPMOV WHERE TIPMOV.CO_MOVIMENTACAO = "
+      "VINC.CO_MOVIMENTACAO)");
+  for (desconhecidas->Primeiro(); !desconhecidas->Fim(); desconhecidas->Proximo())
+    movimentacaoDesconhecida_.emplace(TChaveVinculo::DaLinha(*desconhecidas),
+                                      desconhecidas->Campo("CO_MOVIMENTACAO").AsString());
+
+  // The rescission rows.
+  TRescisao modeloRescisao(sessao_);
+  rescisoes_ = Consultar(modeloRescisao.SelectCampos + " " + modeloRescisao.SelectTabelas + dosVinculos +
+                         TChaveVinculo::Juncao("VINC", "RESC") + filtro);
+  i = 0;
+  for (rescisoes_->Primeiro(); !rescisoes_->Fim(); rescisoes_->Proximo(), ++i)
+    linhaRescisao_.emplace(TChaveVinculo::DaLinha(*rescisoes_), i);
+
+  // The accounts, in bank worker number order within each link (the order the
+  // account questions of one link take).
+  auto contas = Consultar(
+      "SELECT CTA.NU_TIPO_INSO_EMPRA, CTA.NU_INSCRICAO, CTA.NU_PIS, CTA.NU_CATEGORIA, CTA.DT_ADMISSAO_VINCULO, "
+      "CTA.NU_SITUACAO_CONTA_EMPREGADO, CTA.NU_SITUACAO_PIS, CTA.VR_SALDO_RESCISORIO, CTA.DT_GRAVACAO_ARQUIVO, "
+      "CTA.DT_CREDITO_JUROS FROM ZQMTBG10_CONTA_EMPREGADO_VELK CTA" +
+      dosVinculos + TChaveVinculo::Juncao("VINC", "CTA") + filtro + " ORDER BY CTA.NU_EMPREGADO_TORVI");
+  for (contas->Primeiro(); !contas->Fim(); contas->Proximo()) {
+    TContas& c = contas_[TChaveVinculo::DaLinha(*contas)];
+    const int situacao = contas->Campo("NU_SITUACAO_CONTA_EMPREGADO").AsInteger();
+    const double saldo = contas->Campo("VR_SALDO_RESCISORIO").AsFloat();
+    if (!c.temConta123 && (situacao == 1 || situacao == 2 || situacao == 3)) {
+      c.temConta123 = true;
+      c.gravacao = contas->Campo("DT_GRAVACAO_ARQUIVO").AsData();
+    }
+    if (saldo > 0 && contas->Campo("NU_SITUACAO_PIS").AsInteger() == 2) c.saldoPis2 = true;
+    c.soma += saldo;
+    if (!c.temContaAtiva && situacao != 3) {
+      c.temContaAtiva = true;
+      if (!contas->Campo("DT_CREDITO_JUROS").IsNull()) c.creditoJuros = contas->Campo("DT_CREDITO_JUROS").AsData();
+    }
+  }
+
+  // The workers' names.
+  auto nomes = Consultar(
+      "SELECT TRAB.NU_PIS, TRAB.NO_EMPREGADO FROM ZQMTBG03_EMPREGADO TRAB WHERE EXISTS (SELECT 1 FROM "
+      "ZQMTBG04_VINCULO_EMPREGATICIO VINC" +
+      filtro + " AND VINC.NU_PIS = TRAB.NU_PIS)");
+  for (nomes->Primeiro(); !nomes->Fim(); nomes->Proximo())
+    nomes_.emplace(nomes->Campo("NU_PIS").AsInt64(), nomes->Campo("NO_EMPREGADO").AsString());
+
+  // The active employers of the scope, through the employer's own select.
+  TEmpresa modeloEmpresa(sessao_);
+  std::string empresas =
+      modeloEmpresa.SelectCampos + " " + modeloEmpresa.SelectTabelas + " WHERE EMP.IC_ESTADO_EMPRESA IN ('E', 'A')";
+  if (!escopo.TodosOsVinculos()) empresas += " AND " + escopo.chave.CondicaoEmpresa("EMP.");
+  empresas_ = Consultar(empresas);
+  i = 0;
+  for (empresas_->Primeiro(); !empresas_->Fim(); empresas_->Proximo(), ++i)
+    linhaEmpresa_.emplace(TChaveVinculo::Empresa(empresas_->Campo("NU_TIPO_INSO_EMPRA").AsInteger(),
+                                                 empresas_->Campo("NU_INSCRICAO").AsInt64()),
+                          i);
+}
+
+bool TMemoriaVinculos::PrepararVinculo(const TChaveVinculo& chave, TVinculo& v) const {
+  auto it = vinculos_.find(chave);
+  if (it == vinculos_.end()) return false;
+  v.DefinirDados(vinculosLidos_->CopiaDaLinha(it->second));
+  v.Primeiro();
+  v.CarregaRelacionados = false;
+  PrepararRescisao(chave, v.Rescisao());
+  PrepararEmpresa(chave.TipoInscricao, chave.Inscricao, v.Empresa());
+  v.Trabalhador().Nome = NomeTrabalhador(chave.Pis);
+  return true;
+}
+
+void TMemoriaVinculos::PrepararRescisao(const TChaveVinculo& chave, TRescisao& r) const {
+  auto it = linhaRescisao_.find(chave);
+  r.DefinirDados(it == linhaRescisao_.end() ? std::make_unique<TResultado>(rescisoes_->Colunas())
+                                            : rescisoes_->CopiaDaLinha(it->second));
+  r.Primeiro();
+}
+
+void TMemoriaVinculos::PrepararEmpresa(int tipoInscricao, int64_t inscricao, TEmpresa& e) const {
+  auto it = linhaEmpresa_.find(TChaveVinculo::Empresa(tipoInscricao, inscricao));
+  e.DefinirDados(it == linhaEmpresa_.end() ? std::make_unique<TResultado>(empresas_->Colunas())
+                                           : empresas_->CopiaDaLinha(it->second));
+  e.Primeiro();
+}
+
+std::optional<std::string> TMemoriaVinculos::MovimentacaoDesconhecida(const TChaveVinculo& chave) const {
+  auto it = movimentacaoDesconhecida_.find(chave);
+  if (it == movimentacaoDesconhecida_.end()) return std::nullopt;
+  return it->second;
+}
+
+TMemoriaVinculos::TContas TMemoriaVinculos::Contas(const TChaveVinculo& chave) const {
+  auto it = contas_.find(chave);
+  return it == contas_.end() ? TContas{} : it->second;
+}
+
+std::string TMemoriaVinculos::NomeTrabalhador(int64_t pis) const {
+  auto it = nomes_.find(pis);
+  return it == nomes_.end() ? std::string() : it->second;
+}
+
+}  // namespace tuvo
