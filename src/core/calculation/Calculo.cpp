@@ -6,6 +6,7 @@
 #include "base/Valores.h"
 #include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
+#include "domain/MemoriaVinculos.h"
 #include "domain/Rescisao.h"
 #include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
@@ -240,6 +241,10 @@ TDataHora TCalculo::DataPagamento() {
 }
 
 std::optional<TDataHora> TCalculo::DataCreditoJuros(const TChaveVinculo& chave) {
+  if (memoria_ && memoria_->Contem(chave)) {
+    const TMemoriaVinculos::TContas contas = memoria_->Contas(chave);
+    return contas.temContaAtiva ? contas.creditoJuros : std::nullopt;
+  }
   auto r = sessao_.AbrirConsulta("SELECT DT_CREDITO_JUROS FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE " + SQLChave(chave) +
                                  " AND NU_SITUACAO_CONTA_EMPREGADO <> 3 ORDER BY NU_EMPREGADO_TORVI");
   if (r->Vazio() || r->Campo("DT_CREDITO_JUROS").IsNull()) return std::nullopt;
@@ -589,7 +594,8 @@ const TCalculo::TCodigosEmpresa& TCalculo::CodigosEmpresa(int tipo, int64_t insc
   auto it = empresas_.find(chave);
   if (it == empresas_.end()) {
     TEmpresa empresa(sessao_);
-    if (!empresa.CarregarAtiva(tipo, inscricao)) throw EBancoDados("Falha ao ler a empresa do vínculo.");
+    if ((!memoria_ || !memoria_->PrepararEmpresa(tipo, inscricao, empresa)) && !empresa.CarregarAtiva(tipo, inscricao))
+      throw EBancoDados("Falha ao ler a empresa do vínculo.");
     TCodigosEmpresa codigos;
     if (empresa.TemRegistro()) {
       codigos.fpas = U::TextoParaInteiro(empresa.FPAS);

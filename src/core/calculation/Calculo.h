@@ -33,6 +33,7 @@ namespace tuvo {
 class TIbxUtils;
 class TComandoSQL;
 class TRescisao;
+class TMemoriaVinculos;
 class TVinculo;
 
 // Kind codes of the four parcels, in their fixed order.
@@ -108,6 +109,10 @@ class TCalculo {
 
   // The sum of the five amounts of the four parcels.
   double ValorTotal() const;
+  // A run's links read at once (not owned): the link adapter takes the
+  // employers' codes and the accounts' interest credit dates from it, for the
+  // links it read, instead of asking the database.
+  void DefinirMemoria(const TMemoriaVinculos* memoria) { memoria_ = memoria; }
   // What the worker's account receives: deposit and JAM of the four parcels,
   // summed in whole cents.
   int64_t CentavosTrabalhador() const;
@@ -217,6 +222,7 @@ class TCalculo {
   // Rescission rows of the participating links and, per link key, the row's index.
   PResultado rescisoesParticipantes_;
   std::unordered_map<TChaveVinculo, int> linhaRescisao_;
+  const TMemoriaVinculos* memoria_ = nullptr;
   // The link Calcular(TVinculo&) is computing (names for an inconsistency).
   TVinculo* vinculoAtual_ = nullptr;
 

@@ -12,15 +12,18 @@
 #include "domain/ChaveVinculo.h"
 #include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
+#include "domain/MemoriaVinculos.h"
 #include "domain/Rescisao.h"
 #include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
+#include "domain/TransacaoNegocio.h"
 #include "domain/Vinculo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "ui/Mensageiro.h"
+#include "ui/Progresso.h"
 
 namespace tuvo {
 
@@ -119,15 +122,6 @@ double TSimulacao::SaldoMinimo(int categoria, TDataHora referencia) {
   return 0;
 }
 
-void TSimulacao::Desmarcar(TVinculo& v) {
-  if (arvore_.PosicionarVinculo(v.Chave())) {
-    arvore_.Desmarcar(arvore_.Atual().NoArvore, visao_);
-  } else {
-    Sessao().ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE " +
-                         v.Chave().Condicao());
-  }
-}
-
 bool TSimulacao::FalhaRegistrada(const TVinculo& v, int codigo) {
   const TChaveVinculo chave = v.Chave();
   return !Sessao()
@@ -140,10 +134,59 @@ bool TSimulacao::FalhaRegistrada(const TVinculo& v, int codigo) {
 }
 
 ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
+  if (const auto recusa = Preparar(no)) return *recusa;
+  {
+    TTransacaoNegocio transacao(Sessao());
+    Executar();
+    transacao.Confirmar();
+  }
+  return Concluir();
+}
+
+std::optional<ResultadoSimulacao> TSimulacao::Preparar(TNoArvore no) {
   Empresas.clear();
   Trabalhadores.clear();
+  desmarcados_.clear();
+  sinalizada_ = valorInvalido_ = false;
+  processados_ = 0;
   TIbxUtils& sessao = Sessao();
   U util(sessao, Mensageiro());
+  auto recusar = [&](const char* codigo, ui::TipoMensagem tipo, ResultadoSimulacao resultado) {
+    // A refused run still leaves no closing inconsistency of an earlier one.
+    TInconsistencia inconsistencia(sessao);
+    inconsistencia.NumeroArquivo = ArquivoFechamento;
+    if (!inconsistencia.ExcluirPorTipoArquivo()) throw EBancoDados("Falha ao excluir as inconsistências de fechamento");
+    util.ExibirMensagemSimples(codigo, tipo);
+    return resultado;
+  };
+
+  // The scope and its marked links.
+  const TRecArvore* registro = no ? arvore_.Registro(no) : nullptr;
+  if (registro && !arvore_.Registros().empty() && &arvore_.Registros().front() == registro) registro = nullptr;
+  if (!registro) {
+    if (arvore_.ContarParticipantes() < 1)
+      return recusar("FE0108", ui::TipoMensagem::Informacao, ResultadoSimulacao::SemParticipantes);
+    escopo_ = TEscopoVinculos::Todos();
+  } else {
+    if (registro->EstadoMovimento != 1)
+      return recusar("FE0108", ui::TipoMensagem::Informacao, ResultadoSimulacao::SemParticipantes);
+    escopo_ = registro->Empresa() ? TEscopoVinculos::Empresa(registro->Chave.TipoInscricao, registro->Chave.Inscricao)
+                                  : TEscopoVinculos::Vinculo(registro->Chave);
+  }
+  if (!TChaveVinculo::DataInformada(global::DataPagamentoMovimento))
+    return recusar("FE0062", ui::TipoMensagem::Erro, ResultadoSimulacao::SemAbertura);
+  return std::nullopt;
+}
+
+bool TSimulacao::Executar(ui::IProgresso* progresso) {
+  TIbxUtils& sessao = Sessao();
+  const uint64_t comandosAntes = sessao.ContadorComandos();
+  struct TContagem {
+    TSimulacao& s;
+    TIbxUtils& sessao;
+    uint64_t antes;
+    ~TContagem() { s.consultas_ = sessao.ContadorComandos() - antes; }
+  } contagem{*this, sessao, comandosAntes};
   // Reference tables do not change during the run: each distinct lookup once.
   TMemoriaReferencias referencias(sessao);
 
@@ -154,36 +197,16 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
   inconsistencia.NumeroArquivo = ArquivoFechamento;
   if (!inconsistencia.ExcluirPorTipoArquivo()) throw EBancoDados("Falha ao excluir as inconsistências de fechamento");
 
-  // 2. The scope and its marked links.
-  const TRecArvore* registro = no ? arvore_.Registro(no) : nullptr;
-  if (registro && !arvore_.Registros().empty() && &arvore_.Registros().front() == registro) registro = nullptr;
-  TVinculo vinculo(sessao);
-  bool carregou = false;
-  if (!registro) {
-    if (arvore_.ContarParticipantes() < 1) {
-      util.ExibirMensagemSimples("FE0108", ui::TipoMensagem::Informacao);
-      return ResultadoSimulacao::SemParticipantes;
-    }
-    carregou = vinculo.CarregarParticipantes(TEscopoVinculos::Todos());
-  } else {
-    if (registro->EstadoMovimento != 1) {
-      util.ExibirMensagemSimples("FE0108", ui::TipoMensagem::Informacao);
-      return ResultadoSimulacao::SemParticipantes;
-    }
-    carregou = vinculo.CarregarParticipantes(
-        registro->Empresa() ? TEscopoVinculos::Empresa(registro->Chave.TipoInscricao, registro->Chave.Inscricao)
-                            : TEscopoVinculos::Vinculo(registro->Chave));
-  }
-  if (!carregou && !vinculo.CodigoErro.empty()) throw EBancoDados("Falha ao carregar os vínculos participantes");
-  if (carregou && !TChaveVinculo::DataInformada(global::DataPagamentoMovimento)) {
-    util.ExibirMensagemSimples("FE0062", ui::TipoMensagem::Erro);
-    return ResultadoSimulacao::SemAbertura;
-  }
+  // 2. The marked links of the scope, with what their checks and their
+  // calculation ask, read once.
+  TMemoriaVinculos memoria(sessao);
+  memoria.Carregar(escopo_, {1});
+  const std::vector<TChaveVinculo>& chaves = memoria.Chaves();
+  if (progresso) progresso->DefinirTotalProgresso(static_cast<int64_t>(chaves.size()));
 
   // 3. Each link.
   TCalculo calculo(sessao);
-  bool sinalizada = false;
-  int processados = 0;
+  calculo.DefinirMemoria(&memoria);
   TLinhaEmpresaSimulacao empresa;
   long long subtotal = 0;
   int linhasEmpresa = 0;
@@ -199,7 +222,11 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
     linhasEmpresa = 0;
   };
 
-  for (; carregou && !vinculo.Fim(); vinculo.Proximo()) {
+  for (const TChaveVinculo& chave : chaves) {
+    if (progresso && progresso->CancelamentoSolicitado()) return false;
+    if (progresso) progresso->AvancarProgresso(false);
+    TVinculo vinculo(sessao);
+    memoria.PrepararVinculo(chave, vinculo);
     // a. A new employer.
     if (!temEmpresa || empresa.TipoInscricao != vinculo.TipoInscricao || empresa.Inscricao != vinculo.Inscricao) {
       fecharEmpresa();
@@ -212,9 +239,9 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
     }
     // b. Validated again.
     if (!arvore_.ValidarParticipacao(TArvore::Modo::Inconsistencia, &vinculo, TArvore::Contexto::Simulacao,
-                                     &responsavel, &inconsistencia)) {
-      Desmarcar(vinculo);
-      sinalizada = true;
+                                     &responsavel, &inconsistencia, &memoria)) {
+      desmarcados_.push_back(chave);
+      sinalizada_ = true;
       continue;
     }
     // c. Computed. A link the calculation failed on leaves the movement like any
@@ -224,26 +251,27 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
       if (!FalhaRegistrada(vinculo, codigo))
         arvore_.RegistrarInconsistencia(vinculo, U::CompletarZeros(std::to_string(codigo), 4), &responsavel,
                                         &inconsistencia);
-      Desmarcar(vinculo);
-      sinalizada = true;
+      desmarcados_.push_back(chave);
+      sinalizada_ = true;
       continue;
     }
     const double total = calculo.ValorTotal();
     if (!(total >= 0)) {
-      util.ExibirMensagemSimples("FE0372", ContextoMensagem::TotalSimulacao, ui::TipoMensagem::Erro);
-      return ResultadoSimulacao::ValorInvalido;
+      // The run stops here; what it took out of the movement stays out.
+      valorInvalido_ = true;
+      break;
     }
     if (calculo.BaseSaldo > 0 &&
         SaldoMinimo(vinculo.Rescisao().NU_CATEGORIA != 0 ? vinculo.Rescisao().NU_CATEGORIA : vinculo.Categoria,
                     vinculo.DataMovimentacao) > calculo.BaseSaldo) {
       arvore_.RegistrarInconsistencia(vinculo, "0449", &responsavel, &inconsistencia);
-      Desmarcar(vinculo);
-      sinalizada = true;
+      desmarcados_.push_back(chave);
+      sinalizada_ = true;
       continue;
     }
     subtotal += valores::CentavosInteiros(total);
     ++linhasEmpresa;
-    ++processados;
+    ++processados_;
     TRescisao& r = vinculo.Rescisao();
     TLinhaTrabalhadorSimulacao t;
     t.Tipo_Inscricao = vinculo.TipoInscricao;
@@ -260,13 +288,31 @@ ResultadoSimulacao TSimulacao::Simular(TNoArvore no) {
     t.NomeTrabalhador = Cortar(texto::Aparar(vinculo.Trabalhador().Nome), 45);
     Trabalhadores.push_back(std::move(t));
   }
-  // 4. The last employer, and the outcome.
-  fecharEmpresa();
-  if (sinalizada) {
+  // 4. The last employer; the links that failed leave the movement.
+  if (!valorInvalido_) fecharEmpresa();
+  arvore_.GravarEstados(desmarcados_, 0);
+  return true;
+}
+
+ResultadoSimulacao TSimulacao::Concluir() {
+  // The tree shows the links taken out and their employers' states.
+  TArvore::TMarcacao saidas;
+  for (const TChaveVinculo& c : desmarcados_) {
+    if (arvore_.PosicionarVinculo(c)) saidas.estados.emplace_back(arvore_.Atual().NoArvore, 0);
+    if (arvore_.PosicionarEmpresa(c.TipoInscricao, c.Inscricao)) saidas.empresas.push_back(arvore_.Atual().NoArvore);
+  }
+  arvore_.AplicarMarcacao(saidas, visao_);
+
+  U util(Sessao(), Mensageiro());
+  if (valorInvalido_) {
+    util.ExibirMensagemSimples("FE0372", ContextoMensagem::TotalSimulacao, ui::TipoMensagem::Erro);
+    return ResultadoSimulacao::ValorInvalido;
+  }
+  if (sinalizada_) {
     util.ExibirMensagemSimples("FE0368", ui::TipoMensagem::Aviso);
     return ResultadoSimulacao::ComInconsistencias;
   }
-  if (processados > 0) return ResultadoSimulacao::Concluida;
+  if (processados_ > 0) return ResultadoSimulacao::Concluida;
   util.ExibirMensagemSimples("FE0238", ui::TipoMensagem::Informacao);
   return ResultadoSimulacao::NadaCalculado;
 }

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/Datas.h"
+#include "domain/EscopoVinculos.h"
 #include "tree/VisaoArvore.h"
 
 namespace tuvo {
@@ -22,7 +24,8 @@ class TVinculo;
 
 namespace ui {
 class IMensageiro;
-}
+class IProgresso;
+}  // namespace ui
 
 // One employer of the simulation screen's first tab.
 struct TLinhaEmpresaSimulacao {
@@ -73,8 +76,25 @@ class TSimulacao {
 
   // Simulates the scope of the node: the root (or no node) all marked links, an
   // employer its marked links, a worker its link. The rows of the last run stay
-  // in Empresas and Trabalhadores.
+  // in Empresas and Trabalhadores. The three steps below, the run in one
+  // transaction of its own.
   ResultadoSimulacao Simular(TNoArvore no);
+
+  // The steps, for a shell that runs the middle one on a worker thread:
+  // 1. Caller's thread: the refusals (FE0108, FE0062, shown); nullopt when the
+  //    run goes on.
+  std::optional<ResultadoSimulacao> Preparar(TNoArvore no);
+  // 2. Any thread, in the session's current transaction: every link of the scope
+  //    validated and computed from what is read once for the scope; failures
+  //    recorded and their links taken out of the movement (written set-based).
+  //    With a progress display, advances it per link; false when a cancel
+  //    stopped it (the caller rolls back).
+  bool Executar(ui::IProgresso* progresso = nullptr);
+  // 3. Caller's thread, after the commit: the tree shows the links taken out;
+  //    the outcome is shown (FE0372, FE0368, FE0238) and answered.
+  ResultadoSimulacao Concluir();
+  // Statements the last Executar read with (the bulk reads included).
+  uint64_t ConsultasUltimaExecucao() const { return consultas_; }
 
   std::vector<TLinhaEmpresaSimulacao> Empresas;
   std::vector<TLinhaTrabalhadorSimulacao> Trabalhadores;
@@ -91,7 +111,6 @@ class TSimulacao {
  private:
   TIbxUtils& Sessao() const;
   ui::IMensageiro& Mensageiro() const;
-  void Desmarcar(TVinculo& vinculo);
   // Minimum balance of a category at a reference date (ZQMTBT14, read once).
   double SaldoMinimo(int categoria, TDataHora referencia);
   // Whether the calculation already recorded the failure for the link.
@@ -102,6 +121,13 @@ class TSimulacao {
   TIbxUtils* sessao_ = nullptr;
   ui::IMensageiro* mensageiro_ = nullptr;
   bool minimosLidos_ = false;
+  // The run between its steps.
+  TEscopoVinculos escopo_;
+  std::vector<TChaveVinculo> desmarcados_;
+  bool sinalizada_ = false;
+  bool valorInvalido_ = false;
+  int processados_ = 0;
+  uint64_t consultas_ = 0;
   // Per category: (yyyymm, minimum balance), latest competence first.
   std::map<int, std::vector<std::pair<int, double>>> minimos_;
 };

@@ -27,6 +27,7 @@ PResultado TMemoriaVinculos::Consultar(const std::string& sql) {
 
 void TMemoriaVinculos::Carregar(const TEscopoVinculos& escopo, const std::vector<int64_t>& estados) {
   consultas_ = 0;
+  escopo_ = escopo;
   vinculos_.clear();
   linhaRescisao_.clear();
   linhaEmpresa_.clear();
@@ -131,11 +132,14 @@ void TMemoriaVinculos::PrepararRescisao(const TChaveVinculo& chave, TRescisao& r
   r.Primeiro();
 }
 
-void TMemoriaVinculos::PrepararEmpresa(int tipoInscricao, int64_t inscricao, TEmpresa& e) const {
-  auto it = linhaEmpresa_.find(TChaveVinculo::Empresa(tipoInscricao, inscricao));
+bool TMemoriaVinculos::PrepararEmpresa(int tipoInscricao, int64_t inscricao, TEmpresa& e) const {
+  const TChaveVinculo empresa = TChaveVinculo::Empresa(tipoInscricao, inscricao);
+  if (!empresas_ || !(escopo_.TodosOsVinculos() || escopo_.chave.MesmaEmpresa(empresa))) return false;
+  auto it = linhaEmpresa_.find(empresa);
   e.DefinirDados(it == linhaEmpresa_.end() ? std::make_unique<TResultado>(empresas_->Colunas())
                                            : empresas_->CopiaDaLinha(it->second));
   e.Primeiro();
+  return true;
 }
 
 std::optional<std::string> TMemoriaVinculos::MovimentacaoDesconhecida(const TChaveVinculo& chave) const {

@@ -63,8 +63,9 @@ class TMemoriaVinculos {
   bool PrepararVinculo(const TChaveVinculo& chave, TVinculo& vinculo) const;
   // The link's rescission row (an empty row set when it has none).
   void PrepararRescisao(const TChaveVinculo& chave, TRescisao& rescisao) const;
-  // The active employer ("E"/"A") of the type and inscription (an empty set when none).
-  void PrepararEmpresa(int tipoInscricao, int64_t inscricao, TEmpresa& empresa) const;
+  // The active employer ("E"/"A") of the type and inscription (an empty set when
+  // it has none); false, the object untouched, for an employer outside the scope.
+  bool PrepararEmpresa(int tipoInscricao, int64_t inscricao, TEmpresa& empresa) const;
 
   // The stored movement code of a link of the scope the movement table does not
   // know ("" when it has none); nullopt for a link that was read, or not in the scope.
@@ -78,6 +79,7 @@ class TMemoriaVinculos {
   PResultado Consultar(const std::string& sql);
 
   TIbxUtils& sessao_;
+  TEscopoVinculos escopo_;
   uint64_t consultas_ = 0;
   PResultado vinculosLidos_, rescisoes_, empresas_;
   std::unordered_map<TChaveVinculo, int> vinculos_, linhaRescisao_;

@@ -4,12 +4,18 @@
 // category's minimum) with their inconsistencies and messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "app/Global.h"
+#include "base/Valores.h"
+#include "calculation/Calculo.h"
 #include "calculation/Simulacao.h"
 #include "core/tree/CenarioArvore.h"
 #include "domain/Inconsistencia.h"
+#include "domain/Vinculo.h"
+#include "support/EdicaoTeste.h"
 #include "support/MensageiroRoteiro.h"
 #include "tree/Arvore.h"
 #include "tree/IconeArvore.h"
@@ -217,6 +223,70 @@ TEST_F(SimulacaoTest, BalanceBelowTheCategoryMinimum) {
   EXPECT_EQ(Empresas(), (Linhas{{"GAMA SERVICOS", 428.00}, {"BETA COMERCIO", 1313.60}}));
   EXPECT_EQ(Inconsistencias(), (std::vector<std::pair<int, std::string>>{{449, "17000000013"}}));
   EXPECT_EQ(Estado(bruno), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The simulation reads what its links ask once for the scope; each link, asked
+// alone of the database (its own load, checks and calculation), gives the same
+// total or the same failure. The fixture adds to the scenario a balance from
+// the bank carried with JAM since its interest credit, a rescission after what
+// this version processes (0520) and a late parcel the edition has no factor for
+// (372).
+TEST_F(SimulacaoTest, TheBulkRunAnswersWhatEachLinkAloneAnswers) {
+  const TChaveVinculo doBanco = Chave(CnpjC, PisA, 1, D(1, 1, 2015));
+  const TChaveVinculo depois = Chave(CnpjC, PisB, 1, D(1, 1, 2015));
+  const TChaveVinculo atrasado = Chave(CnpjB, PisA, 1, D(1, 1, 2015));
+  TVinculoTeste banco = VinculoParticipavel(1, doBanco.DataAdmissao());
+  banco.saldo = 1500;
+  banco.origem = "C";
+  InserirVinculo(*db, doBanco, banco);
+  InserirConta(*db, doBanco, 888, 1500);
+  Atualizar(*db, "ZQMTBG10_CONTA_EMPREGADO_VELK", "DT_CREDITO_JUROS = '2024-01-10', DT_GRAVACAO_ARQUIVO = '2024-02-10'",
+            doBanco);
+  InserirSimplificado(*db, D(1, 2, 2024), D(1, 12, 2023), 0.01);
+  TVinculoTeste tarde = VinculoParticipavel(1, depois.DataAdmissao());
+  tarde.movimento = D(1, 3, 2024);
+  InserirVinculo(*db, depois, tarde);
+  TVinculoTeste semIndice = VinculoParticipavel(1, atrasado.DataAdmissao());
+  semIndice.movimento = D(20, 2, 2024);
+  semIndice.remuneracaoAnterior = 1000;
+  InserirVinculo(*db, atrasado, semIndice);
+  Montar();
+
+  ASSERT_EQ(simulacao->Simular(v.Primeiro()), ResultadoSimulacao::ComInconsistencias);
+  std::map<std::string, double> emMassa;
+  for (const auto& t : simulacao->Trabalhadores)
+    emMassa[t.Nu_pis + "/" + std::to_string(t.Nu_Inscricao)] = t.Val_Tot_Rec;
+  auto falhas = Inconsistencias();
+  std::sort(falhas.begin(), falhas.end());
+  EXPECT_EQ(falhas, (std::vector<std::pair<int, std::string>>{{372, "20000000013"}, {520, "17000000013"}}));
+  EXPECT_EQ(emMassa.size(), 4u);  // ANA, BRUNO, CARLA and the bank's balance
+
+  // Each link alone, straight from the database.
+  db->Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1");
+  db->Executar("DELETE FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO");
+  Montar();
+  std::map<std::string, double> sozinhos;
+  std::vector<std::pair<int, std::string>> falhasSozinhos;
+  for (const TChaveVinculo& c : {ana, bruno, carla, doBanco, depois, atrasado}) {
+    TVinculo vinculo(db->Sessao());
+    ASSERT_TRUE(vinculo.CarregarPorChave(c));
+    if (!arvore->ValidarParticipacao(TArvore::Modo::Inconsistencia, &vinculo, TArvore::Contexto::Simulacao)) continue;
+    TCalculo calculo(db->Sessao());
+    if (!calculo.Calcular(vinculo)) {
+      falhasSozinhos.emplace_back(calculo.CodigoErro, vinculo.Chave().PisTexto());
+      continue;
+    }
+    sozinhos[vinculo.Chave().PisTexto() + "/" + std::to_string(c.Inscricao)] =
+        valores::ArredondarCentavos(calculo.ValorTotal());
+  }
+  for (const auto& f : Inconsistencias()) falhasSozinhos.push_back(f);
+  std::sort(falhasSozinhos.begin(), falhasSozinhos.end());
+  EXPECT_EQ(sozinhos, emMassa);
+  EXPECT_EQ(falhasSozinhos, falhas);
 }
 
 }  // namespace
