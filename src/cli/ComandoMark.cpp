@@ -7,6 +7,7 @@
 
 #include "ArvoreCli.h"
 #include "ImpressaoInconsistencias.h"
+#include "ProgressoCli.h"
 #include "app/Global.h"
 #include "domain/Inconsistencia.h"
 #include "flows/FluxoParticipacao.h"
@@ -15,6 +16,7 @@
 namespace tuvo::cli {
 
 int CodigoSaidaParticipacao(ResultadoParticipacao r) {
+  if (r == ResultadoParticipacao::Cancelado) return SaidaCancelado;
   return r == ResultadoParticipacao::Feito ? SaidaOk : SaidaRecusado;
 }
 
@@ -30,9 +32,14 @@ int ComandoMark(TOpcoes& o) {
   fluxo.ExibirInconsistenciasFechamento = [] {
     ImprimirInconsistencias(std::cout, global::SessaoAtual(), ArquivoFechamento);
   };
+  // Marking an employer or everything shows its progress on the error stream;
+  // Ctrl+C or a stop signal cancels it and nothing of it is kept.
+  TProgressoCli progresso(std::cerr, TProgressoCli::ErroEhTerminal());
+  fluxo.Progresso = &progresso;
   const int antes = fluxo.Marcados();
   const ResultadoParticipacao r = fluxo.Marcar(no);
-  std::cout << "Vínculos participantes: " << fluxo.Marcados() << " (antes: " << antes << ")\n";
+  if (r != ResultadoParticipacao::Cancelado)
+    std::cout << "Vínculos participantes: " << fluxo.Marcados() << " (antes: " << antes << ")\n";
   return CodigoSaidaParticipacao(r);
 }
 

@@ -8,8 +8,10 @@
 #include "ArvoreCli.h"
 #include "Json.h"
 #include "MensageiroCli.h"
+#include "ProgressoCli.h"
 #include "app/Global.h"
-#include "calculation/Simulacao.h"
+#include "flows/FluxoSimulacao.h"
+#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 
@@ -76,9 +78,13 @@ int ComandoSimulate(TOpcoes& o) {
   int saida = SaidaOk;
   const TNoArvore no = AbrirNoDoEscopo(o, visao, *escopo, saida);
   if (!no) return saida;
-  TArvore& arvore = ArvoreGlobal();
-  TSimulacao simulacao(arvore, visao);
-  const ResultadoSimulacao r = simulacao.Simular(no);
+  TFluxoSimulacao fluxo(ArvoreGlobal(), visao, global::SessaoAtual(), *global::Mensageiro);
+  // Progress on the error stream; Ctrl+C or a stop signal cancels, nothing kept.
+  TProgressoCli progresso(std::cerr, TProgressoCli::ErroEhTerminal());
+  fluxo.Progresso = &progresso;
+  const ResultadoSimulacao r = fluxo.Simular(no);
+  if (r == ResultadoSimulacao::Cancelada) return SaidaCancelado;
+  const TSimulacao& simulacao = fluxo.Simulacao();
   if (json)
     ImprimirJson(simulacao);
   else if (!simulacao.Empresas.empty())

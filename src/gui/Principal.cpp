@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <chrono>
 #include <filesystem>
 
 #include "AbreMovimento.h"
@@ -27,6 +28,7 @@
 #include "DialogoArquivoFolha.h"
 #include "FrameRegistro.h"
 #include "ImportacaoFolha.h"
+#include "ProgImporta.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
@@ -40,6 +42,7 @@
 #include "flows/ConsultaRegistros.h"
 #include "flows/FluxoAlteracaoPendente.h"
 #include "flows/FluxoParticipacao.h"
+#include "flows/FluxoSimulacao.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -49,6 +52,9 @@
 namespace tuvo::gui {
 
 namespace {
+
+// Runs over many links that end within this time show no progress window.
+constexpr std::chrono::milliseconds AtrasoProgresso{1000};
 
 // The maker's web site (Ajuda > Site da TORVI).
 const char* const SiteTorvi = "https://www.torvi.example/";
@@ -692,7 +698,12 @@ void TfrmPrincipal::MarcarParticipacao(TNoArvore no) {
       if (const TNoArvore s = janela.arvore_->Selecionado()) Modelo().Posicionar(s);
     }
   } reposicionar{*this};
-  FluxoParticipacao().Marcar(no);
+  // Marking an employer or everything shows its progress when it takes long.
+  TfrmProgImporta progresso(this);
+  progresso.DefinirAtrasoExibicao(AtrasoProgresso);
+  TFluxoParticipacao fluxo = FluxoParticipacao();
+  fluxo.Progresso = &progresso;
+  fluxo.Marcar(no);
   AtualizarTela();
 }
 
@@ -716,8 +727,12 @@ void TfrmPrincipal::RetirarFechamento(TNoArvore no) {
 
 void TfrmPrincipal::Simular(TNoArvore no) {
   TCursorEspera espera;
-  TSimulacao simulacao(Modelo(), *arvore_);
-  const ResultadoSimulacao r = simulacao.Simular(no);
+  TfrmProgImporta progresso(this);
+  progresso.DefinirAtrasoExibicao(AtrasoProgresso);
+  TFluxoSimulacao fluxo(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro);
+  fluxo.Progresso = &progresso;
+  const ResultadoSimulacao r = fluxo.Simular(no);
+  TSimulacao& simulacao = fluxo.Simulacao();
   // Links that failed were taken out of the movement: the tree shows it.
   AtualizarTela();
   if (r != ResultadoSimulacao::Concluida) return;

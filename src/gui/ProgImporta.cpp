@@ -149,6 +149,8 @@ void TfrmProgImporta::AguardarTermino(const ui::TAguardar& aguardar) {
     }
   } fim{*this};
 
+  // A short run ends before anything is shown.
+  if (atraso_.count() > 0 && aguardar(atraso_)) return;
   setCursor(Qt::BusyCursor);
   setWindowModality(Qt::ApplicationModal);
   if (!isVisible()) {

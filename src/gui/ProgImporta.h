@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
@@ -49,6 +50,9 @@ class TfrmProgImporta : public QDialog, public ui::IProgresso {
   void Cancelar();
   // Whether the worker is running (between the start of the wait and its end).
   bool Executando() const { return executando_; }
+  // A run that ends within this time shows no window (the interface waits for
+  // it with the hourglass); 0, the default, shows the window at once.
+  void DefinirAtrasoExibicao(std::chrono::milliseconds atraso) { atraso_ = atraso; }
 
   QString Titulo() const;
   // Step n = 1..4: its line and its two markers.
@@ -108,6 +112,7 @@ class TfrmProgImporta : public QDialog, public ui::IProgresso {
   TEstado estado_;
   std::atomic<bool> agendado_{false};
   bool executando_ = false;
+  std::chrono::milliseconds atraso_{0};
   bool fechada_ = false;
 };
 

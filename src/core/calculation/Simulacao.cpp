@@ -202,7 +202,10 @@ bool TSimulacao::Executar(ui::IProgresso* progresso) {
   TMemoriaVinculos memoria(sessao);
   memoria.Carregar(escopo_, {1});
   const std::vector<TChaveVinculo>& chaves = memoria.Chaves();
-  if (progresso) progresso->DefinirTotalProgresso(static_cast<int64_t>(chaves.size()));
+  if (progresso) {
+    progresso->MarcarEtapa(ui::EtapaEmAndamento(1));
+    progresso->DefinirTotalProgresso(static_cast<int64_t>(chaves.size()));
+  }
 
   // 3. Each link.
   TCalculo calculo(sessao);
@@ -291,6 +294,7 @@ bool TSimulacao::Executar(ui::IProgresso* progresso) {
   // 4. The last employer; the links that failed leave the movement.
   if (!valorInvalido_) fecharEmpresa();
   arvore_.GravarEstados(desmarcados_, 0);
+  if (progresso) progresso->MarcarEtapa(ui::EtapaConcluida(1));
   return true;
 }
 

@@ -63,6 +63,7 @@ enum class ResultadoSimulacao {
   ValorInvalido,       // FE0372: a computed total was not a valid amount; the run stopped
   ComInconsistencias,  // FE0368: links failed, were taken out of the movement and recorded
   NadaCalculado,       // FE0238: no link was computed
+  Cancelada,           // the run was stopped by a cancel: nothing of it was kept
 };
 
 class TSimulacao {

@@ -5,10 +5,14 @@
 #include "app/Global.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/Inconsistencia.h"
+#include "files/ExecucaoImportacao.h"
+#include "flows/TarefaFuncao.h"
 #include "persistence/EBancoDados.h"
+#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "ui/Mensageiro.h"
+#include "ui/Progresso.h"
 
 namespace tuvo {
 
@@ -69,11 +73,7 @@ ResultadoParticipacao TFluxoParticipacao::Marcar(TNoArvore no) {
       u.ExibirMensagemSimples("FE0062", ui::TipoMensagem::Informacao);
       return ResultadoParticipacao::SemAbertura;
     }
-    LimparInconsistenciasFechamento();
-    const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, TArvore::EscopoAviso::Tudo));
-    if (!arvore_.ParticiparTodos(visao_, incluir)) return ResultadoParticipacao::Feito;
-    OferecerInconsistencias();
-    return ResultadoParticipacao::ComFalhas;
+    return MarcarEmMassa(no, ConfirmarAviso(arvore_.AvisoSituacaoConta(no, TArvore::EscopoAviso::Tudo)));
   }
   if (!r->Empresa() && !r->Trabalhador()) return ResultadoParticipacao::SemNo;
   if (Fechado(r->EstadoMovimento)) {
@@ -84,28 +84,57 @@ ResultadoParticipacao TFluxoParticipacao::Marcar(TNoArvore no) {
     u.ExibirMensagemSimples("FE0062", ui::TipoMensagem::Erro);
     return ResultadoParticipacao::SemAbertura;
   }
-  if (r->Empresa()) {
-    LimparInconsistenciasFechamento();
-    const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, TArvore::EscopoAviso::Empresa));
-    if (arvore_.ParticiparEmpresa(no, visao_, incluir)) return ResultadoParticipacao::Feito;
-    OferecerInconsistencias();
-    return ResultadoParticipacao::ComFalhas;
-  }
+  if (r->Empresa())
+    return MarcarEmMassa(no, ConfirmarAviso(arvore_.AvisoSituacaoConta(no, TArvore::EscopoAviso::Empresa)));
   const bool incluir = ConfirmarAviso(arvore_.AvisoSituacaoConta(no, TArvore::EscopoAviso::Trabalhador));
   return arvore_.Participar(no, visao_, incluir) ? ResultadoParticipacao::Feito
                                                  : ResultadoParticipacao::VinculoRecusado;
+}
+
+ResultadoParticipacao TFluxoParticipacao::MarcarEmMassa(TNoArvore no, bool incluirSituacao3) {
+  TArvore::TMarcacao marcacao;
+  // The whole marking, its inconsistencies included, in one transaction that
+  // commits only at the end.
+  auto executar = [&](ui::IProgresso* progresso) {
+    const bool propria = !sessao_.EmTransacao();
+    if (propria) sessao_.IniciarTransacao();
+    LimparInconsistenciasFechamento();
+    marcacao = arvore_.PrepararMarcacao(no, incluirSituacao3, progresso);
+    if (marcacao.cancelada || (progresso && !progresso->EncerrarCancelamento())) {
+      marcacao.cancelada = true;
+      return false;
+    }
+    if (propria) sessao_.ConfirmarTransacao();
+    return true;
+  };
+  if (Progresso) {
+    TTarefaFuncao tarefa("Marcação de participação no movimento",
+                         {"Lendo os vínculos", "Validando os vínculos", "Gravando a participação", ""},
+                         [&](ui::IProgresso& p) { return executar(&p); });
+    const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, *Progresso, sessao_);
+    if (r.erro) std::rethrow_exception(r.erro);
+    if (r.cancelado || marcacao.cancelada) return ResultadoParticipacao::Cancelado;
+  } else {
+    try {
+      executar(nullptr);
+    } catch (...) {
+      if (sessao_.EmTransacao()) sessao_.DesfazerTransacao();
+      throw;
+    }
+  }
+  // The records and the view follow what was committed.
+  arvore_.AplicarMarcacao(marcacao, visao_);
+  if (!marcacao.falhou) return ResultadoParticipacao::Feito;
+  OferecerInconsistencias();
+  return ResultadoParticipacao::ComFalhas;
 }
 
 ResultadoParticipacao TFluxoParticipacao::Desmarcar(TNoArvore no) {
   const TRecArvore* r = arvore_.Registro(no);
   if (!r) return ResultadoParticipacao::SemNo;
   if (r == &arvore_.Registros().front()) {
-    // Every employer with a marked link; its closed links stay as they are.
-    std::vector<TNoArvore> participantes;
-    for (const auto& e : arvore_.Registros())
-      if (e.Empresa() && e.EstadoMovimento == 1 && &e != &arvore_.Registros().front())
-        participantes.push_back(e.NoArvore);
-    for (TNoArvore e : participantes) arvore_.RetirarEmpresa(e, visao_, {1});
+    // Every marked link, in one statement; closed links stay as they are.
+    arvore_.RetirarTodos(visao_, {1});
     return ResultadoParticipacao::Feito;
   }
   if (!r->Empresa() && !r->Trabalhador()) return ResultadoParticipacao::SemNo;

@@ -16,7 +16,8 @@ class TIbxUtils;
 
 namespace ui {
 class IMensageiro;
-}
+class IProgresso;
+}  // namespace ui
 
 // How a participation command ended; every refusal was shown to the user.
 enum class ResultadoParticipacao {
@@ -28,6 +29,7 @@ enum class ResultadoParticipacao {
   NadaARetirar,     // nothing closed or guide processed in the scope
   Desistiu,         // the confirmation was answered no
   SemNo,            // no node, or one no command applies to
+  Cancelado,        // a marking stopped by a cancel: nothing of it was kept
 };
 
 class TFluxoParticipacao {
@@ -37,12 +39,18 @@ class TFluxoParticipacao {
   // The closing-inconsistency listing a "yes" to FE0224 leads to; without one,
   // FE0400 tells the user that the failing links were left out.
   std::function<void()> ExibirInconsistenciasFechamento;
+  // Where marking an employer or everything shows its progress and takes a
+  // cancel (the work then runs on a worker thread); none: it runs on the
+  // caller's thread.
+  ui::IProgresso* Progresso = nullptr;
 
   // Marks the node's scope for the open movement: the root every open link,
   // an employer its open links, a worker its link. Links whose account the bank
   // did not find (situation 3) are included only when the warning question is
   // answered yes. Failures of an employer's or of every link are recorded as
   // closing inconsistencies (the earlier ones are cleared first) and offered.
+  // Marking an employer or everything is all or nothing: a failure or a cancel
+  // leaves every state and inconsistency as it was.
   ResultadoParticipacao Marcar(TNoArvore no);
   // Takes the node's marked links out of the movement (the root: every marked
   // link); closed links stay closed.
@@ -56,6 +64,9 @@ class TFluxoParticipacao {
 
  private:
   bool ConfirmarAviso(const std::string& codigo);
+  // The marking of an employer or everything (after the warning), in one
+  // transaction, through the progress display when there is one.
+  ResultadoParticipacao MarcarEmMassa(TNoArvore no, bool incluirSituacao3);
   void OferecerInconsistencias();
   void LimparInconsistenciasFechamento();
   void RecusarImutavel();

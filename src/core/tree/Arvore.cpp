@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/Global.h"
 #include "app/Inicializacao.h"
@@ -828,6 +830,7 @@ TArvore::TMarcacao TArvore::PrepararMarcacao(TNoArvore no, bool incluirSituacao3
 
   // What the checks ask, read once: reference tables, the links with their
   // rescissions, accounts, workers and employers.
+  if (progresso) progresso->MarcarEtapa(ui::EtapaEmAndamento(1));
   TMemoriaReferencias referencias(Sessao());
   TMemoriaVinculos memoria(Sessao());
   const TRecArvore& alvo = registros_[static_cast<size_t>(raiz ? 0 : e)];
@@ -837,7 +840,11 @@ TArvore::TMarcacao TArvore::PrepararMarcacao(TNoArvore no, bool incluirSituacao3
   TContexto ctx(Sessao(), nullptr, nullptr);
   ctx.memoria = &memoria;
 
-  if (progresso) progresso->DefinirTotalProgresso(static_cast<int64_t>(alvos.size()));
+  if (progresso) {
+    progresso->MarcarEtapa(ui::EtapaConcluida(1));
+    progresso->MarcarEtapa(ui::EtapaEmAndamento(2));
+    progresso->DefinirTotalProgresso(static_cast<int64_t>(alvos.size()));
+  }
   std::vector<TChaveVinculo> aMarcar;
   for (size_t j : alvos) {
     if (progresso && progresso->CancelamentoSolicitado()) {
@@ -847,7 +854,12 @@ TArvore::TMarcacao TArvore::PrepararMarcacao(TNoArvore no, bool incluirSituacao3
     MarcarEmMassa(j, ctx, contexto, m, aMarcar);
     if (progresso) progresso->AvancarProgresso(false);
   }
-  GravarEstados(aMarcar, 1);
+  if (progresso) {
+    progresso->MarcarEtapa(ui::EtapaConcluida(2));
+    progresso->MarcarEtapa(ui::EtapaEmAndamento(3));
+  }
+  GravarMarcacao(aMarcar, m, raiz ? 0 : static_cast<size_t>(e));
+  if (progresso) progresso->MarcarEtapa(ui::EtapaConcluida(3));
   return m;
 }
 
@@ -870,16 +882,66 @@ void TArvore::AplicarMarcacao(const TMarcacao& m, IVisaoArvore& visao) {
   }
 }
 
+void TArvore::GravarMarcacao(const std::vector<TChaveVinculo>& aMarcar, const TMarcacao& m, size_t inicio) {
+  if (aMarcar.empty()) return;
+  // The state each link of the scope has in the database before this write:
+  // its record's, or 0 when the full validation took it out.
+  std::unordered_set<TNoArvore> retirados;
+  for (const auto& [no, estado] : m.estados)
+    if (estado == 0) retirados.insert(no);
+  std::unordered_map<TChaveVinculo, size_t> porEmpresa;
+  for (const auto& c : aMarcar) ++porEmpresa[TChaveVinculo::Empresa(c.TipoInscricao, c.Inscricao)];
+  // Employers where every link in state 0 is to be marked: one statement each
+  // (or one for everything), its count checked, so that a link another copy of
+  // the program added meanwhile is never marked unchecked.
+  std::vector<TChaveVinculo> porChave;
+  std::vector<std::pair<TChaveVinculo, size_t>> inteiras;
+  bool todas = inicio == 0;
+  for (size_t e = inicio == 0 ? 1 : inicio; e < registros_.size(); ++e) {
+    if (!registros_[e].Empresa()) continue;
+    if (inicio != 0 && e != inicio) break;
+    const TChaveVinculo empresa =
+        TChaveVinculo::Empresa(registros_[e].Chave.TipoInscricao, registros_[e].Chave.Inscricao);
+    size_t abertos = 0;
+    for (size_t j = e + 1, fim = FimDaEmpresa(e); j < fim; ++j) {
+      const TRecArvore& r = registros_[j];
+      if (r.Trabalhador() && (r.EstadoMovimento == 0 || retirados.count(r.NoArvore))) ++abertos;
+    }
+    auto it = porEmpresa.find(empresa);
+    const size_t marcar = it == porEmpresa.end() ? 0 : it->second;
+    if (marcar == abertos) {
+      if (marcar > 0) inteiras.emplace_back(empresa, marcar);
+    } else {
+      todas = false;
+      for (const auto& c : aMarcar)
+        if (c.MesmaEmpresa(empresa)) porChave.push_back(c);
+    }
+  }
+  auto exigir = [](int64_t linhas, size_t esperadas) {
+    if (linhas != static_cast<int64_t>(esperadas))
+      throw EBancoDados("Os vínculos mudaram enquanto eram marcados: marque-os novamente.");
+  };
+  const std::string sql =
+      "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE IC_ESTADO_MOVIMENTO = 0";
+  if (todas) {
+    exigir(Sessao().ExecutarSQL(sql), aMarcar.size());
+    return;
+  }
+  for (const auto& [empresa, n] : inteiras) exigir(Sessao().ExecutarSQL(sql + " AND " + empresa.CondicaoEmpresa()), n);
+  GravarEstados(porChave, 1);
+}
+
 void TArvore::GravarEstados(const std::vector<TChaveVinculo>& chaves, int estado) {
-  // Each statement names a bounded number of links, each by its whole key (the
-  // table's unique index answers every one).
-  constexpr size_t kPorComando = 200;
-  for (size_t inicio = 0; inicio < chaves.size(); inicio += kPorComando) {
-    std::string condicao;
-    for (size_t k = inicio; k < std::min(chaves.size(), inicio + kPorComando); ++k)
-      condicao += (condicao.empty() ? "(" : " OR (") + chaves[k].Condicao() + ")";
-    Sessao().ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = " + std::to_string(estado) +
-                         " WHERE " + condicao);
+  // Blocks of updates the engine runs in one call, each finding its link
+  // through the table's unique index.
+  constexpr size_t kPorBloco = 100;  // the engine allows 255 table contexts per statement
+  const std::string sql =
+      "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = " + std::to_string(estado) + " WHERE ";
+  for (size_t inicio = 0; inicio < chaves.size(); inicio += kPorBloco) {
+    std::string bloco = "EXECUTE BLOCK AS BEGIN ";
+    for (size_t k = inicio; k < std::min(chaves.size(), inicio + kPorBloco); ++k)
+      bloco += sql + chaves[k].Condicao() + "; ";
+    Sessao().ExecutarSQL(bloco + "END");
   }
 }
 

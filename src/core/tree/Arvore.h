@@ -163,6 +163,10 @@ class TArvore {
   TMarcacao PrepararMarcacao(TNoArvore no, bool incluirSituacao3, ui::IProgresso* progresso = nullptr);
   // The records and the view take what a committed marking wrote.
   void AplicarMarcacao(const TMarcacao& marcacao, IVisaoArvore& visao);
+  // Writes the marking's states: one statement per employer whose every link in
+  // state 0 is marked (one for everything when all are), each link by its key
+  // otherwise. `inicio` is the employer record marked (0: everything).
+  void GravarMarcacao(const std::vector<TChaveVinculo>& aMarcar, const TMarcacao& marcacao, size_t inicio);
   // Writes one state for the links, set-based (a few statements for many links).
   void GravarEstados(const std::vector<TChaveVinculo>& chaves, int estado);
   // One worker out of the movement (state 0); the employer's state is read

@@ -1,0 +1,193 @@
+// The movement at office scale: generated payrolls of 1,000, 10,000 and 100,000
+// links in 200 employers (every parcel on time, the sample index edition of
+// March 2024), imported once per size into a database whose copy each run
+// takes, with the movement open on the file's payment date. Reports, for
+// marking everything, simulating everything and unmarking everything: seconds,
+// links per second, statements per link (reads and writes the run sent) and the
+// process's peak memory; and the floor beside them: the calculation engine over
+// the same links already in memory plus one set-based UPDATE of their states.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "amostras/EdicaoExemplo.h"
+#include "amostras/GeradorFolha.h"
+#include "app/Global.h"
+#include "app/Inicializacao.h"
+#include "calculation/Calculo.h"
+#include "calculation/Simulacao.h"
+#include "domain/Vinculo.h"
+#include "files/ArqFolha.h"
+#include "flows/FluxoParticipacao.h"
+#include "persistence/ConexaoFb.h"
+#include "persistence/Esquema.h"
+#include "persistence/IbxUtils.h"
+#include "tree/Arvore.h"
+#include "tree/VisaoArvoreMemoria.h"
+#include "ui/Mensageiro.h"
+
+namespace fs = std::filesystem;
+using namespace tuvo;
+
+namespace {
+
+constexpr int kEmpresas = 200;
+
+// Answers every question with the dialog's default button and shows nothing.
+class TMensageiroMudo : public ui::IMensageiro {
+ public:
+  int Exibir(const ui::TPedidoMensagem& pedido) override { return ui::ResultadoPadrao(pedido); }
+  void CaixaSistema(const std::string&, const std::string&, ui::IconeSistema) override {}
+};
+
+fs::path Pasta() {
+  static const fs::path p = [] {
+    fs::path pasta = fs::temp_directory_path() / ("tuvo-bench-movimento-" + std::to_string(getpid()));
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    return pasta;
+  }();
+  return p;
+}
+
+std::unique_ptr<TIbxUtils> Conectar(const fs::path& arquivo) {
+  auto s = std::make_unique<TIbxUtils>();
+  s->CaminhoBanco = arquivo.string();
+  s->PastaLog = Pasta();
+  s->Conectar();
+  return s;
+}
+
+// A database holding the imported payroll of that size and the open movement,
+// made once per size.
+const fs::path& Importado(int vinculos) {
+  static std::map<int, fs::path> feitos;
+  auto it = feitos.find(vinculos);
+  if (it != feitos.end()) return it->second;
+  const fs::path arquivo = Pasta() / ("importado-" + std::to_string(vinculos) + ".fdb");
+  TEsquema::CriarBanco(arquivo, TEsquema::PastaPadrao(), [](TConexaoFb& con, TTransacaoFb& tra) {
+    TEdicaoExemplo::Carregar(con, tra, datas::CodificarData(2024, 3, 1));
+  });
+  TOpcoesFolha o = TGeradorFolha::OpcoesAmostra(2024, 3);
+  o.empresas = kEmpresas;
+  o.trabalhadores = vinculos;
+  o.semente = 11;
+  const fs::path folha = Pasta() / ("folha-" + std::to_string(vinculos) + ".re");
+  const TFolhaGerada gerada = TGeradorFolha::Gerar(o);
+  gerada.Gravar(folha);
+  auto s = Conectar(arquivo);
+  TArqFolha importacao(*s);
+  importacao.NomeArquivo = folha;
+  if (!importacao.Importar()) throw std::runtime_error("importação recusada: " + importacao.CodigoErro);
+  const TDataHora pagamento = gerada.dataPagamento;
+  s->ExecutarSQL(
+      "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, " +
+      TUtilitarios::SQLData(pagamento, true) + " FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A') ROWS 1");
+  s->Encerrar();
+  return feitos.emplace(vinculos, arquivo).first->second;
+}
+
+// A fresh copy of the imported database, opened as the program opens it.
+std::unique_ptr<TIbxUtils> Copia(int vinculos, const std::string& nome) {
+  const fs::path arquivo = Pasta() / (nome + ".fdb");
+  fs::remove(arquivo);
+  fs::copy_file(Importado(vinculos), arquivo);
+  auto s = Conectar(arquivo);
+  global::Sessao.reset();
+  return s;
+}
+
+void ZerarPicoMemoria() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double MemoriaMB(const std::string& campo) {
+  std::ifstream status("/proc/self/status");
+  std::string linha;
+  while (std::getline(status, linha))
+    if (linha.rfind(campo + ":", 0) == 0) return std::stod(linha.substr(campo.size() + 1)) / 1024.0;
+  return 0;
+}
+double Segundos(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+enum class Operacao { Marcar, Simular, Desmarcar };
+
+void Medir(benchmark::State& state, Operacao operacao) {
+  const int vinculos = static_cast<int>(state.range(0));
+  double tempo = 0, comandos = 0, pico = 0, piso = 0, falhas = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = Copia(vinculos, "execucao");
+    TMensageiroMudo mensageiro;
+    // The process dates, as start-up reads them.
+    auto r = s->AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
+    global::DataPagamentoMovimento = r->Campo("DT_PAGAMENTO").AsData();
+    TInicializacao::CarregarDataEditalProrata(*s);
+    if (operacao != Operacao::Marcar)
+      s->ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1");
+    TArvore arvore(*s, mensageiro);
+    TVisaoArvoreMemoria visao;
+    if (!arvore.MontarArvore(visao)) state.SkipWithError(arvore.MensagemErro.c_str());
+    TFluxoParticipacao fluxo(arvore, visao, *s, mensageiro);
+    ZerarPicoMemoria();
+    const uint64_t antes = s->ContadorComandos();
+    state.ResumeTiming();
+    const auto inicio = std::chrono::steady_clock::now();
+    switch (operacao) {
+      case Operacao::Marcar:
+        falhas = fluxo.Marcar(visao.Primeiro()) == ResultadoParticipacao::Feito ? 0 : 1;
+        break;
+      case Operacao::Simular: {
+        TSimulacao simulacao(arvore, visao, *s, mensageiro);
+        falhas = simulacao.Simular(visao.Primeiro()) == ResultadoSimulacao::Concluida ? 0 : 1;
+        break;
+      }
+      case Operacao::Desmarcar:
+        fluxo.Desmarcar(visao.Primeiro());
+        break;
+    }
+    tempo = Segundos(std::chrono::steady_clock::now() - inicio);
+    state.PauseTiming();
+    comandos = static_cast<double>(s->ContadorComandos() - antes);
+    pico = MemoriaMB("VmHWM");
+
+    // The floor: the engine over the links already in memory, and one UPDATE.
+    TVinculo todos(*s);
+    TCalculo calculo(*s);
+    std::vector<TEntradaCalculo> entradas;
+    todos.CarregarParticipantes(TEscopoVinculos::Todos());
+    if (todos.TemRegistro())
+      for (; !todos.Fim(); todos.Proximo()) entradas.push_back(calculo.EntradaDoVinculo(todos));
+    const auto inicioPiso = std::chrono::steady_clock::now();
+    for (const auto& e : entradas) calculo.Calcular(e);
+    s->IniciarTransacao();
+    s->ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE IC_ESTADO_MOVIMENTO = 1");
+    s->DesfazerTransacao();
+    piso = Segundos(std::chrono::steady_clock::now() - inicioPiso);
+    s->Encerrar();
+    state.ResumeTiming();
+  }
+  state.counters["s"] = tempo;
+  state.counters["vinc_por_s"] = vinculos / tempo;
+  state.counters["cmd_por_vinc"] = comandos / vinculos;
+  state.counters["pico_MB"] = pico;
+  state.counters["piso_s"] = piso;
+  state.counters["sinalizado"] = falhas;  // 1 when links failed (recorded, left out)
+}
+
+void BM_MarcarTudo(benchmark::State& state) { Medir(state, Operacao::Marcar); }
+void BM_SimularTudo(benchmark::State& state) { Medir(state, Operacao::Simular); }
+void BM_DesmarcarTudo(benchmark::State& state) { Medir(state, Operacao::Desmarcar); }
+
+BENCHMARK(BM_MarcarTudo)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimularTudo)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesmarcarTudo)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
