@@ -34,10 +34,12 @@ class ArvoreCli : public ::testing::Test {
     pasta = db.Pasta();
   }
 
-  TSaida Rodar(const std::string& argumentos) {
+  // `ambiente`: variables set for the run ("NAME=value ...").
+  TSaida Rodar(const std::string& argumentos, const std::string& ambiente = {}) {
     const fs::path saida = pasta / "saida.txt", erros = pasta / "erros.txt";
-    const std::string cmd = std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() + "' " + argumentos + " > '" +
-                            saida.string() + "' 2> '" + erros.string() + "'";
+    const std::string cmd = (ambiente.empty() ? std::string() : "env " + ambiente + " ") + TUVO_CLI_PATH + " --dir '" +
+                            pasta.string() + "' " + argumentos + " > '" + saida.string() + "' 2> '" + erros.string() +
+                            "'";
     const int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
   }
@@ -200,6 +202,30 @@ TEST_F(ArvoreCli, WithdrawAsksForConfirmationAndReturnsTheLinks) {
   EXPECT_EQ(Rodar("withdraw --employer 1,98765432000198 --yes").status, 2);
   EXPECT_EQ(Rodar("withdraw --all --yes").status, 0);
   EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"), 0);
+}
+
+// Ctrl+C during marking everything or simulating ends with 130 and keeps
+// nothing of the run.
+TEST_F(ArvoreCli, AnInterruptedMarkingOrSimulationExits130AndKeepsNothing) {
+  Pasta([&](TBancoTeste& db) {
+    cenario.Inserir(db);
+    db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
+    Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "DT_MOVIMENTACAO_VINCULO = '2024-03-01'", cenario.bruno);
+  });
+  TSaida r = Rodar("mark --all --yes", "TUVO_TESTE_INTERROMPER_EM=marcacao-validando");
+  EXPECT_EQ(r.status, 130) << r.erros;
+  EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
+  EXPECT_EQ(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO"), 0);
+  EXPECT_EQ(r.saida, "");
+
+  ASSERT_EQ(Rodar("mark --all --no").status, 2);  // BRUNO fails
+  ASSERT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 2);
+  Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2024-03-01' WHERE " +
+           cenario.ana.Condicao());
+  r = Rodar("simulate --json", "TUVO_TESTE_INTERROMPER_EM=simulacao-calculando");
+  EXPECT_EQ(r.status, 130) << r.erros;
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 2);  // ANA not taken out
 }
 
 TEST_F(ArvoreCli, SimulateJson) {

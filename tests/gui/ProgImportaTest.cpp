@@ -97,6 +97,43 @@ class ProgImportaTest : public teste::TesteJanelas {
   }
 };
 
+// A run shorter than the window's delay shows no window at all; one that
+// outlasts it shows the window, and once the run passes its point of no return
+// "&Cancelar" is disabled.
+TEST_F(ProgImportaTest, ShortRunsShowNoWindowAndTheCancelGoesAwayAtThePointOfNoReturn) {
+  TfrmProgImporta janela;
+  janela.DefinirAtrasoExibicao(std::chrono::milliseconds(2000));
+  TTarefaFalsa curta(global::SessaoAtual(), janela);
+  curta.concluirApos = 3;
+  curta.prosseguir = true;
+  bool mostrada = false;
+  teste::QuandoModal([&](QWidget* w) { mostrada = w == &janela; });
+  EXPECT_TRUE(janela.Executar(curta, global::SessaoAtual()).sucesso);
+  EXPECT_FALSE(mostrada);
+
+  TfrmProgImporta outra;
+  struct TSemRetorno : TTarefaFalsa {
+    using TTarefaFalsa::TTarefaFalsa;
+    bool Executar(ui::IProgresso& p) override {
+      encerrado = p.EncerrarCancelamento();
+      Aguardar(prosseguir);
+      return true;
+    }
+    std::atomic<bool> encerrado{false};
+  } tarefa(global::SessaoAtual(), outra);
+  bool desabilitado = false;
+  teste::QuandoModal([&](QWidget*) {
+    desabilitado = QTest::qWaitFor([&] { return !outra.BotaoCancelar()->isEnabled(); }, 5000);
+    outra.Cancelar();  // refused: nothing to cancel any more
+    tarefa.prosseguir = true;
+  });
+  const TResultadoImportacao r = outra.Executar(tarefa, global::SessaoAtual());
+  EXPECT_TRUE(tarefa.encerrado);
+  EXPECT_TRUE(desabilitado);
+  EXPECT_TRUE(r.sucesso);
+  EXPECT_FALSE(r.cancelado);
+}
+
 TEST_F(ProgImportaTest, StepsAndProgressOfTheWorkerReachTheWindowWhileItRuns) {
   TfrmProgImporta janela;
   TTarefaFalsa tarefa(global::SessaoAtual(), janela);

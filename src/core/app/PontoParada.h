@@ -1,13 +1,17 @@
-// Stop points for tests that prove what a run leaves behind when the process
-// dies at a chosen step: when the environment variable TUVO_TESTE_MATAR_EM names
-// the point, the process kills itself there (SIGKILL: no handler, no cleanup,
-// as a power cut or a killed process would end it). Unset, nothing happens.
+// Stop points for tests that prove what a run leaves behind when it is stopped
+// at a chosen step: when the environment variable TUVO_TESTE_MATAR_EM names the
+// point, the process kills itself there (SIGKILL: no handler, no cleanup, as a
+// power cut or a killed process would end it); when TUVO_TESTE_INTERROMPER_EM
+// names it, the process sends itself SIGINT there (as Ctrl+C would) and gives
+// its display half a second to ask the run to cancel. Unset, nothing happens.
 #pragma once
 
 namespace tuvo {
 
 // Names in use: "folha-antes-de-gravar" (the payroll load complete, not yet
-// committed) and "folha-gravada" (just after its commit).
+// committed), "folha-gravada" (just after its commit), "marcacao-validando"
+// (a bulk marking at its first link), "simulacao-calculando" (a simulation at
+// its first link).
 void PontoDeParada(const char* nome);
 
 }  // namespace tuvo

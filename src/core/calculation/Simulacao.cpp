@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/Global.h"
+#include "app/PontoParada.h"
 #include "base/Texto.h"
 #include "base/Valores.h"
 #include "calculation/Calculo.h"
@@ -226,6 +227,7 @@ bool TSimulacao::Executar(ui::IProgresso* progresso) {
   };
 
   for (const TChaveVinculo& chave : chaves) {
+    if (&chave == &chaves.front()) PontoDeParada("simulacao-calculando");
     if (progresso && progresso->CancelamentoSolicitado()) return false;
     if (progresso) progresso->AvancarProgresso(false);
     TVinculo vinculo(sessao);

@@ -112,8 +112,9 @@ ResultadoParticipacao TFluxoParticipacao::MarcarEmMassa(TNoArvore no, bool inclu
                          {"Lendo os vínculos", "Validando os vínculos", "Gravando a participação", ""},
                          [&](ui::IProgresso& p) { return executar(&p); });
     const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, *Progresso, sessao_);
-    if (r.erro) std::rethrow_exception(r.erro);
+    // A statement the cancel stopped is no error of the run.
     if (r.cancelado || marcacao.cancelada) return ResultadoParticipacao::Cancelado;
+    if (r.erro) std::rethrow_exception(r.erro);
   } else {
     try {
       executar(nullptr);

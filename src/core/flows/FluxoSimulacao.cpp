@@ -27,8 +27,9 @@ ResultadoSimulacao TFluxoSimulacao::Simular(TNoArvore no) {
     TTarefaFuncao tarefa("Simulação de Cálculo TUVO", {"Calculando os vínculos participantes", "", "", ""},
                          [&](ui::IProgresso& p) { return executar(&p); });
     const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, *Progresso, sessao_);
-    if (r.erro) std::rethrow_exception(r.erro);
+    // A statement the cancel stopped is no error of the run.
     if (r.cancelado || cancelada) return ResultadoSimulacao::Cancelada;
+    if (r.erro) std::rethrow_exception(r.erro);
   } else {
     try {
       executar(nullptr);

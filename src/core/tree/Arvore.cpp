@@ -9,6 +9,7 @@
 
 #include "app/Global.h"
 #include "app/Inicializacao.h"
+#include "app/PontoParada.h"
 #include "base/Texto.h"
 #include "base/Valores.h"
 #include "domain/AlteracaoCadastral.h"
@@ -851,6 +852,7 @@ TArvore::TMarcacao TArvore::PrepararMarcacao(TNoArvore no, bool incluirSituacao3
       m.cancelada = true;
       return m;
     }
+    if (j == alvos.front()) PontoDeParada("marcacao-validando");
     MarcarEmMassa(j, ctx, contexto, m, aMarcar);
     if (progresso) progresso->AvancarProgresso(false);
   }

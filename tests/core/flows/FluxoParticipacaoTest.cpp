@@ -13,7 +13,9 @@
 #include "app/Global.h"
 #include "core/tree/CenarioArvore.h"
 #include "flows/FluxoParticipacao.h"
+#include "flows/FluxoSimulacao.h"
 #include "support/MensageiroRoteiro.h"
+#include "support/ProgressoRoteiro.h"
 #include "tree/Arvore.h"
 #include "tree/IconeArvore.h"
 #include "tree/VisaoArvoreMemoria.h"
@@ -385,6 +387,56 @@ TEST(FluxoParticipacaoErro, AFailedWithdrawalChangesNothing) {
   EXPECT_EQ(arvore.Atual().EstadoMovimento, 2);
   EXPECT_EQ(visao.Icone(arvore.Atual().NoArvore), IconeTrabalhador(2));
   EXPECT_FALSE(db.Sessao().EmTransacao());
+}
+
+}  // namespace
+
+namespace {
+
+// A cancel during a bulk marking, or during a simulation, keeps nothing: the
+// states, the closing inconsistencies and the tree stay as they were.
+TEST(FluxoMovimentoCancelado, ACancelledRunKeepsNothing) {
+  TBancoTeste db(NomeTesteAtual());
+  kCenario.Inserir(db);
+  db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
+  BrunoFalha(db);
+  InconsistenciaAntiga(db);
+  global::DataPagamentoMovimento = kPagamento;
+  TMensageiroRoteiro msg;
+  TArvore arvore(db.Sessao(), msg);
+  TVisaoArvoreMemoria visao;
+  ASSERT_TRUE(arvore.MontarArvore(visao));
+  auto estados = [&] {
+    return db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1") * 100 +
+           db.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND NU_MENSAGEM = 144");
+  };
+  ASSERT_EQ(estados(), 1);
+
+  TProgressoRoteiro progresso;
+  progresso.CancelarNaEtapa(ui::EtapaEmAndamento(2));
+  TFluxoParticipacao fluxo(arvore, visao, db.Sessao(), msg);
+  fluxo.Progresso = &progresso;
+  EXPECT_EQ(fluxo.Marcar(visao.Primeiro()), ResultadoParticipacao::Cancelado);
+  EXPECT_EQ(estados(), 1);
+  EXPECT_EQ(db.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO"), 1);
+  EXPECT_EQ(visao.Icone(visao.Primeiro()), icone::Responsavel);
+  ASSERT_TRUE(arvore.PosicionarVinculo(kAna));
+  EXPECT_EQ(arvore.Atual().EstadoMovimento, 0);
+  EXPECT_TRUE(msg.Mensagens().empty());  // no FE0224 offer for a run that was not kept
+  EXPECT_FALSE(db.Sessao().EmTransacao());
+
+  // Marked for real, then a cancelled simulation: BRUNO stays marked.
+  db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1");
+  ASSERT_TRUE(arvore.MontarArvore(visao));
+  TProgressoRoteiro outro;
+  outro.CancelarNaEtapa(ui::EtapaEmAndamento(1));
+  TFluxoSimulacao simulacao(arvore, visao, db.Sessao(), msg);
+  simulacao.Progresso = &outro;
+  EXPECT_EQ(simulacao.Simular(visao.Primeiro()), ResultadoSimulacao::Cancelada);
+  EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 3);
+  EXPECT_EQ(db.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO"), 1);
+  EXPECT_FALSE(db.Sessao().EmTransacao());
+  global::DataPagamentoMovimento = DataNula;
 }
 
 }  // namespace
