@@ -891,33 +891,28 @@ void TArvore::GravarMarcacao(const std::vector<TChaveVinculo>& aMarcar, const TM
   std::unordered_set<TNoArvore> retirados;
   for (const auto& [no, estado] : m.estados)
     if (estado == 0) retirados.insert(no);
-  std::unordered_map<TChaveVinculo, size_t> porEmpresa;
-  for (const auto& c : aMarcar) ++porEmpresa[TChaveVinculo::Empresa(c.TipoInscricao, c.Inscricao)];
-  // Employers where every link in state 0 is to be marked: one statement each
-  // (or one for everything), its count checked, so that a link another copy of
-  // the program added meanwhile is never marked unchecked.
-  std::vector<TChaveVinculo> porChave;
-  std::vector<std::pair<TChaveVinculo, size_t>> inteiras;
-  bool todas = inicio == 0;
+  const std::unordered_set<TChaveVinculo> marcar(aMarcar.begin(), aMarcar.end());
+
+  // Per employer: its links in state 0 that stay out (failed, or left out by
+  // the warning) and how many are marked. One statement marks the employer's
+  // links in state 0 but those, its count checked, so that a link another copy
+  // of the program added meanwhile is never marked unchecked; an employer with
+  // many left out has its links marked by key.
+  struct TEmpresa {
+    TChaveVinculo chave;
+    std::vector<TChaveVinculo> fora, dentro;
+  };
+  std::vector<TEmpresa> empresas;
   for (size_t e = inicio == 0 ? 1 : inicio; e < registros_.size(); ++e) {
     if (!registros_[e].Empresa()) continue;
     if (inicio != 0 && e != inicio) break;
-    const TChaveVinculo empresa =
-        TChaveVinculo::Empresa(registros_[e].Chave.TipoInscricao, registros_[e].Chave.Inscricao);
-    size_t abertos = 0;
+    TEmpresa empresa{TChaveVinculo::Empresa(registros_[e].Chave.TipoInscricao, registros_[e].Chave.Inscricao), {}, {}};
     for (size_t j = e + 1, fim = FimDaEmpresa(e); j < fim; ++j) {
       const TRecArvore& r = registros_[j];
-      if (r.Trabalhador() && (r.EstadoMovimento == 0 || retirados.count(r.NoArvore))) ++abertos;
+      if (!r.Trabalhador() || !(r.EstadoMovimento == 0 || retirados.count(r.NoArvore))) continue;
+      (marcar.count(r.Chave) ? empresa.dentro : empresa.fora).push_back(r.Chave);
     }
-    auto it = porEmpresa.find(empresa);
-    const size_t marcar = it == porEmpresa.end() ? 0 : it->second;
-    if (marcar == abertos) {
-      if (marcar > 0) inteiras.emplace_back(empresa, marcar);
-    } else {
-      todas = false;
-      for (const auto& c : aMarcar)
-        if (c.MesmaEmpresa(empresa)) porChave.push_back(c);
-    }
+    if (!empresa.dentro.empty()) empresas.push_back(std::move(empresa));
   }
   auto exigir = [](int64_t linhas, size_t esperadas) {
     if (linhas != static_cast<int64_t>(esperadas))
@@ -925,11 +920,27 @@ void TArvore::GravarMarcacao(const std::vector<TChaveVinculo>& aMarcar, const TM
   };
   const std::string sql =
       "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE IC_ESTADO_MOVIMENTO = 0";
-  if (todas) {
+  size_t contadas = 0;
+  bool nenhumFora = true;
+  for (const auto& e : empresas) {
+    contadas += e.dentro.size();
+    nenhumFora = nenhumFora && e.fora.empty();
+  }
+  if (inicio == 0 && nenhumFora && contadas == aMarcar.size()) {
     exigir(Sessao().ExecutarSQL(sql), aMarcar.size());
     return;
   }
-  for (const auto& [empresa, n] : inteiras) exigir(Sessao().ExecutarSQL(sql + " AND " + empresa.CondicaoEmpresa()), n);
+  constexpr size_t kForaPorComando = 100;
+  std::vector<TChaveVinculo> porChave;
+  for (const auto& e : empresas) {
+    if (e.fora.size() > kForaPorComando) {
+      porChave.insert(porChave.end(), e.dentro.begin(), e.dentro.end());
+      continue;
+    }
+    std::string comando = sql + " AND " + e.chave.CondicaoEmpresa();
+    for (const auto& f : e.fora) comando += " AND NOT (" + f.Condicao() + ")";
+    exigir(Sessao().ExecutarSQL(comando), e.dentro.size());
+  }
   GravarEstados(porChave, 1);
 }
 
