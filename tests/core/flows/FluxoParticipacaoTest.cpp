@@ -14,6 +14,7 @@
 #include "core/tree/CenarioArvore.h"
 #include "flows/FluxoParticipacao.h"
 #include "flows/FluxoSimulacao.h"
+#include "persistence/EBancoDados.h"
 #include "support/MensageiroRoteiro.h"
 #include "support/ProgressoRoteiro.h"
 #include "tree/Arvore.h"
@@ -436,6 +437,34 @@ TEST(FluxoMovimentoCancelado, ACancelledRunKeepsNothing) {
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 3);
   EXPECT_EQ(db.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO"), 1);
   EXPECT_FALSE(db.Sessao().EmTransacao());
+  global::DataPagamentoMovimento = DataNula;
+}
+
+}  // namespace
+
+namespace {
+
+// A link another copy of the program adds while the tree is shown is not in the
+// run's reading: the marking refuses to write rather than mark it unchecked,
+// and keeps nothing.
+TEST(FluxoParticipacaoConcorrencia, ALinkAddedByAnotherCopyIsNeverMarkedUnchecked) {
+  TBancoTeste db(NomeTesteAtual());
+  kCenario.Inserir(db);
+  db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
+  global::DataPagamentoMovimento = kPagamento;
+  TMensageiroRoteiro msg;
+  TArvore arvore(db.Sessao(), msg);
+  TVisaoArvoreMemoria visao;
+  ASSERT_TRUE(arvore.MontarArvore(visao));
+  const TChaveVinculo novo = Chave(CnpjB, PisC, 1, D(1, 1, 2016));
+  InserirVinculo(db, novo, VinculoParticipavel(0, novo.DataAdmissao()));
+
+  TFluxoParticipacao fluxo(arvore, visao, db.Sessao(), msg);
+  EXPECT_THROW(fluxo.Marcar(visao.Primeiro()), EBancoDados);
+  EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
+  EXPECT_FALSE(db.Sessao().EmTransacao());
+  ASSERT_TRUE(arvore.PosicionarVinculo(kAna));
+  EXPECT_EQ(arvore.Atual().EstadoMovimento, 0);
   global::DataPagamentoMovimento = DataNula;
 }
 
