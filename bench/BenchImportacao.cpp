@@ -41,6 +41,14 @@ fs::path Pasta() {
     fs::create_directories(pasta);
     return pasta;
   }();
+  // Removed when the program ends (the databases are closed by then).
+  static const struct TRemocao {
+    fs::path pasta;
+    ~TRemocao() {
+      std::error_code ec;
+      fs::remove_all(pasta, ec);
+    }
+  } remocao{p};
   return p;
 }
 

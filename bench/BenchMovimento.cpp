@@ -2,14 +2,17 @@
 // links in 200 employers (every parcel on time, the sample index edition of
 // March 2024), imported once per size into a database whose copy each run
 // takes, with the movement open on the file's payment date. Reports, for
-// marking everything, simulating everything and unmarking everything: seconds,
-// links per second, statements per link (reads and writes the run sent) and the
-// process's peak memory; and the floor beside them: the calculation engine over
-// the same links already in memory plus one set-based UPDATE of their states.
+// marking, simulating and unmarking everything, and the same for the largest
+// employer (after a run on another one, as on any click after the first):
+// seconds, links per second, statements per link (reads and writes the run
+// sent), the reads alone, and the process's peak memory; and the floor beside
+// them: the calculation engine over the same links already in memory plus one
+// set-based UPDATE of their states.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +26,7 @@
 #include "app/Inicializacao.h"
 #include "calculation/Calculo.h"
 #include "calculation/Simulacao.h"
+#include "domain/EscopoVinculos.h"
 #include "domain/Vinculo.h"
 #include "files/ArqFolha.h"
 #include "flows/FluxoParticipacao.h"
@@ -54,6 +58,14 @@ fs::path Pasta() {
     fs::create_directories(pasta);
     return pasta;
   }();
+  // Removed when the program ends (the databases are closed by then).
+  static const struct TRemocao {
+    fs::path pasta;
+    ~TRemocao() {
+      std::error_code ec;
+      fs::remove_all(pasta, ec);
+    }
+  } remocao{p};
   return p;
 }
 
@@ -116,13 +128,37 @@ double MemoriaMB(const std::string& campo) {
 double Segundos(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 enum class Operacao { Marcar, Simular, Desmarcar };
+enum class Alcance { Tudo, Empresa };
 
-void Medir(benchmark::State& state, Operacao operacao) {
-  const int vinculos = static_cast<int>(state.range(0));
-  double tempo = 0, comandos = 0, pico = 0, piso = 0, falhas = 0;
+// The employers with the most links (the largest first) and their nodes under the root.
+struct TEmpresaMaior {
+  TNoArvore no;
+  int vinculos = 0;
+};
+std::vector<TEmpresaMaior> EmpresasMaiores(TIbxUtils& s, const IVisaoArvore& visao) {
+  auto r = s.AbrirConsulta(
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, COUNT(*) AS N FROM ZQMTBG04_VINCULO_EMPREGATICIO "
+      "GROUP BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO ORDER BY 3 DESC ROWS 2");
+  std::vector<TEmpresaMaior> maiores;
+  for (; !r->Fim(); r->Proximo()) {
+    const TChaveVinculo empresa =
+        TChaveVinculo::Empresa(r->Campo("NU_TIPO_INSO_EMPRA").AsInteger(), r->Campo("NU_INSCRICAO").AsInt64());
+    TEmpresaMaior maior;
+    maior.vinculos = r->Campo("N").AsInteger();
+    for (const TNoArvore no : visao.Filhos(visao.Primeiro()))
+      if (visao.Chave(no).chave.MesmaEmpresa(empresa)) maior.no = no;
+    maiores.push_back(maior);
+  }
+  return maiores;
+}
+
+void Medir(benchmark::State& state, Operacao operacao, Alcance alcance = Alcance::Tudo) {
+  const int tamanho = static_cast<int>(state.range(0));
+  int vinculos = tamanho;  // the links the run goes over
+  double tempo = 0, comandos = 0, leituras = 0, pico = 0, piso = 0, falhas = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto s = Copia(vinculos, "execucao");
+    auto s = Copia(tamanho, "execucao");
     TMensageiroMudo mensageiro;
     // The process dates, as start-up reads them.
     auto r = s->AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
@@ -134,47 +170,74 @@ void Medir(benchmark::State& state, Operacao operacao) {
     TVisaoArvoreMemoria visao;
     if (!arvore.MontarArvore(visao)) state.SkipWithError(arvore.MensagemErro.c_str());
     TFluxoParticipacao fluxo(arvore, visao, *s, mensageiro);
+    TNoArvore alvo = visao.Primeiro();
+    TEscopoVinculos escopo = TEscopoVinculos::Todos();
+    std::string condicao = "1 = 1";
+    auto executar = [&](TNoArvore no) {
+      switch (operacao) {
+        case Operacao::Marcar:
+          return fluxo.Marcar(no) == ResultadoParticipacao::Feito;
+        case Operacao::Simular: {
+          TSimulacao simulacao(arvore, visao, *s, mensageiro);
+          return simulacao.Simular(no) == ResultadoSimulacao::Concluida;
+        }
+        case Operacao::Desmarcar:
+          fluxo.Desmarcar(no);
+          return true;
+      }
+      return false;
+    };
+    if (alcance == Alcance::Empresa) {
+      // The largest employer, after the same run on the next one: the session
+      // has read the calculation's tables, as on any click after the first.
+      const std::vector<TEmpresaMaior> maiores = EmpresasMaiores(*s, visao);
+      if (maiores.size() < 2 || !visao.Existe(maiores[0].no) || !visao.Existe(maiores[1].no))
+        state.SkipWithError("empresas não encontradas na árvore");
+      executar(maiores[1].no);
+      alvo = maiores[0].no;
+      vinculos = maiores[0].vinculos;
+      const TChaveVinculo empresa = visao.Chave(alvo).chave;
+      escopo = TEscopoVinculos::Empresa(empresa.TipoInscricao, empresa.Inscricao);
+      condicao = empresa.CondicaoEmpresa();
+    }
+    // TUVO_BENCH_LOGSQL=1 writes what the run sends to MELQBD.log in the bench folder.
+    s->LogSQL = std::getenv("TUVO_BENCH_LOGSQL") != nullptr;
     ZerarPicoMemoria();
-    const uint64_t antes = s->ContadorComandos();
+    const uint64_t antes = s->ContadorComandos(), leiturasAntes = s->ContadorConsultas();
     state.ResumeTiming();
     const auto inicio = std::chrono::steady_clock::now();
-    switch (operacao) {
-      case Operacao::Marcar:
-        falhas = fluxo.Marcar(visao.Primeiro()) == ResultadoParticipacao::Feito ? 0 : 1;
-        break;
-      case Operacao::Simular: {
-        TSimulacao simulacao(arvore, visao, *s, mensageiro);
-        falhas = simulacao.Simular(visao.Primeiro()) == ResultadoSimulacao::Concluida ? 0 : 1;
-        break;
-      }
-      case Operacao::Desmarcar:
-        fluxo.Desmarcar(visao.Primeiro());
-        break;
-    }
+    falhas = executar(alvo) ? 0 : 1;
     tempo = Segundos(std::chrono::steady_clock::now() - inicio);
     state.PauseTiming();
     comandos = static_cast<double>(s->ContadorComandos() - antes);
+    leituras = static_cast<double>(s->ContadorConsultas() - leiturasAntes);
+    s->LogSQL = false;
     pico = MemoriaMB("VmHWM");
 
     // The floor: the engine over the links already in memory, and one UPDATE.
     TVinculo todos(*s);
     TCalculo calculo(*s);
     std::vector<TEntradaCalculo> entradas;
-    todos.CarregarParticipantes(TEscopoVinculos::Todos());
+    todos.CarregarParticipantes(escopo);
     if (todos.TemRegistro())
       for (; !todos.Fim(); todos.Proximo()) entradas.push_back(calculo.EntradaDoVinculo(todos));
     const auto inicioPiso = std::chrono::steady_clock::now();
     for (const auto& e : entradas) calculo.Calcular(e);
     s->IniciarTransacao();
-    s->ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE IC_ESTADO_MOVIMENTO = 1");
+    s->ExecutarSQL(
+        "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE IC_ESTADO_MOVIMENTO = 1 AND " +
+        condicao);
     s->DesfazerTransacao();
     piso = Segundos(std::chrono::steady_clock::now() - inicioPiso);
     s->Encerrar();
     state.ResumeTiming();
   }
+  state.counters["vinculos"] = vinculos;
   state.counters["s"] = tempo;
   state.counters["vinc_por_s"] = vinculos / tempo;
   state.counters["cmd_por_vinc"] = comandos / vinculos;
+  state.counters["leituras"] = leituras;
+  state.counters["leit_por_vinc"] = leituras / vinculos;
   state.counters["pico_MB"] = pico;
   state.counters["piso_s"] = piso;
   state.counters["sinalizado"] = falhas;  // 1 when links failed (recorded, left out)
@@ -183,10 +246,17 @@ void Medir(benchmark::State& state, Operacao operacao) {
 void BM_MarcarTudo(benchmark::State& state) { Medir(state, Operacao::Marcar); }
 void BM_SimularTudo(benchmark::State& state) { Medir(state, Operacao::Simular); }
 void BM_DesmarcarTudo(benchmark::State& state) { Medir(state, Operacao::Desmarcar); }
+// One employer: the one with the most links in payrolls of 10,000 and 100,000.
+void BM_MarcarEmpresa(benchmark::State& state) { Medir(state, Operacao::Marcar, Alcance::Empresa); }
+void BM_SimularEmpresa(benchmark::State& state) { Medir(state, Operacao::Simular, Alcance::Empresa); }
+void BM_DesmarcarEmpresa(benchmark::State& state) { Medir(state, Operacao::Desmarcar, Alcance::Empresa); }
 
 BENCHMARK(BM_MarcarTudo)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimularTudo)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesmarcarTudo)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarcarEmpresa)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimularEmpresa)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesmarcarEmpresa)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -72,6 +72,7 @@ void CarregarEdicaoExemplo(TDataHora mes) {
   sessao.IniciarTransacao();
   try {
     TEdicaoExemplo::Substituir(sessao.Conexao(), sessao.Transacao(), mes);
+    sessao.TabelasAlteradas();
     sessao.ConfirmarTransacao();
   } catch (...) {
     if (sessao.EmTransacao()) sessao.DesfazerTransacao();

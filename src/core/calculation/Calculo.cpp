@@ -101,7 +101,7 @@ const TCalculo::TLinhaGuia* TCalculo::LinhaGuia(TDataHora edital, TDataHora venc
   if (it == guia_.end()) {
     // Every due date of the edition and collection date at once: a run asks for
     // many due dates against one payment date.
-    auto r = sessao_.AbrirConsulta(
+    auto r = sessao_.ConsultarTabela(
         "SELECT DT_VENCIMENTO, VR_INDICE, VR_INDICE_MULTA_RESCISORIA FROM ZQMTBT16_INDICE_GUIA_RESCISORIA "
         "WHERE DT_EDITAL_GUIA = " +
         U::SQLData(edital, true) + " AND DT_RCLTO_INDICE_RESCISORIA = " + U::SQLData(recolhimento, true));
@@ -143,7 +143,7 @@ const TCalculo::TLinhaSimplificado* TCalculo::LinhaSimplificado(TDataHora edital
     std::string sql = "SELECT DT_COMPETENCIA_SIMPLIFICADO";
     for (const char* c : colunas) sql += std::string(", ") + c;
     sql += " FROM ZQMTBT17_INDICE_SIMPLIFICADO WHERE DT_EDITAL_SIMPLIFICADO = " + U::SQLData(edital, true);
-    auto r = sessao_.AbrirConsulta(sql);
+    auto r = sessao_.ConsultarTabela(sql);
     ++consultasIndices_;
     std::unordered_map<long long, TLinhaSimplificado> linhas;
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
@@ -161,7 +161,7 @@ const TCalculo::TLinhaSimplificado* TCalculo::LinhaSimplificado(TDataHora edital
 const TCalculo::TLinhaProrata* TCalculo::LinhaProrata(TDataHora edital, TDataHora recolhimento) {
   auto it = prorata_.find(Dia(edital));
   if (it == prorata_.end()) {
-    auto r = sessao_.AbrirConsulta(
+    auto r = sessao_.ConsultarTabela(
         "SELECT DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES "
         "FROM ZQMTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = " +
         U::SQLData(edital, true));

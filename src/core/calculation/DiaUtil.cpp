@@ -21,7 +21,9 @@ TDataHora PrimeiroDia(int ano, int mes) { return datas::CodificarData(ano, mes, 
 TDiaUtil::TDiaUtil(TIbxUtils& sessao, bool carregar) : TNegocio(sessao) {
   Inicializar();
   if (!carregar) return;
-  CarregarSQL(SelectCompleto(), FalhaBanco::Relancar);
+  // The calendar changes with the reference tables only: kept by the session.
+  DefinirDados(Sessao().ConsultarTabela(SelectCompleto()));
+  if (!Dados().Vazio()) CarregarCampos();
   auto& r = Dados();
   dias_.reserve(static_cast<size_t>(r.QuantidadeRegistros()));
   for (r.Primeiro(); !r.Fim(); r.Proximo())

@@ -20,7 +20,7 @@ std::string TJanelaRecolhimento::Texto(bool curto) const {
 }
 
 TEdicaoIndices TEdicaoIndices::Ler(TIbxUtils& sessao) {
-  auto r = sessao.AbrirConsulta(
+  auto r = sessao.ConsultarTabela(
       "SELECT MIN(DT_EDITAL_PRORATA) AS EDITAL, MIN(DT_RECOLHIMENTO_PRORATA) AS MENOR, "
       "MAX(DT_RECOLHIMENTO_PRORATA) AS MAIOR FROM ZQMTBT18_INDICE_PRORATA");
   TEdicaoIndices e;

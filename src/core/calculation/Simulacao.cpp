@@ -15,7 +15,7 @@
 #include "domain/Inconsistencia.h"
 #include "domain/MemoriaVinculos.h"
 #include "domain/Rescisao.h"
-#include "domain/Responsavel.h"
+#include "domain/ResponsavelExecucao.h"
 #include "domain/Trabalhador.h"
 #include "domain/TransacaoNegocio.h"
 #include "domain/Vinculo.h"
@@ -103,7 +103,7 @@ void TSimulacao::OrdenarTrabalhadores(Ordem campo, bool descendente) {
 
 double TSimulacao::SaldoMinimo(int categoria, TDataHora referencia) {
   if (!minimosLidos_) {
-    auto r = Sessao().AbrirConsulta(
+    auto r = Sessao().ConsultarTabela(
         "SELECT NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, VR_SALDO_RESCISORIO_MINIMO "
         "FROM ZQMTBT14_ALIQUOTA_CALCULO_DPSTO ORDER BY NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA DESC, "
         "MM_COMPETENCIA_ALIQUOTA DESC");
@@ -191,9 +191,9 @@ bool TSimulacao::Executar(ui::IProgresso* progresso) {
   // Reference tables do not change during the run: each distinct lookup once.
   TMemoriaReferencias referencias(sessao);
 
-  // 1. The responsible, and a clean slate of closing inconsistencies.
-  TResponsavel responsavel(sessao);
-  responsavel.CarregarResponsavel();
+  // 1. The responsible (read if an inconsistency is recorded), and a clean
+  // slate of closing inconsistencies.
+  TResponsavelExecucao responsavel(sessao);
   TInconsistencia inconsistencia(sessao);
   inconsistencia.NumeroArquivo = ArquivoFechamento;
   if (!inconsistencia.ExcluirPorTipoArquivo()) throw EBancoDados("Falha ao excluir as inconsistências de fechamento");

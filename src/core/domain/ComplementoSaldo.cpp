@@ -164,7 +164,7 @@ bool TComplementoSaldo::ExisteComplemento() {
 
 double TComplementoSaldo::Aliquota(int categoria, int ano, int mes) {
   if (!aliquotas_) {
-    auto r = Sessao().AbrirConsulta(
+    auto r = Sessao().ConsultarTabela(
         "SELECT NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA,        MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA FROM "
         "ZQMTBT14_ALIQUOTA_CALCULO_DPSTO ORDER BY NU_CATEGORIA");
     aliquotas_.emplace();

@@ -50,24 +50,34 @@ void TMemoriaVinculos::Carregar(const TEscopoVinculos& escopo, const std::vector
     if (vinculos_.emplace(chave, i).second) chaves_.push_back(chave);
   }
 
-  // Links whose movement code the movement table does not know (or that have none).
-  auto desconhecidas = Consultar(
-      "SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, VINC.DT_ADMISSAO_VINCULO, "
-      "VINC.CO_MOVIMENTACAO FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC" +
-      filtro +
-      " AND NOT EXISTS (SELECT 1 FROM ZQMTBT07_TIPO_MOVIMENTACAO TIPMOV WHERE TIPMOV.CO_MOVIMENTACAO = "
-      "VINC.CO_MOVIMENTACAO)");
-  for (desconhecidas->Primeiro(); !desconhecidas->Fim(); desconhecidas->Proximo())
-    movimentacaoDesconhecida_.emplace(TChaveVinculo::DaLinha(*desconhecidas),
-                                      desconhecidas->Campo("CO_MOVIMENTACAO").AsString());
-
-  // The rescission rows.
+  // One row per link of the scope: its rescission row (the rescission's own
+  // columns first, NULL when it has none), then its key, whether the movement
+  // table knows its movement code, and its worker's name.
   TRescisao modeloRescisao(sessao_);
-  rescisoes_ = Consultar(modeloRescisao.SelectCampos + " " + modeloRescisao.SelectTabelas + dosVinculos +
-                         TChaveVinculo::Juncao("VINC", "RESC") + filtro);
+  static constexpr size_t kColunasExtras = 8;
+  rescisoes_ = Consultar(modeloRescisao.SelectCampos +
+                         ", VINC.NU_TIPO_INSO_EMPRA AS MEM_TIPO, VINC.NU_INSCRICAO AS MEM_INSCRICAO, "
+                         "VINC.NU_PIS AS MEM_PIS, VINC.NU_CATEGORIA AS MEM_CATEGORIA, "
+                         "VINC.DT_ADMISSAO_VINCULO AS MEM_ADMISSAO, VINC.CO_MOVIMENTACAO AS MEM_MOVIMENTACAO, "
+                         "TIPMOV.CO_MOVIMENTACAO AS MEM_MOVIMENTACAO_CONHECIDA, TRAB.NO_EMPREGADO AS MEM_NOME "
+                         "FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC "
+                         "LEFT JOIN ZQMTBG06_INFORMACAO_RESCISAO RESC ON " +
+                         TChaveVinculo::Juncao("VINC", "RESC") +
+                         " LEFT JOIN ZQMTBT07_TIPO_MOVIMENTACAO TIPMOV ON TIPMOV.CO_MOVIMENTACAO = VINC.CO_MOVIMENTACAO"
+                         " LEFT JOIN ZQMTBG03_EMPREGADO TRAB ON TRAB.NU_PIS = VINC.NU_PIS" +
+                         filtro);
+  colunasRescisao_ = rescisoes_->Colunas().size() - kColunasExtras;
   i = 0;
-  for (rescisoes_->Primeiro(); !rescisoes_->Fim(); rescisoes_->Proximo(), ++i)
-    linhaRescisao_.emplace(TChaveVinculo::DaLinha(*rescisoes_), i);
+  for (rescisoes_->Primeiro(); !rescisoes_->Fim(); rescisoes_->Proximo(), ++i) {
+    const TChaveVinculo chave(
+        rescisoes_->Campo("MEM_TIPO").AsInteger(), rescisoes_->Campo("MEM_INSCRICAO").AsInt64(),
+        rescisoes_->Campo("MEM_PIS").AsInt64(), rescisoes_->Campo("MEM_CATEGORIA").AsInteger(),
+        rescisoes_->Campo("MEM_ADMISSAO").IsNull() ? DataNula : rescisoes_->Campo("MEM_ADMISSAO").AsData());
+    if (!rescisoes_->Campo("NU_PIS").IsNull()) linhaRescisao_.emplace(chave, i);
+    if (rescisoes_->Campo("MEM_MOVIMENTACAO_CONHECIDA").IsNull())
+      movimentacaoDesconhecida_.emplace(chave, rescisoes_->Campo("MEM_MOVIMENTACAO").AsString());
+    if (!rescisoes_->Campo("MEM_NOME").IsNull()) nomes_.emplace(chave.Pis, rescisoes_->Campo("MEM_NOME").AsString());
+  }
 
   // The accounts, in bank worker number order within each link (the order the
   // account questions of one link take).
@@ -91,14 +101,6 @@ void TMemoriaVinculos::Carregar(const TEscopoVinculos& escopo, const std::vector
       if (!contas->Campo("DT_CREDITO_JUROS").IsNull()) c.creditoJuros = contas->Campo("DT_CREDITO_JUROS").AsData();
     }
   }
-
-  // The workers' names.
-  auto nomes = Consultar(
-      "SELECT TRAB.NU_PIS, TRAB.NO_EMPREGADO FROM ZQMTBG03_EMPREGADO TRAB WHERE EXISTS (SELECT 1 FROM "
-      "ZQMTBG04_VINCULO_EMPREGATICIO VINC" +
-      filtro + " AND VINC.NU_PIS = TRAB.NU_PIS)");
-  for (nomes->Primeiro(); !nomes->Fim(); nomes->Proximo())
-    nomes_.emplace(nomes->Campo("NU_PIS").AsInt64(), nomes->Campo("NO_EMPREGADO").AsString());
 
   // The active employers of the scope, through the employer's own select.
   TEmpresa modeloEmpresa(sessao_);
@@ -127,8 +129,7 @@ bool TMemoriaVinculos::PrepararVinculo(const TChaveVinculo& chave, TVinculo& v) 
 
 void TMemoriaVinculos::PrepararRescisao(const TChaveVinculo& chave, TRescisao& r) const {
   auto it = linhaRescisao_.find(chave);
-  r.DefinirDados(it == linhaRescisao_.end() ? std::make_unique<TResultado>(rescisoes_->Colunas())
-                                            : rescisoes_->CopiaDaLinha(it->second));
+  r.DefinirDados(rescisoes_->CopiaDaLinha(it == linhaRescisao_.end() ? -1 : it->second, colunasRescisao_));
   r.Primeiro();
 }
 

@@ -1,7 +1,7 @@
 // What a run over many links (marking an employer or everything, the
 // simulation, the closing) reads once for its scope instead of asking link by
-// link: the links, their rescission rows, their bank accounts, their workers'
-// names and their employers, one query per table. Each link then answers from
+// link: the links; their rescission rows, movement codes and workers' names;
+// their bank accounts; their employers: four queries. Each link then answers from
 // memory exactly what its own queries would answer; a link the run did not read
 // keeps its queries.
 #pragma once
@@ -82,6 +82,7 @@ class TMemoriaVinculos {
   TEscopoVinculos escopo_;
   uint64_t consultas_ = 0;
   PResultado vinculosLidos_, rescisoes_, empresas_;
+  size_t colunasRescisao_ = 0;  // the rescission's own columns, first in rescisoes_
   std::unordered_map<TChaveVinculo, int> vinculos_, linhaRescisao_;
   std::unordered_map<TChaveVinculo, int> linhaEmpresa_;  // employer part of the key
   std::unordered_map<TChaveVinculo, std::string> movimentacaoDesconhecida_;

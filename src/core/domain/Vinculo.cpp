@@ -654,7 +654,7 @@ std::string TVinculo::ValidarCompleto() {
 
 void TVinculo::ValidarTodos(bool registrar, TEstabelecimento* responsavel, std::string& codigo, bool& registrou) {
   std::unique_ptr<TResponsavel> proprio;
-  if (!responsavel) {
+  if (!responsavel && registrar) {
     proprio = std::make_unique<TResponsavel>(Sessao());
     proprio->CarregarResponsavel();
     responsavel = proprio.get();

@@ -10,6 +10,9 @@
 namespace tuvo {
 
 int64_t TNovaEdicaoIndices::AplicarNaTransacao(TIbxUtils& sessao) {
+  // The index tables were replaced through the connection: what the session
+  // kept of them goes.
+  sessao.TabelasAlteradas();
   const int64_t aberturas = sessao.ExecutarSQL("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
   TComplementoSaldo complementos(sessao);
   // The new edition, read inside the transaction that loaded it.
@@ -22,6 +25,7 @@ int64_t TNovaEdicaoIndices::AplicarNaTransacao(TIbxUtils& sessao) {
 }
 
 void TNovaEdicaoIndices::RecarregarDatas(TIbxUtils& sessao) {
+  sessao.EsquecerTabelas();
   TInicializacao::CarregarDataEditalProrata(sessao);
   TInicializacao::CarregarDataPagamentoMovimento(sessao);
 }

@@ -35,6 +35,7 @@ void TIbxUtils::Conectar() {
   PrepararConexao();
   if (transacao_) transacao_.reset();
   conexao_.reset();
+  EsquecerTabelas();
   conexao_ = TConexaoFb::Anexar(parametros_);
   transacao_ = std::make_unique<TTransacaoFb>(*conexao_);
   Conectado = true;
@@ -52,15 +53,41 @@ void TIbxUtils::IniciarTransacao() {
 
 void TIbxUtils::ConfirmarTransacao() {
   Conexao();
+  EncerrouTransacao();
   transacao_->Confirmar();
 }
 
 void TIbxUtils::DesfazerTransacao() {
   Conexao();
+  EncerrouTransacao();
   transacao_->Desfazer();
 }
 
+void TIbxUtils::EncerrouTransacao() {
+  if (!tabelasAlteradas_) return;
+  tabelasAlteradas_ = false;
+  EsquecerTabelas();
+}
+
+void TIbxUtils::EsquecerTabelas() { tabelas_.clear(); }
+
+void TIbxUtils::TabelasAlteradas() {
+  EsquecerTabelas();
+  if (EmTransacao()) tabelasAlteradas_ = true;
+}
+
+PResultado TIbxUtils::ConsultarTabela(const std::string& sql) {
+  if (tabelasAlteradas_) return AbrirConsulta(sql);
+  auto it = tabelas_.find(sql);
+  if (it == tabelas_.end()) it = tabelas_.emplace(sql, AbrirConsulta(sql)).first;
+  auto copia = std::make_unique<TResultado>(*it->second);
+  copia->Primeiro();
+  return copia;
+}
+
 void TIbxUtils::Encerrar() {
+  tabelasAlteradas_ = false;
+  EsquecerTabelas();
   if (transacao_ && transacao_->Ativa()) transacao_->Desfazer();
   transacao_.reset();
   if (conexao_) conexao_->Desanexar();
@@ -99,6 +126,7 @@ PResultado TIbxUtils::AbrirConsulta(const std::string& sql, TComandoSQL& comando
 PResultado TIbxUtils::Consultar(const std::string& sql, TTransacaoFb& tra) {
   const bool jaAtiva = tra.Ativa();
   ++contador_;
+  ++contadorConsultas_;
   try {
     const TDataHora inicio = datas::Agora();
     if (!jaAtiva) tra.Iniciar();
@@ -139,6 +167,12 @@ int64_t TIbxUtils::ExecutarSQL(const std::string& sql, TComandoSQL* comando) {
 int64_t TIbxUtils::Executar(const std::string& sql, TTransacaoFb& tra) {
   const bool jaAtiva = tra.Ativa();
   ++contador_;
+  // A statement that writes a reference table: the kept answers go, and none
+  // is kept until the session's transaction ends (it may be rolled back).
+  if (sql.find("ZQMTBT") != std::string::npos || sql.find("zqmtbt") != std::string::npos) {
+    EsquecerTabelas();
+    if (jaAtiva || &tra != transacao_.get()) tabelasAlteradas_ = true;
+  }
   try {
     if (!jaAtiva) tra.Iniciar();
     const int64_t linhas = tra.Conexao().Executar(tra, sql);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "persistence/ConexaoFb.h"
 #include "persistence/DBUtils.h"
@@ -43,6 +44,20 @@ class TIbxUtils : public TDBUtils {
   TMemoriaReferencias* MemoriaReferencias() const { return memoriaReferencias_; }
   void DefinirMemoriaReferencias(TMemoriaReferencias* memoria) { memoriaReferencias_ = memoria; }
 
+  // A query of a table the calculation reads whole (business days, index
+  // editions, aliquots): its answer is kept for the life of the connection, so a
+  // run does not read again what an earlier run read. The answers are dropped
+  // when a statement of this session writes a table of those (ZQMTBT..), and by
+  // EsquecerTabelas; while the transaction that wrote one is open, every query
+  // reaches the engine. Errors are raised and nothing is kept.
+  PResultado ConsultarTabela(const std::string& sql);
+  // Drops the kept answers.
+  void EsquecerTabelas();
+  // The reference tables were changed by other means than this session's
+  // statements (a new index edition loaded through the connection): the kept
+  // answers go, and the open transaction's queries reach the engine until it ends.
+  void TabelasAlteradas();
+
   // Rolls back an open transaction and releases the connection.
   void Encerrar();
 
@@ -56,8 +71,10 @@ class TIbxUtils : public TDBUtils {
   TConexaoFb& Conexao();
   TTransacaoFb& Transacao() { return *transacao_; }
 
-  // Statements run through this session since it was created (for measurements).
+  // Statements run through this session since it was created, and the queries
+  // among them (for measurements; answers kept by the session are not counted).
   uint64_t ContadorComandos() const { return contador_.load(); }
+  uint64_t ContadorConsultas() const { return contadorConsultas_.load(); }
 
  private:
   PResultado Consultar(const std::string& sql, TTransacaoFb& tra);
@@ -67,7 +84,12 @@ class TIbxUtils : public TDBUtils {
   std::unique_ptr<TTransacaoFb> transacao_;
   TParametrosConexao parametros_;
   std::exception_ptr ultimoErro_;
+  void EncerrouTransacao();
+
   std::atomic<uint64_t> contador_{0};
+  std::atomic<uint64_t> contadorConsultas_{0};
+  std::unordered_map<std::string, std::unique_ptr<TResultado>> tabelas_;
+  bool tabelasAlteradas_ = false;
   TMemoriaReferencias* memoriaReferencias_ = nullptr;
 };
 

@@ -1,7 +1,9 @@
 #include "persistence/Resultado.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -208,6 +210,18 @@ std::unique_ptr<TResultado> TResultado::CopiaDaLinha(int linha) const {
   if (linha < 0 || linha >= static_cast<int>(linhas_.size())) throw EResultado("Registro fora do intervalo");
   auto copia = std::make_unique<TResultado>(colunas_);
   copia->AcrescentarLinha(linhas_[static_cast<size_t>(linha)]);
+  return copia;
+}
+
+std::unique_ptr<TResultado> TResultado::CopiaDaLinha(int linha, size_t colunas) const {
+  colunas = std::min(colunas, colunas_.size());
+  if (linha >= static_cast<int>(linhas_.size())) throw EResultado("Registro fora do intervalo");
+  auto copia = std::make_unique<TResultado>(
+      std::vector<TColuna>(colunas_.begin(), colunas_.begin() + static_cast<std::ptrdiff_t>(colunas)));
+  if (linha >= 0) {
+    const auto& origem = linhas_[static_cast<size_t>(linha)];
+    copia->AcrescentarLinha(std::vector<TValor>(origem.begin(), origem.begin() + static_cast<std::ptrdiff_t>(colunas)));
+  }
   return copia;
 }
 

@@ -97,6 +97,9 @@ class TResultado {
 
   // A set of its own holding a copy of one row (0-based), with the same columns.
   std::unique_ptr<TResultado> CopiaDaLinha(int linha) const;
+  // The same with the first columns only (all of them when there are fewer);
+  // no row (linha < 0) gives an empty set of those columns.
+  std::unique_ptr<TResultado> CopiaDaLinha(int linha, size_t colunas) const;
 
  private:
   size_t IndiceColuna(const std::string& nome) const;

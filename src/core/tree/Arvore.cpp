@@ -21,6 +21,7 @@
 #include "domain/MemoriaVinculos.h"
 #include "domain/Rescisao.h"
 #include "domain/Responsavel.h"
+#include "domain/ResponsavelExecucao.h"
 #include "domain/Trabalhador.h"
 #include "domain/TransacaoNegocio.h"
 #include "domain/Vinculo.h"
@@ -74,14 +75,14 @@ class TAtualizacaoVisao {
 }  // namespace
 
 // What one participation command reads once: the responsible named on every
-// inconsistency and the inconsistency writer (its catalogue read on first use).
+// inconsistency (read when the first is recorded) and the inconsistency writer
+// (its catalogue read on first use).
 struct TArvore::TContexto {
-  TContexto(TIbxUtils& sessao, TEstabelecimento* dado, TInconsistencia* escritor) {
+  TContexto(TIbxUtils& sessao, TResponsavelExecucao* dado, TInconsistencia* escritor) {
     if (dado) {
       responsavel = dado;
     } else {
-      proprio = std::make_unique<TResponsavel>(sessao);
-      proprio->CarregarResponsavel();
+      proprio = std::make_unique<TResponsavelExecucao>(sessao);
       responsavel = proprio.get();
     }
     if (escritor) {
@@ -91,8 +92,8 @@ struct TArvore::TContexto {
       inconsistencia = propria.get();
     }
   }
-  std::unique_ptr<TResponsavel> proprio;
-  TEstabelecimento* responsavel = nullptr;
+  std::unique_ptr<TResponsavelExecucao> proprio;
+  TResponsavelExecucao* responsavel = nullptr;
   std::unique_ptr<TInconsistencia> propria;
   TInconsistencia* inconsistencia = nullptr;
   // The run's links read at once, when the run has them.
@@ -648,12 +649,12 @@ void TArvore::Reportar(TContexto& ctx, Modo modo, TVinculo& v, const std::string
     Utilitarios().ExibirMensagemSimples("FE" + codigo, ui::TipoMensagem::Erro);
     return;
   }
-  ctx.inconsistencia->Gravar(TDadosInconsistencia::DoVinculo(codigo, *ctx.responsavel, v.Chave(),
+  ctx.inconsistencia->Gravar(TDadosInconsistencia::DoVinculo(codigo, ctx.responsavel->Obter(), v.Chave(),
                                                              v.Empresa().RazaoSocial, v.Trabalhador().Nome),
                              ArquivoFechamento);
 }
 
-void TArvore::RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo, TEstabelecimento* responsavel,
+void TArvore::RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo, TResponsavelExecucao* responsavel,
                                       TInconsistencia* registro) {
   TContexto ctx(Sessao(), responsavel, registro);
   const std::string anterior = CodigoErro;
@@ -661,7 +662,7 @@ void TArvore::RegistrarInconsistencia(TVinculo& vinculo, const std::string& codi
   CodigoErro = anterior;
 }
 
-bool TArvore::ValidarParticipacao(Modo modo, TNegocio* vinculo, Contexto contexto, TEstabelecimento* responsavel,
+bool TArvore::ValidarParticipacao(Modo modo, TNegocio* vinculo, Contexto contexto, TResponsavelExecucao* responsavel,
                                   TInconsistencia* registro, const TMemoriaVinculos* memoria) {
   auto* v = dynamic_cast<TVinculo*>(vinculo);
   if (!v) throw ENegocio("Classe não instanciada ou não é uma classe do tipo TVinculo.");
@@ -687,7 +688,7 @@ bool TArvore::Validar(TContexto& ctx, Modo modo, TVinculo& v, Contexto contexto)
     std::string codigo;
     if (completo.CarregarPorChave(v.Chave())) {
       bool registrou = false;
-      completo.ValidarTodos(false, ctx.responsavel, codigo, registrou);
+      completo.ValidarTodos(false, nullptr, codigo, registrou);
       // What the validation wrote: the mark, and a failing marked link out of the
       // movement (the object's fields are read again from its loaded row).
       v.PendenteValidacao = !codigo.empty();

@@ -28,6 +28,7 @@ class TMemoriaVinculos;
 class TNegocio;
 class TEstabelecimento;
 class TResponsavel;
+class TResponsavelExecucao;
 class TUtilitarios;
 class TVinculo;
 
@@ -192,18 +193,19 @@ class TArvore {
   void RetirarFechamento(TNoArvore no, IVisaoArvore& visao);
 
   // The participation validation of a link (a TVinculo with its row loaded; any
-  // other object raises ENegocio). With no responsible given,
-  // the responsible is loaded; with no inconsistency writer, one is created (a
-  // run over many links passes its own, which reads the message catalogue once).
+  // other object raises ENegocio). With no responsible given, the responsible
+  // is read when an inconsistency is first recorded; with no inconsistency
+  // writer, one is created (a run over many links passes its own responsible
+  // and writer, which read it and the message catalogue once).
   // False when anything failed.
   // With a memory of the run's links, the link's accounts are answered from it.
-  bool ValidarParticipacao(Modo modo, TNegocio* vinculo, Contexto contexto, TEstabelecimento* responsavel = nullptr,
+  bool ValidarParticipacao(Modo modo, TNegocio* vinculo, Contexto contexto, TResponsavelExecucao* responsavel = nullptr,
                            TInconsistencia* registro = nullptr, const TMemoriaVinculos* memoria = nullptr);
 
   // Records a closing inconsistency (file kind 3) with the code for the link,
-  // naming the responsible (loaded when none is given), the employer and the worker.
-  void RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo, TEstabelecimento* responsavel = nullptr,
-                               TInconsistencia* registro = nullptr);
+  // naming the responsible (read when none is given), the employer and the worker.
+  void RegistrarInconsistencia(TVinculo& vinculo, const std::string& codigo,
+                               TResponsavelExecucao* responsavel = nullptr, TInconsistencia* registro = nullptr);
 
   // Deletes the open movement and forgets its payment date.
   void ApagarAbertura();

@@ -46,6 +46,7 @@ TEST(EdicaoIndices, TheCalculationsMonthRuleLandsOnTheLoadedEditionForEveryAccep
     SCOPED_TRACE(datas::Formatar("mm/yyyy", mes));
     db.Sessao().IniciarTransacao();
     TEdicaoExemplo::Substituir(db.Sessao().Conexao(), db.Sessao().Transacao(), mes);
+    db.Sessao().TabelasAlteradas();
     db.Sessao().ConfirmarTransacao();
     const TEdicaoIndices e = TEdicaoIndices::Ler(db.Sessao());
     ASSERT_TRUE(e.Carregada());

@@ -75,6 +75,22 @@ TEST_F(NovaEdicaoIndices, TheOpeningGoesAndTheComplementsTakeTheNewEdition) {
   EXPECT_EQ(global::DataPagamentoMovimento, DataNula);
 }
 
+// The command line loads an edition through the connection, where the session
+// does not see it: the recomputation still takes the new indexes, not the ones
+// read before.
+TEST_F(NovaEdicaoIndices, AnEditionWrittenThroughTheConnectionIsTheOneValued) {
+  TIbxUtils& s = db.Sessao();
+  s.IniciarTransacao();
+  s.Conexao().Executar(s.Transacao(),
+                       "UPDATE ZQMTBT17_INDICE_SIMPLIFICADO SET IN_JAM_OPCAO_67 = 0.25, IN_JAM_OPCAO_68 = 0.25, "
+                       "IN_JAM_OPCAO_69 = 0.25, IN_JAM_OPCAO_70 = 0.25, IN_JAM_OPCAO_ATE_0971 = 0.25, "
+                       "IN_JAM_OPCAO_MAIOR_0971 = 0.25");
+  TNovaEdicaoIndices::AplicarNaTransacao(s);
+  s.ConfirmarTransacao();
+  TNovaEdicaoIndices::RecarregarDatas(s);
+  EXPECT_DOUBLE_EQ(Coluna("ZQMTBG07_COMPLEMENTO_SALDO", "VR_DEPOSITO"), 100.0);
+}
+
 TEST_F(NovaEdicaoIndices, ADatabaseErrorIsRaisedAndTheCallerUndoesEverything) {
   db.Sessao().IniciarTransacao();
   Edicao(D(1, 4, 2024), 0.25);

@@ -1,7 +1,5 @@
 // The session: auto-commit and caller transactions, result sets, the SQL log and
 // failures that must leave nothing behind.
-#include "persistence/IbxUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 
 #include "persistence/ComandoSQL.h"
 #include "persistence/EBancoDados.h"
+#include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
 #include "ui/Janelas.h"
 
@@ -21,8 +20,9 @@ class SessaoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db = std::make_unique<teste::TBancoTeste>(teste::NomeTesteAtual());
-    db->Executar("CREATE TABLE T_TESTE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), VALOR NUMERIC(18,2), "
-                 "FATOR NUMERIC(18,9), DIA DATE, MOMENTO TIMESTAMP, MARCA CHAR(1), GRANDE BIGINT)");
+    db->Executar(
+        "CREATE TABLE T_TESTE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), VALOR NUMERIC(18,2), "
+        "FATOR NUMERIC(18,9), DIA DATE, MOMENTO TIMESTAMP, MARCA CHAR(1), GRANDE BIGINT)");
   }
   TIbxUtils& s() { return db->Sessao(); }
   int Linhas() { return db->Contar("T_TESTE"); }
@@ -221,3 +221,61 @@ TEST_F(SessaoTest, ClosingRollsBackAndDisconnects) {
   s().Conectar();
   EXPECT_EQ(Linhas(), 0);
 }
+
+namespace {
+
+// The answers the session keeps of a reference table follow every way the
+// table changes: a statement of the session, a rolled-back transaction, a
+// statement object, and a change through the connection the caller announces.
+TEST_F(SessaoTest, KeptTableAnswersFollowEveryWayTheTableChanges) {
+  const std::string sql = "SELECT COUNT(*) AS N FROM ZQMTBT15_DIA_UTIL WHERE DT_UTIL = '2099-12-31'";
+  auto n = [&] { return s().ConsultarTabela(sql)->Campo("N").AsInteger(); };
+  const std::string inserir = "INSERT INTO ZQMTBT15_DIA_UTIL (DT_UTIL) VALUES ('2099-12-31')";
+  const std::string apagar = "DELETE FROM ZQMTBT15_DIA_UTIL WHERE DT_UTIL = '2099-12-31'";
+
+  EXPECT_EQ(n(), 0);
+  const uint64_t consultas = s().ContadorConsultas();
+  EXPECT_EQ(n(), 0);
+  EXPECT_EQ(s().ContadorConsultas(), consultas);  // kept
+
+  s().ExecutarSQL(inserir);
+  EXPECT_EQ(n(), 1);
+
+  // Inside the transaction that changed it, and after its rollback.
+  s().IniciarTransacao();
+  s().ExecutarSQL(apagar);
+  EXPECT_EQ(n(), 0);
+  s().DesfazerTransacao();
+  EXPECT_EQ(n(), 1);
+
+  TComandoSQL cmd(s());
+  s().ExecutarSQL(apagar, &cmd);
+  EXPECT_EQ(n(), 0);
+  s().ExecutarSQL(inserir, &cmd);
+  EXPECT_EQ(n(), 1);
+
+  // Through the connection: the session cannot see it until told.
+  s().IniciarTransacao();
+  s().Conexao().Executar(s().Transacao(), apagar);
+  s().TabelasAlteradas();
+  EXPECT_EQ(n(), 0);
+  s().DesfazerTransacao();
+  EXPECT_EQ(n(), 1);
+}
+
+TEST_F(SessaoTest, RowCopyWithTheFirstColumnsOnly) {
+  s().ExecutarSQL("INSERT INTO T_TESTE (ID, NOME, VALOR) VALUES (1, 'um', 2.5)");
+  auto r = s().AbrirConsulta("SELECT ID, NOME, VALOR FROM T_TESTE");
+  auto copia = r->CopiaDaLinha(0, 2);
+  ASSERT_EQ(copia->Colunas().size(), 2u);
+  EXPECT_EQ(copia->QuantidadeRegistros(), 1);
+  EXPECT_EQ(copia->Campo("NOME").AsString(), "um");
+  EXPECT_FALSE(copia->ExisteCampo("VALOR"));
+  auto vazia = r->CopiaDaLinha(-1, 2);
+  EXPECT_TRUE(vazia->Vazio());
+  EXPECT_EQ(vazia->Colunas().size(), 2u);
+  EXPECT_EQ(r->CopiaDaLinha(0, 10)->Colunas().size(), 3u);
+  EXPECT_THROW(r->CopiaDaLinha(1, 2), EResultado);
+}
+
+}  // namespace
