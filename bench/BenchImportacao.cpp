@@ -7,7 +7,6 @@
 // transaction on another fresh copy. "razao_piso" is the import's time over the
 // floor's.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ApoioBench.h"
 #include "amostras/EdicaoExemplo.h"
 #include "amostras/GeradorFolha.h"
 #include "files/ArqFolha.h"
@@ -27,6 +27,7 @@
 
 namespace fs = std::filesystem;
 using namespace tuvo;
+using namespace tuvo::bench;
 using A = TArquivo;
 using U = TUtilitarios;
 
@@ -34,23 +35,7 @@ namespace {
 
 constexpr int kEmpresas = 200;
 
-fs::path Pasta() {
-  static const fs::path p = [] {
-    fs::path pasta = fs::temp_directory_path() / ("tuvo-bench-importacao-" + std::to_string(getpid()));
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
-    return pasta;
-  }();
-  // Removed when the program ends (the databases are closed by then).
-  static const struct TRemocao {
-    fs::path pasta;
-    ~TRemocao() {
-      std::error_code ec;
-      fs::remove_all(pasta, ec);
-    }
-  } remocao{p};
-  return p;
-}
+fs::path Pasta() { return bench::PastaBench("importacao"); }
 
 // The database every run copies: the delivered one with the sample edition.
 const fs::path& Modelo() {
@@ -136,19 +121,6 @@ std::vector<std::string> ComandosPiso(const fs::path& arquivo, size_t& linhas) {
   }
   return c;
 }
-
-// Resident memory now (VmRSS) and at its peak since the last reset (VmHWM), in
-// megabytes (Linux).
-void ZerarPicoMemoria() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double MemoriaMB(const std::string& campo) {
-  std::ifstream status("/proc/self/status");
-  std::string linha;
-  while (std::getline(status, linha))
-    if (linha.rfind(campo + ":", 0) == 0) return std::stod(linha.substr(campo.size() + 1)) / 1024.0;
-  return 0;
-}
-
-double Segundos(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_ImportacaoFolha(benchmark::State& state) {
   const int trabalhadores = static_cast<int>(state.range(0));

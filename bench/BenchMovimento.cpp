@@ -9,7 +9,6 @@
 // them: the calculation engine over the same links already in memory plus one
 // set-based UPDATE of their states.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ApoioBench.h"
 #include "amostras/EdicaoExemplo.h"
 #include "amostras/GeradorFolha.h"
 #include "app/Global.h"
@@ -39,6 +39,7 @@
 
 namespace fs = std::filesystem;
 using namespace tuvo;
+using namespace tuvo::bench;
 
 namespace {
 
@@ -51,23 +52,7 @@ class TMensageiroMudo : public ui::IMensageiro {
   void CaixaSistema(const std::string&, const std::string&, ui::IconeSistema) override {}
 };
 
-fs::path Pasta() {
-  static const fs::path p = [] {
-    fs::path pasta = fs::temp_directory_path() / ("tuvo-bench-movimento-" + std::to_string(getpid()));
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
-    return pasta;
-  }();
-  // Removed when the program ends (the databases are closed by then).
-  static const struct TRemocao {
-    fs::path pasta;
-    ~TRemocao() {
-      std::error_code ec;
-      fs::remove_all(pasta, ec);
-    }
-  } remocao{p};
-  return p;
-}
+fs::path Pasta() { return bench::PastaBench("movimento"); }
 
 std::unique_ptr<TIbxUtils> Conectar(const fs::path& arquivo) {
   auto s = std::make_unique<TIbxUtils>();
@@ -116,16 +101,6 @@ std::unique_ptr<TIbxUtils> Copia(int vinculos, const std::string& nome) {
   global::Sessao.reset();
   return s;
 }
-
-void ZerarPicoMemoria() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double MemoriaMB(const std::string& campo) {
-  std::ifstream status("/proc/self/status");
-  std::string linha;
-  while (std::getline(status, linha))
-    if (linha.rfind(campo + ":", 0) == 0) return std::stod(linha.substr(campo.size() + 1)) / 1024.0;
-  return 0;
-}
-double Segundos(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 enum class Operacao { Marcar, Simular, Desmarcar };
 enum class Alcance { Tudo, Empresa };

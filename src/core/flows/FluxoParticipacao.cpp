@@ -5,7 +5,6 @@
 #include "app/Global.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/Inconsistencia.h"
-#include "files/ExecucaoImportacao.h"
 #include "flows/TarefaFuncao.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
@@ -95,34 +94,15 @@ ResultadoParticipacao TFluxoParticipacao::MarcarEmMassa(TNoArvore no, bool inclu
   TArvore::TMarcacao marcacao;
   // The whole marking, its inconsistencies included, in one transaction that
   // commits only at the end.
-  auto executar = [&](ui::IProgresso* progresso) {
-    const bool propria = !sessao_.EmTransacao();
-    if (propria) sessao_.IniciarTransacao();
+  auto trabalho = [&](ui::IProgresso* progresso) {
     LimparInconsistenciasFechamento();
     marcacao = arvore_.PrepararMarcacao(no, incluirSituacao3, progresso);
-    if (marcacao.cancelada || (progresso && !progresso->EncerrarCancelamento())) {
-      marcacao.cancelada = true;
-      return false;
-    }
-    if (propria) sessao_.ConfirmarTransacao();
-    return true;
+    return !marcacao.cancelada;
   };
-  if (Progresso) {
-    TTarefaFuncao tarefa("Marcação de participação no movimento",
-                         {"Lendo os vínculos", "Validando os vínculos", "Gravando a participação", ""},
-                         [&](ui::IProgresso& p) { return executar(&p); });
-    const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, *Progresso, sessao_);
-    // A statement the cancel stopped is no error of the run.
-    if (r.cancelado || marcacao.cancelada) return ResultadoParticipacao::Cancelado;
-    if (r.erro) std::rethrow_exception(r.erro);
-  } else {
-    try {
-      executar(nullptr);
-    } catch (...) {
-      if (sessao_.EmTransacao()) sessao_.DesfazerTransacao();
-      throw;
-    }
-  }
+  if (!TTarefaFuncao::ExecutarEmTransacao("Marcação de participação no movimento",
+                                          {"Lendo os vínculos", "Validando os vínculos", "Gravando a participação", ""},
+                                          trabalho, Progresso, sessao_))
+    return ResultadoParticipacao::Cancelado;
   // The records and the view follow what was committed.
   arvore_.AplicarMarcacao(marcacao, visao_);
   if (!marcacao.falhou) return ResultadoParticipacao::Feito;

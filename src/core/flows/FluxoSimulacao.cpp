@@ -1,6 +1,5 @@
 #include "flows/FluxoSimulacao.h"
 
-#include "files/ExecucaoImportacao.h"
 #include "flows/TarefaFuncao.h"
 #include "persistence/IbxUtils.h"
 #include "ui/Progresso.h"
@@ -12,32 +11,11 @@ TFluxoSimulacao::TFluxoSimulacao(TArvore& arvore, IVisaoArvore& visao, TIbxUtils
 
 ResultadoSimulacao TFluxoSimulacao::Simular(TNoArvore no) {
   if (const auto recusa = simulacao_.Preparar(no)) return *recusa;
-  bool cancelada = false;
-  auto executar = [&](ui::IProgresso* progresso) {
-    const bool propria = !sessao_.EmTransacao();
-    if (propria) sessao_.IniciarTransacao();
-    if (!simulacao_.Executar(progresso) || (progresso && !progresso->EncerrarCancelamento())) {
-      cancelada = true;
-      return false;
-    }
-    if (propria) sessao_.ConfirmarTransacao();
-    return true;
-  };
-  if (Progresso) {
-    TTarefaFuncao tarefa("Simulação de Cálculo TUVO", {"Calculando os vínculos participantes", "", "", ""},
-                         [&](ui::IProgresso& p) { return executar(&p); });
-    const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, *Progresso, sessao_);
-    // A statement the cancel stopped is no error of the run.
-    if (r.cancelado || cancelada) return ResultadoSimulacao::Cancelada;
-    if (r.erro) std::rethrow_exception(r.erro);
-  } else {
-    try {
-      executar(nullptr);
-    } catch (...) {
-      if (sessao_.EmTransacao()) sessao_.DesfazerTransacao();
-      throw;
-    }
-  }
+  auto trabalho = [&](ui::IProgresso* progresso) { return simulacao_.Executar(progresso); };
+  if (!TTarefaFuncao::ExecutarEmTransacao("Simulação de Cálculo TUVO",
+                                          {"Calculando os vínculos participantes", "", "", ""}, trabalho, Progresso,
+                                          sessao_))
+    return ResultadoSimulacao::Cancelada;
   return simulacao_.Concluir();
 }
 

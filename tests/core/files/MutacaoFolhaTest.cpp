@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 
+#include "amostras/Aleatorio.h"
 #include "amostras/GeradorFolha.h"
 #include "core/files/CenarioFolha.h"
 #include "files/ArqFolha.h"
@@ -20,22 +21,6 @@ using namespace tuvo;
 using namespace tuvo::teste;
 
 namespace {
-
-class TAleatorio {
- public:
-  explicit TAleatorio(uint64_t semente) : estado_(semente) {}
-  uint64_t Proximo() {
-    uint64_t z = (estado_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  size_t Ate(size_t n) { return n == 0 ? 0 : static_cast<size_t>(Proximo() % n); }
-  char Byte() { return static_cast<char>(Proximo() & 0xFF); }
-
- private:
-  uint64_t estado_;
-};
 
 // One to three mutations of the file's content (lines joined by CR LF).
 std::string Mutar(const std::vector<std::string>& base, TAleatorio& rnd, std::string& descricao) {
