@@ -191,13 +191,12 @@ TEST_P(CliImportPayrollInterrupted, DuringTheLoadExitsWith130WithNothingStored) 
          (n = read(erros[0], buf, sizeof buf)) > 0)
     lido.append(buf, static_cast<size_t>(n));
   kill(pid, GetParam());
-  while (read(erros[0], buf, sizeof buf) > 0) {
-  }
+  while ((n = read(erros[0], buf, sizeof buf)) > 0) lido.append(buf, static_cast<size_t>(n));
   close(erros[0]);
   int estado = 0;
   waitpid(pid, &estado, 0);
-  ASSERT_TRUE(WIFEXITED(estado));
-  EXPECT_EQ(WEXITSTATUS(estado), 130);
+  ASSERT_TRUE(WIFEXITED(estado)) << lido;
+  EXPECT_EQ(WEXITSTATUS(estado), 130) << lido;
   EXPECT_EQ(ContarVinculos(pasta), 0);
 }
 

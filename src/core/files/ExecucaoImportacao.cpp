@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "files/EAbortoArquivo.h"
+#include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 
 namespace tuvo {
@@ -36,6 +37,17 @@ void Desfazer(TIbxUtils& sessao, TResultadoImportacao& r) {
     } catch (...) {
       if (tentativa == 1 && !r.erro) r.erro = std::current_exception();
     }
+  }
+}
+
+// The statement the engine stopped because the user cancelled.
+bool ParadaPeloCancelamento(const std::exception_ptr& erro) {
+  try {
+    std::rethrow_exception(erro);
+  } catch (const EBancoDados& e) {
+    return e.Cancelada();
+  } catch (...) {
+    return false;
   }
 }
 
@@ -91,8 +103,13 @@ TResultadoImportacao TExecucaoImportacao::Executar(TTarefaImportacao& tarefa, ui
     }
     trabalhador.join();
   }
+  // A cancel asked for as the worker's last statement ended stays pending in the
+  // engine and would fail whatever the session runs next.
+  sessao.DescartarCancelamento();
 
   r.cancelado = progresso.CancelamentoSolicitado();
+  // A cancel that stopped the statement running is the cancel, not an error.
+  if (r.cancelado && r.erro && ParadaPeloCancelamento(r.erro)) r.erro = nullptr;
   if (r.cancelado || !r.sucesso) Desfazer(sessao, r);
 
   try {

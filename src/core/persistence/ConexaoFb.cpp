@@ -162,6 +162,16 @@ void TConexaoFb::Cancelar() {
   }
 }
 
+void TConexaoFb::DescartarCancelamento() {
+  if (!att_) return;
+  try {
+    TStatusFb st;
+    att_->cancelOperation(&st, fb_cancel_disable);
+    att_->cancelOperation(&st, fb_cancel_enable);
+  } catch (const FbException&) {
+  }
+}
+
 int64_t TConexaoFb::Executar(TTransacaoFb& tra, const std::string& sql) {
   if (!att_) throw EBancoDados("Banco de dados não conectado");
   return ProtegerFb([&]() -> int64_t {

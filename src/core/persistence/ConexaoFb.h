@@ -48,6 +48,9 @@ class TConexaoFb {
   // Asks the engine to stop the statement running on this connection (from any
   // thread); the running call fails with an error whose Cancelada() is true.
   void Cancelar();
+  // Drops a cancel that came after the statement it was meant for had ended, so
+  // that it does not fail the next one.
+  void DescartarCancelamento();
 
   void Desanexar();
   bool Anexada() const { return static_cast<bool>(att_); }

@@ -99,6 +99,10 @@ void TIbxUtils::CancelarOperacao() {
   if (conexao_) conexao_->Cancelar();
 }
 
+void TIbxUtils::DescartarCancelamento() {
+  if (conexao_) conexao_->DescartarCancelamento();
+}
+
 std::string TIbxUtils::UltimaMensagemErro() const {
   if (!ultimoErro_) return {};
   try {

@@ -63,6 +63,8 @@ class TIbxUtils : public TDBUtils {
 
   // Asks the engine to stop the statement now running (safe from another thread).
   void CancelarOperacao();
+  // Drops a cancel that reached the engine after the statement it was meant for.
+  void DescartarCancelamento();
 
   // Error of the most recent failing AbrirConsulta or ExecutarSQL.
   std::exception_ptr UltimoErro() const { return ultimoErro_; }

@@ -219,7 +219,7 @@ TEST_F(ExecucaoImportacao, CancelStopsAStatementInTheEngineAndTheSessionStaysUsa
   EXPECT_TRUE(tarefa.comandoCancelado);
   EXPECT_TRUE(r.cancelado);
   EXPECT_FALSE(r.sucesso);
-  EXPECT_TRUE(r.erro);  // the cancelled statement's error is handed over
+  EXPECT_FALSE(r.erro);  // the statement the cancel stopped is no error of the run
   EXPECT_FALSE(db->Sessao().EmTransacao());
   EXPECT_EQ(tarefa.linhasNaConclusao, 0);
 
