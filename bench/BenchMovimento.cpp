@@ -130,7 +130,7 @@ std::vector<TEmpresaMaior> EmpresasMaiores(TIbxUtils& s, const IVisaoArvore& vis
 void Medir(benchmark::State& state, Operacao operacao, Alcance alcance = Alcance::Tudo) {
   const int tamanho = static_cast<int>(state.range(0));
   int vinculos = tamanho;  // the links the run goes over
-  double tempo = 0, comandos = 0, leituras = 0, pico = 0, piso = 0, falhas = 0;
+  double tempo = 0, comandos = 0, leituras = 0, pico = 0, acrescimo = 0, piso = 0, falhas = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto s = Copia(tamanho, "execucao");
@@ -178,6 +178,7 @@ void Medir(benchmark::State& state, Operacao operacao, Alcance alcance = Alcance
     // TUVO_BENCH_LOGSQL=1 writes what the run sends to MELQBD.log in the bench folder.
     s->LogSQL = std::getenv("TUVO_BENCH_LOGSQL") != nullptr;
     ZerarPicoMemoria();
+    const double memoriaAntes = MemoriaMB("VmRSS");
     const uint64_t antes = s->ContadorComandos(), leiturasAntes = s->ContadorConsultas();
     state.ResumeTiming();
     const auto inicio = std::chrono::steady_clock::now();
@@ -188,6 +189,7 @@ void Medir(benchmark::State& state, Operacao operacao, Alcance alcance = Alcance
     leituras = static_cast<double>(s->ContadorConsultas() - leiturasAntes);
     s->LogSQL = false;
     pico = MemoriaMB("VmHWM");
+    acrescimo = pico - memoriaAntes;
 
     // The floor: the engine over the links already in memory, and one UPDATE.
     TVinculo todos(*s);
@@ -213,7 +215,8 @@ void Medir(benchmark::State& state, Operacao operacao, Alcance alcance = Alcance
   state.counters["cmd_por_vinc"] = comandos / vinculos;
   state.counters["leituras"] = leituras;
   state.counters["leit_por_vinc"] = leituras / vinculos;
-  state.counters["pico_MB"] = pico;
+  state.counters["pico_MB"] = pico;            // the process, engine's cache and earlier runs included
+  state.counters["execucao_MB"] = acrescimo;  // what the run added to it
   state.counters["piso_s"] = piso;
   state.counters["sinalizado"] = falhas;  // 1 when links failed (recorded, left out)
 }
