@@ -1,6 +1,6 @@
 // Shared pieces of the command-line program: the parsed options and the command
-// table. Every command accepts --dir DIR (and --yes / --no) before or after its
-// name; exit status 0 on success, 2 when the command ran but something was
+// table. Every command accepts --dir DIR (and --yes / --no, --out FILE) before or
+// after its name; exit status 0 on success, 2 when the command ran but something was
 // refused or flagged, 1 on an error.
 #pragma once
 
@@ -19,6 +19,9 @@ struct TOpcoes {
   std::vector<std::string> argumentos;  // everything after the command name but the global options
   std::optional<std::filesystem::path> pasta;
   std::optional<bool> resposta;  // --yes / --no
+  // --out FILE, or the file argument of a command that takes one: what the file
+  // choice answers (none: the choice is cancelled).
+  std::optional<std::filesystem::path> arquivo;
   std::filesystem::path executavel;
 };
 

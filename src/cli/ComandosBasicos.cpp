@@ -30,10 +30,12 @@ int ComandoInit(TOpcoes& o) {
 
 int ComandoHelp(TOpcoes&) {
   std::cout << "TUVO Eletrônica - linha de comando\n\n"
-               "Uso: tuvo-cli [--dir PASTA] COMANDO [argumentos] [--yes|--no]\n\n"
+               "Uso: tuvo-cli [--dir PASTA] COMANDO [argumentos] [--yes|--no] [--out ARQUIVO]\n\n"
                "  --dir PASTA  pasta do programa (MELQ.ini, BD/TUVO.FDB, Arquivos); padrão: TUVO_HOME,\n"
                "               a pasta do executável quando tem MELQ.ini, ou $XDG_DATA_HOME/tuvo\n"
-               "  --yes, --no  resposta às perguntas (sem elas vale o botão padrão da pergunta)\n\n"
+               "  --yes, --no  resposta às perguntas (sem elas vale o botão padrão da pergunta)\n"
+               "  --out ARQUIVO  arquivo que o comando grava ou abre quando pede a escolha de um arquivo\n"
+               "               (sem ela, a escolha é cancelada)\n\n"
                "Comandos:\n";
   for (const auto& c : Comandos()) {
     std::string uso = c.uso;

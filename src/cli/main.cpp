@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Cli.h"
+#include "EscolhaArquivoCli.h"
 #include "MensageiroCli.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     if (auto d = cli::TirarOpcao(args, "--dir")) o.pasta = std::filesystem::path(*d);
     if (cli::TirarChave(args, "--yes")) o.resposta = true;
     if (cli::TirarChave(args, "--no")) o.resposta = false;
+    if (auto a = cli::TirarOpcao(args, "--out")) o.arquivo = std::filesystem::path(*a);
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return cli::SaidaErro;
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
   // Process-wide objects, as the desktop program has them.
   cli::TMensageiroCli mensageiro(std::cout, std::cerr, cli::TMensageiroCli::RespostaDaOpcao(o.resposta));
   global::Mensageiro = &mensageiro;
+  cli::TEscolhaArquivoCli escolha(std::cerr, o.arquivo);
+  global::EscolhaArquivo = &escolha;
   global::Utilitarios = std::make_unique<TUtilitarios>();
   global::Arvore = std::make_unique<TArvore>();
 

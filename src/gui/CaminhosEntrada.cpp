@@ -22,7 +22,7 @@ void TCaminhosEntrada::Registrar(TfrmEntrada& entrada) {
 }
 
 bool TCaminhosEntrada::ImportarFolha(TfrmEntrada& entrada) {
-  const auto arquivo = TDialogoArquivoFolha::EscolherNoAssistente(&entrada);
+  const auto arquivo = TDialogoArquivoFolha::EscolherNoAssistente();
   if (!arquivo) return false;
   // The import reports into a main window that is never shown.
   TfrmPrincipal principal;

@@ -4,6 +4,7 @@
 
 #include "CaminhosEntrada.h"
 #include "Entrada.h"
+#include "EscolhaArquivoQt.h"
 #include "Formatos.h"
 #include "JanelasQt.h"
 #include "MensageiroQt.h"
@@ -70,8 +71,10 @@ int TInicializacaoJanelas::Executar(const TOpcoes& opcoes) {
   TFormatos::Instalar();
   static TMensageiroQt mensageiro;
   static TJanelasQt janelas;
+  static TEscolhaArquivoQt escolha;
   if (!global::Mensageiro) global::Mensageiro = &mensageiro;
   if (!global::Janelas) global::Janelas = &janelas;
+  if (!global::EscolhaArquivo) global::EscolhaArquivo = &escolha;
 
   int codigo = SaidaNormal;
   try {

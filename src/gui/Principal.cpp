@@ -675,7 +675,7 @@ bool TfrmPrincipal::RecarregarArvore(ui::IProgresso* progresso) {
 
 void TfrmPrincipal::ImportarFolha() {
   // The import's own window shows the progress: no navigation lock here.
-  const auto arquivo = TDialogoArquivoFolha::EscolherNaPrincipal(this);
+  const auto arquivo = TDialogoArquivoFolha::EscolherNaPrincipal();
   if (!arquivo || QString::fromStdString(arquivo->string()).trimmed().isEmpty()) return;
   TImportacaoFolha::Importar(*arquivo, *this, this);
 }

@@ -93,6 +93,7 @@ void TesteJanelas::TearDown() {
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   global::Mensageiro = nullptr;
   global::Janelas = nullptr;
+  global::EscolhaArquivo = nullptr;
   global::Utilitarios.reset();
   global::DataPagamentoMovimento = DataNula;
   global::DataEditalProrata = DataNula;

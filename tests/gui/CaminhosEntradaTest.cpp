@@ -9,7 +9,7 @@
 
 #include "AmbienteJanelas.h"
 #include "CaminhosEntrada.h"
-#include "DialogoArquivoFolha.h"
+#include "DialogoEscolhaArquivo.h"
 #include "Entrada.h"
 #include "amostras/GeradorFolha.h"
 #include "app/Global.h"
@@ -51,7 +51,7 @@ class CaminhosEntradaTest : public teste::TesteJanelas {
   // Chooses the file in the wizard's dialog as a user would.
   void EscolherNoDialogo(const fs::path& arquivo) {
     teste::QuandoModal([this, arquivo](QWidget* w) {
-      auto* d = qobject_cast<TDialogoArquivoFolha*>(w);
+      auto* d = qobject_cast<TDialogoEscolhaArquivo*>(w);
       ASSERT_NE(d, nullptr);
       pastaDialogo = d->directory().absolutePath().toStdString();
       d->selectFile(QString::fromStdString(arquivo.string()));

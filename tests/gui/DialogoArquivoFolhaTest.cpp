@@ -1,4 +1,6 @@
-// The payroll file dialog accepts only an existing file called TUVO.re.
+// The payroll file choice accepts only an existing file called TUVO.re; the
+// program's file dialog shows a request and keeps asking while the choice is
+// refused.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -6,6 +8,8 @@
 
 #include "AmbienteJanelas.h"
 #include "DialogoArquivoFolha.h"
+#include "DialogoEscolhaArquivo.h"
+#include "EscolhaArquivoQt.h"
 #include "app/Global.h"
 #include "support/BancoTeste.h"
 
@@ -41,7 +45,8 @@ TEST_F(DialogoArquivoFolhaTest, OnlyAnExistingTuvoReIsAccepted) {
 }
 
 TEST_F(DialogoArquivoFolhaTest, AnotherNameKeepsTheDialogOpen) {
-  TDialogoArquivoFolha d(QStringLiteral("Selecione"), QStringLiteral("Arquivo"), Caminho(pasta));
+  TDialogoEscolhaArquivo d(
+      TDialogoArquivoFolha::Pedido(QStringLiteral("Selecione"), QStringLiteral("Arquivo"), Caminho(pasta)));
   EXPECT_EQ(d.windowTitle().toStdString(), "Selecione");
   EXPECT_EQ(d.nameFilters(), QStringList{QStringLiteral("Arquivo (TUVO.re)")});
   d.show();
@@ -50,25 +55,53 @@ TEST_F(DialogoArquivoFolhaTest, AnotherNameKeepsTheDialogOpen) {
   EXPECT_TRUE(d.Recusado());
   EXPECT_TRUE(d.isVisible());
   ASSERT_EQ(mensageiro.Caixas().size(), 1u);
+  EXPECT_EQ(mensageiro.Caixas()[0].texto, "Selecione um arquivo existente com o nome TUVO.re.");
   d.selectFile(Caminho(pasta / "TUVO.re"));
   d.accept();
   EXPECT_FALSE(d.Recusado());
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.Escolhido(), pasta / "TUVO.re");
 }
 
 TEST_F(DialogoArquivoFolhaTest, TheWizardsDialogOpensInArquivos) {
   global::PastaPrograma = pasta;
   fs::create_directories(pasta / "Arquivos");
   teste::QuandoModal([&](QWidget* w) {
-    auto* d = qobject_cast<TDialogoArquivoFolha*>(w);
+    auto* d = qobject_cast<TDialogoEscolhaArquivo*>(w);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle().toStdString(), "Selecione o arquivo de folha de pagamento para importação");
     EXPECT_EQ(fs::path(d->directory().absolutePath().toStdString()), pasta / "Arquivos");
     d->reject();
   });
-  EXPECT_FALSE(TDialogoArquivoFolha::EscolherNoAssistente(nullptr));
+  EXPECT_FALSE(TDialogoArquivoFolha::EscolherNoAssistente());
   global::PastaPrograma.clear();
+}
+
+TEST_F(DialogoArquivoFolhaTest, ASaveRequestBecomesASaveDialogThatAnswersTheFullPath) {
+  ui::TPedidoArquivo pedido;
+  pedido.modo = ui::ModoArquivo::Salvar;
+  pedido.titulo = "Salvar Arquivo Rescisório";
+  pedido.filtro = "Arquivo Rescisório|*.ZUT";
+  pedido.pasta = pasta;
+  pedido.nome = "GuiaTUVO.ZUT";
+  pedido.extensaoPadrao = "ZUT";
+  teste::QuandoModal([&](QWidget* w) {
+    auto* d = qobject_cast<TDialogoEscolhaArquivo*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(d->nameFilters(), QStringList{QStringLiteral("Arquivo Rescisório (*.ZUT)")});
+    EXPECT_EQ(fs::path(d->directory().absolutePath().toStdString()), pasta);
+    d->selectFile(Caminho(pasta / "ausente" / "GuiaTUVO.ZUT"));  // no such folder: refused, still open
+    d->accept();
+    EXPECT_TRUE(d->Recusado());
+    d->selectFile(Caminho(pasta / "Guia"));
+    d->accept();
+  });
+  TEscolhaArquivoQt porta;
+  EXPECT_EQ(porta.Escolher(pedido), pasta / "Guia.ZUT");
+  ASSERT_EQ(mensageiro.Caixas().size(), 1u);
+  EXPECT_EQ(mensageiro.Caixas()[0].texto, "A pasta " + (pasta / "ausente").string() + " não existe.");
 }
 
 }  // namespace

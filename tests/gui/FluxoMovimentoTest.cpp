@@ -19,7 +19,7 @@
 #include "ArvoreWidget.h"
 #include "CaminhosEntrada.h"
 #include "DetalhesRecolEmp.h"
-#include "DialogoArquivoFolha.h"
+#include "DialogoEscolhaArquivo.h"
 #include "EditData.h"
 #include "Entrada.h"
 #include "Principal.h"
@@ -73,7 +73,7 @@ class FluxoMovimentoTest : public teste::TesteJanelas {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&entrada));
     const fs::path arquivo = pasta / "Arquivos" / "TUVO.re";
     teste::QuandoModal([arquivo](QWidget* w) {
-      auto* d = qobject_cast<TDialogoArquivoFolha*>(w);
+      auto* d = qobject_cast<TDialogoEscolhaArquivo*>(w);
       ASSERT_NE(d, nullptr);
       d->selectFile(QString::fromStdString(arquivo.string()));
       d->accept();

@@ -12,7 +12,7 @@
 
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
-#include "DialogoArquivoFolha.h"
+#include "DialogoEscolhaArquivo.h"
 #include "ImportacaoFolha.h"
 #include "Principal.h"
 #include "amostras/GeradorFolha.h"
@@ -47,7 +47,7 @@ TEST_F(ImportacaoFolhaTest, TheCommandImportsTheFileAndRebuildsTheWindowsTree) {
   TfrmPrincipal janela;
   const size_t antes = janela.Arvore()->Filhos(janela.Arvore()->Primeiro()).size();
   teste::QuandoModal([this](QWidget* w) {
-    auto* d = qobject_cast<TDialogoArquivoFolha*>(w);
+    auto* d = qobject_cast<TDialogoEscolhaArquivo*>(w);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle().toStdString(), "Selecione o arquivo de TUVO para importação");
     d->selectFile(QString::fromStdString(arquivo.string()));

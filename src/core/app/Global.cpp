@@ -20,6 +20,7 @@ std::filesystem::path PastaPrograma;
 
 ui::IMensageiro* Mensageiro = nullptr;
 const ui::IJanelas* Janelas = nullptr;
+ui::IEscolhaArquivo* EscolhaArquivo = nullptr;
 
 TIbxUtils& SessaoAtual() {
   if (!Sessao) throw std::logic_error("Sessão do banco de dados não aberta");

@@ -19,6 +19,7 @@ class TArvore;
 namespace ui {
 class IMensageiro;
 class IJanelas;
+class IEscolhaArquivo;
 }  // namespace ui
 
 namespace global {
@@ -44,6 +45,8 @@ extern std::filesystem::path PastaPrograma;
 // How the user is reached; set by the desktop program, the command line or a test.
 extern ui::IMensageiro* Mensageiro;
 extern const ui::IJanelas* Janelas;
+// How the user chooses a file to open or a place to save one; set by the same.
+extern ui::IEscolhaArquivo* EscolhaArquivo;
 
 // The session, raising when start-up has not opened it.
 TIbxUtils& SessaoAtual();

@@ -3,6 +3,7 @@
 #include "app/Configuracao.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
+#include "app/PastaTrabalho.h"
 #include "app/TratadorExcecao.h"
 #include "calculation/EdicaoIndices.h"
 #include "persistence/IbxUtils.h"
@@ -77,6 +78,7 @@ void TInicializacao::CriarPastasTrabalho(const fs::path& pasta) {
     std::error_code ec;
     fs::create_directory(pasta / p, ec);
   }
+  TPastaTrabalho::RemoverAbandonadas();
 }
 
 bool TInicializacao::ExistemEmpresas() {

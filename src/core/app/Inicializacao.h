@@ -27,7 +27,9 @@ class TInicializacao {
   static void CarregarDataPagamentoMovimento(TIbxUtils& sessao);
 
   // Creates the working folders under the program folder when missing; each is a
-  // single non-recursive create whose failure is ignored.
+  // single non-recursive create whose failure is ignored. Then removes the private
+  // temporary folders that processes no longer running left behind
+  // (TPastaTrabalho::RemoverAbandonadas).
   static void CriarPastasTrabalho(const std::filesystem::path& pasta);
 
   // Whether the employer table holds at least one row: false means the first-run
