@@ -65,7 +65,9 @@ class TGuiaEmpresa : public TNegocio {
   // one is inserted with every column but the total.
   bool SalvarProcessamento();
   // Moves the row of one bar-code line to another with the final total (the
-  // closing, once a guide's bar code is known).
+  // closing, once a guide's bar code is known). False also when no guide has the
+  // old line: nothing moved. The guide's worker rows are moved by
+  // TGuiaTrabalhador::TrocarCodigoBarras.
   bool TrocarCodigoBarras(const std::string& antigo, const std::string& novo, double total);
   // Deletes the guide of CodigoBarras with its worker-level rows
   // (ZQMTBG09_GUIA_INDIVIDUAL of the same bar code), as one unit inside the
