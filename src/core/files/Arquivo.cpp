@@ -197,7 +197,12 @@ int64_t TArquivo::CampoNumero(std::string_view linha, int inicio, int tamanho) {
 }
 
 double TArquivo::CampoValor(std::string_view linha, int inicio, int tamanho) {
-  return U::LerValor15Campo(Campo(linha, inicio, tamanho));
+  if (tamanho == 15) return U::LerValor15Campo(Campo(linha, inicio, tamanho));
+  // Other widths (the 13-digit amounts of the guide files): the ten-and-five
+  // split of LerValor15Campo would misplace the decimals.
+  const std::string campo = Campo(linha, inicio, tamanho);
+  if (campo.empty() || campo.size() > 18 || !U::SoDigitos(campo)) return 0.0;
+  return static_cast<double>(std::stoll(campo)) / 100.0;
 }
 
 double TArquivo::CampoDecimal(std::string_view linha, int inicio, int tamanho) {

@@ -146,7 +146,8 @@ class TArquivo : public TNegocio {
   static int32_t CampoInteiro(std::string_view linha, int inicio, int tamanho);
   // The field as a 64-bit integer (inscription, PIS, CPF); 0 when invalid.
   static int64_t CampoNumero(std::string_view linha, int inicio, int tamanho);
-  // A 15-digit amount with two implied decimals; 0 when it is not digits.
+  // An amount with two implied decimals (15 digits unless told); 0 when it is
+  // not digits.
   static double CampoValor(std::string_view linha, int inicio, int tamanho = 15);
   // A plain decimal (percentages): "." removed, "," as decimal separator; 0 when
   // invalid.

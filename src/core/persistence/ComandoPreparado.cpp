@@ -52,7 +52,7 @@ TComandoPreparado::~TComandoPreparado() {
   }
 }
 
-void TComandoPreparado::Executar(const std::vector<const std::string*>& valores) {
+int64_t TComandoPreparado::Executar(const std::vector<const std::string*>& valores) {
   if (valores.size() != quantidade_) throw EBancoDados("Número de parâmetros incorreto");
   for (unsigned i = 0; i < quantidade_; ++i) {
     short nulo = valores[i] ? 0 : -1;
@@ -65,9 +65,10 @@ void TComandoPreparado::Executar(const std::vector<const std::string*>& valores)
       std::memcpy(&buffer_[offsets_[i] + 2], v.data(), v.size());
     }
   }
-  ProtegerFb([&] {
+  return ProtegerFb([&] {
     TStatusFb st;
     stmt_->execute(&st, tra_.Handle(), meta_.Objeto(), buffer_.data(), nullptr, nullptr);
+    return static_cast<int64_t>(stmt_->getAffectedRecords(&st));
   });
 }
 

@@ -2,6 +2,7 @@
 // transaction, for bulk loading of delivered data.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ class TComandoPreparado {
   TComandoPreparado& operator=(const TComandoPreparado&) = delete;
 
   unsigned QuantidadeParametros() const { return quantidade_; }
-  // One value per parameter; nullptr for NULL.
-  void Executar(const std::vector<const std::string*>& valores);
+  // One value per parameter; nullptr for NULL. Answers the rows the statement
+  // inserted, changed or deleted.
+  int64_t Executar(const std::vector<const std::string*>& valores);
 
  private:
   TTransacaoFb& tra_;

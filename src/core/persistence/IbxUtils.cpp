@@ -1,6 +1,7 @@
 #include "persistence/IbxUtils.h"
 
 #include "base/Datas.h"
+#include "persistence/ComandoPreparado.h"
 #include "persistence/ComandoSQL.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/MemoriaReferencias.h"
@@ -33,6 +34,7 @@ void TIbxUtils::PrepararConexao() {
 void TIbxUtils::Conectar() {
   Conectado = false;
   PrepararConexao();
+  preparados_.clear();
   if (transacao_) transacao_.reset();
   conexao_.reset();
   EsquecerTabelas();
@@ -86,6 +88,8 @@ PResultado TIbxUtils::ConsultarTabela(const std::string& sql) {
 }
 
 void TIbxUtils::Encerrar() {
+  // Prepared statements go while their connection is still attached.
+  preparados_.clear();
   tabelasAlteradas_ = false;
   EsquecerTabelas();
   if (transacao_ && transacao_->Ativa()) transacao_->Desfazer();
@@ -168,7 +172,8 @@ int64_t TIbxUtils::ExecutarSQL(const std::string& sql, TComandoSQL* comando) {
   return Executar(sql, *transacao_);
 }
 
-int64_t TIbxUtils::Executar(const std::string& sql, TTransacaoFb& tra) {
+template <class Acao>
+int64_t TIbxUtils::Escrever(const std::string& sql, TTransacaoFb& tra, Acao&& acao, const std::string& textoLog) {
   const bool jaAtiva = tra.Ativa();
   ++contador_;
   // A statement that writes a reference table: the kept answers go, and none
@@ -179,8 +184,8 @@ int64_t TIbxUtils::Executar(const std::string& sql, TTransacaoFb& tra) {
   }
   try {
     if (!jaAtiva) tra.Iniciar();
-    const int64_t linhas = tra.Conexao().Executar(tra, sql);
-    if (LogSQL) GravarLog(sql, nullptr);
+    const int64_t linhas = acao();
+    if (LogSQL) GravarLog(textoLog, nullptr);
     if (!jaAtiva) tra.Confirmar();
     return linhas;
   } catch (const std::exception& e) {
@@ -193,12 +198,40 @@ int64_t TIbxUtils::Executar(const std::string& sql, TTransacaoFb& tra) {
     ultimoErro_ = std::current_exception();
     if (LogSQL) {
       try {
-        GravarLog(sql, &e);
+        GravarLog(textoLog, &e);
       } catch (...) {
       }
     }
     throw;
   }
+}
+
+int64_t TIbxUtils::Executar(const std::string& sql, TTransacaoFb& tra) {
+  return Escrever(
+      sql, tra, [&] { return tra.Conexao().Executar(tra, sql); }, sql);
+}
+
+int64_t TIbxUtils::ExecutarParametros(const std::string& sql, const std::vector<std::optional<std::string>>& valores) {
+  Conexao();
+  TTransacaoFb& tra = *transacao_;
+  std::vector<const std::string*> ponteiros;
+  ponteiros.reserve(valores.size());
+  for (const auto& v : valores) ponteiros.push_back(v ? &*v : nullptr);
+  std::string textoLog;
+  if (LogSQL) {
+    textoLog = sql + "\rValores:";
+    for (const auto& v : valores) textoLog += v ? " '" + *v + "'" : std::string(" NULL");
+  }
+  return Escrever(
+      sql, tra,
+      [&] {
+        // Prepared inside the transaction: the engine needs one to prepare.
+        auto it = preparados_.find(sql);
+        if (it == preparados_.end())
+          it = preparados_.emplace(sql, std::make_unique<TComandoPreparado>(*conexao_, tra, sql)).first;
+        return it->second->Executar(ponteiros);
+      },
+      textoLog);
 }
 
 }  // namespace tuvo

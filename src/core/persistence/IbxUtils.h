@@ -7,8 +7,10 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "persistence/ConexaoFb.h"
 #include "persistence/DBUtils.h"
@@ -16,6 +18,7 @@
 
 namespace tuvo {
 
+class TComandoPreparado;
 class TComandoSQL;
 class TMemoriaReferencias;
 
@@ -37,6 +40,18 @@ class TIbxUtils : public TDBUtils {
   // Runs a statement without result rows and answers the rows it changed (-1 when
   // the engine cannot tell). With a statement object, its own transaction is used.
   int64_t ExecutarSQL(const std::string& sql, TComandoSQL* comando = nullptr);
+
+  // Runs a statement with "?" parameters, one value per parameter, as texts the
+  // engine converts to the column kinds ("2024-03-15", "1234.50"; no value for
+  // NULL). The statement is prepared the first time its text runs on this
+  // connection and kept until the connection ends, so a write repeated row by row
+  // costs one execution per row: its text must be fixed program text with every
+  // value a parameter. Otherwise as ExecutarSQL: in the open transaction or in
+  // one of its own committed at once, counted, logged with its values; answers
+  // the rows it changed.
+  int64_t ExecutarParametros(const std::string& sql, const std::vector<std::optional<std::string>>& valores);
+  // How many statements ExecutarParametros keeps prepared.
+  size_t QuantidadePreparados() const { return preparados_.size(); }
 
   // A query of a reference table (codes, aliquots): answered by the installed
   // TMemoriaReferencias when there is one, else the same as AbrirConsulta.
@@ -81,6 +96,10 @@ class TIbxUtils : public TDBUtils {
  private:
   PResultado Consultar(const std::string& sql, TTransacaoFb& tra);
   int64_t Executar(const std::string& sql, TTransacaoFb& tra);
+  // Runs a write in the given transaction, or in one of its own when that is not
+  // active, with the session's bookkeeping (count, reference tables, log).
+  template <class Acao>
+  int64_t Escrever(const std::string& sql, TTransacaoFb& tra, Acao&& acao, const std::string& textoLog);
 
   std::unique_ptr<TConexaoFb> conexao_;
   std::unique_ptr<TTransacaoFb> transacao_;
@@ -93,6 +112,8 @@ class TIbxUtils : public TDBUtils {
   std::unordered_map<std::string, std::unique_ptr<TResultado>> tabelas_;
   bool tabelasAlteradas_ = false;
   TMemoriaReferencias* memoriaReferencias_ = nullptr;
+  // Statements of ExecutarParametros by text; released before the connection.
+  std::unordered_map<std::string, std::unique_ptr<TComandoPreparado>> preparados_;
 };
 
 }  // namespace tuvo

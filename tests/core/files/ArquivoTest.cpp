@@ -152,6 +152,16 @@ TEST(ArquivoCampos, AmountHasFifteenDigitsWithTwoImpliedDecimals) {
   for (const auto& [campo, esperado] : casos) EXPECT_DOUBLE_EQ(A::CampoValor("XX" + campo, 3), esperado) << campo;
 }
 
+// The guide files carry 13-digit amounts: the width read is the width given.
+TEST(ArquivoCampos, AmountOfAnotherWidthReadsItsDigitsAsCents) {
+  const std::pair<std::string, double> casos[] = {
+      {"0000000012345", 123.45}, {"9999999999999", 99999999999.99}, {"0000000000001", 0.01}, {"000000001234A", 0.0},
+      {"             ", 0.0},
+  };
+  for (const auto& [campo, esperado] : casos)
+    EXPECT_DOUBLE_EQ(A::CampoValor("XX" + campo + "77", 3, 13), esperado) << campo;
+}
+
 TEST(ArquivoCampos, PlainDecimalReadsCommaAsSeparatorAndDropsDots) {
   const std::pair<std::string, double> casos[] = {
       {"1.234,5", 1234.5}, {"50", 50.0}, {"0,25", 0.25}, {"abc", 0.0}, {"", 0.0},

@@ -279,3 +279,47 @@ TEST_F(SessaoTest, RowCopyWithTheFirstColumnsOnly) {
 }
 
 }  // namespace
+
+// Statements with parameters: prepared once per text and connection, run like
+// text statements (own transaction or the caller's), values that stay values.
+TEST_F(SessaoTest, ParameterStatementIsPreparedOnceAndRunsLikeText) {
+  const std::string inclusao = "INSERT INTO T_TESTE (ID, NOME, VALOR, DIA, MOMENTO) VALUES (?, ?, ?, ?, ?)";
+  EXPECT_EQ(s().ExecutarParametros(
+                inclusao, {"1", "D'AVILA'); DELETE FROM T_TESTE; --", "12.50", "2024-03-15", "2024-03-15 10:20:30"}),
+            1);
+  EXPECT_FALSE(s().EmTransacao());
+  EXPECT_EQ(s().ExecutarParametros(inclusao, {"2", std::nullopt, std::nullopt, std::nullopt, std::nullopt}), 1);
+  EXPECT_EQ(s().QuantidadePreparados(), 1u);
+  auto r = s().AbrirConsulta("SELECT NOME, VALOR, DIA, MOMENTO FROM T_TESTE ORDER BY ID");
+  EXPECT_EQ(r->Campo("NOME").AsString(), "D'AVILA'); DELETE FROM T_TESTE; --");
+  EXPECT_DOUBLE_EQ(r->Campo("VALOR").AsFloat(), 12.5);
+  EXPECT_EQ(r->Campo("DIA").AsData(), datas::CodificarData(2024, 3, 15));
+  EXPECT_EQ(r->Campo("MOMENTO").AsDateTime(), datas::CodificarData(2024, 3, 15) + datas::CodificarHora(10, 20, 30));
+  r->Proximo();
+  EXPECT_TRUE(r->Campo("NOME").IsNull());
+
+  // In the caller's transaction; the rows changed are answered.
+  s().IniciarTransacao();
+  s().ExecutarParametros(inclusao, {"3", "X", "1", "2024-01-01", std::nullopt});
+  EXPECT_EQ(s().ExecutarParametros("UPDATE T_TESTE SET NOME = ? WHERE ID > ?", {"Y", "1"}), 2);
+  s().DesfazerTransacao();
+  EXPECT_EQ(Linhas(), 2);
+  EXPECT_EQ(db->Contar("T_TESTE WHERE NOME = 'Y'"), 0);
+
+  // A failure leaves no transaction behind; a wrong number of values is one.
+  EXPECT_THROW(s().ExecutarParametros(inclusao, {"1", "A", "1", "2024-01-01", std::nullopt}), EBancoDados);
+  EXPECT_THROW(s().ExecutarParametros(inclusao, {"9"}), EBancoDados);
+  EXPECT_FALSE(s().EmTransacao());
+
+  // A new connection prepares again.
+  s().Conectar();
+  EXPECT_EQ(s().QuantidadePreparados(), 0u);
+  EXPECT_EQ(s().ExecutarParametros(inclusao, {"4", "Z", "1", "2024-01-01", std::nullopt}), 1);
+  EXPECT_EQ(Linhas(), 3);
+}
+
+TEST_F(SessaoTest, LogShowsTheValuesOfAParameterStatement) {
+  s().DefinirLogSQL(true);
+  s().ExecutarParametros("INSERT INTO T_TESTE (ID, NOME) VALUES (?, ?)", {"1", std::nullopt});
+  EXPECT_NE(Log().find("INSERT INTO T_TESTE (ID, NOME) VALUES (?, ?)\rValores: '1' NULL"), std::string::npos);
+}

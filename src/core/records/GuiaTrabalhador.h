@@ -1,0 +1,109 @@
+// The worker-level (individual) collection guide: rows of
+// ZQMTBG09_GUIA_INDIVIDUAL, one per worker link on an employer-level guide (the
+// same CO_BARRAS), with the worker's data, the declared bases and the computed
+// amounts of the four parcels. Written by the closing and the processed-guides
+// import, read by guide printing.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "domain/ChaveVinculo.h"
+#include "persistence/Negocio.h"
+
+namespace tuvo {
+
+class TRescisao;
+class TTrabalhador;
+class TVinculo;
+
+class TGuiaTrabalhador : public TNegocio {
+ public:
+  explicit TGuiaTrabalhador(TIbxUtils& sessao);
+  ~TGuiaTrabalhador() override;
+
+  // Empties the bar code and the fine base and gives the object empty worker,
+  // link and rescission objects.
+  void Inicializar() override;
+  // The owned objects carry the values for the object's whole life: nothing to
+  // release.
+  void Limpar() override {}
+  void CarregarCampos() override;
+
+  // The objects that carry the guide's values (none is ever loaded from its own
+  // table):
+  // - link: Pis, DataAdmissao and Categoria (the key with the bar code), DataOpcao,
+  //   DataMovimentacao, CodigoMovimentacao, AvisoPrevio, TipoInscricaoTomador,
+  //   InscricaoTomador; TipoInscricao and Inscricao of the employer are not
+  //   stored (the file's worker record or the caller sets them; the settled-guide
+  //   load reads them);
+  // - worker: Nome, DataNascimento, Ctps, SerieCtps; its Pis is filled with the
+  //   link's by the loads and the file reader, but the key is the link's;
+  // - rescission: DT_DISSIDIO, the three declared remunerations and the 20
+  //   computed amounts (its VR_ fields of the same names).
+  TTrabalhador& Trabalhador() { return *trabalhador_; }
+  TVinculo& Vinculo() { return *vinculo_; }
+  TRescisao& Rescisao() { return *rescisao_; }
+
+  // The 20 computed amounts of the rescission object in the order of the guide
+  // files' "42" record: per parcel (month before the rescission, rescission
+  // month, indemnified notice, rescission fine) deposit, JAM, fine,
+  // contribution, fine on the contribution.
+  std::array<double*, 20> Parcelas();
+  // Their sum, to the cent: the worker's total on the guide.
+  double Total();
+
+  // ------------------------------------------------------------------ loads
+  // Each makes its result current and fills the fields from the first row; a
+  // database error sets "0144" and answers false.
+
+  // The settled and processed guide of the link of the owned link object
+  // (employer, PIS, category, admission date): the employer-level guide has a
+  // settlement and a processing date. True only when one is found; several
+  // (the link collected more than once) come latest settlement first.
+  bool CarregarGuiaQuitada();
+  // The workers of the guide CodigoBarras; with keys, only the links whose PIS,
+  // admission date and category equal one of the keys (the employer part of a
+  // key is not looked at: the guide fixes the employer; an empty list finds no
+  // row). Ordered by the given column of ZQMTBG09_GUIA_INDIVIDUAL, then by the
+  // key; without a column, by the key. True when the query ran. ENegocio for an
+  // order that is not a column name.
+  bool CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves = std::nullopt,
+                       const std::string& ordem = {});
+
+  // ----------------------------------------------------------------- writes
+  // Each answers true when its statements ran and false on a database error;
+  // none sets a message code.
+
+  // Inserts the row of the fields when the bar code is not blank and no row has
+  // its key (bar code, PIS, admission date, category); otherwise updates the
+  // row of the key with every column.
+  bool Salvar();
+  // Inserts the row of the fields without looking for it first (the closing,
+  // which writes each link once): a row already stored under the key makes the
+  // unique index refuse it (false). The statement is prepared once per session.
+  bool Incluir();
+  // Moves every worker row of one bar-code line to another in one statement.
+  // The closing stores a guide's workers under the placeholder line and moves
+  // them at each employer close, so that two employers with a worker of the
+  // same key never meet under the placeholder.
+  bool TrocarCodigoBarras(const std::string& antigo, const std::string& novo);
+
+  // ----------------------------------------------------------------- fields
+
+  std::string CodigoBarras;        // CO_BARRAS: the employer-level guide's bar-code line
+  double BaseMultaRescisoria = 0;  // VR_MULTA_RESCISORIA: the balance base of the rescission fine
+
+ private:
+  // Values of the 39 columns in the order of the insert.
+  std::vector<std::optional<std::string>> Valores();
+
+  std::unique_ptr<TTrabalhador> trabalhador_;
+  std::unique_ptr<TVinculo> vinculo_;
+  std::unique_ptr<TRescisao> rescisao_;
+};
+
+}  // namespace tuvo
