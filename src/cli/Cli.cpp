@@ -67,6 +67,14 @@ const std::vector<TComando>& Comandos() {
        "retira a participação de movimento fechado (pede confirmação: --yes)", ComandoWithdraw},
       {"simulate", "simulate [--employer E | --link L] [--json]", "simula o cálculo dos vínculos participantes",
        ComandoSimulate},
+      {"envelope", "envelope show ARQUIVO [--json] [--extract PASTA]",
+       "mostra os campos do selo e os arquivos de um envelope e se cada um confere com o selo; --extract grava os "
+       "arquivos que conferem na pasta",
+       ComandoEnvelope},
+      {"signature", "signature verify ARQUIVO [--trust-store PASTA]",
+       "verifica a assinatura de um recibo de protocolo (CMS em base64) e mostra o conteúdo assinado; padrão da pasta "
+       "de certificados: PASTA_CERTIFICADOS do MELQ.ini",
+       ComandoSignature},
       {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
       {"help", "help", "mostra os comandos", ComandoHelp},

@@ -61,5 +61,7 @@ int ComandoMark(TOpcoes& o);
 int ComandoUnmark(TOpcoes& o);
 int ComandoWithdraw(TOpcoes& o);
 int ComandoSimulate(TOpcoes& o);
+int ComandoEnvelope(TOpcoes& o);
+int ComandoSignature(TOpcoes& o);
 
 }  // namespace tuvo::cli

@@ -28,8 +28,15 @@ TConfiguracao TConfiguracao::Ler(const std::vector<std::string>& linhas) {
       if (texto::Maiusculas(v) == "S") c.GravaArquivo = v;
     }
     if (linha.find("BANCO_SERVIDOR") != std::string::npos) c.BancoServidor = texto::Aparar(ValorDaLinha(linha));
+    if (linha.find("PASTA_CERTIFICADOS") != std::string::npos) c.PastaCertificados = texto::Aparar(ValorDaLinha(linha));
   }
   return c;
+}
+
+std::filesystem::path TConfiguracao::PastaConfianca(const std::filesystem::path& pastaPrograma) const {
+  if (PastaCertificados.empty()) return {};
+  const std::filesystem::path pasta(PastaCertificados);
+  return pasta.is_relative() ? pastaPrograma / pasta : pasta;
 }
 
 std::optional<std::vector<std::string>> TConfiguracao::LerLinhas(const std::filesystem::path& arquivo) {

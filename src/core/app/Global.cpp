@@ -16,6 +16,7 @@ TDataHora DataEditalProrata = DataNula;
 TDataHora DataPagamentoMovimento = DataNula;
 std::string SelecionaArquivoVoltrana = "S";
 std::string GravaArquivo = "N";
+std::filesystem::path PastaCertificados;
 std::filesystem::path PastaPrograma;
 
 ui::IMensageiro* Mensageiro = nullptr;

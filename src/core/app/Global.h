@@ -38,6 +38,9 @@ extern TDataHora DataPagamentoMovimento;
 // Configuration values (MELQ.ini).
 extern std::string SelecionaArquivoVoltrana;
 extern std::string GravaArquivo;
+// Trust folder of the protocol receipt's signature (PASTA_CERTIFICADOS, taken
+// from the program folder when relative); empty: the signature alone is checked.
+extern std::filesystem::path PastaCertificados;
 
 // The program folder: MELQ.ini, BD/TUVO.FDB, "Arquivos", the logs.
 extern std::filesystem::path PastaPrograma;

@@ -44,6 +44,7 @@ bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
     CarregarDataPagamentoMovimento();
     global::SelecionaArquivoVoltrana = config.SelecionaArquivoVoltrana;
     global::GravaArquivo = config.GravaArquivo;
+    global::PastaCertificados = config.PastaConfianca(pasta);
     global::Sessao->DefinirLogSQL(config.LogSQL);
     return true;
   } catch (const std::exception& e) {

@@ -1,8 +1,8 @@
 // MELQ.ini reading: substring match anywhere in a line, untrimmed values, last
 // applicable line wins.
-#include "app/Configuracao.h"
-
 #include <gtest/gtest.h>
+
+#include "app/Configuracao.h"
 
 using tuvo::TConfiguracao;
 
@@ -52,6 +52,16 @@ TEST(Configuracao, ServerDatabaseKey) {
   EXPECT_EQ(TConfiguracao::Ler({}).BancoServidor, "");
   EXPECT_EQ(TConfiguracao::Ler({"BANCO_SERVIDOR= servidor:/dados/TUVO.FDB "}).BancoServidor,
             "servidor:/dados/TUVO.FDB");
+}
+
+TEST(Configuracao, TrustFolderKeyIsTrimmedAndTakenFromTheProgramFolderWhenRelative) {
+  EXPECT_EQ(TConfiguracao::Ler({}).PastaConfianca("/prog"), std::filesystem::path());
+  EXPECT_EQ(TConfiguracao::Ler({"PASTA_CERTIFICADOS=  "}).PastaConfianca("/prog"), std::filesystem::path());
+  const auto relativa = TConfiguracao::Ler({"PASTA_CERTIFICADOS= Certificados \r"});
+  EXPECT_EQ(relativa.PastaCertificados, "Certificados");
+  EXPECT_EQ(relativa.PastaConfianca("/prog"), std::filesystem::path("/prog/Certificados"));
+  EXPECT_EQ(TConfiguracao::Ler({"PASTA_CERTIFICADOS=/etc/icp"}).PastaConfianca("/prog"),
+            std::filesystem::path("/etc/icp"));
 }
 
 TEST(Configuracao, DefaultFileReadsAsDefaults) {

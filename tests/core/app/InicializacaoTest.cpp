@@ -108,11 +108,13 @@ TEST_F(InicializacaoTest, EmptyIniOpensWithDefaultsAndLoadsDates) {
          "VALUES ('2024-03-01', '2024-03-11')"});
   }
   global::GravaArquivo = "x";
+  global::PastaCertificados = "x";
   ASSERT_TRUE(TInicializacao::AbrirBancoDados(pasta));
   EXPECT_TRUE(global::Sessao->Conectado);
   EXPECT_FALSE(global::Sessao->LogSQL);
   EXPECT_EQ(global::SelecionaArquivoVoltrana, "S");
   EXPECT_EQ(global::GravaArquivo, "N");
+  EXPECT_EQ(global::PastaCertificados, fs::path());
   EXPECT_EQ(global::DataPagamentoMovimento, datas::CodificarData(2024, 3, 15));
   EXPECT_EQ(global::DataEditalProrata, datas::CodificarData(2024, 3, 1));
   EXPECT_TRUE(caixas.caixas.empty());
@@ -127,6 +129,12 @@ TEST_F(InicializacaoTest, EmptyTablesGiveNullDatesAndFirstRun) {
   global::Sessao->ExecutarSQL(
       "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA) VALUES (1, 191, 'E')");
   EXPECT_TRUE(TInicializacao::ExistemEmpresas());
+}
+
+TEST_F(InicializacaoTest, TrustFolderOfTheSignatureComesFromTheIni) {
+  const auto pasta = teste::PastaPrograma(teste::NomeTesteAtual(), "PASTA_CERTIFICADOS= ICP \n");
+  ASSERT_TRUE(TInicializacao::AbrirBancoDados(pasta));
+  EXPECT_EQ(global::PastaCertificados, pasta / "ICP");
 }
 
 TEST_F(InicializacaoTest, StartUpQueriesAreNeverLoggedButLaterStatementsAre) {

@@ -1,0 +1,100 @@
+// envelope show FILE [--json] [--extract DIR]: the seal fields and files of a
+// sealed envelope, whether each file still matches its seal and the entries the
+// seal does not list; --extract writes the matching files into DIR. Exit status
+// 0 when every file matches and nothing is unlisted, 2 otherwise, 1 when the
+// file is not an envelope (or DIR cannot be written). No database is opened.
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "Cli.h"
+#include "Json.h"
+#include "envelope/EEnvelope.h"
+#include "envelope/LeitorEnvelope.h"
+
+namespace fs = std::filesystem;
+
+namespace tuvo::cli {
+
+namespace {
+
+void ImprimirJson(const TLeitorEnvelope& env, const std::optional<std::vector<fs::path>>& extraidos) {
+  std::string s = "{\"fields\": [";
+  for (size_t i = 0; i < env.Campos().size(); ++i) {
+    const auto& c = env.Campos()[i];
+    s += std::string(i ? ", " : "") + "{\"name\": " + TextoJson(c.nome) + ", \"index\": " + std::to_string(c.indice) +
+         ", \"value\": " + TextoJson(c.valor) + "}";
+  }
+  s += "], \"files\": [";
+  for (size_t i = 0; i < env.Arquivos().size(); ++i) {
+    const auto& a = env.Arquivos()[i];
+    s += std::string(i ? ", " : "") + "{\"name\": " + TextoJson(a.nome) + ", \"size\": " + std::to_string(a.tamanho) +
+         ", \"sha256\": " + TextoJson(a.sha256) + ", \"ok\": " + (a.confere ? "true" : "false") + "}";
+  }
+  s += "], \"unlisted\": [";
+  for (size_t i = 0; i < env.EntradasNaoListadas().size(); ++i)
+    s += std::string(i ? ", " : "") + TextoJson(env.EntradasNaoListadas()[i]);
+  s += "]";
+  if (extraidos) {
+    s += ", \"extracted\": [";
+    for (size_t i = 0; i < extraidos->size(); ++i)
+      s += std::string(i ? ", " : "") + TextoJson((*extraidos)[i].string());
+    s += "]";
+  }
+  std::cout << s << "}\n";
+}
+
+void ImprimirTexto(const TLeitorEnvelope& env, const std::optional<std::vector<fs::path>>& extraidos) {
+  std::cout << "Campos do selo: " << env.Campos().size() << "\n";
+  for (const auto& c : env.Campos()) std::cout << "  " << c.nome << " [" << c.indice << "] = " << c.valor << "\n";
+  std::cout << "Arquivos: " << env.Arquivos().size() << "\n";
+  for (const auto& a : env.Arquivos())
+    std::cout << "  " << a.nome << "  " << a.tamanho << " bytes  sha256 " << a.sha256 << "  "
+              << (a.confere ? "confere" : "NÃO CONFERE") << "\n";
+  if (!env.EntradasNaoListadas().empty()) {
+    std::cout << "Entradas fora do selo: " << env.EntradasNaoListadas().size() << "\n";
+    for (const auto& n : env.EntradasNaoListadas()) std::cout << "  " << n << "\n";
+  }
+  if (extraidos)
+    for (const auto& p : *extraidos) std::cout << "Extraído: " << p.string() << "\n";
+  std::cout << (env.Integro() ? "Envelope íntegro.\n"
+                              : "Envelope NÃO íntegro: arquivo alterado ou ausente, ou entrada fora do selo.\n");
+}
+
+}  // namespace
+
+int ComandoEnvelope(TOpcoes& o) {
+  auto& args = o.argumentos;
+  const char* uso = "Uso: tuvo-cli envelope show ARQUIVO [--json] [--extract PASTA]\n";
+  std::optional<std::string> pastaExtracao;
+  bool json = false;
+  try {
+    pastaExtracao = TirarOpcao(args, "--extract");
+    json = TirarChave(args, "--json");
+  } catch (const std::runtime_error&) {
+    std::cerr << uso;
+    return SaidaErro;
+  }
+  if (args.size() != 2 || args[0] != "show" || (pastaExtracao && pastaExtracao->empty())) {
+    std::cerr << uso;
+    return SaidaErro;
+  }
+  try {
+    const TLeitorEnvelope env = TLeitorEnvelope::LerArquivo(args[1]);
+    std::optional<std::vector<fs::path>> extraidos;
+    if (pastaExtracao) extraidos = env.Extrair(*pastaExtracao);
+    if (json)
+      ImprimirJson(env, extraidos);
+    else
+      ImprimirTexto(env, extraidos);
+    return env.Integro() ? SaidaOk : SaidaRecusado;
+  } catch (const EEnvelope& e) {
+    std::cerr << args[1] << ": " << e.what() << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+  }
+  return SaidaErro;
+}
+
+}  // namespace tuvo::cli
