@@ -63,5 +63,6 @@ int ComandoWithdraw(TOpcoes& o);
 int ComandoSimulate(TOpcoes& o);
 int ComandoEnvelope(TOpcoes& o);
 int ComandoSignature(TOpcoes& o);
+int ComandoFiles(TOpcoes& o);
 
 }  // namespace tuvo::cli

@@ -1,18 +1,108 @@
 // movement open DDMMYYYY (or DD/MM/YYYY): opens the collection movement with that
 // payment date, after the checks of the opening screen.
+// movement close --out FILE [--declare] [--yes|--no] [--json]: closes it: the
+// marked links validated again, the rescission file written to FILE, the links
+// closed. --yes answers the confirmation, --declare ticks the declaration;
+// without both nothing is generated. Exit 0 closed, 2 refused or failed, 1 an
+// error, 130 cancelled (nothing kept).
 #include <iostream>
 
-#include "Cli.h"
+#include "ArvoreCli.h"
+#include "ImpressaoInconsistencias.h"
+#include "Json.h"
+#include "MensageiroCli.h"
+#include "ProgressoCli.h"
 #include "app/Global.h"
 #include "calculation/AberturaMovimento.h"
+#include "domain/Inconsistencia.h"
+#include "flows/FluxoFechamento.h"
+#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
+#include "tree/Arvore.h"
+#include "tree/VisaoArvoreMemoria.h"
 
 namespace tuvo::cli {
 
+namespace {
+
+using U = TUtilitarios;
+
+std::string Centavos(int64_t c) {
+  return std::to_string(c / 100) + "." + U::CompletarZeros(std::to_string(c % 100), 2);
+}
+
+void ImprimirFechamento(const TFluxoFechamento& f, TIbxUtils& sessao) {
+  int64_t total = 0;
+  for (const auto& g : f.Guias) total += g.centavos;
+  std::cout << "{\"identifier\": " << TextoJson(f.Identificador)
+            << ", \"file\": " << TextoJson(std::filesystem::absolute(f.Arquivo).string())
+            << ", \"employers\": " << f.Empresas << ", \"links\": " << f.Vinculos << ", \"total\": " << Centavos(total)
+            << ", \"guides\": [";
+  for (size_t i = 0; i < f.Guias.size(); ++i) {
+    const auto& g = f.Guias[i];
+    std::cout << (i ? ", " : "") << "{\"type\": " << g.tipoInscricao
+              << ", \"inscription\": " << TextoJson(U::CompletarZeros(std::to_string(g.inscricao), 14))
+              << ", \"line\": " << TextoJson(g.linha) << ", \"total\": " << Centavos(g.centavos) << "}";
+  }
+  std::cout << "], \"inconsistencies\": ";
+  ImprimirInconsistenciasJson(std::cout, sessao, ArquivoFechamento);
+  std::cout << "}\n";
+}
+
+int Fechar(TOpcoes& o) {
+  auto& args = o.argumentos;
+  const bool json = TirarChave(args, "--json");
+  const bool declarar = TirarChave(args, "--declare");
+  if (args.size() != 1 || !o.arquivo) {
+    std::cerr << "Uso: tuvo-cli movement close --out ARQUIVO [--declare] [--yes|--no] [--json]\n";
+    return SaidaErro;
+  }
+  TVisaoArvoreMemoria visao;
+  if (const int aberta = AbrirArvore(o, visao); aberta != SaidaOk) return aberta;
+  TMensageiroCli mensageiroErros(std::cerr, std::cerr, TMensageiroCli::RespostaDaOpcao(o.resposta));
+  ui::IMensageiro* anterior = global::Mensageiro;
+  if (json) global::Mensageiro = &mensageiroErros;
+  struct TRestaurar {
+    ui::IMensageiro* anterior;
+    ~TRestaurar() { global::Mensageiro = anterior; }
+  } restaurar{anterior};
+
+  TIbxUtils& sessao = global::SessaoAtual();
+  TArvore& arvore = ArvoreGlobal();
+  TFluxoFechamento fluxo(arvore, visao, sessao, *global::Mensageiro, *global::EscolhaArquivo);
+  fluxo.Declarar = [declarar] { return declarar; };
+  TProgressoCli progresso(std::cerr, TProgressoCli::ErroEhTerminal());
+  fluxo.Progresso = &progresso;
+  const ResultadoFechamento r = fluxo.Fechar();
+  if (r == ResultadoFechamento::Cancelado) return SaidaCancelado;
+  if (r == ResultadoFechamento::Fechado) {
+    if (json)
+      ImprimirFechamento(fluxo, sessao);
+    else
+      std::cout << "Arquivo gerado: " << std::filesystem::absolute(fluxo.Arquivo).string()
+                << "\nIdentificador: " << fluxo.Identificador << "\n";
+    return SaidaOk;
+  }
+  std::string codigo = fluxo.Codigo;
+  if (r == ResultadoFechamento::SemArquivo && codigo.empty()) codigo = "ARQUIVO";
+  if (json) {
+    std::cout << "{\"error\": " << TextoJson(codigo) << ", \"inconsistencies\": ";
+    ImprimirInconsistenciasJson(std::cout, sessao, ArquivoFechamento);
+    std::cout << "}\n";
+  } else {
+    ImprimirInconsistenciasTsv(std::cout, sessao, ArquivoFechamento);
+  }
+  // A database failure is an error; every other failure a refusal.
+  return codigo == "0144" ? SaidaErro : SaidaRecusado;
+}
+
+}  // namespace
+
 int ComandoMovement(TOpcoes& o) {
+  if (!o.argumentos.empty() && o.argumentos[0] == "close") return Fechar(o);
   const auto& args = o.argumentos;
   if (args.size() != 2 || args[0] != "open") {
-    std::cerr << "Uso: tuvo-cli movement open DDMMAAAA\n";
+    std::cerr << "Uso: tuvo-cli movement open DDMMAAAA | movement close --out ARQUIVO [--declare] [--json]\n";
     return SaidaErro;
   }
   if (!AbrirPrograma(o)) return SaidaErro;

@@ -1,5 +1,6 @@
 #include "ImpressaoInconsistencias.h"
 
+#include "Json.h"
 #include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/Inconsistencia.h"
@@ -69,6 +70,22 @@ void ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipo
           << CampoTsv(i.Conteudo) << '\t' << DigitosTsv(i.InscricaoEmpresa, 14) << '\t' << DigitosTsv(i.Pis, 11)
           << '\n';
   saida.flush();
+}
+
+void ImprimirInconsistenciasJson(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
+  TInconsistencia i(sessao);
+  i.Listar(std::to_string(tipoArquivo));
+  saida << "[";
+  bool primeiro = true;
+  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo()) {
+    saida << (primeiro ? "" : ", ") << "{\"message\": " << i.NumeroMensagem
+          << ", \"record\": " << TextoJson(texto::Aparar(i.CodigoRegistro)) << ", \"line\": " << i.LinhaErro
+          << ", \"content\": " << TextoJson(texto::ApararDireita(i.Conteudo))
+          << ", \"inscription\": " << TextoJson(DigitosTsv(i.InscricaoEmpresa, 14))
+          << ", \"pis\": " << TextoJson(DigitosTsv(i.Pis, 11)) << "}";
+    primeiro = false;
+  }
+  saida << "]";
 }
 
 void ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {

@@ -19,6 +19,10 @@ namespace tuvo::cli {
 // inside a field become blanks.
 void ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo);
 
+// The same fields as a JSON array of objects ("message", "record", "line",
+// "content", "inscription", "pis"), in recording order.
+void ImprimirInconsistenciasJson(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo);
+
 // The same inconsistencies for a person: a count, then for each the line,
 // record type, message number and catalogue text, the content and the
 // employer and worker it names.

@@ -24,6 +24,7 @@
 #include "ArvoreWidget.h"
 #include "Carregando.h"
 #include "CursorEspera.h"
+#include "Declaracao.h"
 #include "Desenhos.h"
 #include "DialogoArquivoFolha.h"
 #include "FrameRegistro.h"
@@ -41,6 +42,7 @@
 #include "domain/Trabalhador.h"
 #include "flows/ConsultaRegistros.h"
 #include "flows/FluxoAlteracaoPendente.h"
+#include "flows/FluxoFechamento.h"
 #include "flows/FluxoParticipacao.h"
 #include "flows/FluxoSimulacao.h"
 #include "persistence/EBancoDados.h"
@@ -48,6 +50,7 @@
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "tree/IconeArvore.h"
+#include "ui/EscolhaArquivo.h"
 
 namespace tuvo::gui {
 
@@ -377,6 +380,9 @@ void TfrmPrincipal::CriarPainel() {
     if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Primeiro()); });
   };
   abreMovimento_->AoGravar = [this] { ComTratamento([this] { AposAbrirMovimento(); }); };
+  abreMovimento_->AoFechar = [this] {
+    if (navegacaoHabilitada_) ComTratamento([this] { FecharMovimento(); });
+  };
   auto* vazio = new QWidget(painel_);
   vazio->setObjectName(QStringLiteral("pnlVazio"));
   painel_->addWidget(vazio);
@@ -740,6 +746,21 @@ void TfrmPrincipal::Simular(TNoArvore no) {
     TfrmSimulaMovimento tela(simulacao, global::SessaoAtual(), this);
     ExecutarDialogo(tela);
   });
+}
+
+void TfrmPrincipal::FecharMovimento() {
+  ExecutarTelaModal([this] {
+    TfrmProgImporta progresso(this);
+    TFluxoFechamento fluxo(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro, *global::EscolhaArquivo);
+    fluxo.Progresso = &progresso;
+    fluxo.Declarar = [this] { return TfrmDeclaracao::Perguntar(this); };
+    if (TemFluxo(Comando::InconsistenciaFechamento))
+      fluxo.ExibirInconsistencias = [this] { ExecutarComando(Comando::InconsistenciaFechamento); };
+    fluxo.Fechar();
+  });
+  // Icons and employer states follow; the date shows what is left of the opening.
+  AtualizarTela();
+  abreMovimento_->MostrarDados();
 }
 
 void TfrmPrincipal::AposAbrirMovimento() {

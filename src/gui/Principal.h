@@ -116,6 +116,8 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   // The simulation of the node's scope (the root: every marked link) and, when
   // links were computed, the simulation screen.
   void Simular(TNoArvore no);
+  // The closing of the movement (the opening frame's Fechamento).
+  void FecharMovimento();
   // The pending name change of a level-3 node (990301): adopt the bank's name,
   // keep the registered one, or leave it pending; the worker node is selected
   // afterwards.

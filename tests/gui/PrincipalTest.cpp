@@ -115,7 +115,7 @@ TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::AbreMovimento));
   EXPECT_EQ(janela->AbreMovimento()->DataRecolhimento()->Edicao()->text().toStdString(), "10/04/2024");
   EXPECT_TRUE(janela->AbreMovimento()->BotaoSimulacao()->isEnabled());
-  EXPECT_FALSE(janela->AbreMovimento()->BotaoFechamento()->isEnabled());  // the closing comes later
+  EXPECT_TRUE(janela->AbreMovimento()->BotaoFechamento()->isEnabled());
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA"));
   EXPECT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Empresas));
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA"));

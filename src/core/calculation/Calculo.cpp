@@ -1,5 +1,6 @@
 #include "calculation/Calculo.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/Texto.h"
@@ -707,6 +708,45 @@ double TCalculo::CalcularEGravar(TVinculo& vinculo) {
   if (total < 0) return -1;
   if (!vinculo.Rescisao().CarregarPorVinculo(identificacao_.chave))
     throw EBancoDados("Falha ao ler a rescisão gravada do vínculo.");
+  return total;
+}
+
+double TCalculo::CalcularEGravarSemReler(TVinculo& vinculo) {
+  if (!Calcular(vinculo)) return -1;
+  const double total = Gravar(identificacao_);
+  if (total < 0) return -1;
+  // As the row holds them: the text the UPDATE wrote, read back.
+  auto ArredondarCentavos = [](double v) {
+    const std::string t = U::SQLValor(v);
+    double lido = 0;
+    std::from_chars(t.data(), t.data() + t.size(), lido);
+    return lido;
+  };
+  TRescisao& r = vinculo.Rescisao();
+  r.VR_JAM_SALDO_RESCISORIO = ArredondarCentavos(identificacao_.valorDissidio > 0 ? 0 : JamSaldo);
+  struct TDestino {
+    TDataHora& data;
+    double &deposito, &jam, &multa, &contribuicao, &multaContribuicao;
+  };
+  TDestino destinos[4] = {
+      {r.DT_DEVIDA_ANTERIOR_RESCISAO, r.VR_DEPOSITO_ANTERIOR_RESCISAO, r.VR_JAM_ANTERIOR_RESCISAO,
+       r.VR_MULTA_ANTERIOR_RESCISAO, r.VR_CNTRO_ANTERIOR_RESCISAO, r.VR_MULTA_CNTRO_ANTERIOR_RSCSO},
+      {r.DT_DEVIDA_RESCISAO, r.VR_DEPOSITO_RESCISAO, r.VR_JAM_RESCISAO, r.VR_MULTA_RESCISAO, r.VR_CNTRO_RESCISAO,
+       r.VR_MULTA_CNTRO_RESCISAO},
+      {r.DT_DEVIDA_AVISO_PREVIO, r.VR_DEPOSITO_AVISO_PREVIO, r.VR_JAM_AVISO_PREVIO, r.VR_MULTA_AVISO_PREVIO,
+       r.VR_CNTRO_AVISO_PREVIO, r.VR_MULTA_CNTRO_AVISO_PREVIO},
+      {r.DT_DEVIDA_MULTA_RESCISORIA, r.VR_DEPOSITO_MULTA_RESCISORIA, r.VR_JAM_MULTA_RESCISORIA,
+       r.VR_MULTA_MULTA_RESCISORIA, r.VR_CNTRO_MULTA_RESCISORIA, r.VR_MULTA_CNTRO_MULTA_RESCISORIA}};
+  for (int i = 0; i < 4; ++i) {
+    const TRegParcela& p = Parcelas[static_cast<size_t>(i)];
+    TDestino& d = destinos[i];
+    d.data = TChaveVinculo::DataInformada(p.dataDevida) ? std::floor(p.dataDevida) : DataNula;
+    d.deposito = ArredondarCentavos(p.deposito);
+    d.jam = ArredondarCentavos(p.jam);
+    d.multa = ArredondarCentavos(p.multa);
+    d.contribuicao = ArredondarCentavos(p.contribuicao);
+    d.multaContribuicao = ArredondarCentavos(p.multaContribuicao);
+  }
   return total;
 }
 

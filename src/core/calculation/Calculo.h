@@ -104,6 +104,10 @@ class TCalculo {
   // otherwise (or when the link has no rescission row, CodigoErro 144) answers
   // -1 and writes nothing.
   double CalcularEGravar(TVinculo& vinculo);
+  // The same for a run that writes many links: the link's rescission takes the
+  // values just stored (amounts to the cent, as the row holds them) without
+  // reading the row again.
+  double CalcularEGravarSemReler(TVinculo& vinculo);
   // The inputs Calcular(vinculo) computes with.
   TEntradaCalculo EntradaDoVinculo(TVinculo& vinculo);
 

@@ -235,8 +235,9 @@ bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVin
 
 // =================================================================== writes
 
-std::array<double*, 20> TGuiaTrabalhador::Parcelas() {
-  TRescisao& r = *rescisao_;
+std::array<double*, 20> TGuiaTrabalhador::Parcelas() { return ParcelasDe(*rescisao_); }
+
+std::array<double*, 20> TGuiaTrabalhador::ParcelasDe(TRescisao& r) {
   return {&r.VR_DEPOSITO_ANTERIOR_RESCISAO,
           &r.VR_JAM_ANTERIOR_RESCISAO,
           &r.VR_MULTA_ANTERIOR_RESCISAO,

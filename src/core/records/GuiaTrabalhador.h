@@ -53,6 +53,8 @@ class TGuiaTrabalhador : public TNegocio {
   // month, indemnified notice, rescission fine) deposit, JAM, fine,
   // contribution, fine on the contribution.
   std::array<double*, 20> Parcelas();
+  // The same twenty fields of any rescission.
+  static std::array<double*, 20> ParcelasDe(TRescisao& rescisao);
   // Their sum, to the cent: the worker's total on the guide.
   double Total();
 

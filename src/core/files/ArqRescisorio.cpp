@@ -1,0 +1,664 @@
+#include "files/ArqRescisorio.h"
+
+#include <array>
+#include <fstream>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "app/PastaTrabalho.h"
+#include "app/PontoParada.h"
+#include "base/Texto.h"
+#include "calculation/Calculo.h"
+#include "domain/ChaveVinculo.h"
+#include "domain/ContratoConsignado.h"
+#include "domain/Empresa.h"
+#include "domain/Inconsistencia.h"
+#include "domain/MemoriaVinculos.h"
+#include "domain/Rescisao.h"
+#include "domain/Responsavel.h"
+#include "domain/Trabalhador.h"
+#include "domain/Vinculo.h"
+#include "envelope/Envelope.h"
+#include "files/EAbortoArquivo.h"
+#include "maintenance/Backup.h"
+#include "persistence/ComandoSQL.h"
+#include "persistence/EBancoDados.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+#include "records/GuiaEmpresa.h"
+#include "records/GuiaTrabalhador.h"
+#include "records/Protocolo.h"
+#include "ui/Progresso.h"
+
+namespace tuvo {
+
+using U = TUtilitarios;
+using R = TRegistrosRescisorio;
+
+namespace {
+
+constexpr const char* NomeArquivoGuia = "GuiaTUVO.ZU";
+constexpr const char* TabelaGuias = "ZQMTBG08_GUIA_TOTALIZADORA";
+constexpr int TipoArquivoRescisorio = 3;
+
+// The bar-code line every guide is first stored under: 44 "9" with its block
+// digits ("999999999997" four times).
+const std::string& LinhaProvisoria() {
+  static const std::string linha = U::LinhaDigitavel(std::string(44, '9'));
+  return linha;
+}
+
+// A run's own failure: rolled back, reported with its code.
+struct EGeracao {
+  std::string codigo;
+};
+
+}  // namespace
+
+// What the generation reads once for all its links.
+struct TArqRescisorio::TDados {
+  explicit TDados(TIbxUtils& sessao) : memoria(sessao) {}
+  TMemoriaVinculos memoria;
+  PResultado trabalhadores;
+  std::unordered_map<TChaveVinculo, int> linhaTrabalhador;
+  std::unordered_map<TChaveVinculo, std::vector<TContratoConsignado>> contratos;
+  std::unordered_map<TChaveVinculo, std::array<std::vector<TComplementoRegistro>, 3>> complementos;
+  std::unordered_set<TChaveVinculo> alteracoesNome;
+
+  void Carregar(TIbxUtils& sessao) {
+    memoria.Carregar(TEscopoVinculos::Todos(), {1});
+    const std::string participa = " AND VINC_P.IC_ESTADO_MOVIMENTO = 1";
+    // Workers, one row per taking-part link.
+    {
+      TTrabalhador t(sessao);
+      trabalhadores = sessao.AbrirConsulta(
+          t.SelectCampos +
+          ", VINCULO.NU_TIPO_INSO_EMPRA, VINCULO.NU_INSCRICAO, VINCULO.NU_PIS, VINCULO.NU_CATEGORIA, "
+          "VINCULO.DT_ADMISSAO_VINCULO " +
+          t.SelectTabelas + " WHERE VINCULO.IC_ESTADO_MOVIMENTO = 1");
+      int i = 0;
+      for (trabalhadores->Primeiro(); !trabalhadores->Fim(); trabalhadores->Proximo(), ++i)
+        linhaTrabalhador.emplace(TChaveVinculo::DaLinha(*trabalhadores), i);
+    }
+    // Consignment contracts, in the order they were stored.
+    {
+      auto r = sessao.AbrirConsulta(
+          "SELECT C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, C.NU_PIS, C.NU_CATEGORIA, C.DT_ADMISSAO_VINCULO, "
+          "C.CO_INSTITUICAO_CNSGTRA, C.NU_CONTRATO, C.DT_NU_CONTRATO FROM ZQMTBG22_EMPREGADO_CNSGTRA C "
+          "JOIN ZQMTBG04_VINCULO_EMPREGATICIO VINC_P ON " +
+          TChaveVinculo::Juncao("VINC_P", "C") + participa + " ORDER BY C.RDB$DB_KEY");
+      for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+        TContratoConsignado c;
+        c.Instituicao = r->Campo("CO_INSTITUICAO_CNSGTRA").AsString();
+        c.Numero = r->Campo("NU_CONTRATO").AsString();
+        c.Data = r->Campo("DT_NU_CONTRATO").AsData();
+        contratos[TChaveVinculo::DaLinha(*r)].push_back(std::move(c));
+      }
+    }
+    // Balance complements by type and competence.
+    {
+      auto r = sessao.AbrirConsulta(
+          "SELECT C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, C.NU_PIS, C.NU_CATEGORIA, C.DT_ADMISSAO_VINCULO, "
+          "C.NU_COMPLEMENTO, C.AA_COMPETENCIA, C.MM_COMPETENCIA, C.VR_DEPOSITO FROM ZQMTBG07_COMPLEMENTO_SALDO C "
+          "JOIN ZQMTBG04_VINCULO_EMPREGATICIO VINC_P ON " +
+          TChaveVinculo::Juncao("VINC_P", "C") + participa +
+          " ORDER BY C.NU_COMPLEMENTO, C.AA_COMPETENCIA, C.MM_COMPETENCIA");
+      for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+        const int tipo = r->Campo("NU_COMPLEMENTO").AsInteger();
+        if (tipo < 1 || tipo > 3) continue;
+        complementos[TChaveVinculo::DaLinha(*r)][static_cast<size_t>(tipo - 1)].push_back(
+            {r->Campo("AA_COMPETENCIA").AsInteger(), r->Campo("MM_COMPETENCIA").AsInteger(),
+             r->Campo("VR_DEPOSITO").AsFloat()});
+      }
+    }
+    // Links with a recorded name change.
+    {
+      auto r = sessao.AbrirConsulta(
+          "SELECT DISTINCT C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, C.NU_PIS, C.NU_CATEGORIA, C.DT_ADMISSAO_VINCULO "
+          "FROM ZQMTBG05_ALTERACAO_CADASTRAL C JOIN ZQMTBG04_VINCULO_EMPREGATICIO VINC_P ON " +
+          TChaveVinculo::Juncao("VINC_P", "C") + participa + " WHERE C.NU_TIPO_ALTERACAO = 406");
+      for (r->Primeiro(); !r->Fim(); r->Proximo()) alteracoesNome.insert(TChaveVinculo::DaLinha(*r));
+    }
+  }
+};
+
+// The generation between its steps.
+struct TArqRescisorio::TEstado {
+  TEstado(TIbxUtils& sessao) : dados(sessao), calculo(sessao), protocolo(sessao), guiaEmpresa(sessao) {}
+  TDados dados;
+  TCalculo calculo;
+  TProtocolo protocolo;
+  TGuiaEmpresa guiaEmpresa;
+  TDataHora pagamento = DataNula;
+  std::string identificador;
+  int sequencia = 0;
+  TTotaisRescisorio empresa, arquivo;
+  bool temEmpresa = false;
+  int tipoInscricao = 0;
+  int64_t inscricao = 0;
+  size_t linha10 = 0;
+  std::string nomeEmpresa;
+  // The link being written.
+  TChaveVinculo chave;
+  std::unique_ptr<TVinculo> vinculo;
+  std::unique_ptr<TTrabalhador> trabalhador;
+};
+
+TArqRescisorio::TArqRescisorio(TIbxUtils& sessao)
+    : TArquivo(sessao),
+      RelogioLocal([] { return datas::Agora(); }),
+      RelogioServidor([&sessao] { return TUtilitarios(sessao).DataHoraBanco(true); }),
+      MomentoGuia([] { return U::ProximoMomentoGuia(); }),
+      responsavel_(std::make_unique<TResponsavel>(sessao)) {
+  TipoArquivo = ArquivoFechamento;
+  PrefixoMensagem = "FE";
+}
+
+TArqRescisorio::~TArqRescisorio() = default;
+
+int64_t TArqRescisorio::TotalCentavos() const {
+  int64_t t = 0;
+  for (const auto& g : Guias) t += g.centavos;
+  return t;
+}
+
+std::filesystem::path TArqRescisorio::CaminhoTemporario(const std::filesystem::path& destino) {
+  return destino.parent_path() / ("." + destino.filename().string() + ".parcial");
+}
+
+void TArqRescisorio::RemoverTemporarios(TIbxUtils& sessao) {
+  auto r = sessao.AbrirConsulta("SELECT NM_ARQUIVO FROM ZQMTBG13_ARQUIVO WHERE NU_ARQUIVO = " +
+                                std::to_string(TipoArquivoRescisorio) + " AND NM_ARQUIVO IS NOT NULL");
+  for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+    const std::string nome = texto::Aparar(r->Campo("NM_ARQUIVO").AsString());
+    if (nome.empty()) continue;
+    std::error_code erro;
+    std::filesystem::remove(CaminhoTemporario(nome), erro);
+  }
+}
+
+// ================================================================ generation
+
+bool TArqRescisorio::Processar() {
+  CodigoErro.clear();
+  Identificador.clear();
+  QuantidadeEmpresas = QuantidadeVinculos = 0;
+  Guias.clear();
+  Linhas().clear();
+  TIbxUtils& sessao = Sessao();
+  const uint64_t comandosAntes = sessao.ContadorComandos();
+  struct TContagem {
+    TArqRescisorio& a;
+    TIbxUtils& s;
+    uint64_t antes;
+    ~TContagem() { a.comandos_ = s.ContadorComandos() - antes; }
+  } contagem{*this, sessao, comandosAntes};
+
+  // Inconsistencies go through a statement of their own, so that they outlive
+  // the generation's rollback.
+  comando_ = std::make_unique<TComandoSQL>(sessao);
+  Comando = comando_.get();
+  struct TSoltarComando {
+    TArqRescisorio& a;
+    ~TSoltarComando() {
+      a.Comando = nullptr;
+      a.comando_.reset();
+    }
+  } soltar{*this};
+  if (!LimparInconsistencias()) {
+    CodigoErro = CodigoErroBanco;
+    return false;
+  }
+  if (!responsavel_->CarregarResponsavel()) {
+    CodigoErro = CodigoErroBanco;
+    return false;
+  }
+  if (Destino.empty()) throw std::logic_error("Arquivo de destino não escolhido");
+
+  const std::filesystem::path temporario = CaminhoTemporario(Destino);
+  bool confirmado = false;
+  auto removerTemporario = [&] {
+    std::error_code erro;
+    if (std::filesystem::is_regular_file(temporario, erro)) std::filesystem::remove(temporario, erro);
+  };
+  try {
+    sessao.IniciarTransacao();
+    auto estado = std::make_unique<TEstado>(sessao);
+    estado->calculo.ComandoInconsistencias = Comando;
+    if (!Gerar(*estado)) {
+      if (sessao.EmTransacao()) sessao.DesfazerTransacao();
+      return false;
+    }
+    // The envelope, beside the chosen file under its temporary name.
+    PontoDeParada("fechamento-antes-do-envelope");
+    std::vector<std::string> linhas = Linhas();
+    if (!Empacotar(temporario, estado->identificador, true, estado->pagamento)) {
+      removerTemporario();
+      if (sessao.EmTransacao()) sessao.DesfazerTransacao();
+      return false;
+    }
+    Linhas() = std::move(linhas);
+    estado->protocolo.NomeArquivo = Destino.string();
+    if (!estado->protocolo.Atualizar()) throw EBancoDados("Falha ao registrar o nome do arquivo gerado");
+    if (AntesDeConfirmar) AntesDeConfirmar();
+    if (!EncerrarCancelamento()) {
+      removerTemporario();
+      sessao.DesfazerTransacao();
+      return false;
+    }
+    PontoDeParada("fechamento-antes-de-confirmar");
+    sessao.ConfirmarTransacao();
+    confirmado = true;
+    PontoDeParada("fechamento-confirmado");
+    std::filesystem::rename(temporario, Destino);
+    PontoDeParada("fechamento-renomeado");
+    MarcarEtapa(ui::EtapaConcluida(1));
+    return true;
+  } catch (const EGeracao& e) {
+    CodigoErro = e.codigo;
+  } catch (const EAbortoArquivo&) {
+    if (!confirmado) {
+      removerTemporario();
+      if (sessao.EmTransacao()) sessao.DesfazerTransacao();
+    }
+    throw;
+  } catch (const std::exception&) {
+    if (CodigoErro.empty() && !Cancelado()) CodigoErro = CodigoErroBanco;
+  }
+  if (!confirmado) {
+    removerTemporario();
+    try {
+      if (sessao.EmTransacao()) sessao.DesfazerTransacao();
+    } catch (const std::exception&) {
+    }
+  }
+  return false;
+}
+
+bool TArqRescisorio::Gerar(TEstado& e) {
+  TIbxUtils& sessao = Sessao();
+  e.dados.Carregar(sessao);
+  const auto& chaves = e.dados.memoria.Chaves();
+  e.calculo.DefinirMemoria(&e.dados.memoria);
+  e.pagamento = e.calculo.DataPagamento();
+  MarcarEtapa(ui::EtapaEmAndamento(1));
+  DefinirTotalProgresso(static_cast<int64_t>(chaves.size()) + 3);
+  AvancarProgresso();
+
+  // The header fixes the file's identifier.
+  const std::string inicio = R::Cabecalho(*responsavel_, U(sessao).VersaoSistema(false), e.pagamento, RelogioLocal());
+  const TDataHora servidor = RelogioServidor();
+  e.identificador = U::MontarIdentificador(servidor, inicio);
+  Identificador = e.identificador;
+  if (!Adicionar(e, R::CompletarCabecalho(inicio, e.identificador))) return false;
+  AvancarProgresso();
+
+  // The register of the generated file.
+  e.protocolo.Identificador = e.identificador;
+  e.protocolo.TipoArquivo = TipoArquivoRescisorio;
+  e.protocolo.DataGeracao = servidor;
+  if (!e.protocolo.Incluir()) throw EBancoDados("Falha ao registrar o arquivo gerado");
+  AvancarProgresso();
+
+  for (const TChaveVinculo& chave : chaves) {
+    if (Cancelado()) return false;
+    e.chave = chave;
+    e.vinculo = std::make_unique<TVinculo>(sessao);
+    e.dados.memoria.PrepararVinculo(chave, *e.vinculo);
+    e.trabalhador = std::make_unique<TTrabalhador>(sessao);
+    e.trabalhador->CarregaRelacionados = false;
+    if (auto it = e.dados.linhaTrabalhador.find(chave); it != e.dados.linhaTrabalhador.end()) {
+      e.trabalhador->DefinirDados(e.dados.trabalhadores->CopiaDaLinha(it->second));
+      e.trabalhador->Primeiro();
+    }
+    if (!e.temEmpresa || e.tipoInscricao != chave.TipoInscricao || e.inscricao != chave.Inscricao) {
+      if (e.temEmpresa) FecharEmpresa(e);
+      EscreverEmpresa(e);
+    }
+    if (!EscreverVinculo(e)) return false;
+    ++QuantidadeVinculos;
+    AvancarProgresso();
+    if (!CodigoErro.empty()) return false;
+  }
+  if (e.temEmpresa) FecharEmpresa(e);
+  if (!Adicionar(e, R::TotaisArquivo(e.arquivo, e.sequencia + 1))) return false;
+
+  // The register's totals and lines.
+  if (!e.protocolo.RecalcularTotais()) throw EBancoDados("Falha ao totalizar os empregadores enviados");
+  const auto& linhas = Linhas();
+  for (size_t i = 0; i < linhas.size(); ++i)
+    if (!e.protocolo.IncluirLinha(e.identificador, static_cast<int>(i) + 1, linhas[i]))
+      throw EBancoDados("Falha ao gravar as linhas do arquivo gerado");
+  if (Cancelado()) return false;
+  if (linhas.empty() || linhas.front().rfind("00", 0) != 0 || linhas.back().rfind("90", 0) != 0)
+    throw EBancoDados("Arquivo gerado incompleto");
+  return true;
+}
+
+bool TArqRescisorio::Adicionar(TEstado& e, std::string linha) {
+  if (linha.size() != static_cast<size_t>(R::Tamanho)) {
+    Registrar(e, 377);
+    return false;
+  }
+  AdicionarLinha(std::move(linha));
+  e.sequencia = static_cast<int>(Linhas().size());
+  return true;
+}
+
+void TArqRescisorio::Registrar(TEstado& e, int numeroMensagem) {
+  TDadosInconsistencia d;
+  if (numeroMensagem == 377 || !e.vinculo) {
+    d = TDadosInconsistencia{};
+    d.numeroMensagem = numeroMensagem;
+    d.tipoRegistro = "00";
+    d.DefinirResponsavel(*responsavel_);
+  } else {
+    d = TDadosInconsistencia::DoVinculo(U::CompletarZeros(std::to_string(numeroMensagem), 4), *responsavel_, e.chave,
+                                        e.nomeEmpresa, e.trabalhador ? e.trabalhador->Nome : std::string());
+    d.tipoRegistro = "40";
+  }
+  GravarInconsistencia(d);
+  if (CodigoErro.empty()) CodigoErro = U::CompletarZeros(std::to_string(numeroMensagem), 4);
+  throw EGeracao{CodigoErro};
+}
+
+void TArqRescisorio::EscreverEmpresa(TEstado& e) {
+  TEmpresa& empresa = e.vinculo->Empresa();
+  e.temEmpresa = true;
+  e.tipoInscricao = e.chave.TipoInscricao;
+  e.inscricao = e.chave.Inscricao;
+  e.nomeEmpresa = empresa.RazaoSocial;
+  e.empresa = TTotaisRescisorio{};
+  std::string linha;
+  try {
+    linha = R::Empresa(empresa, e.sequencia + 1);
+  } catch (const std::exception&) {
+    Registrar(e, 377);
+  }
+  if (!Adicionar(e, linha)) return;
+  e.linha10 = Linhas().size() - 1;
+
+  // The employer-level guide, under the placeholder line until the close.
+  TGuiaEmpresa& g = e.guiaEmpresa;
+  g.Inicializar();
+  TEmpresa& ge = g.Empresa();
+  ge.TipoInscricao = empresa.TipoInscricao;
+  ge.Inscricao = empresa.Inscricao;
+  ge.RazaoSocial = empresa.RazaoSocial;
+  ge.Endereco().Logradouro = empresa.Endereco().Logradouro;
+  ge.Endereco().Bairro = empresa.Endereco().Bairro;
+  ge.Endereco().Localidade = empresa.Endereco().Localidade;
+  ge.Endereco().UF = empresa.Endereco().UF;
+  ge.Endereco().CEP = empresa.Endereco().CEP;
+  ge.DDD = empresa.DDD;
+  ge.Telefone = empresa.Telefone;
+  ge.FPAS = empresa.FPAS;
+  ge.Simples = empresa.Simples;
+  ge.CNAE = empresa.CNAE;
+  g.CodigoBarras = LinhaProvisoria();
+  g.IdentificadorArquivo = e.identificador;
+  g.DataRecolhimento = e.pagamento;
+  g.TotalRecolhido = 0;
+  if (!g.Salvar()) throw EBancoDados("Falha ao gravar a guia do empregador");
+  if (!e.protocolo.IncluirEmpresaEnviada(e.identificador, e.tipoInscricao, e.pagamento, "", empresa.RazaoSocial,
+                                         e.inscricao))
+    throw EBancoDados("Falha ao registrar o empregador enviado");
+}
+
+void TArqRescisorio::FecharEmpresa(TEstado& e) {
+  std::string linha;
+  try {
+    linha = R::TotaisEmpresa(e.tipoInscricao, e.inscricao, e.empresa, e.sequencia + 1);
+  } catch (const std::exception&) {
+    Registrar(e, 377);
+  }
+  if (!Adicionar(e, linha)) return;
+
+  // The guide's bar code: a moment whose line no guide holds yet.
+  const int64_t centavos = e.empresa.ValorGuia();
+  const double valor = static_cast<double>(centavos) / 100.0;
+  std::string codigo, linhaDigitavel;
+  for (int tentativa = 0;; ++tentativa) {
+    codigo = U::CodigoBarrasGuia(e.inscricao, e.pagamento, valor, MomentoGuia());
+    linhaDigitavel = U::LinhaDigitavel(codigo);
+    TGuiaEmpresa existente(Sessao());
+    existente.CodigoBarras = linhaDigitavel;
+    if (!existente.CarregarPorCodigoBarras() || !existente.TemRegistro() || tentativa > 100) break;
+  }
+  std::string& l10 = Linhas()[e.linha10];
+  try {
+    l10 = R::FecharEmpresa(l10, codigo);
+  } catch (const std::exception&) {
+    Registrar(e, 377);
+  }
+  if (l10.size() != static_cast<size_t>(R::Tamanho)) Registrar(e, 377);
+
+  if (!e.guiaEmpresa.TrocarCodigoBarras(LinhaProvisoria(), linhaDigitavel, valor))
+    throw EBancoDados("Falha ao gravar o código de barras da guia");
+  TGuiaTrabalhador trabalhadores(Sessao());
+  if (!trabalhadores.TrocarCodigoBarras(LinhaProvisoria(), linhaDigitavel))
+    throw EBancoDados("Falha ao gravar o código de barras das guias dos trabalhadores");
+  if (!e.protocolo.AtualizarEmpresaEnviada(e.identificador, e.tipoInscricao, e.pagamento, linhaDigitavel, 0, "",
+                                           e.inscricao))
+    throw EBancoDados("Falha ao atualizar o empregador enviado");
+
+  Guias.push_back({e.tipoInscricao, e.inscricao, linhaDigitavel, centavos});
+  e.arquivo.Somar(e.empresa);
+  ++QuantidadeEmpresas;
+  e.empresa = TTotaisRescisorio{};
+  e.temEmpresa = false;
+}
+
+bool TArqRescisorio::EscreverVinculo(TEstado& e) {
+  TVinculo& v = *e.vinculo;
+  TTrabalhador& t = *e.trabalhador;
+  // Computed once, whatever the number of its contracts.
+  const double total = e.calculo.CalcularEGravarSemReler(v);
+  if (total < 0) Registrar(e, 422);
+  TRescisao& r = v.Rescisao();
+  const double baseSaldo = e.calculo.BaseSaldo;
+  if (baseSaldo > 0) {
+    double minimo = 0, aliquota = 0;
+    r.BuscarAliquota(false, v.DataMovimentacao, minimo, aliquota);
+    if (minimo > baseSaldo) Registrar(e, 449);
+  }
+
+  // One "40" per contract of a consigned link (one empty contract when it has
+  // none, which its checks refuse); one for any other link.
+  const bool consignado = texto::Aparar(v.Consignado) == "S";
+  std::vector<TContratoConsignado> contratos;
+  if (consignado) {
+    auto it = e.dados.contratos.find(e.chave);
+    if (it != e.dados.contratos.end()) contratos = it->second;
+    if (contratos.empty()) contratos.emplace_back();
+  }
+  const size_t registros40 = consignado ? contratos.size() : 1;
+  const bool alteracaoNome = e.dados.alteracoesNome.count(e.chave) != 0;
+  for (size_t i = 0; i < registros40; ++i) {
+    const TContratoConsignado* contrato = consignado ? &contratos[i] : nullptr;
+    if (contrato) {
+      if (v.Categoria != 1) Registrar(e, 518);
+      if (!TChaveVinculo::DataInformada(contrato->Data)) Registrar(e, 519);
+      if (texto::Aparar(contrato->Numero).empty()) Registrar(e, 494);
+      if (texto::Aparar(contrato->Instituicao).empty()) Registrar(e, 495);
+    }
+    std::string linha;
+    try {
+      linha = R::Trabalhador(v, t, r, alteracaoNome, baseSaldo, contrato, e.sequencia + 1);
+    } catch (const std::exception&) {
+      Registrar(e, 377);
+    }
+    if (!Adicionar(e, std::move(linha))) return false;
+    ++e.empresa.registros[0];
+    if (i == 0 &&
+        !e.protocolo.IncluirEmpregadoEnviado(e.identificador, v.TipoInscricao, v.Inscricao, v.Pis, v.Categoria,
+                                             v.DataAdmissao, t.Nome, total, v.CodigoMovimentacao, v.DataMovimentacao))
+      throw EBancoDados("Falha ao registrar o trabalhador enviado");
+  }
+
+  // "42": the amounts; the link's sums count once.
+  std::string linha42;
+  try {
+    linha42 = R::Valores(v, r, e.sequencia + 1);
+  } catch (const std::exception&) {
+    Registrar(e, 377);
+  }
+  TTotaisRescisorio doVinculo = R::TotaisDoVinculo(r, baseSaldo);
+  if (!Adicionar(e, linha42)) return false;
+  doVinculo.registros[1] = 1;
+  e.empresa.Somar(doVinculo);
+
+  TGuiaTrabalhador guia(Sessao());
+  guia.CodigoBarras = LinhaProvisoria();
+  TVinculo& gv = guia.Vinculo();
+  gv.TipoInscricao = v.TipoInscricao;
+  gv.Inscricao = v.Inscricao;
+  gv.Pis = v.Pis;
+  gv.DataAdmissao = v.DataAdmissao;
+  gv.Categoria = v.Categoria;
+  gv.DataOpcao = v.DataOpcao;
+  gv.DataMovimentacao = v.DataMovimentacao;
+  gv.CodigoMovimentacao = v.CodigoMovimentacao;
+  gv.AvisoPrevio = v.AvisoPrevio;
+  gv.TipoInscricaoTomador = v.TipoInscricaoTomador;
+  gv.InscricaoTomador = v.InscricaoTomador;
+  TTrabalhador& gt = guia.Trabalhador();
+  gt.Nome = t.Nome;
+  gt.DataNascimento = t.DataNascimento;
+  gt.Ctps = t.Ctps;
+  gt.SerieCtps = t.SerieCtps;
+  gt.Pis = e.chave.PisTexto();
+  TRescisao& gr = guia.Rescisao();
+  gr.DT_DISSIDIO = r.DT_DISSIDIO;
+  gr.VR_REMUNERACAO_ANTERIOR_RSCSO = r.VR_REMUNERACAO_ANTERIOR_RSCSO;
+  gr.VR_REMUNERACAO_RESCISAO = r.VR_REMUNERACAO_RESCISAO;
+  gr.VR_AVISO_PREVIO = r.VR_AVISO_PREVIO;
+  {
+    const auto origem = TGuiaTrabalhador::ParcelasDe(r);  // the values just stored
+    auto destino = guia.Parcelas();
+    for (size_t i = 0; i < destino.size(); ++i) *destino[i] = *origem[i];
+  }
+  guia.BaseMultaRescisoria = baseSaldo;
+  if (!guia.Incluir()) throw EBancoDados("Falha ao gravar a guia do trabalhador");
+
+  // "44", "45", "46".
+  if (auto it = e.dados.complementos.find(e.chave); it != e.dados.complementos.end()) {
+    for (int tipo = 1; tipo <= 3; ++tipo) {
+      std::vector<std::string> linhas;
+      try {
+        linhas = R::Complementos(v, tipo, it->second[static_cast<size_t>(tipo - 1)], e.sequencia + 1);
+      } catch (const std::exception&) {
+        continue;  // the type ends with nothing further written
+      }
+      for (auto& l : linhas) {
+        if (!Adicionar(e, std::move(l))) return false;
+        ++e.empresa.registros[static_cast<size_t>(tipo + 1)];
+      }
+    }
+  }
+  return true;
+}
+
+// ================================================================== writing
+
+bool TArqRescisorio::Empacotar(const std::filesystem::path& arquivo, const std::string& identificador, bool despejo,
+                               TDataHora pagamento) {
+  TPastaTrabalho pasta;
+  const std::filesystem::path trabalho = pasta.Caminho();
+  // The lines, as the bank reads them.
+  {
+    std::ofstream f(trabalho / NomeArquivoGuia, std::ios::binary | std::ios::trunc);
+    for (const auto& l : Linhas()) f << l << "\r\n";
+    f.flush();
+    if (!f) {
+      CodigoErro = "0489";
+      return false;
+    }
+  }
+  Linhas().clear();
+  std::vector<std::string> arquivos;
+  if (despejo) {
+    TBackup dump(Sessao(), TabelaGuias, "NU_IDENTIFICADOR_ARQUIVO = " + U::SQLTexto(identificador));
+    if (!dump.Despejar(trabalho)) {
+      CodigoErro = "0489";
+      return false;
+    }
+    arquivos.push_back(std::string(TabelaGuias) + ".txt");
+  }
+  arquivos.push_back(NomeArquivoGuia);
+
+  const std::string tipo = std::to_string(responsavel_->TipoInscricao);
+  const std::string inscricao =
+      U::CompletarZeros(U::ApenasDigitos(responsavel_->Inscricao), responsavel_->TipoInscricao == 2 ? 12 : 14);
+  std::vector<TBussinessInfo> info = {
+      {"tparquivo", "3"},
+      {"tpresponsavel", tipo},
+      {"inscresponsavel", inscricao},
+      {"nomeresponsavel", responsavel_->RazaoSocial},
+      {"datarecolhimento", TChaveVinculo::DataInformada(pagamento) ? datas::Formatar("dd/mm/yyyy", pagamento) : ""},
+      {"nra", identificador},
+      {"versaotuvo", VersaoTuvo},
+      {"qtdempresas", std::to_string(QuantidadeEmpresas)}};
+  if (QuantidadeEmpresas == 1 && !Guias.empty()) {
+    info.push_back({"tpinscempresa", std::to_string(Guias.front().tipoInscricao)});
+    info.push_back({"inscempresa", U::CompletarZeros(std::to_string(Guias.front().inscricao),
+                                                     Guias.front().tipoInscricao == 2 ? 12 : 14)});
+  }
+  // Packed in the private folder, then copied beside the target.
+  const std::string nomeEnvelope = "envelope.zip";
+  if (!GerarEnvelope(trabalho, nomeEnvelope, info, arquivos)) {
+    CodigoErro = ErroEnvelope();
+    if (CodigoErro.empty()) CodigoErro = "0491";
+    return false;
+  }
+  std::error_code erro;
+  std::filesystem::copy_file(trabalho / nomeEnvelope, arquivo, std::filesystem::copy_options::overwrite_existing, erro);
+  if (erro) {
+    std::filesystem::remove(arquivo, erro);
+    CodigoErro = "0491";
+    return false;
+  }
+  return true;
+}
+
+bool TArqRescisorio::GravarArquivo(std::vector<std::string> linhas, const std::string& identificador, bool despejo,
+                                   TDataHora pagamento) {
+  CodigoErro.clear();
+  if (Destino.empty()) {
+    Linhas().clear();
+    return false;
+  }
+  if (!responsavel_->CarregarResponsavel()) {
+    CodigoErro = CodigoErroBanco;
+    Linhas().clear();
+    return false;
+  }
+  Linhas() = std::move(linhas);
+  // A re-save counts the file's employers from its "10" lines.
+  QuantidadeEmpresas = 0;
+  Guias.clear();
+  for (const auto& l : Linhas())
+    if (l.rfind("10", 0) == 0) {
+      ++QuantidadeEmpresas;
+      Guias.push_back({CampoInteiro(l, 3, 1), CampoNumero(l, 4, 14), "", 0});
+    }
+  const std::filesystem::path temporario = CaminhoTemporario(Destino);
+  const bool ok = Empacotar(temporario, identificador, despejo, pagamento);
+  Linhas().clear();
+  if (!ok) {
+    std::error_code erro;
+    if (std::filesystem::is_regular_file(temporario, erro)) std::filesystem::remove(temporario, erro);
+    return false;
+  }
+  std::error_code erro;
+  std::filesystem::rename(temporario, Destino, erro);
+  if (erro) {
+    std::filesystem::remove(temporario, erro);
+    CodigoErro = "0491";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tuvo

@@ -1,0 +1,110 @@
+// The rescission file the closing writes for the bank ("GuiaTUVO.ZU" inside a
+// sealed envelope): every link taking part in the movement, computed once more
+// and stored, with one collection guide per employer.
+//
+// One unit of work: in one transaction the parcels are stored, the guides, the
+// generated-file record with its sent employers, sent workers and lines are
+// registered, the envelope is written beside the chosen file under a temporary
+// name, the caller's own steps run (the closing turns the links closed and
+// deletes the opening), and only then the transaction commits and the envelope
+// takes the chosen name. Any failure before that leaves nothing: no row, no
+// file. The inconsistencies found are recorded in a transaction of their own
+// and outlive the rollback.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Datas.h"
+#include "files/Arquivo.h"
+#include "files/RegistrosRescisorio.h"
+
+namespace tuvo {
+
+class TComandoSQL;
+class TResponsavel;
+
+// One guide of the file, for reports and the command line.
+struct TGuiaGerada {
+  int tipoInscricao = 0;
+  int64_t inscricao = 0;
+  std::string linha;  // the 48-digit bar-code line
+  int64_t centavos = 0;
+};
+
+class TArqRescisorio : public TArquivo {
+ public:
+  explicit TArqRescisorio(TIbxUtils& sessao);
+  ~TArqRescisorio() override;
+
+  // The file the envelope is written to, chosen before the run. Its folder
+  // must exist.
+  std::filesystem::path Destino;
+
+  // Clocks: the local time (header, guide numbers) and the database server's
+  // (file identifier, generation date). Tests pin them.
+  std::function<TDataHora()> RelogioLocal;
+  std::function<TDataHora()> RelogioServidor;
+  // The moment each guide number is taken from; never the same second twice.
+  std::function<TDataHora()> MomentoGuia;
+  // Business information "versaotuvo".
+  std::string VersaoTuvo = "24.1";
+
+  // Runs inside the generation's transaction right before its commit, after the
+  // envelope was written under its temporary name (the closing's own steps).
+  // Raising undoes everything.
+  std::function<void()> AntesDeConfirmar;
+
+  // The whole generation; true when the file was written and everything
+  // committed. On false CodigoErro holds the number of the inconsistency that
+  // stopped it, the envelope's code ("0489", "0490", "0491"), "0144" for a
+  // database failure, or nothing (cancelled).
+  bool Processar() override;
+
+  // Writes stored lines again as an envelope at Destino (the generated-files
+  // screen, "files save"): the file's employer-level guides dumped beside it
+  // when despejo is set. Clears the line list in every case. No database row
+  // changes.
+  bool GravarArquivo(std::vector<std::string> linhas, const std::string& identificador, bool despejo,
+                     TDataHora pagamento);
+
+  // What the last generation produced.
+  std::string Identificador;
+  int QuantidadeEmpresas = 0;
+  int QuantidadeVinculos = 0;
+  std::vector<TGuiaGerada> Guias;
+  int64_t TotalCentavos() const;
+
+  // The temporary name the envelope has beside Destino until the commit.
+  static std::filesystem::path CaminhoTemporario(const std::filesystem::path& destino);
+  // Removes the temporary envelopes a closing killed between its commit and the
+  // rename left beside the files the register names (start-up).
+  static void RemoverTemporarios(TIbxUtils& sessao);
+
+  // Statements the last generation sent (for measurements).
+  uint64_t ComandosUltimaGeracao() const { return comandos_; }
+
+ private:
+  struct TDados;
+  struct TEstado;
+
+  bool Gerar(TEstado& e);
+  void EscreverEmpresa(TEstado& e);
+  void FecharEmpresa(TEstado& e);
+  bool EscreverVinculo(TEstado& e);
+  bool Adicionar(TEstado& e, std::string linha);
+  void Registrar(TEstado& e, int numeroMensagem);
+  // Packs the lines (and the dump) into the envelope at `arquivo`.
+  bool Empacotar(const std::filesystem::path& arquivo, const std::string& identificador, bool despejo,
+                 TDataHora pagamento);
+
+  std::unique_ptr<TResponsavel> responsavel_;
+  std::unique_ptr<TComandoSQL> comando_;
+  uint64_t comandos_ = 0;
+};
+
+}  // namespace tuvo

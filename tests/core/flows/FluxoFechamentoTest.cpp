@@ -1,0 +1,216 @@
+// The closing of the movement over a real database: the file and everything it
+// registers on success, and a table of failures after which nothing of the
+// closing exists (no guide, no register row, no file) while the links stay
+// marked, the opening stays and the inconsistency that stopped it is kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Global.h"
+#include "core/tree/CenarioArvore.h"
+#include "domain/Inconsistencia.h"
+#include "envelope/LeitorEnvelope.h"
+#include "files/ArqRescisorio.h"
+#include "files/RegistrosRescisorio.h"
+#include "flows/FluxoFechamento.h"
+#include "persistence/IbxUtils.h"
+#include "support/EscolhaArquivoRoteiro.h"
+#include "support/MensageiroRoteiro.h"
+#include "support/ProgressoRoteiro.h"
+#include "tree/Arvore.h"
+#include "tree/VisaoArvoreMemoria.h"
+#include "ui/Mensageiro.h"
+
+using namespace tuvo;
+using namespace tuvo::teste;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FluxoFechamentoTest : public ::testing::Test {
+ protected:
+  const TCenarioSimulacao cenario;
+
+  void SetUp() override {
+    db = std::make_unique<TBancoTeste>(NomeTesteAtual());
+    cenario.Inserir(*db);
+    global::DataPagamentoMovimento = kPagamento;
+    destino = db->Pasta() / "saida" / "GuiaTUVO.ZUT";
+    fs::create_directories(destino.parent_path());
+  }
+  void TearDown() override { global::DataPagamentoMovimento = DataNula; }
+
+  ResultadoFechamento Fechar(bool declarar = true, ui::IProgresso* progresso = nullptr) {
+    arvore = std::make_unique<TArvore>(db->Sessao(), msg);
+    EXPECT_TRUE(arvore->MontarArvore(v));
+    escolha.Responder(destino);
+    TFluxoFechamento f(*arvore, v, db->Sessao(), msg, escolha);
+    f.Declarar = [declarar] { return declarar; };
+    f.Progresso = progresso;
+    f.Preparar = [](TArqRescisorio& a) {
+      // Pinned clocks: 13/02/2024 10:00:00 local and server, guides a second apart.
+      const TDataHora base = D(13, 2, 2024) + 10.0 / 24;
+      a.RelogioLocal = [base] { return base; };
+      a.RelogioServidor = [base] { return base; };
+      a.MomentoGuia = [base, n = 0]() mutable { return base + (n++) / 86400.0; };
+    };
+    const ResultadoFechamento r = f.Fechar();
+    fluxoCodigo = f.Codigo;
+    identificador = f.Identificador;
+    guias = f.Guias;
+    return r;
+  }
+
+  int Contar(const std::string& t) { return db->Contar(t); }
+  std::vector<std::string> Linhas(const fs::path& envelope) {
+    const TLeitorEnvelope leitor = TLeitorEnvelope::LerArquivo(envelope);
+    EXPECT_TRUE(leitor.Integro());
+    const std::string* guia = leitor.Conteudo("GuiaTUVO.ZU");
+    if (!guia) {
+      ADD_FAILURE() << "GuiaTUVO.ZU missing";
+      return {};
+    }
+    const std::string conteudo = *guia;
+    std::vector<std::string> linhas;
+    size_t p = 0;
+    while (p < conteudo.size()) {
+      const size_t fim = conteudo.find("\r\n", p);
+      linhas.push_back(conteudo.substr(p, fim - p));
+      p = fim == std::string::npos ? conteudo.size() : fim + 2;
+    }
+    return linhas;
+  }
+  void NadaDoFechamento(const std::string& caso) {
+    for (const char* t : {"ZQMTBG08_GUIA_TOTALIZADORA", "ZQMTBG09_GUIA_INDIVIDUAL", "ZQMTBG13_ARQUIVO",
+                          "ZQMTBG14_OCORRENCIA_GUIA", "ZQMTBG15_ENVIO_EMPRESA", "ZQMTBG16_ENVIO_EMPREGADO"})
+      EXPECT_EQ(Contar(t), 0) << caso << ": " << t;
+    EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 3) << caso;
+    EXPECT_EQ(Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1) << caso;
+    EXPECT_EQ(Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL"), 0) << caso;
+    EXPECT_FALSE(fs::exists(destino)) << caso;
+    EXPECT_FALSE(fs::exists(TArqRescisorio::CaminhoTemporario(destino))) << caso;
+  }
+
+  std::unique_ptr<TBancoTeste> db;
+  TMensageiroRoteiro msg;
+  TEscolhaArquivoRoteiro escolha;
+  TVisaoArvoreMemoria v;
+  std::unique_ptr<TArvore> arvore;
+  fs::path destino;
+  std::string fluxoCodigo, identificador;
+  std::vector<TGuiaGerada> guias;
+};
+
+TEST_F(FluxoFechamentoTest, TheFileIsWrittenRegisteredAndTheLinksClosed) {
+  msg.Responder(ui::ResultadoSim);  // 990404
+  ASSERT_EQ(Fechar(), ResultadoFechamento::Fechado) << fluxoCodigo;
+  ASSERT_TRUE(fs::exists(destino));
+  EXPECT_FALSE(fs::exists(TArqRescisorio::CaminhoTemporario(destino)));
+  EXPECT_EQ(msg.Ultima().texto.substr(0, 6), "990245");
+
+  // 00, 10 (GAMA), 40, 42, 80, 10 (BETA), 40, 42, 40, 42, 80, 90.
+  const auto linhas = Linhas(destino);
+  std::string tipos;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    ASSERT_EQ(linhas[i].size(), 533u) << i;
+    EXPECT_EQ(linhas[i].substr(527), TRegistrosRescisorio::NumeroDeTexto(std::to_string(i + 1), 6)) << i;
+    tipos += linhas[i].substr(0, 2) + " ";
+  }
+  EXPECT_EQ(tipos, "00 10 40 42 80 10 40 42 40 42 80 90 ");
+  EXPECT_EQ(linhas[0].substr(340, 30), identificador);
+
+  // Guides: the real lines, their totals in the "80" and on the bar code.
+  ASSERT_EQ(guias.size(), 2u);
+  EXPECT_EQ(guias[0].centavos, 42800);
+  EXPECT_EQ(guias[1].centavos, 182560);
+  EXPECT_EQ(linhas[1].substr(216, 44).substr(4, 11), "00000042800");
+  EXPECT_EQ(
+      Contar("ZQMTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '" + guias[1].linha + "' AND VR_TOTAL_RECOLHIDO = 1825.60"),
+      1);
+  EXPECT_EQ(Contar("ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '" + guias[1].linha + "'"), 2);
+  EXPECT_EQ(Contar("ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS LIKE '999999999997%'"), 0);
+  EXPECT_EQ(Contar("ZQMTBG15_ENVIO_EMPRESA WHERE VR_TOTAL_RECOLHIDO = 1825.60"), 1);
+  EXPECT_EQ(Contar("ZQMTBG16_ENVIO_EMPREGADO"), 3);
+  EXPECT_EQ(Contar("ZQMTBG14_OCORRENCIA_GUIA"), static_cast<int>(linhas.size()));
+  EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO WHERE NU_ARQUIVO = 3 AND NM_ARQUIVO = '" + destino.string() + "'"), 1);
+
+  // The links closed, their parcels stored, the opening gone.
+  EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"), 3);
+  EXPECT_EQ(Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 0);
+  EXPECT_EQ(global::DataPagamentoMovimento, DataNula);
+  EXPECT_EQ(Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL"), 3);
+  ASSERT_TRUE(arvore->PosicionarVinculo(cenario.ana));
+  EXPECT_EQ(arvore->Atual().EstadoMovimento, 2);
+}
+
+TEST_F(FluxoFechamentoTest, NothingIsGeneratedWithoutConfirmationDeclarationOrFile) {
+  msg.Responder(ui::ResultadoNao);
+  EXPECT_EQ(Fechar(), ResultadoFechamento::NaoConfirmado);
+  NadaDoFechamento("990404 no");
+  msg.Responder(ui::ResultadoSim);
+  EXPECT_EQ(Fechar(false), ResultadoFechamento::NaoConfirmado);
+  NadaDoFechamento("not declared");
+  db->Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
+  EXPECT_EQ(Fechar(), ResultadoFechamento::SemParticipantes);
+  EXPECT_EQ(fluxoCodigo, "FE0108");
+}
+
+struct CasoFalha {
+  const char* nome;
+  std::vector<std::string> preparo;  // statements run on the scenario
+  std::string codigo;                // the code the run ends with
+};
+
+TEST_F(FluxoFechamentoTest, AFailureLeavesNothingButTheInconsistency) {
+  const std::string ana = cenario.ana.Condicao();
+  const CasoFalha casos[] = {
+      {"balance below the minimum",
+       {"UPDATE ZQMTBT14_ALIQUOTA_CALCULO_DPSTO SET VR_SALDO_RESCISORIO_MINIMO = 999999 WHERE NU_CATEGORIA = 1"},
+       "0449"},
+      {"consigned without a contract",
+       {"UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S' WHERE " + ana},
+       "0519"},
+      {"envelope cannot be written", {}, "0491"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    for (const auto& sql : c.preparo) db->Executar(sql);
+    // The envelope's place taken by a folder the closing must not touch.
+    const fs::path ocupado = TArqRescisorio::CaminhoTemporario(destino) / "arquivo";
+    if (c.codigo == "0491") {
+      fs::create_directories(ocupado.parent_path());
+      std::ofstream(ocupado) << "x";
+    }
+    msg.Responder(ui::ResultadoSim);  // 990404
+    msg.Responder(ui::ResultadoNao);  // FE0367: no report
+    const ResultadoFechamento r = Fechar();
+    EXPECT_EQ(r, ResultadoFechamento::Falhou) << fluxoCodigo;
+    EXPECT_EQ(fluxoCodigo, c.codigo);
+    if (c.codigo == "0491") {
+      EXPECT_TRUE(fs::exists(ocupado));
+      fs::remove_all(ocupado.parent_path());
+    }
+    NadaDoFechamento(c.nome);
+    if (c.codigo != "0491") {
+      EXPECT_EQ(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND NU_MENSAGEM = " +
+                       std::to_string(std::stoi(c.codigo))),
+                1);
+    }
+  }
+}
+
+TEST_F(FluxoFechamentoTest, ACancelLeavesNothing) {
+  TProgressoRoteiro progresso;
+  progresso.CancelarNaEtapa(ui::EtapaEmAndamento(1));
+  msg.Responder(ui::ResultadoSim);
+  EXPECT_EQ(Fechar(true, &progresso), ResultadoFechamento::Cancelado);
+  NadaDoFechamento("cancel");
+}
+
+}  // namespace
