@@ -6,6 +6,7 @@
 #include "app/PastaTrabalho.h"
 #include "app/TratadorExcecao.h"
 #include "calculation/EdicaoIndices.h"
+#include "files/ArqRescisorio.h"
 #include "persistence/IbxUtils.h"
 #include "ui/Mensageiro.h"
 
@@ -42,6 +43,10 @@ bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
     // Read before the SQL log is switched on: these two queries are never logged.
     CarregarDataEditalProrata();
     CarregarDataPagamentoMovimento();
+    // A closing stopped between its commit and the rename of its envelope left
+    // the envelope's temporary beside the chosen file: the file is saved again
+    // from the generated-files screen or "files save".
+    TArqRescisorio::RemoverTemporarios(*global::Sessao);
     global::SelecionaArquivoVoltrana = config.SelecionaArquivoVoltrana;
     global::GravaArquivo = config.GravaArquivo;
     global::PastaCertificados = config.PastaConfianca(pasta);
