@@ -21,6 +21,7 @@
 #include "files/ArqRescisorio.h"
 #include "files/Arquivo.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
 
 using namespace tuvo;
 using namespace tuvo::teste;
@@ -218,6 +219,67 @@ TEST_F(ArqRescisorioTest, ASavedFileOfOneEmployerNamesItInTheSeal) {
   EXPECT_EQ(*e.Conteudo("GuiaTUVO.ZU"), bruto);
   ASSERT_NE(e.Conteudo("ZQMTBG08_GUIA_TOTALIZADORA.txt"), nullptr);
   EXPECT_NE(e.Conteudo("ZQMTBG08_GUIA_TOTALIZADORA.txt")->find(guias[0].linha), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// What stops the generation: the inconsistency is recorded (and kept), and
+// nothing else of the run exists.
+TEST_F(ArqRescisorioTest, AFailureKeepsOnlyItsInconsistency) {
+  const std::string ana = cenario.ana.Condicao();
+  const std::string carla = cenario.carla.Condicao();
+  auto contrato = [&](const std::string& condicao, const std::string& valores) {
+    return std::string("INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (") + ColunasChave() +
+           ", CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) SELECT " + ColunasChave() + ", " + valores +
+           " FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " + condicao;
+  };
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> preparo;
+    int numero;
+  };
+  const Caso casos[] = {
+      {"no rescission row to store", {"DELETE FROM ZQMTBG06_INFORMACAO_RESCISAO WHERE " + carla}, 422},
+      {"balance below the minimum",
+       {"UPDATE ZQMTBT14_ALIQUOTA_CALCULO_DPSTO SET VR_SALDO_RESCISORIO_MINIMO = 999999"},
+       449},
+      {"consigned of category 7",
+       {"UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S' WHERE " + carla,
+        contrato(carla, "'00001', 'C-9', DATE '2023-01-10'")},
+       518},
+      {"consigned without a contract", {"DELETE FROM ZQMTBG22_EMPREGADO_CNSGTRA"}, 519},
+      {"contract without a number",
+       {"DELETE FROM ZQMTBG22_EMPREGADO_CNSGTRA", contrato(ana, "'00001', ' ', DATE '2023-01-10'")},
+       494},
+      {"contract without an institution",
+       {"DELETE FROM ZQMTBG22_EMPREGADO_CNSGTRA", contrato(ana, "' ', 'C-1', DATE '2023-01-10'")},
+       495},
+      {"employer record of the wrong length",
+       {"UPDATE ZQMTBG02_EMPRESA SET SG_UF = NULL WHERE NU_INSCRICAO = " + std::to_string(CnpjC)},
+       377},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    for (const auto& sql : c.preparo) db->Executar(sql);
+    TArqRescisorio a(db->Sessao());
+    a.Destino = db->Pasta() / "GuiaTUVO.ZUT";
+    EXPECT_FALSE(a.Processar());
+    EXPECT_EQ(a.CodigoErro, TUtilitarios::CompletarZeros(std::to_string(c.numero), 4));
+    EXPECT_EQ(db->Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND NU_MENSAGEM = " +
+                         std::to_string(c.numero)),
+              1);
+    for (const char* t : {"ZQMTBG08_GUIA_TOTALIZADORA", "ZQMTBG09_GUIA_INDIVIDUAL", "ZQMTBG13_ARQUIVO",
+                          "ZQMTBG14_OCORRENCIA_GUIA", "ZQMTBG15_ENVIO_EMPRESA", "ZQMTBG16_ENVIO_EMPREGADO"})
+      EXPECT_EQ(db->Contar(t), 0) << t;
+    EXPECT_EQ(db->Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL"), 0);
+    EXPECT_EQ(db->Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 4);
+    EXPECT_FALSE(fs::exists(a.Destino));
+    EXPECT_FALSE(fs::exists(TArqRescisorio::CaminhoTemporario(a.Destino)));
+  }
 }
 
 }  // namespace
