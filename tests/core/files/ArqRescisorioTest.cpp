@@ -283,3 +283,24 @@ TEST_F(ArqRescisorioTest, AFailureKeepsOnlyItsInconsistency) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another copy of the program that ran ahead of this one's clock already holds
+// the line this run computes for a guide: the run takes the next moment.
+TEST_F(ArqRescisorioTest, AGuideLineAlreadyStoredTakesTheNextMoment) {
+  const auto primeira = Gerar();
+  ASSERT_FALSE(primeira.empty());
+  const std::string ocupada = guias[0].linha;
+  TearDown();
+  SetUp();
+  db->Executar("INSERT INTO ZQMTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO) VALUES ('" + ocupada +
+               "', '1')");
+  const auto segunda = Gerar();
+  ASSERT_FALSE(segunda.empty());
+  EXPECT_NE(guias[0].linha, ocupada);
+  EXPECT_EQ(guias[0].centavos, TArquivo::CampoNumero(segunda[1], 221, 11));
+  EXPECT_EQ(db->Contar("ZQMTBG08_GUIA_TOTALIZADORA"), 4);
+}
+
+}  // namespace
