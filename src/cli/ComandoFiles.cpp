@@ -39,6 +39,10 @@ int ComandoFiles(TOpcoes& o) {
   std::vector<std::string> linhas;
   {
     auto r = guia.LinhasDoArquivo(identificador);
+    if (!r) {
+      std::cerr << "Falha ao ler as linhas do arquivo " << identificador << ".\n";
+      return SaidaErro;
+    }
     for (r->Primeiro(); !r->Fim(); r->Proximo())
       linhas.push_back(texto::Utf8ParaWin1252(r->Campo("DE_LINHA_ARQUIVO").AsString()));
   }
