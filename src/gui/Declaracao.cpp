@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "CursorEspera.h"
+
 namespace tuvo::gui {
 
 TfrmDeclaracao::TfrmDeclaracao(QWidget* pai) : QDialog(pai) {
@@ -29,6 +31,8 @@ TfrmDeclaracao::TfrmDeclaracao(QWidget* pai) : QDialog(pai) {
 }
 
 bool TfrmDeclaracao::Perguntar(QWidget* pai) {
+  // The closing shows the hourglass; the user must tick the box with the arrow.
+  TCursorEspera normal(Qt::ArrowCursor);
   TfrmDeclaracao d(pai);
   if (pai) d.move(pai->geometry().center() - d.rect().center());
   d.exec();

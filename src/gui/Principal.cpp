@@ -27,6 +27,7 @@
 #include "Declaracao.h"
 #include "Desenhos.h"
 #include "DialogoArquivoFolha.h"
+#include "EscolhaArquivoQt.h"
 #include "FrameRegistro.h"
 #include "ImportacaoFolha.h"
 #include "ProgImporta.h"
@@ -50,7 +51,6 @@
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "tree/IconeArvore.h"
-#include "ui/EscolhaArquivo.h"
 
 namespace tuvo::gui {
 
@@ -751,11 +751,13 @@ void TfrmPrincipal::Simular(TNoArvore no) {
 void TfrmPrincipal::FecharMovimento() {
   ExecutarTelaModal([this] {
     TfrmProgImporta progresso(this);
-    TFluxoFechamento fluxo(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro, *global::EscolhaArquivo);
+    TFluxoFechamento fluxo(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro, TEscolhaArquivoQt::Atual());
     fluxo.Progresso = &progresso;
     fluxo.Declarar = [this] { return TfrmDeclaracao::Perguntar(this); };
-    if (TemFluxo(Comando::InconsistenciaFechamento))
-      fluxo.ExibirInconsistencias = [this] { ExecutarComando(Comando::InconsistenciaFechamento); };
+    // The report is offered while the closing still holds the navigation lock,
+    // which ExecutarComando honours: its flow is run directly.
+    if (auto it = fluxos_.find(Comando::InconsistenciaFechamento); it != fluxos_.end())
+      fluxo.ExibirInconsistencias = [relatorio = it->second] { relatorio(); };
     fluxo.Fechar();
   });
   // Icons and employer states follow; the date shows what is left of the opening.

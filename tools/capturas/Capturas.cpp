@@ -4,7 +4,7 @@
 // message dialog, the about box, the first-run wizard (also with its responsible
 // form), the import progress window, the simulation screen and its worker
 // detail screen (over the sample index edition of April 2024, paid on
-// 10/04/2024).
+// 10/04/2024), the closing's declaration and its progress window.
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include "AplicacaoQt.h"
 #include "ArvoreWidget.h"
 #include "CaminhosEntrada.h"
+#include "Declaracao.h"
 #include "DetalhesRecolEmp.h"
 #include "DialogoMensagem.h"
 #include "Entrada.h"
@@ -150,6 +151,24 @@ void CapturarPrincipal() {
   progresso.show();
   Salvar(&progresso, "progresso-importacao");
   progresso.hide();
+
+  // The closing's declaration, and its progress window while the file is made.
+  {
+    TfrmDeclaracao declaracao(&janela);
+    declaracao.show();
+    Salvar(&declaracao, "fechamento-declaracao");
+    declaracao.hide();
+  }
+  {
+    TfrmProgImporta geracao(&janela);
+    geracao.PrepararEtapas("Geração de arquivo TUVO", {"Calculando TUVO", "", "", ""});
+    geracao.DefinirTotalProgresso(3);
+    geracao.MarcarEtapa(ui::EtapaEmAndamento(1));
+    geracao.AvancarProgresso(false);
+    geracao.show();
+    Salvar(&geracao, "fechamento-progresso");
+    geracao.hide();
+  }
 
   // The detail screen of a marked worker.
   TfrmDetalhesRecolEmp detalhes(global::SessaoAtual(),
