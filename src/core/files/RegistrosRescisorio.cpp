@@ -125,7 +125,9 @@ std::string TRegistrosRescisorio::Trabalhador(const TVinculo& v, const TTrabalha
        TextoLiteral(v.Cbo, 6) + Numero(t.Sexo, 1) + NumeroDeTexto(t.GrauInstrucao, 2) + Numero(v.HorasSemanais, 2) +
        TextoLiteral(v.CodigoSaque, 3) + Data(v.DataInicioAviso) + Texto(v.ReposicaoVaga, 1) + Valor(r.VR_DISSIDIO);
   const std::string tipoPensao = texto::Aparar(r.IC_TIPO_PNSO_ALMNA);
-  l += texto::Utf8ParaWin1252(tipoPensao);
+  // One position: a blank type (data not checked by the payroll import) keeps
+  // the record's length instead of shifting every field after it.
+  l += TextoLiteral(tipoPensao, 1);
   l += tipoPensao == "P" ? Valor(r.VR_PENSAO_ALMNA, 5) : std::string("00000");
   l += tipoPensao == "V" ? Valor(r.VR_PENSAO_ALMNA, 15) : Repetir('0', 15);
   l += NumeroDeTexto(t.Cpf, 11) + "000" + "0000" + Repetir('0', 13);

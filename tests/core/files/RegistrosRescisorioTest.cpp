@@ -164,6 +164,11 @@ TEST_F(RegistrosRescisorio, WorkerRecordOfAConsignedLinkWithAlimonyInPercent) {
             {356, 45, std::string(45, ' ')},
             {401, 8, "00000000"}},
            "40 not consigned");
+
+  // A blank alimony type keeps its position (and the record its length).
+  rescisao.IC_TIPO_PNSO_ALMNA = "";
+  Conferir(TRegistrosRescisorio::Trabalhador(vinculo, trabalhador, rescisao, false, 0, nullptr, 9),
+           {{210, 21, " 00000" + std::string(15, '0')}, {231, 11, "98765432100"}}, "40 blank alimony");
 }
 
 TEST_F(RegistrosRescisorio, AmountsTotalsAndComplementRecords) {
