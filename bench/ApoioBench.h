@@ -1,5 +1,5 @@
 // What the benchmark programs share: their working folder, the process's memory
-// figures and the seconds of a duration.
+// and write figures and the seconds of a duration.
 #pragma once
 
 #include <unistd.h>
@@ -44,6 +44,16 @@ inline double MemoriaMB(const std::string& campo) {
   std::string linha;
   while (std::getline(status, linha))
     if (linha.rfind(campo + ":", 0) == 0) return std::stod(linha.substr(campo.size() + 1)) / 1024.0;
+  return 0;
+}
+
+// The write calls the process has made (Linux, every thread): with the embedded
+// engine writing its pages synchronously, a run's page writes.
+inline double EscritasDisco() {
+  std::ifstream io("/proc/self/io");
+  std::string linha;
+  while (std::getline(io, linha))
+    if (linha.rfind("syscw:", 0) == 0) return std::stod(linha.substr(6));
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "calculation/Calculo.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include "domain/Vinculo.h"
 #include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo {
@@ -553,25 +555,39 @@ int64_t TCalculo::CentavosTrabalhador() const {
 
 // ------------------------------------------------------------------ storing
 
-std::string TCalculo::SQLGravacao(const TChaveVinculo& chave, double jamSaldo, const TParcelas& parcelas) {
-  std::string sql = "UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = " + U::SQLValor(jamSaldo);
-  for (int i = 0; i < 4; ++i) {
-    const auto& p = parcelas[i];
-    const std::string infixo = kInfixos[i];
-    sql += ", DT_DEVIDA_" + infixo + " = " + U::SQLData(p.dataDevida, true);
-    sql += ", VR_DEPOSITO_" + infixo + " = " + U::SQLValor(p.deposito);
-    sql += ", VR_JAM_" + infixo + " = " + U::SQLValor(p.jam);
-    sql += ", VR_MULTA_" + infixo + " = " + U::SQLValor(p.multa);
-    sql += ", VR_CNTRO_" + infixo + " = " + U::SQLValor(p.contribuicao);
-    sql += std::string(", ") + kMultaContribuicao[i] + " = " + U::SQLValor(p.multaContribuicao);
-  }
-  sql += " WHERE " + SQLChave(chave);
-  return sql;
-}
-
 int64_t TCalculo::GravarParcelas(TIbxUtils& sessao, const TChaveVinculo& chave, double jamSaldo,
                                  const TParcelas& parcelas) {
-  return sessao.ExecutarSQL(SQLGravacao(chave, jamSaldo, parcelas));
+  // The two texts: the key's admission date compared, or required NULL.
+  static const std::array<std::string, 2> textos = [] {
+    std::string sql = "UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = ?";
+    for (int i = 0; i < 4; ++i) {
+      const std::string infixo = kInfixos[i];
+      sql += ", DT_DEVIDA_" + infixo + " = ?, VR_DEPOSITO_" + infixo + " = ?, VR_JAM_" + infixo + " = ?, VR_MULTA_" +
+             infixo + " = ?, VR_CNTRO_" + infixo + " = ?, " + kMultaContribuicao[i] + " = ?";
+    }
+    sql += " WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? AND ";
+    return std::array<std::string, 2>{sql + "DT_ADMISSAO_VINCULO = ?", sql + "DT_ADMISSAO_VINCULO IS NULL"};
+  }();
+  namespace P = parametros;
+  std::vector<P::TParametro> valores;
+  valores.reserve(30);
+  valores.push_back(P::Valor(jamSaldo));
+  for (const auto& p : parcelas) {
+    valores.push_back(p.dataDevida > DataNula ? P::TParametro(datas::Formatar("yyyy-mm-dd", p.dataDevida))
+                                              : std::nullopt);
+    valores.push_back(P::Valor(p.deposito));
+    valores.push_back(P::Valor(p.jam));
+    valores.push_back(P::Valor(p.multa));
+    valores.push_back(P::Valor(p.contribuicao));
+    valores.push_back(P::Valor(p.multaContribuicao));
+  }
+  valores.push_back(P::Inteiro(chave.TipoInscricao));
+  valores.push_back(P::Inteiro(chave.Inscricao));
+  valores.push_back(P::Inteiro(chave.Pis));
+  valores.push_back(P::Inteiro(chave.Categoria));
+  const bool admissao = TChaveVinculo::DataInformada(chave.DataAdmissao());
+  if (admissao) valores.push_back(datas::Formatar("yyyy-mm-dd", chave.DataAdmissao()));
+  return sessao.ExecutarParametros(textos[admissao ? 0 : 1], valores);
 }
 
 double TCalculo::Gravar(const TEntradaCalculo& entrada) {

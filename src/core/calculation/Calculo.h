@@ -137,13 +137,14 @@ class TCalculo {
   // when no movement is open.
   TDataHora DataPagamento();
 
-  // The statement that stores the parcels on a link's rescission row: one UPDATE
-  // of ZQMTBG06_INFORMACAO_RESCISAO setting VR_JAM_SALDO_RESCISORIO and, per
+  // Stores the parcels on a link's rescission row: one UPDATE of
+  // ZQMTBG06_INFORMACAO_RESCISAO setting VR_JAM_SALDO_RESCISORIO and, per
   // parcel, DT_DEVIDA_, VR_DEPOSITO_, VR_JAM_, VR_MULTA_, VR_CNTRO_ and
-  // VR_MULTA_CNTRO_ (dates quoted or NULL, amounts with two decimals).
-  static std::string SQLGravacao(const TChaveVinculo& chave, double jamSaldo, const TParcelas& parcelas);
-  // Runs it on the session; answers the rows updated (1, or 0 when the link has
-  // no rescission row).
+  // VR_MULTA_CNTRO_ (a date NULL when not after DataNula, amounts with two
+  // decimals). Its text is prepared once per session (one for a key with an
+  // admission date, one for a key without), the values are its parameters, so
+  // a run over many links sends one execution per link. Answers the rows
+  // updated (1, or 0 when the link has no rescission row).
   static int64_t GravarParcelas(TIbxUtils& sessao, const TChaveVinculo& chave, double jamSaldo,
                                 const TParcelas& parcelas);
 

@@ -25,6 +25,7 @@
 #include "persistence/ComandoSQL.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
 #include "records/GuiaEmpresa.h"
 #include "records/GuiaTrabalhador.h"
@@ -278,6 +279,10 @@ bool TArqRescisorio::Processar() {
 
 bool TArqRescisorio::Gerar(TEstado& e) {
   TIbxUtils& sessao = Sessao();
+  // Reference tables do not change during the run: each distinct lookup (the
+  // category's CTPS rule of every worker, the minimum balance of every link with
+  // a balance) reaches the engine once.
+  TMemoriaReferencias referencias(sessao);
   e.dados.Carregar(sessao);
   const auto& chaves = e.dados.memoria.Chaves();
   e.calculo.DefinirMemoria(&e.dados.memoria);

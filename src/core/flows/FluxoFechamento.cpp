@@ -124,7 +124,12 @@ ResultadoFechamento TFluxoFechamento::Fechar() {
   for (const auto& r : arvore_.Registros())
     if (r.Trabalhador() && r.EstadoMovimento == 1) marcados.push_back(r.Chave);
   arquivo.AntesDeConfirmar = [&] {
-    arvore_.GravarEstados(marcados, 2);
+    // The generation wrote every link in state 1, the tree's marked links: all
+    // of them close in one statement. Any other count undoes the closing.
+    const int64_t fechados = sessao_.ExecutarSQL(
+        "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1");
+    if (fechados != static_cast<int64_t>(marcados.size()) || fechados != arquivo.QuantidadeVinculos)
+      throw EBancoDados("Os vínculos fechados não são os vínculos do arquivo gerado");
     sessao_.ExecutarSQL("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
   };
   if (Preparar) Preparar(arquivo);

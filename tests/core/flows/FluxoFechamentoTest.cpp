@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,8 @@ class FluxoFechamentoTest : public ::testing::Test {
     TFluxoFechamento f(*arvore, v, db->Sessao(), msg, escolha);
     f.Declarar = [declarar] { return declarar; };
     f.Progresso = progresso;
-    f.Preparar = [](TArqRescisorio& a) {
+    f.Preparar = [this](TArqRescisorio& a) {
+      if (antesDaGeracao) antesDaGeracao();
       // Pinned clocks: 13/02/2024 10:00:00 local and server, guides a second apart.
       const TDataHora base = D(13, 2, 2024) + 10.0 / 24;
       a.RelogioLocal = [base] { return base; };
@@ -103,6 +105,8 @@ class FluxoFechamentoTest : public ::testing::Test {
   fs::path destino;
   std::string fluxoCodigo, identificador;
   std::vector<TGuiaGerada> guias;
+  // Runs after the tree was read, right before the generation.
+  std::function<void()> antesDaGeracao;
 };
 
 TEST_F(FluxoFechamentoTest, TheFileIsWrittenRegisteredAndTheLinksClosed) {
@@ -203,6 +207,26 @@ TEST_F(FluxoFechamentoTest, AFailureLeavesNothingButTheInconsistency) {
                 1);
     }
   }
+}
+
+// A link taken out of the movement elsewhere (another copy of the program)
+// after this one read its tree is not in the file: the links the closing would
+// close are not the tree's, and nothing of it is kept.
+TEST_F(FluxoFechamentoTest, ALinkUnmarkedElsewhereDuringTheClosingUndoesIt) {
+  antesDaGeracao = [&] {
+    db->Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE " + cenario.bruno.Condicao());
+  };
+  msg.Responder(ui::ResultadoSim);  // 990404
+  EXPECT_EQ(Fechar(), ResultadoFechamento::Falhou);
+  EXPECT_EQ(fluxoCodigo, "0144");
+  for (const char* t : {"ZQMTBG08_GUIA_TOTALIZADORA", "ZQMTBG09_GUIA_INDIVIDUAL", "ZQMTBG13_ARQUIVO",
+                        "ZQMTBG14_OCORRENCIA_GUIA", "ZQMTBG15_ENVIO_EMPRESA", "ZQMTBG16_ENVIO_EMPREGADO"})
+    EXPECT_EQ(Contar(t), 0) << t;
+  EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"), 0);
+  EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 2);
+  EXPECT_EQ(Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
+  EXPECT_FALSE(fs::exists(destino));
+  EXPECT_FALSE(fs::exists(TArqRescisorio::CaminhoTemporario(destino)));
 }
 
 TEST_F(FluxoFechamentoTest, ACancelLeavesNothing) {
