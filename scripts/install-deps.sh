@@ -12,6 +12,8 @@ PACKAGES=(
   libzip-dev zipcmp zipmerge ziptool libssl-dev libpugixml-dev libcurl4-openssl-dev libfmt-dev
   # desktop program
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libgl-dev
+  # Qt's own Brazilian Portuguese texts (standard dialogs and buttons)
+  qt6-translations-l10n
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (libFuzzer comes with clang)

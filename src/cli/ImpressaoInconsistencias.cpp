@@ -45,6 +45,16 @@ std::string TextoMensagem(TInconsistencia& i, TUtilitarios& u, int tipoArquivo) 
   return texto;
 }
 
+// An inscription (14) or a PIS (11) as scripts read them: zero-filled to the
+// width when it holds digits only; otherwise right-trimmed as it was recorded,
+// like a content (a field typed with a letter is the user's evidence of what was
+// wrong in the file).
+std::string DigitosOuGravado(const std::string& texto, int largura) {
+  const std::string aparado = texto::Aparar(texto);
+  if (!aparado.empty() && TUtilitarios::SoDigitos(aparado)) return TUtilitarios::CompletarZeros(aparado, largura);
+  return texto::ApararDireita(texto);
+}
+
 }  // namespace
 
 std::string CampoTsv(const std::string& texto) {
@@ -54,21 +64,13 @@ std::string CampoTsv(const std::string& texto) {
   return r;
 }
 
-// An inscription (14) or a PIS (11) as scripts read them: its digits, zero-filled
-// to the width when it holds digits only; empty when it holds none.
-std::string DigitosTsv(const std::string& texto, int largura) {
-  const std::string digitos = TUtilitarios::ApenasDigitos(texto);
-  if (digitos.empty()) return {};
-  return TUtilitarios::SoDigitos(texto::Aparar(texto)) ? TUtilitarios::CompletarZeros(digitos, largura) : digitos;
-}
-
 void ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
   TInconsistencia i(sessao);
   i.Listar(std::to_string(tipoArquivo));
   for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo())
     saida << i.NumeroMensagem << '\t' << CampoTsv(i.CodigoRegistro) << '\t' << i.LinhaErro << '\t'
-          << CampoTsv(i.Conteudo) << '\t' << DigitosTsv(i.InscricaoEmpresa, 14) << '\t' << DigitosTsv(i.Pis, 11)
-          << '\n';
+          << CampoTsv(i.Conteudo) << '\t' << CampoTsv(DigitosOuGravado(i.InscricaoEmpresa, 14)) << '\t'
+          << CampoTsv(DigitosOuGravado(i.Pis, 11)) << '\n';
   saida.flush();
 }
 
@@ -81,8 +83,8 @@ void ImprimirInconsistenciasJson(std::ostream& saida, TIbxUtils& sessao, int tip
     saida << (primeiro ? "" : ", ") << "{\"message\": " << i.NumeroMensagem
           << ", \"record\": " << TextoJson(texto::Aparar(i.CodigoRegistro)) << ", \"line\": " << i.LinhaErro
           << ", \"content\": " << TextoJson(texto::ApararDireita(i.Conteudo))
-          << ", \"inscription\": " << TextoJson(DigitosTsv(i.InscricaoEmpresa, 14))
-          << ", \"pis\": " << TextoJson(DigitosTsv(i.Pis, 11)) << "}";
+          << ", \"inscription\": " << TextoJson(DigitosOuGravado(i.InscricaoEmpresa, 14))
+          << ", \"pis\": " << TextoJson(DigitosOuGravado(i.Pis, 11)) << "}";
     primeiro = false;
   }
   saida << "]";

@@ -15,8 +15,9 @@ namespace tuvo::cli {
 // One line per stored inconsistency of the kind, in the order they were
 // recorded, six tab-separated fields and no header: the message number, the
 // record type as stored, the line number (0 when none), the content
-// right-trimmed, the employer inscription and the PIS. Tabs and line breaks
-// inside a field become blanks.
+// right-trimmed, the employer inscription and the PIS (zero-filled to 14 and 11
+// digits when they hold digits only, otherwise right-trimmed as recorded). Tabs
+// and line breaks inside a field become blanks.
 void ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo);
 
 // The same fields as a JSON array of objects ("message", "record", "line",

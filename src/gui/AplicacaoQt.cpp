@@ -13,6 +13,11 @@ TAplicacaoQt::TAplicacaoQt(int& argc, char** argv) : QApplication(argc, argv) {
   // The main window is shown in its own loop; closing a window never ends the
   // process behind start-up's back.
   setQuitOnLastWindowClosed(false);
+
+  traducaoQtInstalada_ = traducaoQt_.Carregar() && installTranslator(&traducaoQt_);
+  if (!traducaoQtInstalada_)
+    qWarning("%s.qm não encontrado em %s: as janelas padrão do Qt ficam em inglês", TTraducaoQt::Arquivo,
+             qPrintable(TTraducaoQt::Pastas().join(QStringLiteral(", "))));
 }
 
 bool TAplicacaoQt::notify(QObject* receptor, QEvent* evento) {

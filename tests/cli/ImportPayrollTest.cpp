@@ -225,7 +225,7 @@ class ImpressaoInconsistencias : public ::testing::Test {
 
 TEST_F(ImpressaoInconsistencias, TsvHasOneLinePerInconsistencyInRecordingOrder) {
   Gravar(385, 1, "", 0, "", "", "");
-  Gravar(11, 1, "40", 12, "Sexo:\tX\nY", "11.222.333/0001-81", "200.00000.01-3");  // digits only when listed
+  Gravar(11, 1, "40", 12, "Sexo:\tX\nY", "11.222.333/0001-81", "200.00000.01-3");  // masks as recorded
   Gravar(201, 1, "00", 1, "22032024", "", "");
   Gravar(135, 2, "10", 3, "outro tipo", "", "");
   Gravar(94, 1, "10", 4, "", "123456789010", "1234");  // a CEI and a short PIS: zero-filled
@@ -233,9 +233,40 @@ TEST_F(ImpressaoInconsistencias, TsvHasOneLinePerInconsistencyInRecordingOrder) 
   cli::ImprimirInconsistenciasTsv(s, db.Sessao(), 1);
   EXPECT_EQ(s.str(),
             "385\t\t0\t\t\t\n"
-            "11\t40\t12\tSexo: X Y\t11222333000181\t20000000013\n"
+            "11\t40\t12\tSexo: X Y\t11.222.333/0001-81\t200.00000.01-3\n"
             "201\t00\t1\t22032024\t\t\n"
             "94\t10\t4\t\t00123456789010\t00000001234\n");
+}
+
+// Only an inscription or PIS of digits is normalised; anything else is the
+// user's evidence of what was wrong in the file and is printed as recorded.
+TEST_F(ImpressaoInconsistencias, InscriptionAndPisAreZeroFilledOnlyWhenTheyAreDigits) {
+  const struct {
+    std::string gravado, inscricao, pis;
+  } casos[] = {
+      {"10123A57700122", "10123A57700122", "10123A57700122"},  // typed with a letter
+      {"123456789010", "00123456789010", "123456789010"},      // a PIS longer than its width is not cut
+      {"1234 ", "00000000001234", "00000001234"},
+      {" 1234", "00000000001234", "00000001234"},
+      {"12 34", "12 34", "12 34"},
+      {"ABC", "ABC", "ABC"},
+      {" A1", " A1", " A1"},
+      {"", "", ""},
+  };
+  for (const auto& c : casos) Gravar(94, 1, "10", 4, "", c.gravado, c.gravado);
+  std::ostringstream tsv, json;
+  cli::ImprimirInconsistenciasTsv(tsv, db.Sessao(), 1);
+  cli::ImprimirInconsistenciasJson(json, db.Sessao(), 1);
+  std::istringstream linhas(tsv.str());
+  std::string linha;
+  size_t objeto = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE("\"" + c.gravado + "\"");
+    ASSERT_TRUE(std::getline(linhas, linha));
+    EXPECT_EQ(linha, "94\t10\t4\t\t" + c.inscricao + "\t" + c.pis);
+    objeto = json.str().find("\"inscription\": \"" + c.inscricao + "\", \"pis\": \"" + c.pis + "\"}", objeto);
+    ASSERT_NE(objeto, std::string::npos) << json.str();
+  }
 }
 
 TEST_F(ImpressaoInconsistencias, ReadableWithTheCatalogueTextAndTheTablesPeriod) {

@@ -1,7 +1,7 @@
 // tuvo-capturas: starts the desktop program on a program folder (made when
 // missing, filled from an SQL fixture when given) and, instead of waiting for a
 // user, saves PNG pictures of its windows: the main window on both tabs, a
-// message dialog, the about box, the first-run wizard (also with its responsible
+// message dialog, the about box, the payroll file dialog, the first-run wizard (also with its responsible
 // form), the import progress window, the simulation screen and its worker
 // detail screen (over the sample index edition of April 2024, paid on
 // 10/04/2024), the closing's declaration and its progress window.
@@ -23,6 +23,8 @@
 #include "CaminhosEntrada.h"
 #include "Declaracao.h"
 #include "DetalhesRecolEmp.h"
+#include "DialogoArquivoFolha.h"
+#include "DialogoEscolhaArquivo.h"
 #include "DialogoMensagem.h"
 #include "Entrada.h"
 #include "InicializacaoJanelas.h"
@@ -124,6 +126,20 @@ void CapturarPrincipal() {
   sobre.show();
   Salvar(&sobre, "sobre");
   sobre.hide();
+
+  // The payroll file dialog as the first-run wizard opens it, in the program
+  // folder's "Arquivos": Qt's own dialog, in Portuguese.
+  {
+    TDialogoEscolhaArquivo arquivo(
+        TDialogoArquivoFolha::Pedido(QStringLiteral("Selecione o arquivo de folha de pagamento para importação"),
+                                     QStringLiteral("Arquivo de importação de folha de pagamento"),
+                                     QString::fromStdString((global::PastaPrograma / "Arquivos").string())),
+        &janela);
+    arquivo.resize(820, 460);
+    arquivo.show();
+    Salvar(&arquivo, "dialogo-arquivo-folha");
+    arquivo.hide();
+  }
 
   {
     TfrmEntrada entrada;

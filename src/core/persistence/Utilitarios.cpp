@@ -213,17 +213,29 @@ std::optional<ContextoMensagem> TUtilitarios::ContextoDoCodigo(const std::string
   return std::nullopt;
 }
 
+std::string TUtilitarios::CodigoCompleto(const std::string& codigo) {
+  size_t inicio = codigo.size();
+  while (inicio > 0 && EhDigito(codigo[inicio - 1])) --inicio;
+  const size_t digitos = codigo.size() - inicio;
+  // A longer prefix is no prefix of the catalogue; four digits or more need nothing.
+  if (digitos == 0 || digitos >= 4 || (inicio != 0 && inicio != 2)) return codigo;
+  return codigo.substr(0, inicio) + std::string(4 - digitos, '0') + codigo.substr(inicio);
+}
+
 std::pair<std::string, ui::TipoMensagem> TUtilitarios::MontarMensagem(const std::string& codigo, ui::TipoMensagem tipo,
                                                                       const std::string& texto,
                                                                       const std::vector<std::string>& parametros) {
   return MontarMensagem(codigo, ContextoMensagem::RegraNegocio, tipo, texto, parametros);
 }
 
-std::pair<std::string, ui::TipoMensagem> TUtilitarios::MontarMensagem(const std::string& codigo,
+std::pair<std::string, ui::TipoMensagem> TUtilitarios::MontarMensagem(const std::string& codigoDado,
                                                                       ContextoMensagem contexto, ui::TipoMensagem tipo,
                                                                       const std::string& texto,
                                                                       const std::vector<std::string>& parametros) {
-  if (texto::Aparar(codigo).empty()) throw ENegocio(erros_negocio::CodigoMensagemInvalido);
+  if (texto::Aparar(codigoDado).empty()) throw ENegocio(erros_negocio::CodigoMensagemInvalido);
+  // Every caller joins a prefix and a rule's code as it is: the padding of the
+  // short ones happens here, once.
+  const std::string codigo = CodigoCompleto(codigoDado);
   std::string mensagem;
   if (!texto::Aparar(texto).empty()) {
     mensagem = texto;

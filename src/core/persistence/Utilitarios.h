@@ -79,7 +79,9 @@ class TUtilitarios {
   // Shows a modal message and answers the result of the button pressed.
   // The code is "0144" (four digits, not shown) or a prefix and four digits
   // ("FE0224", shown in front of the text followed by " - "); the catalogue
-  // number is its last four characters. A non-blank text replaces the catalogue
+  // number is its last four characters. A rule's shorter code, alone or after
+  // its prefix, is first padded to four digits (CodigoCompleto): "FE82" is shown
+  // as "FE0082" with message 82's text. A non-blank text replaces the catalogue
   // text. Each parameter replaces the first remaining "&" of the message.
   // A blank code raises ENegocio; a missing catalogue row or a failing query is
   // shown as an error message instead.
@@ -109,6 +111,10 @@ class TUtilitarios {
   std::pair<std::string, ui::TipoMensagem> MontarMensagem(const std::string& codigo, ContextoMensagem contexto,
                                                           ui::TipoMensagem tipo, const std::string& texto,
                                                           const std::vector<std::string>& parametros);
+  // A message code with its number in four digits: one to three trailing digits,
+  // alone or after a two-character prefix, are zero-filled ("82" -> "0082",
+  // "FE82" -> "FE0082", "FE490" -> "FE0490"); any other code is answered as given.
+  static std::string CodigoCompleto(const std::string& codigo);
   // The code under which ZQMTBT13_MENSAGEM_CONTEXTO keeps a context's texts
   // ("ENVELOPE"...); empty for RegraNegocio, whose texts are the catalogue's own.
   static std::string CodigoContexto(ContextoMensagem contexto);

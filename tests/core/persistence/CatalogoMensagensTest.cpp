@@ -465,3 +465,38 @@ TEST(CatalogoMensagens, ANumberWithTwoMeaningsShowsTheTextOfItsContext) {
     EXPECT_EQ(inc.DescricaoMensagem, catalogo.at(inc.NumeroMensagem)) << inc.NumeroMensagem;
   EXPECT_EQ(listadas, 2);
 }
+
+// The rules leave some codes in fewer than four digits (the link's category and
+// contracts, the pension indicator, the address); joined to a screen's prefix
+// they still read their message, under the code padded to four digits.
+TEST(CatalogoMensagens, AShortRuleCodeAfterAPrefixReadsItsMessageUnderTheFullCode) {
+  teste::TBancoTeste db(teste::NomeTesteAtual());
+  teste::TMensageiroRoteiro roteiro;
+  TUtilitarios util(db.Sessao(), roteiro);
+  const auto catalogo = TextosPorNumero();
+  // Every code of fewer than four digits a rule of the core can leave.
+  const std::set<std::string> curtos = {"14",  "15",  "82",  "94",  "95",  "96",  "101", "132",
+                                        "133", "490", "491", "494", "495", "514", "516"};
+  // The table holds them all: the literals of one to three digits written right
+  // after "CodigoErro =" or "CodigoErro," in the core (the short codes of
+  // tools/codigos_mensagem.py).
+  static const std::regex atribuicao(R"re(CodigoErro\s*[=,]\s*"([0-9]{1,3})")re");
+  std::set<std::string> nasFontes;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(TUVO_SOURCE_DIR) / "src" / "core")) {
+    if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
+    const std::string fonte = LerTudo(e.path());
+    for (std::sregex_iterator m(fonte.begin(), fonte.end(), atribuicao), fim; m != fim; ++m)
+      nasFontes.insert((*m)[1].str());
+  }
+  EXPECT_EQ(nasFontes, curtos);
+  for (const std::string& curto : curtos) {
+    SCOPED_TRACE(curto);
+    const int numero = std::stoi(curto);
+    ASSERT_EQ(catalogo.count(numero), 1u);
+    const std::string completo = TUtilitarios::CompletarZeros(curto, 4);
+    const auto [texto, tipo] = util.MontarMensagem("FE" + curto, ui::TipoMensagem::Erro, "", {});
+    EXPECT_EQ(texto, "FE" + completo + " - " + catalogo.at(numero));
+    EXPECT_EQ(tipo, ui::TipoMensagem::Erro);
+    EXPECT_EQ(util.MontarMensagem(curto, ui::TipoMensagem::Aviso, "", {}).first, catalogo.at(numero));
+  }
+}

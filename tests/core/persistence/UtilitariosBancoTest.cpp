@@ -104,7 +104,9 @@ TEST_F(UtilitariosBancoTest, AMissingMessageBecomesAnError) {
   const std::pair<std::string, std::string> casos[] = {
       {"9999", "Mensagem não encontrada - 9999"},
       {"FE9999", "Mensagem não encontrada - FE9999"},
+      {"FE999", "Mensagem não encontrada - FE0999"},   // a short code is shown padded
       {"FEAB12", "Mensagem não encontrada - FEAB12"},  // never reaches the statement
+      {"FEA12", "Mensagem não encontrada - FEA12"},    // a three-character prefix is no prefix
       {"1; DELETE FROM ZQMTBT13_MENSAGEM_SISTEMA",
        "Mensagem não encontrada - 1; DELETE FROM ZQMTBT13_MENSAGEM_SISTEMA"},
   };
