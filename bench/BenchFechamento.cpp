@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ApoioBench.h"
+#include "FolhaBench.h"
 #include "amostras/EdicaoExemplo.h"
 #include "amostras/GeradorFolha.h"
 #include "app/Global.h"
@@ -107,25 +108,7 @@ const TMarcado& Marcado(int vinculos) {
   auto it = feitos.find(vinculos);
   if (it != feitos.end()) return it->second;
   const fs::path arquivo = Pasta() / ("marcado-" + std::to_string(vinculos) + ".fdb");
-  TEsquema::CriarBanco(arquivo, TEsquema::PastaPadrao(), [](TConexaoFb& con, TTransacaoFb& tra) {
-    TEdicaoExemplo::Carregar(con, tra, datas::CodificarData(2024, 3, 1));
-  });
-  TOpcoesFolha o = TGeradorFolha::OpcoesAmostra(2024, 3);
-  o.empresas = kEmpresas;
-  o.trabalhadores = vinculos;
-  o.semente = 11;
-  const fs::path folha = Pasta() / ("folha-" + std::to_string(vinculos) + ".re");
-  const TFolhaGerada gerada = TGeradorFolha::Gerar(o);
-  gerada.Gravar(folha);
-  auto s = Conectar(arquivo);
-  TArqFolha importacao(*s);
-  importacao.NomeArquivo = folha;
-  if (!importacao.Importar()) throw std::runtime_error("importação recusada: " + importacao.CodigoErro);
-  s->ExecutarSQL(
-      "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
-      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, " +
-      TUtilitarios::SQLData(gerada.dataPagamento, true) +
-      " FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A') ROWS 1");
+  auto s = ImportarFolha(arquivo, kEmpresas, vinculos, Conectar);
   CarregarDatas(*s);
   {
     TMensageiroSim mensageiro;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ApoioBench.h"
+#include "FolhaBench.h"
 #include "amostras/EdicaoExemplo.h"
 #include "amostras/GeradorFolha.h"
 #include "app/Global.h"
@@ -69,25 +70,7 @@ const fs::path& Importado(int vinculos) {
   auto it = feitos.find(vinculos);
   if (it != feitos.end()) return it->second;
   const fs::path arquivo = Pasta() / ("importado-" + std::to_string(vinculos) + ".fdb");
-  TEsquema::CriarBanco(arquivo, TEsquema::PastaPadrao(), [](TConexaoFb& con, TTransacaoFb& tra) {
-    TEdicaoExemplo::Carregar(con, tra, datas::CodificarData(2024, 3, 1));
-  });
-  TOpcoesFolha o = TGeradorFolha::OpcoesAmostra(2024, 3);
-  o.empresas = kEmpresas;
-  o.trabalhadores = vinculos;
-  o.semente = 11;
-  const fs::path folha = Pasta() / ("folha-" + std::to_string(vinculos) + ".re");
-  const TFolhaGerada gerada = TGeradorFolha::Gerar(o);
-  gerada.Gravar(folha);
-  auto s = Conectar(arquivo);
-  TArqFolha importacao(*s);
-  importacao.NomeArquivo = folha;
-  if (!importacao.Importar()) throw std::runtime_error("importação recusada: " + importacao.CodigoErro);
-  const TDataHora pagamento = gerada.dataPagamento;
-  s->ExecutarSQL(
-      "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
-      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, " +
-      TUtilitarios::SQLData(pagamento, true) + " FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A') ROWS 1");
+  auto s = ImportarFolha(arquivo, kEmpresas, vinculos, Conectar);
   s->Encerrar();
   return feitos.emplace(vinculos, arquivo).first->second;
 }
@@ -215,7 +198,7 @@ void Medir(benchmark::State& state, Operacao operacao, Alcance alcance = Alcance
   state.counters["cmd_por_vinc"] = comandos / vinculos;
   state.counters["leituras"] = leituras;
   state.counters["leit_por_vinc"] = leituras / vinculos;
-  state.counters["pico_MB"] = pico;            // the process, engine's cache and earlier runs included
+  state.counters["pico_MB"] = pico;           // the process, engine's cache and earlier runs included
   state.counters["execucao_MB"] = acrescimo;  // what the run added to it
   state.counters["piso_s"] = piso;
   state.counters["sinalizado"] = falhas;  // 1 when links failed (recorded, left out)
