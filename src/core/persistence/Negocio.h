@@ -103,6 +103,7 @@ class TNegocio {
   enum class FalhaBanco {
     Responder,  // set CodigoErro "0144" and answer false
     Relancar,   // set CodigoErro "0144" and raise the EBancoDados again
+    Silenciar,  // answer false and leave CodigoErro alone (the callers decide)
   };
 
   // The typical load: runs the query, makes the result current and, when it has a
@@ -120,10 +121,15 @@ class TNegocio {
       std::forward<Acao>(acao)();
       return true;
     } catch (const EBancoDados&) {
-      CodigoErro = CodigoErroBanco;
+      if (falha != FalhaBanco::Silenciar) CodigoErro = CodigoErroBanco;
       if (falha == FalhaBanco::Relancar) throw;
       return false;
     }
+  }
+  // A write of the record objects: false on a database error, no message code.
+  template <class Acao>
+  bool Tentar(Acao&& acao) {
+    return ProtegerBanco(std::forward<Acao>(acao), FalhaBanco::Silenciar);
   }
 
  private:

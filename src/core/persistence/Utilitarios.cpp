@@ -989,4 +989,11 @@ bool TUtilitarios::LocalizarNaGrade(TResultado& dados, const std::string& prefix
   return false;
 }
 
+bool TUtilitarios::NomeColuna(const std::string& nome) {
+  if (nome.empty()) return false;
+  for (char c : nome)
+    if (!(c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
 }  // namespace tuvo

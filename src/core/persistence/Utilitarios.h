@@ -178,6 +178,9 @@ class TUtilitarios {
 
   // Every character is "0".."9" (an empty text passes).
   static bool SoDigitos(const std::string& texto);
+  // A column name a caller gives for an ORDER BY (letters, digits, "_"): program
+  // text, never data.
+  static bool NomeColuna(const std::string& nome);
   // Every character is a blank or an unaccented letter (an empty text passes).
   static bool SoLetras(const std::string& texto);
   // Exactly n characters, all "0" / all "9".

@@ -42,25 +42,6 @@ constexpr const char* kAlteracaoProcessamento =
     "UPDATE ZQMTBG08_GUIA_TOTALIZADORA SET NU_BANCO = ?, NU_AGENCIA = ?, DT_RECOLHIMENTO = ?, DT_QUITACAO = ?, "
     "DT_PROCESSAMENTO = ? WHERE CO_BARRAS = ?";
 
-// Runs a write; false, with no message code, on a database error.
-template <class Acao>
-bool Tentar(Acao&& acao) {
-  try {
-    acao();
-    return true;
-  } catch (const EBancoDados&) {
-    return false;
-  }
-}
-
-// A column name given by a caller for an ORDER BY: program text, never data.
-bool NomeColuna(const std::string& nome) {
-  if (nome.empty()) return false;
-  for (char c : nome)
-    if (!(c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  return true;
-}
-
 }  // namespace
 
 TGuiaEmpresa::TGuiaEmpresa(TIbxUtils& sessao) : TNegocio(sessao) { TGuiaEmpresa::Inicializar(); }
@@ -123,7 +104,7 @@ bool TGuiaEmpresa::CarregarPorCodigoBarras() {
 }
 
 bool TGuiaEmpresa::CarregarPorCodigosBarras(const std::vector<std::string>& codigos, const std::string& ordem) {
-  if (!ordem.empty() && !NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
+  if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
   CodigoErro.clear();
   std::string condicao;
   for (const auto& c : codigos)

@@ -97,24 +97,6 @@ const std::string& TextoAlteracao() {
   return s;
 }
 
-// Runs a write; false, with no message code, on a database error.
-template <class Acao>
-bool Tentar(Acao&& acao) {
-  try {
-    acao();
-    return true;
-  } catch (const EBancoDados&) {
-    return false;
-  }
-}
-
-bool NomeColuna(const std::string& nome) {
-  if (nome.empty()) return false;
-  for (char c : nome)
-    if (!(c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  return true;
-}
-
 // The worker part of a link key (PIS, category, admission day): what identifies
 // a worker on one guide.
 TChaveVinculo ChaveGuia(const TChaveVinculo& c) { return TChaveVinculo(0, 0, c.Pis, c.Categoria, c.DataAdmissao()); }
@@ -192,7 +174,7 @@ bool TGuiaTrabalhador::CarregarGuiaQuitada() {
 
 bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves,
                                        const std::string& ordem) {
-  if (!ordem.empty() && !NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
+  if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
   CodigoErro.clear();
   const bool filtrarNaConsulta = chaves && chaves->size() <= kMaximoChavesNaConsulta;
   std::string sql = SelectCompleto(

@@ -13,17 +13,6 @@ namespace P = parametros;
 
 namespace {
 
-// Runs a write; false, with no message code, on a database error.
-template <class Acao>
-bool Tentar(Acao&& acao) {
-  try {
-    acao();
-    return true;
-  } catch (const EBancoDados&) {
-    return false;
-  }
-}
-
 // A file identifier as a statement value (digits; trimmed).
 P::TParametro Id(const std::string& identificador) { return P::Texto(texto::Aparar(identificador)); }
 std::string SQLId(const std::string& identificador) { return U::SQLTexto(texto::Aparar(identificador)); }
