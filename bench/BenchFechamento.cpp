@@ -141,9 +141,9 @@ std::unique_ptr<TIbxUtils> Copia(int vinculos, const std::string& nome) {
   return s;
 }
 
-// The rows a closing stored per link, as SQL text: the rescission UPDATE of
-// every closed link (the parcel columns), and an INSERT for each worker guide,
-// sent worker and line of the file.
+// The rows a closing stored, as SQL text: the rescission UPDATE of every closed
+// link (the parcel columns), and an INSERT for each employer guide, sent
+// employer, worker guide, sent worker and line of the file.
 std::vector<std::string> LinhasGravadas(TIbxUtils& s) {
   std::vector<std::string> comandos;
   {
@@ -170,7 +170,8 @@ std::vector<std::string> LinhasGravadas(TIbxUtils& s) {
       comandos.push_back("UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET " + definir + " WHERE " + chave);
     }
   }
-  for (const char* tabela : {"ZQMTBG09_GUIA_INDIVIDUAL", "ZQMTBG16_ENVIO_EMPREGADO", "ZQMTBG14_OCORRENCIA_GUIA"}) {
+  for (const char* tabela : {"ZQMTBG08_GUIA_TOTALIZADORA", "ZQMTBG15_ENVIO_EMPRESA", "ZQMTBG09_GUIA_INDIVIDUAL",
+                             "ZQMTBG16_ENVIO_EMPREGADO", "ZQMTBG14_OCORRENCIA_GUIA"}) {
     auto r = s.AbrirConsulta(std::string("SELECT * FROM ") + tabela);
     const TLinhaInsercao insercao(tabela, r->Colunas());
     for (r->Primeiro(); !r->Fim(); r->Proximo()) comandos.push_back(insercao.Linha(*r));

@@ -43,13 +43,6 @@ constexpr const char* NomeArquivoGuia = "GuiaTUVO.ZU";
 constexpr const char* TabelaGuias = "ZQMTBG08_GUIA_TOTALIZADORA";
 constexpr int TipoArquivoRescisorio = 3;
 
-// The bar-code line every guide is first stored under: 44 "9" with its block
-// digits ("999999999997" four times).
-const std::string& LinhaProvisoria() {
-  static const std::string linha = U::LinhaDigitavel(std::string(44, '9'));
-  return linha;
-}
-
 // A run's own failure: rolled back, reported with its code.
 struct EGeracao {
   std::string codigo;
@@ -140,6 +133,19 @@ struct TArqRescisorio::TEstado {
   int64_t inscricao = 0;
   size_t linha10 = 0;
   std::string nomeEmpresa;
+  // The employer's rows that wait for its guide's line: the worker guides and
+  // the sent workers, stored at the employer's close.
+  std::vector<std::vector<std::optional<std::string>>> guiasTrabalhadores;
+  struct TEnviado {
+    int64_t pis;
+    int categoria;
+    TDataHora admissao;
+    std::string nome;
+    double total;
+    std::string codigoMovimentacao;
+    TDataHora dataMovimentacao;
+  };
+  std::vector<TEnviado> enviados;
   // The link being written.
   TChaveVinculo chave;
   std::unique_ptr<TVinculo> vinculo;
@@ -384,7 +390,7 @@ void TArqRescisorio::EscreverEmpresa(TEstado& e) {
   if (!Adicionar(e, linha)) return;
   e.linha10 = Linhas().size() - 1;
 
-  // The employer-level guide, under the placeholder line until the close.
+  // The employer-level guide, stored at the close with its line and total.
   TGuiaEmpresa& g = e.guiaEmpresa;
   g.Inicializar();
   TEmpresa& ge = g.Empresa();
@@ -401,14 +407,10 @@ void TArqRescisorio::EscreverEmpresa(TEstado& e) {
   ge.FPAS = empresa.FPAS;
   ge.Simples = empresa.Simples;
   ge.CNAE = empresa.CNAE;
-  g.CodigoBarras = LinhaProvisoria();
   g.IdentificadorArquivo = e.identificador;
   g.DataRecolhimento = e.pagamento;
-  g.TotalRecolhido = 0;
-  if (!g.Salvar()) throw EBancoDados("Falha ao gravar a guia do empregador");
-  if (!e.protocolo.IncluirEmpresaEnviada(e.identificador, e.tipoInscricao, e.pagamento, "", empresa.RazaoSocial,
-                                         e.inscricao))
-    throw EBancoDados("Falha ao registrar o empregador enviado");
+  e.guiasTrabalhadores.clear();
+  e.enviados.clear();
 }
 
 void TArqRescisorio::FecharEmpresa(TEstado& e) {
@@ -420,16 +422,19 @@ void TArqRescisorio::FecharEmpresa(TEstado& e) {
   }
   if (!Adicionar(e, linha)) return;
 
-  // The guide's bar code: a moment whose line no guide holds yet.
+  // The guide, under a moment whose line no guide holds yet: the guide table's
+  // unique index refuses a line already stored, and the next moment is tried.
   const int64_t centavos = e.empresa.ValorGuia();
   const double valor = static_cast<double>(centavos) / 100.0;
+  e.guiaEmpresa.TotalRecolhido = valor;
   std::string codigo, linhaDigitavel;
   for (int tentativa = 0;; ++tentativa) {
     codigo = U::CodigoBarrasGuia(e.inscricao, e.pagamento, valor, MomentoGuia());
     linhaDigitavel = U::LinhaDigitavel(codigo);
-    TGuiaEmpresa existente(Sessao());
-    existente.CodigoBarras = linhaDigitavel;
-    if (!existente.CarregarPorCodigoBarras() || !existente.TemRegistro() || tentativa > 100) break;
+    e.guiaEmpresa.CodigoBarras = linhaDigitavel;
+    bool repetida = false;
+    if (e.guiaEmpresa.Incluir(&repetida)) break;
+    if (!repetida || tentativa >= 100) throw EBancoDados("Falha ao gravar a guia do empregador");
   }
   std::string& l10 = Linhas()[e.linha10];
   try {
@@ -439,14 +444,20 @@ void TArqRescisorio::FecharEmpresa(TEstado& e) {
   }
   if (l10.size() != static_cast<size_t>(R::Tamanho)) Registrar(e, 377);
 
-  if (!e.guiaEmpresa.TrocarCodigoBarras(LinhaProvisoria(), linhaDigitavel, valor))
-    throw EBancoDados("Falha ao gravar o código de barras da guia");
-  TGuiaTrabalhador trabalhadores(Sessao());
-  if (!trabalhadores.TrocarCodigoBarras(LinhaProvisoria(), linhaDigitavel))
-    throw EBancoDados("Falha ao gravar o código de barras das guias dos trabalhadores");
-  if (!e.protocolo.AtualizarEmpresaEnviada(e.identificador, e.tipoInscricao, e.pagamento, linhaDigitavel, 0, "",
-                                           e.inscricao))
-    throw EBancoDados("Falha ao atualizar o empregador enviado");
+  // The guide's workers and the sent employer with its workers.
+  TGuiaTrabalhador guiaTrabalhador(Sessao());
+  for (auto& valores : e.guiasTrabalhadores)
+    if (!guiaTrabalhador.IncluirValores(std::move(valores), linhaDigitavel))
+      throw EBancoDados("Falha ao gravar a guia do trabalhador");
+  e.guiasTrabalhadores.clear();
+  if (!e.protocolo.IncluirEmpresaEnviada(e.identificador, e.tipoInscricao, e.pagamento, linhaDigitavel, e.nomeEmpresa,
+                                         e.inscricao))
+    throw EBancoDados("Falha ao registrar o empregador enviado");
+  for (const auto& t : e.enviados)
+    if (!e.protocolo.IncluirEmpregadoEnviado(e.identificador, e.tipoInscricao, e.inscricao, t.pis, t.categoria,
+                                             t.admissao, t.nome, t.total, t.codigoMovimentacao, t.dataMovimentacao))
+      throw EBancoDados("Falha ao registrar o trabalhador enviado");
+  e.enviados.clear();
 
   Guias.push_back({e.tipoInscricao, e.inscricao, linhaDigitavel, centavos});
   e.arquivo.Somar(e.empresa);
@@ -496,10 +507,9 @@ bool TArqRescisorio::EscreverVinculo(TEstado& e) {
     }
     if (!Adicionar(e, std::move(linha))) return false;
     ++e.empresa.registros[0];
-    if (i == 0 &&
-        !e.protocolo.IncluirEmpregadoEnviado(e.identificador, v.TipoInscricao, v.Inscricao, v.Pis, v.Categoria,
-                                             v.DataAdmissao, t.Nome, total, v.CodigoMovimentacao, v.DataMovimentacao))
-      throw EBancoDados("Falha ao registrar o trabalhador enviado");
+    if (i == 0)
+      e.enviados.push_back(
+          {v.Pis, v.Categoria, v.DataAdmissao, t.Nome, total, v.CodigoMovimentacao, v.DataMovimentacao});
   }
 
   // "42": the amounts; the link's sums count once.
@@ -515,7 +525,6 @@ bool TArqRescisorio::EscreverVinculo(TEstado& e) {
   e.empresa.Somar(doVinculo);
 
   TGuiaTrabalhador guia(Sessao());
-  guia.CodigoBarras = LinhaProvisoria();
   TVinculo& gv = guia.Vinculo();
   gv.TipoInscricao = v.TipoInscricao;
   gv.Inscricao = v.Inscricao;
@@ -545,7 +554,7 @@ bool TArqRescisorio::EscreverVinculo(TEstado& e) {
     for (size_t i = 0; i < destino.size(); ++i) *destino[i] = *origem[i];
   }
   guia.BaseMultaRescisoria = baseSaldo;
-  if (!guia.Incluir()) throw EBancoDados("Falha ao gravar a guia do trabalhador");
+  e.guiasTrabalhadores.push_back(guia.Valores());
 
   // "44", "45", "46".
   if (auto it = e.dados.complementos.find(e.chave); it != e.dados.complementos.end()) {

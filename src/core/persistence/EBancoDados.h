@@ -17,6 +17,8 @@ class EBancoDados : public std::runtime_error {
   long CodigoMotor() const { return codigoMotor_; }
   // The statement was cancelled on request (see TConexaoFb::Cancelar).
   bool Cancelada() const;
+  // A unique index or key refused the row (SQLCODE -803).
+  bool ChaveRepetida() const { return codigoSQL_ == -803; }
 
  private:
   int codigoSQL_;

@@ -168,18 +168,35 @@ bool Existe(TIbxUtils& sessao, const std::string& codigo) {
 
 }  // namespace
 
+std::vector<std::optional<std::string>> TGuiaEmpresa::ValoresInsercao() {
+  return TValores{P::Texto(texto::Aparar(CodigoBarras)), P::Texto(IdentificadorArquivo)} + ValoresEmpresa(*empresa_) +
+         TValores{std::nullopt, std::nullopt} + ValoresDatas();
+}
+
+std::vector<std::optional<std::string>> TGuiaEmpresa::ValoresDatas() const {
+  return TValores{P::Data(DataRecolhimento), P::Data(DataQuitacao), P::Data(DataProcessamento),
+                  P::Valor(TotalRecolhido)};
+}
+
 bool TGuiaEmpresa::Salvar() {
   const std::string codigo = texto::Aparar(CodigoBarras);
   return Tentar([&] {
-    const TValores datas{P::Data(DataRecolhimento), P::Data(DataQuitacao), P::Data(DataProcessamento),
-                         P::Valor(TotalRecolhido)};
     if (!codigo.empty() && !Existe(Sessao(), codigo))
-      Sessao().ExecutarParametros(kInsercao, TValores{P::Texto(codigo), P::Texto(IdentificadorArquivo)} +
-                                                 ValoresEmpresa(*empresa_) + TValores{std::nullopt, std::nullopt} +
-                                                 datas);
+      Sessao().ExecutarParametros(kInsercao, ValoresInsercao());
     else
-      Sessao().ExecutarParametros(kAlteracao, ValoresEmpresa(*empresa_) + datas + TValores{P::Texto(codigo)});
+      Sessao().ExecutarParametros(kAlteracao, ValoresEmpresa(*empresa_) + ValoresDatas() + TValores{P::Texto(codigo)});
   });
+}
+
+bool TGuiaEmpresa::Incluir(bool* repetida) {
+  if (repetida) *repetida = false;
+  try {
+    Sessao().ExecutarParametros(kInsercao, ValoresInsercao());
+    return true;
+  } catch (const EBancoDados& e) {
+    if (repetida) *repetida = e.ChaveRepetida();
+    return false;
+  }
 }
 
 bool TGuiaEmpresa::SalvarProcessamento() {

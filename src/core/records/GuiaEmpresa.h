@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ class TGuiaEmpresa : public TNegocio {
   // but the file identifier (bank and branch NULL). A blank bar code thus writes
   // nothing and answers true.
   bool Salvar();
+  // Inserts the guide without looking for it first (the closing, which makes a
+  // new line for each guide), bank and branch NULL. False on a database error;
+  // `repetida` then tells whether it was another guide holding the bar code (the
+  // unique index refused the row; nothing was written).
+  bool Incluir(bool* repetida = nullptr);
   // The bank's processing data: false at once for a blank bar code. An existing
   // row gets bank, branch, payment, settlement and processing dates only; a new
   // one is inserted with every column but the total.
@@ -88,6 +94,11 @@ class TGuiaEmpresa : public TNegocio {
   double TotalRecolhido = 0;               // VR_TOTAL_RECOLHIDO
 
  private:
+  // Values of the insert's columns; of the payment, settlement and processing
+  // dates and the total.
+  std::vector<std::optional<std::string>> ValoresInsercao();
+  std::vector<std::optional<std::string>> ValoresDatas() const;
+
   std::unique_ptr<TEmpresa> empresa_;
 };
 

@@ -302,6 +302,13 @@ bool TGuiaTrabalhador::Incluir() {
   return Tentar([&] { Sessao().ExecutarParametros(TextoInsercao(), Valores()); });
 }
 
+bool TGuiaTrabalhador::IncluirValores(std::vector<std::optional<std::string>> valores,
+                                      const std::string& codigoBarras) {
+  if (valores.empty()) return false;
+  valores.front() = P::Texto(texto::Aparar(codigoBarras));
+  return Tentar([&] { Sessao().ExecutarParametros(TextoInsercao(), valores); });
+}
+
 bool TGuiaTrabalhador::TrocarCodigoBarras(const std::string& antigo, const std::string& novo) {
   return Tentar([&] {
     Sessao().ExecutarParametros("UPDATE ZQMTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ? WHERE CO_BARRAS = ?",

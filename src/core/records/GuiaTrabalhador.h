@@ -88,6 +88,11 @@ class TGuiaTrabalhador : public TNegocio {
   // which writes each link once): a row already stored under the key makes the
   // unique index refuse it (false). The statement is prepared once per session.
   bool Incluir();
+  // The row of the fields as Incluir binds it, bar-code line first. The closing
+  // keeps an employer's worker rows until the guide's line is known and then
+  // stores each with IncluirValores under that line.
+  std::vector<std::optional<std::string>> Valores();
+  bool IncluirValores(std::vector<std::optional<std::string>> valores, const std::string& codigoBarras);
   // Moves every worker row of one bar-code line to another in one statement.
   // The closing stores a guide's workers under the placeholder line and moves
   // them at each employer close, so that two employers with a worker of the
@@ -100,9 +105,6 @@ class TGuiaTrabalhador : public TNegocio {
   double BaseMultaRescisoria = 0;  // VR_MULTA_RESCISORIA: the balance base of the rescission fine
 
  private:
-  // Values of the 39 columns in the order of the insert.
-  std::vector<std::optional<std::string>> Valores();
-
   std::unique_ptr<TTrabalhador> trabalhador_;
   std::unique_ptr<TVinculo> vinculo_;
   std::unique_ptr<TRescisao> rescisao_;
