@@ -88,6 +88,9 @@ const std::vector<TComando>& Comandos() {
       {"restore", "restore ARQUIVO --yes [--no-revalidate]",
        "substitui todos os dados pelos do backup; --no-revalidate: um backup de outra versão não revalida os vínculos",
        ComandoRestore},
+      {"consignees", "consignees update",
+       "atualiza as instituições consignatárias com o arquivo do servidor da TORVI (confServer.txt)",
+       ComandoConsignees},
   };
   return comandos;
 }

@@ -66,5 +66,6 @@ int ComandoSignature(TOpcoes& o);
 int ComandoFiles(TOpcoes& o);
 int ComandoBackup(TOpcoes& o);
 int ComandoRestore(TOpcoes& o);
+int ComandoConsignees(TOpcoes& o);
 
 }  // namespace tuvo::cli
