@@ -1,13 +1,9 @@
-// tuvo-cli backup, restore and indexes import, run as programs: the archive's
-// path and counts; an existing file kept without --yes; a restore only with
-// --yes, its counts and message, its refusals with their detail and nothing
-// changed; a process killed in the middle of a restore leaves the old data;
-// the index archive imports.
+// tuvo-cli backup and restore, run as programs: the archive's path and counts;
+// an existing file kept without --yes; a restore only with --yes, its counts
+// and message, its refusals with their detail and nothing changed; a process
+// killed in the middle of a restore leaves the old data.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 #include "amostras/PastaExemplo.h"
@@ -20,27 +16,8 @@ using namespace tuvo;
 
 namespace {
 
-struct TSaida {
-  int codigo = -1;
-  std::string saida;
-};
-
-// Runs a command line; answers the exit status and standard output (with
-// standard error after it when `erros`).
-TSaida Rodar(const std::string& comando, bool erros = false) {
-  TSaida r;
-  FILE* p = popen((comando + (erros ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.saida.append(buf.data(), n);
-  const int rc = pclose(p);
-  r.codigo = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
-}
-
-TSaida Cli(const fs::path& pasta, const std::string& argumentos) {
-  return Rodar(std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() + "' " + argumentos);
+teste::TSaidaComando Cli(const fs::path& pasta, const std::string& argumentos) {
+  return teste::RodarCliNaPasta(pasta, argumentos);
 }
 
 int Vinculos(const fs::path& pasta) {
@@ -52,7 +29,7 @@ class BackupCliTest : public ::testing::Test {
   void SetUp() override {
     base = teste::PastaTeste(teste::NomeTesteAtual());
     pasta = base / "programa";
-    ASSERT_EQ(Rodar(std::string(TUVO_CLI_PATH) + " init --dir '" + pasta.string() + "'").codigo, 0);
+    ASSERT_EQ(Cli(pasta, "init").codigo, 0);
     ASSERT_EQ(Cli(pasta, "import-payroll '" + TPastaExemplo::ArquivoAmostra(pasta).string() + "'").codigo, 0);
     vinculos = Vinculos(pasta);
     ASSERT_GT(vinculos, 0);
@@ -89,8 +66,7 @@ TEST_F(BackupCliTest, BackupThenRestoreGivesTheDataBack) {
   // A refused archive: exit 2, every table as it was.
   const fs::path ruim = base / "ruim.zip";
   { std::ofstream(ruim) << "nada"; }
-  const auto recusa =
-      Rodar(std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() + "' restore '" + ruim.string() + "' --yes", true);
+  const auto recusa = teste::RodarCliNaPasta(pasta, "restore '" + ruim.string() + "' --yes", true);
   EXPECT_EQ(recusa.codigo, 2);
   EXPECT_NE(recusa.saida.find("990104"), std::string::npos) << recusa.saida;
   EXPECT_NE(recusa.saida.find("Detalhe: "), std::string::npos) << recusa.saida;
@@ -104,8 +80,8 @@ TEST_F(BackupCliTest, AProcessKilledDuringARestoreLeavesTheOldData) {
   ASSERT_EQ(Cli(pasta, "backup '" + arquivo.string() + "'").codigo, 0);
   ASSERT_EQ(Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS > 0 ROWS 1\"").codigo, 0);
   const int antes = Vinculos(pasta);
-  const auto morto = Rodar(std::string("env TUVO_TESTE_MATAR_EM=restauracao-inserindo ") + TUVO_CLI_PATH + " --dir '" +
-                           pasta.string() + "' restore '" + arquivo.string() + "' --yes");
+  const auto morto = teste::RodarComando(std::string("env TUVO_TESTE_MATAR_EM=restauracao-inserindo ") + TUVO_CLI_PATH +
+                                  " --dir '" + pasta.string() + "' restore '" + arquivo.string() + "' --yes");
   EXPECT_NE(morto.codigo, 0);
   EXPECT_EQ(Vinculos(pasta), antes);
   EXPECT_EQ(Cli(pasta, "restore '" + arquivo.string() + "' --yes").codigo, 0);

@@ -2,10 +2,7 @@
 // the counts and 0078 on success; a refused line exits 2 and a server that
 // cannot be reached 1, each with its message and detail.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 #include "app/PastaPrograma.h"
@@ -18,22 +15,8 @@ using namespace tuvo;
 
 namespace {
 
-struct TSaida {
-  int codigo = -1;
-  std::string saida;
-};
-
-TSaida Cli(const fs::path& pasta, const std::string& argumentos, const std::string& erros = "2>/dev/null") {
-  const std::string cmd = std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() + "' " + argumentos + " " + erros;
-  TSaida r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.saida.append(buf.data(), n);
-  const int rc = pclose(p);
-  r.codigo = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
+teste::TSaidaComando Cli(const fs::path& pasta, const std::string& argumentos, bool comErros = false) {
+  return teste::RodarCliNaPasta(pasta, argumentos, comErros);
 }
 
 TEST(CliConsignees, UpdateCountsRefusalsAndUnreachableServers) {
@@ -52,7 +35,7 @@ TEST(CliConsignees, UpdateCountsRefusalsAndUnreachableServers) {
 
   teste::TServidorHttp ruim(200, "00002Outro\r\n     sem codigo\r\n");
   configurar(ruim.Endereco());
-  const auto recusa = Cli(pasta, "consignees update", "2>&1");
+  const auto recusa = Cli(pasta, "consignees update", true);
   EXPECT_EQ(recusa.codigo, 2);
   EXPECT_NE(recusa.saida.find("Detalhe: linha 2: sem código"), std::string::npos) << recusa.saida;
   EXPECT_EQ(teste::ContarNoBanco(TPastaPrograma::ArquivoBanco(pasta),

@@ -2,38 +2,21 @@
 // folder's edition imports and prints what "indexes sample" prints; a refused
 // archive ends with TI0192, its detail and status 2.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 
 #include "amostras/GeradorIndices.h"
 #include "app/PastaPrograma.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
+#include "support/ExecucaoCli.h"
 
 namespace fs = std::filesystem;
 using namespace tuvo;
 
 namespace {
 
-struct TSaida {
-  int codigo = -1;
-  std::string saida;
-};
-
 // tuvo-cli over the folder; standard output, then standard error.
-TSaida Cli(const fs::path& pasta, const std::string& argumentos) {
-  const std::string cmd = std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() + "' " + argumentos + " 2>&1";
-  TSaida r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.saida.append(buf.data(), n);
-  const int rc = pclose(p);
-  r.codigo = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
+teste::TSaidaComando Cli(const fs::path& pasta, const std::string& argumentos) {
+  return teste::RodarCliNaPasta(pasta, argumentos, true);
 }
 
 void GerarArquivo(const fs::path& pasta, const fs::path& arquivo, const TGeradorIndices::TOpcoes& opcoes) {
