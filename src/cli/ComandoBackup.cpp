@@ -22,7 +22,6 @@
 #include "MensageiroCli.h"
 #include "ProgressoCli.h"
 #include "app/Global.h"
-#include "base/Datas.h"
 #include "files/ExecucaoImportacao.h"
 #include "maintenance/TarefaBackup.h"
 #include "maintenance/TarefaRestauracao.h"
@@ -61,9 +60,7 @@ int ComandoBackup(TOpcoes& o) {
       TUtilitarios(sessao).ExibirMensagemSimples("990137", ui::TipoMensagem::Erro);
       return SaidaErro;
     }
-    const TDataHora agora =
-        sessao.AbrirConsulta("SELECT CURRENT_TIMESTAMP AS AGORA FROM RDB$DATABASE")->Campo("AGORA").AsDateTime();
-    destino = fs::absolute(pasta / ("TUVO_db_" + datas::Formatar("yyyymmddhhnn", agora) + ".zip"));
+    destino = fs::absolute(pasta / TBackup::NomePadrao(sessao));
   }
   if (fs::exists(*destino) && o.resposta != true) {
     std::cerr << "O arquivo " << destino->string() << " já existe: use --yes para substituí-lo.\n";

@@ -7,6 +7,7 @@
 
 #include "app/PastaTrabalho.h"
 #include "app/PontoParada.h"
+#include "base/Datas.h"
 #include "base/Texto.h"
 #include "domain/Inconsistencia.h"
 #include "domain/Vinculo.h"
@@ -245,6 +246,12 @@ bool TBackup::Gerar(const fs::path& arquivo) {
     return false;
   }
   return true;
+}
+
+std::string TBackup::NomePadrao(TIbxUtils& sessao) {
+  const TDataHora agora =
+      sessao.AbrirConsulta("SELECT CURRENT_TIMESTAMP AS AGORA FROM RDB$DATABASE")->Campo("AGORA").AsDateTime();
+  return "TUVO_db_" + datas::Formatar("yyyymmddhhnn", agora) + ".zip";
 }
 
 std::vector<std::string> TBackup::ColunasArmazenadas(TIbxUtils& sessao, const std::string& tabela) {

@@ -70,6 +70,10 @@ class TBackup {
   // `arquivo` stays as it was.
   bool Gerar(const std::filesystem::path& arquivo);
 
+  // "TUVO_db_<yyyymmddhhnn>.zip" with the database server's current time: the
+  // archive's default name.
+  static std::string NomePadrao(TIbxUtils& sessao);
+
   // The rows of each table in the last Despejar, Gerar or Restaurar, in list
   // order (the tables reached).
   const std::vector<std::pair<std::string, int64_t>>& Contagens() const { return contagens_; }
