@@ -21,54 +21,35 @@
 #include "calculation/EdicaoIndices.h"
 #include "files/ExecucaoImportacao.h"
 #include "flows/NovaEdicaoIndices.h"
-#include "maintenance/ImportacaoIndice.h"
+#include "maintenance/TarefaImportacaoIndice.h"
 #include "persistence/IbxUtils.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {
 
 namespace {
 
-// The index import as a mode of the background run.
-class TTarefaIndices : public TTarefaImportacao {
- public:
-  TTarefaIndices(TIbxUtils& sessao, std::filesystem::path arquivo) : importacao(sessao), arquivo_(std::move(arquivo)) {}
-  std::string Titulo() const override { return "Importação de Índices do VELK"; }
-  ui::TEtapas Etapas() const override { return {"Aguarde. Importando Índices do VELK...", "", "", ""}; }
-  bool Executar(ui::IProgresso& progresso) override { return importacao.Importar(arquivo_, &progresso); }
-  std::string CodigoErro() const override { return importacao.CodigoErro(); }
-  void ConcluirImportacao(const TResultadoImportacao&) override {}
-
-  TImportacaoIndice importacao;
-
- private:
-  std::filesystem::path arquivo_;
-};
-
 int ImportarIndices(TOpcoes& o, const std::filesystem::path& arquivo) {
   if (!AbrirPrograma(o)) return SaidaErro;
   auto& sessao = global::SessaoAtual();
-  TTarefaIndices tarefa(sessao, arquivo);
+  TTarefaImportacaoIndice tarefa(sessao, *global::Mensageiro, arquivo);
+  tarefa.MostrarResumo = [&] {
+    const TEdicaoIndices edicao = TEdicaoIndices::Ler(sessao);
+    std::cout << "Edital: " << datas::Formatar("mm/yyyy", edicao.Edital) << "\n"
+              << "Recolhimento: " << datas::Formatar("dd/mm/yyyy", edicao.MenorRecolhimento) << " a "
+              << datas::Formatar("dd/mm/yyyy", edicao.MaiorRecolhimento) << "\n";
+    for (const auto& [tabela, linhas] : tarefa.Importacao().Contagens())
+      std::cout << tabela << ": " << linhas << " linha(s)\n";
+    if (tarefa.Importacao().AberturasRemovidas() > 0)
+      std::cout << "A abertura de movimento foi removida: abra o movimento novamente.\n";
+    std::cout.flush();
+  };
   TProgressoCli progresso(std::cerr, TProgressoCli::ErroEhTerminal());
   const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, progresso, sessao);
   if (r.erro) std::rethrow_exception(r.erro);
-  if (r.cancelado || tarefa.importacao.Cancelado()) return SaidaCancelado;
-  TUtilitarios u(sessao);
-  if (!r.sucesso) {
-    u.ExibirMensagemSimples("TI" + tarefa.importacao.CodigoErro(), ui::TipoMensagem::Informacao);
-    std::cerr << "Detalhe: " << tarefa.importacao.Detalhe() << "\n";
-    return SaidaRecusado;
-  }
-  const TEdicaoIndices edicao = TEdicaoIndices::Ler(sessao);
-  std::cout << "Edital: " << datas::Formatar("mm/yyyy", edicao.Edital) << "\n"
-            << "Recolhimento: " << datas::Formatar("dd/mm/yyyy", edicao.MenorRecolhimento) << " a "
-            << datas::Formatar("dd/mm/yyyy", edicao.MaiorRecolhimento) << "\n";
-  for (const auto& [tabela, linhas] : tarefa.importacao.Contagens())
-    std::cout << tabela << ": " << linhas << " linha(s)\n";
-  if (tarefa.importacao.AberturasRemovidas() > 0)
-    std::cout << "A abertura de movimento foi removida: abra o movimento novamente.\n";
-  u.ExibirMensagemSimples("TI0074", ui::TipoMensagem::Informacao);
-  return SaidaOk;
+  if (r.cancelado || tarefa.Importacao().Cancelado()) return SaidaCancelado;
+  if (r.sucesso) return SaidaOk;
+  std::cerr << "Detalhe: " << tarefa.Importacao().Detalhe() << "\n";
+  return SaidaRecusado;
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "Manutencao.h"
 
 #include "Comandos.h"
+#include "CursorEspera.h"
 #include "Principal.h"
 #include "ProgImporta.h"
 #include "app/Global.h"
 #include "files/ExecucaoImportacao.h"
+#include "maintenance/AtualizacaoConsignataria.h"
 #include "maintenance/Backup.h"
 #include "maintenance/TarefaBackup.h"
+#include "maintenance/TarefaImportacaoIndice.h"
 #include "maintenance/TarefaRestauracao.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -77,6 +80,39 @@ bool TManutencao::RestaurarBackup(TfrmPrincipal* principal, QWidget* pai) {
   if (r.erro) std::rethrow_exception(r.erro);
   if (r.sucesso && principal) principal->RecarregarArvore();
   return r.sucesso;
+}
+
+bool TManutencao::ImportarIndices(TfrmPrincipal& principal) {
+  TIbxUtils& sessao = global::SessaoAtual();
+  ui::TPedidoArquivo pedido;
+  pedido.titulo = "Importar arquivo de índice...";
+  pedido.filtro = "Arquivos de importação (*.zip)|*.zip";
+  pedido.nome = "IND_TUVO.zip";
+  pedido.nomesAceitos = {"IndicesTUVO.zip", "IND_TUVO.zip"};
+  const auto arquivo = global::EscolhaArquivo->Escolher(pedido);
+  if (!arquivo) return false;
+  TTarefaImportacaoIndice tarefa(sessao, *global::Mensageiro, *arquivo);
+  TfrmProgImporta janela(&principal);
+  const TResultadoImportacao r = janela.Executar(tarefa, sessao);
+  if (r.erro) std::rethrow_exception(r.erro);
+  principal.AtualizarTela();
+  return r.sucesso;
+}
+
+bool TManutencao::AtualizarConsignatarias(TfrmPrincipal& principal) {
+  TAtualizacaoConsignataria atualizacao(global::SessaoAtual(), global::PastaPrograma);
+  bool ok = false;
+  {
+    TCursorEspera espera;
+    ok = atualizacao.Atualizar();
+  }
+  if (ok) {
+    principal.AtualizarTela();
+    global::Utilitarios->ExibirMensagemSimples("0078", ui::TipoMensagem::Informacao);
+  } else {
+    global::Utilitarios->ExibirMensagemSimples(atualizacao.CodigoErro(), ui::TipoMensagem::Erro);
+  }
+  return ok;
 }
 
 }  // namespace tuvo::gui

@@ -24,6 +24,16 @@ class TManutencao {
   // inconsistency listing when the main window has it; 990104 / 990479 on a
   // refusal. True when the data was replaced.
   static bool RestaurarBackup(TfrmPrincipal* principal, QWidget* pai);
+
+  // Carga > Índices do VELK: the open choice ("Importar arquivo de índice...",
+  // "IND_TUVO.zip" proposed, only "IndicesTUVO.zip" or "IND_TUVO.zip" taken),
+  // the import in the progress window; TI0074 or TI0192; the tree's movement
+  // view refreshed. True when the tables were replaced.
+  static bool ImportarIndices(TfrmPrincipal& principal);
+
+  // Carga > Instituição Consignatária: the update with the hourglass; 0078, or
+  // the stage's code. True on success.
+  static bool AtualizarConsignatarias(TfrmPrincipal& principal);
 };
 
 }  // namespace tuvo::gui

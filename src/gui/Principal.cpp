@@ -433,6 +433,8 @@ void TfrmPrincipal::RegistrarFluxos() {
   // Maintenance.
   DefinirFluxo(C::FazerBackup, [this] { TManutencao::FazerBackup(this); });
   DefinirFluxo(C::RestaurarBackup, [this] { TManutencao::RestaurarBackup(this, this); });
+  DefinirFluxo(C::CargaIndices, [this] { TManutencao::ImportarIndices(*this); });
+  DefinirFluxo(C::CargaInstituicao, [this] { TManutencao::AtualizarConsignatarias(*this); });
 }
 
 // ------------------------------------------------------------------ commands

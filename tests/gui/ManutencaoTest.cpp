@@ -2,8 +2,10 @@
 // wizard's "Restaurar Backup" over the tree fixture: the archive chosen through
 // the file-choice port in the folder "Backup", the work in the progress window,
 // the tree rebuilt after a restore, the wizard closing only when an employer
-// came back.
+// came back; the index import's name rule.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
@@ -87,6 +89,20 @@ TEST_F(ManutencaoTest, TheWizardClosesOnlyWhenTheRestoreBroughtAnEmployer) {
   escolha.Responder(arquivo);
   EXPECT_TRUE(TCaminhosEntrada::RestaurarBackup(entrada));
   EXPECT_GT(Contar("ZQMTBG02_EMPRESA"), 0);
+}
+
+// Only the bank's archive names are taken; a refused archive shows TI0192.
+TEST_F(ManutencaoTest, TheIndexCommandTakesOnlyTheArchivesNames) {
+  TfrmPrincipal janela;
+  const fs::path outro = pasta / "outro.zip", ruim = pasta / "IND_TUVO.zip";
+  { std::ofstream(outro) << "x"; }
+  { std::ofstream(ruim) << "x"; }
+  escolha.Responder(outro);
+  escolha.Responder(ruim);
+  janela.ExecutarComando(Comando::CargaIndices);
+  ASSERT_EQ(escolha.Recusas().size(), 1u);
+  EXPECT_EQ(escolha.Pedidos()[0].titulo, "Importar arquivo de índice...");
+  EXPECT_EQ(Codigos(), std::vector<std::string>{"TI0192"});
 }
 
 }  // namespace
