@@ -118,6 +118,16 @@ void Substituir(TIbxUtils& s, const std::vector<TLinhasTabela>& tabelas) {
   s.ConfirmarTransacao();
 }
 
+// The figures of a run beside its floor.
+void Relatar(benchmark::State& state, double tempo, double linhas, double piso, double pico, double arquivoMB) {
+  state.counters["s"] = tempo;
+  state.counters["linhas/s"] = linhas / tempo;
+  state.counters["piso_s"] = piso;
+  state.counters["razao"] = tempo / piso;
+  if (arquivoMB > 0) state.counters["arquivo_MB"] = arquivoMB;
+  state.counters["pico_MB"] = pico;
+}
+
 std::vector<std::pair<std::string, std::string>> EntradasBackup() {
   std::vector<std::pair<std::string, std::string>> r;
   for (const auto& t : TBackup::TabelasSistema()) r.emplace_back(TBackup::ArquivoTabela(t), t);
@@ -157,12 +167,7 @@ void Backup(benchmark::State& state) {
     s->Encerrar();
     state.ResumeTiming();
   }
-  state.counters["s"] = tempo;
-  state.counters["linhas/s"] = linhas / tempo;
-  state.counters["piso_s"] = piso;
-  state.counters["razao"] = tempo / piso;
-  state.counters["arquivo_MB"] = tamanhoArquivo;
-  state.counters["pico_MB"] = pico;
+  Relatar(state, tempo, linhas, piso, pico, tamanhoArquivo);
 }
 
 void Restauracao(benchmark::State& state) {
@@ -190,11 +195,7 @@ void Restauracao(benchmark::State& state) {
     s->Encerrar();
     state.ResumeTiming();
   }
-  state.counters["s"] = tempo;
-  state.counters["linhas/s"] = linhas / tempo;
-  state.counters["piso_s"] = piso;
-  state.counters["razao"] = tempo / piso;
-  state.counters["pico_MB"] = pico;
+  Relatar(state, tempo, linhas, piso, pico, 0);
 }
 
 void ImportacaoIndices(benchmark::State& state) {
@@ -227,12 +228,7 @@ void ImportacaoIndices(benchmark::State& state) {
     s->Encerrar();
     state.ResumeTiming();
   }
-  state.counters["s"] = tempo;
-  state.counters["linhas/s"] = linhas / tempo;
-  state.counters["piso_s"] = piso;
-  state.counters["razao"] = tempo / piso;
-  state.counters["arquivo_MB"] = tamanhoArquivo;
-  state.counters["pico_MB"] = pico;
+  Relatar(state, tempo, linhas, piso, pico, tamanhoArquivo);
 }
 
 }  // namespace
