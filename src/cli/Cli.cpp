@@ -44,8 +44,9 @@ const std::vector<TComando>& Comandos() {
   static const std::vector<TComando> comandos = {
       {"init", "init [--dir DIR]",
        "cria a pasta do programa: MELQ.ini, pastas de trabalho e o banco de dados BD/TUVO.FDB", ComandoInit},
-      {"indexes", "indexes sample [--month AAAA-MM]",
-       "substitui a edição de índices por uma edição de EXEMPLO (valores fictícios) do mês; padrão: o mês atual",
+      {"indexes", "indexes sample [--month AAAA-MM] | indexes import ARQUIVO",
+       "substitui a edição de índices por uma edição de EXEMPLO (valores fictícios) do mês (padrão: o mês atual), "
+       "ou pela do arquivo de índices do banco (ZIP com os oito arquivos e seus selos)",
        ComandoIndexes},
       {"import-payroll", "import-payroll ARQUIVO [--tsv]",
        "importa o arquivo de folha (TUVO.re); mostra as inconsistências quando o arquivo é recusado; --yes/--no "
@@ -80,6 +81,16 @@ const std::vector<TComando>& Comandos() {
       {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
       {"help", "help", "mostra os comandos", ComandoHelp},
+      {"backup", "backup [ARQUIVO] [--yes]",
+       "gera o backup do banco de dados (padrão: Backup/TUVO_db_AAAAMMDDHHMM.zip); --yes substitui um arquivo "
+       "existente",
+       ComandoBackup},
+      {"restore", "restore ARQUIVO --yes [--no-revalidate]",
+       "substitui todos os dados pelos do backup; --no-revalidate: um backup de outra versão não revalida os vínculos",
+       ComandoRestore},
+      {"consignees", "consignees update",
+       "atualiza as instituições consignatárias com o arquivo do servidor da TORVI (confServer.txt)",
+       ComandoConsignees},
   };
   return comandos;
 }

@@ -64,5 +64,8 @@ int ComandoSimulate(TOpcoes& o);
 int ComandoEnvelope(TOpcoes& o);
 int ComandoSignature(TOpcoes& o);
 int ComandoFiles(TOpcoes& o);
+int ComandoBackup(TOpcoes& o);
+int ComandoRestore(TOpcoes& o);
+int ComandoConsignees(TOpcoes& o);
 
 }  // namespace tuvo::cli

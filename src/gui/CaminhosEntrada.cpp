@@ -6,6 +6,7 @@
 #include "DialogoArquivoFolha.h"
 #include "Entrada.h"
 #include "ImportacaoFolha.h"
+#include "Manutencao.h"
 #include "Principal.h"
 #include "Responsavel.h"
 #include "app/Global.h"
@@ -19,6 +20,16 @@ namespace tuvo::gui {
 void TCaminhosEntrada::Registrar(TfrmEntrada& entrada) {
   entrada.DefinirCaminho(OpcaoEntrada::ImportarFolha, &TCaminhosEntrada::ImportarFolha);
   entrada.DefinirCaminho(OpcaoEntrada::CadastrarResponsavel, &TCaminhosEntrada::CadastrarResponsavel);
+  entrada.DefinirCaminho(OpcaoEntrada::RestaurarBackup, &TCaminhosEntrada::RestaurarBackup);
+}
+
+bool TCaminhosEntrada::RestaurarBackup(TfrmEntrada& entrada) {
+  try {
+    TManutencao::RestaurarBackup(nullptr, &entrada);
+  } catch (const std::exception&) {
+    // A failed restore leaves the wizard as it was; it closes only on an employer.
+  }
+  return !global::SessaoAtual().AbrirConsulta("SELECT FIRST 1 NU_INSCRICAO FROM ZQMTBG02_EMPRESA")->Vazio();
 }
 
 bool TCaminhosEntrada::ImportarFolha(TfrmEntrada& entrada) {

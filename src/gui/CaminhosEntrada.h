@@ -1,6 +1,7 @@
 // The paths of the first-run wizard, registered by start-up: "Importar Folha de
 // Pagamento" imports a payroll file, "Cadastrar Responsável" keys the
-// responsible in the embedded responsible form.
+// responsible in the embedded responsible form, "Restaurar Backup" restores a
+// backup archive.
 #pragma once
 
 namespace tuvo::gui {
@@ -22,6 +23,10 @@ class TCaminhosEntrada {
   // ObterDados, question "000035", the insert. True when the responsible was
   // inserted.
   static bool CadastrarResponsavel(TfrmEntrada& entrada);
+
+  // "Restaurar Backup": the restore of the main window's command, without a main
+  // window (errors ignored). True when an employer now exists.
+  static bool RestaurarBackup(TfrmEntrada& entrada);
 };
 
 }  // namespace tuvo::gui

@@ -30,6 +30,7 @@
 #include "EscolhaArquivoQt.h"
 #include "FrameRegistro.h"
 #include "ImportacaoFolha.h"
+#include "Manutencao.h"
 #include "ProgImporta.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
@@ -429,6 +430,11 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::PopupRetirarFechamento, [=, this] { RetirarFechamento(selecionado()); });
   DefinirFluxo(C::PopupSimulacao, [=, this] { Simular(selecionado()); });
   DefinirFluxo(C::PopupSimulacaoTodos, [this] { Simular(arvore_->Primeiro()); });
+  // Maintenance.
+  DefinirFluxo(C::FazerBackup, [this] { TManutencao::FazerBackup(this); });
+  DefinirFluxo(C::RestaurarBackup, [this] { TManutencao::RestaurarBackup(this, this); });
+  DefinirFluxo(C::CargaIndices, [this] { TManutencao::ImportarIndices(*this); });
+  DefinirFluxo(C::CargaInstituicao, [this] { TManutencao::AtualizarConsignatarias(*this); });
 }
 
 // ------------------------------------------------------------------ commands

@@ -31,24 +31,12 @@ extern char** environ;
 
 namespace {
 
-struct TSaida {
-  int codigo = -1;
-  std::string saida;
-};
+using TSaida = teste::TSaidaComando;
 
 // Runs tuvo-cli with the arguments (or, without cli, the whole command line
 // given); answers the exit status and standard output.
 TSaida Rodar(const std::string& argumentos, bool cli = true) {
-  const std::string cmd = (cli ? std::string(TUVO_CLI_PATH) + " " : std::string()) + argumentos + " 2>/dev/null";
-  TSaida r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.saida.append(buf.data(), n);
-  const int rc = pclose(p);
-  r.codigo = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return r;
+  return teste::RodarComando((cli ? std::string(TUVO_CLI_PATH) + " " : std::string()) + argumentos);
 }
 
 std::string Dir(const fs::path& pasta) { return "--dir '" + pasta.string() + "'"; }

@@ -132,7 +132,7 @@ TEST_F(PrincipalTest, CommandsWithoutAFlowStayDisabledWhateverTheRulesSay) {
   EXPECT_TRUE(janela->Estado()[C::Alterar].habilitado);
   EXPECT_FALSE(janela->Acao(C::Alterar)->isEnabled());
   EXPECT_FALSE(janela->Acao(C::NovoEmpresa)->isEnabled());
-  EXPECT_FALSE(janela->Acao(C::RestaurarBackup)->isEnabled());
+  EXPECT_FALSE(janela->Acao(C::GerarSolicitacaoReenvio)->isEnabled());
   EXPECT_TRUE(janela->Acao(C::ImportarFolha)->isEnabled());
   EXPECT_TRUE(janela->Acao(C::Sair)->isEnabled());
   EXPECT_TRUE(janela->Acao(C::Sobre)->isEnabled());

@@ -2,6 +2,8 @@
 
 #include <sys/wait.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,22 @@ int RodarCli(const std::string& argumentos, const std::filesystem::path& saida) 
   const std::string cmd = std::string(TUVO_CLI_PATH) + " " + argumentos + " > '" + saida.string() + "' 2>&1";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TSaidaComando RodarComando(const std::string& comando, bool comErros) {
+  TSaidaComando r;
+  FILE* p = popen((comando + (comErros ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.saida.append(buf.data(), n);
+  const int rc = pclose(p);
+  r.codigo = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return r;
+}
+
+TSaidaComando RodarCliNaPasta(const std::filesystem::path& pasta, const std::string& argumentos, bool comErros) {
+  return RodarComando(std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() + "' " + argumentos, comErros);
 }
 
 std::string LerArquivo(const std::filesystem::path& arquivo) {

@@ -10,6 +10,17 @@ namespace tuvo::teste {
 // and standard error into `saida`; answers the exit status, -1 when it did not exit.
 int RodarCli(const std::string& argumentos, const std::filesystem::path& saida);
 
+// What a command line ran through the shell gave: its exit status (-1 when it
+// did not exit) and its standard output, followed by its standard error when
+// asked.
+struct TSaidaComando {
+  int codigo = -1;
+  std::string saida;
+};
+TSaidaComando RodarComando(const std::string& comando, bool comErros = false);
+// tuvo-cli with --dir `pasta` and the arguments (already quoted for the shell).
+TSaidaComando RodarCliNaPasta(const std::filesystem::path& pasta, const std::string& argumentos, bool comErros = false);
+
 // The whole file, byte for byte.
 std::string LerArquivo(const std::filesystem::path& arquivo);
 

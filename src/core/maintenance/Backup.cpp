@@ -1,14 +1,25 @@
 #include "maintenance/Backup.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
 
+#include "app/PastaTrabalho.h"
+#include "app/PontoParada.h"
+#include "base/Datas.h"
 #include "base/Texto.h"
+#include "domain/Inconsistencia.h"
+#include "domain/Vinculo.h"
+#include "files/ArqFolha.h"
+#include "maintenance/ArquivoZip.h"
+#include "maintenance/LeitorInsercoes.h"
 #include "maintenance/LinhaInsercao.h"
 #include "persistence/ComandoSQL.h"
+#include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
+#include "ui/Progresso.h"
 
 namespace fs = std::filesystem;
 
@@ -92,14 +103,13 @@ std::vector<TColuna> ColunasDespejadas(const TConsulta& consultar, const std::st
   return colunas;
 }
 
-// The SELECT of the dumped columns. A decimal comes as the engine's own text of
-// its value, so that no digit goes through a double.
+// The SELECT of the dumped columns (read with exact decimals: no digit goes
+// through a double).
 std::string ConsultaLinhas(const std::string& tabela, const std::vector<TColuna>& colunas, const std::string& filtro) {
   std::string sql = "SELECT ";
   for (size_t i = 0; i < colunas.size(); ++i) {
-    const std::string nome = "\"" + colunas[i].nome + "\"";
     if (i) sql += ", ";
-    sql += colunas[i].tipo == TipoColuna::Decimal ? "CAST(" + nome + " AS VARCHAR(40)) AS " + nome : nome;
+    sql += "\"" + colunas[i].nome + "\"";
   }
   sql += " FROM " + tabela;
   if (!texto::Aparar(filtro).empty()) sql += " WHERE " + filtro;
@@ -156,6 +166,7 @@ TBackup::TBackup(TIbxUtils& sessao, std::string tabela, std::string filtro)
 
 bool TBackup::Despejar(const fs::path& pasta) {
   erros_.clear();
+  contagens_.clear();
   std::error_code ec;
   if (!fs::is_directory(pasta, ec)) {
     erros_.push_back("Diretório não exite.");
@@ -181,17 +192,33 @@ bool TBackup::Despejar(const fs::path& pasta) {
   }
   if (!erros_.empty()) return false;
 
+  struct TParada {};
   for (const auto& tabela : tabelas_) {
+    if (DeveParar()) {
+      erros_.insert(erros_.begin(), "Operação cancelada.");
+      break;
+    }
+    const fs::path arquivo = pasta / ArquivoTabela(tabela);
     try {
       const auto colunas = ColunasDespejadas(consultar, tabela);
-      auto r = consultar(ConsultaLinhas(tabela, colunas, filtro_));
       const TLinhaInsercao insercao(tabela, colunas);
-      std::vector<std::string> linhas;
-      linhas.reserve(static_cast<size_t>(r->QuantidadeRegistros()));
-      for (r->Primeiro(); !r->Fim(); r->Proximo()) linhas.push_back(insercao.Linha(*r));
-      r.reset();
-      if (!GravarLinhas(pasta / ArquivoTabela(tabela), linhas))
-        erros_.push_back("Erro ao gravar o arquivo " + (pasta / ArquivoTabela(tabela)).string());
+      std::ofstream saida(arquivo, std::ios::binary | std::ios::trunc);
+      int64_t linhas = 0;
+      sessao_.Percorrer(
+          ConsultaLinhas(tabela, colunas, filtro_), propria.get(), true, [](const std::vector<TColuna>&) {},
+          [&](std::vector<TValor>& valores) {
+            saida << texto::Utf8ParaWin1252(insercao.Linha(valores)) << "\r\n";
+            if (++linhas % 512 == 0 && DeveParar()) throw TParada{};
+          });
+      saida.close();
+      if (saida.fail()) {
+        erros_.push_back("Erro ao gravar o arquivo " + arquivo.string());
+        continue;
+      }
+      contagens_.emplace_back(tabela, linhas);
+    } catch (const TParada&) {
+      erros_.insert(erros_.begin(), "Operação cancelada.");
+      break;
     } catch (const std::exception& e) {
       erros_.push_back("Erro ao ler a tabela " + tabela + ": " + e.what());
     }
@@ -204,6 +231,221 @@ bool TBackup::Despejar(const fs::path& pasta) {
     }
   }
   return erros_.empty();
+}
+
+bool TBackup::Gerar(const fs::path& arquivo) {
+  TPastaTrabalho trabalho;
+  if (!Despejar(trabalho.Caminho())) return false;
+  std::vector<TArquivoZip::TArquivoOrigem> arquivos = {{ArquivoVersao, trabalho.Caminho() / ArquivoVersao}};
+  for (const auto& tabela : tabelas_)
+    arquivos.push_back({ArquivoTabela(tabela), trabalho.Caminho() / ArquivoTabela(tabela)});
+  try {
+    TArquivoZip::Gravar(arquivo, arquivos, TArquivoZip::Senha, [this](double) { return !DeveParar(); });
+  } catch (const EArquivoZip& e) {
+    erros_.push_back(DeveParar() ? "Operação cancelada." : std::string("Erro ao compactar o backup: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+std::string TBackup::NomePadrao(TIbxUtils& sessao) {
+  const TDataHora agora =
+      sessao.AbrirConsulta("SELECT CURRENT_TIMESTAMP AS AGORA FROM RDB$DATABASE")->Campo("AGORA").AsDateTime();
+  return "TUVO_db_" + datas::Formatar("yyyymmddhhnn", agora) + ".zip";
+}
+
+std::vector<std::string> TBackup::ColunasArmazenadas(TIbxUtils& sessao, const std::string& tabela) {
+  std::vector<std::string> nomes;
+  for (const auto& c : ColunasDespejadas([&](const std::string& sql) { return sessao.AbrirConsulta(sql); }, tabela))
+    nomes.push_back(texto::Maiusculas(c.nome));
+  return nomes;
+}
+
+TBackup::TVersao TBackup::LerVersao(const TArquivoZip& arquivo) {
+  const TEntradaZip* entrada = arquivo.Procurar(ArquivoVersao);
+  if (!entrada) throw ERecusaBackup(std::string("o backup não tem o arquivo ") + ArquivoVersao);
+  std::string conteudo;
+  try {
+    conteudo = arquivo.LerTudo(*entrada, 4096);
+  } catch (const EArquivoZip& e) {
+    throw ERecusaBackup(e.what());
+  }
+  TVersao v;
+  v.texto = texto::Aparar(texto::Win1252ParaUtf8(conteudo.substr(0, conteudo.find_first_of("\r\n"))));
+  v.mesmaVersao =
+      v.texto.substr(0, 6) == VersaoAtual && v.texto == texto::Aparar(TUtilitarios(sessao_).VersaoSistema(true));
+  return v;
+}
+
+namespace {
+
+// The version as the integer of its first six characters' digits ("3.3.15" is
+// 3315); nothing when those are not a version.
+std::optional<int> NumeroVersao(const std::string& versao) {
+  const std::string seis = versao.substr(0, 6);
+  std::string digitos;
+  for (char c : seis) {
+    if (c >= '0' && c <= '9')
+      digitos += c;
+    else if (c != '.')
+      return std::nullopt;
+  }
+  if (digitos.empty() || digitos.size() > 6) return std::nullopt;
+  return std::stoi(digitos);
+}
+
+// Moves the sequence past `maior` (never back). A sequence is outside
+// transactions: a rollback leaves it moved, which only skips numbers.
+void AvancarSequencia(TIbxUtils& s, const std::string& sequencia, const std::string& consultaMaior) {
+  auto maior = s.AbrirConsulta(consultaMaior);
+  if (maior->Vazio() || maior->Campo(0).IsNull()) return;
+  const int64_t alvo = maior->Campo(0).AsInt64();
+  const int64_t atual = s.AbrirConsulta("SELECT GEN_ID(" + sequencia + ", 0) FROM RDB$DATABASE")->Campo(0).AsInt64();
+  if (alvo > atual)
+    s.AbrirConsulta("SELECT GEN_ID(" + sequencia + ", " + std::to_string(alvo - atual) + ") FROM RDB$DATABASE");
+}
+
+}  // namespace
+
+bool TBackup::Restaurar(const TArquivoZip& arquivo, bool revalidar, ui::IProgresso* progresso) {
+  erros_.clear();
+  contagens_.clear();
+  estruturaAlterada_ = inconsistencias_ = cancelado_ = false;
+  try {
+    const TVersao versao = LerVersao(arquivo);
+    sessao_.IniciarTransacao();
+    RestaurarNaTransacao(arquivo, versao, revalidar, progresso);
+    PontoDeParada("restauracao-antes-de-confirmar");
+    if (progresso && !progresso->EncerrarCancelamento()) throw ERecusaBackup("Operação cancelada.");
+    sessao_.ConfirmarTransacao();
+    return true;
+  } catch (const std::exception& e) {
+    erros_.push_back(e.what());
+  }
+  if (sessao_.EmTransacao()) {
+    try {
+      sessao_.DesfazerTransacao();
+    } catch (const std::exception& e) {
+      erros_.push_back(std::string("Erro ao desfazer a restauração: ") + e.what());
+    }
+  }
+  cancelado_ = cancelado_ || (progresso && progresso->CancelamentoSolicitado());
+  contagens_.clear();
+  return false;
+}
+
+void TBackup::RestaurarNaTransacao(const TArquivoZip& arquivo, const TVersao& versao, bool revalidar,
+                                   ui::IProgresso* progresso) {
+  const auto parar = [&] {
+    if (DeveParar() || (progresso && progresso->CancelamentoSolicitado())) {
+      cancelado_ = true;
+      throw ERecusaBackup("Operação cancelada.");
+    }
+  };
+  const std::optional<int> numero = NumeroVersao(versao.texto);
+  if (!numero) throw ERecusaBackup("versão do backup ilegível: \"" + versao.texto + "\"");
+  const bool comConsignados = *numero >= VersaoConsignados;
+
+  // The entries: the version file and each table's file, nothing else.
+  for (const auto& e : arquivo.Entradas()) {
+    const bool conhecida = texto::IgualSemCaixa(e.nome, ArquivoVersao) ||
+                           std::any_of(tabelas_.begin(), tabelas_.end(), [&](const std::string& t) {
+                             return texto::IgualSemCaixa(e.nome, ArquivoTabela(t));
+                           });
+    if (!conhecida) throw ERecusaBackup("entrada desconhecida no backup: " + e.nome);
+  }
+  for (const auto& tabela : tabelas_) {
+    if (!comConsignados && tabela == "ZQMTBG22_EMPREGADO_CNSGTRA") continue;
+    if (!arquivo.Procurar(ArquivoTabela(tabela)))
+      throw ERecusaBackup("o backup não tem o arquivo " + ArquivoTabela(tabela));
+  }
+
+  if (progresso) {
+    uint64_t total = 0;
+    for (const auto& e : arquivo.Entradas()) total += e.tamanho;
+    progresso->DefinirTotalProgresso(static_cast<int64_t>(total / 65536 + tabelas_.size()));
+  }
+
+  for (auto t = tabelas_.rbegin(); t != tabelas_.rend(); ++t) {
+    parar();
+    sessao_.ExecutarSQL("DELETE FROM " + *t);
+  }
+
+  for (const auto& tabela : tabelas_) {
+    parar();
+    if (progresso) progresso->AvancarProgresso(false);
+    if (!comConsignados && tabela == "ZQMTBG22_EMPREGADO_CNSGTRA") continue;
+    const std::vector<std::string> colunasTabela = ColunasArmazenadas(sessao_, tabela);
+
+    const TEntradaZip& entrada = *arquivo.Procurar(ArquivoTabela(tabela));
+    auto leitura = arquivo.Abrir(entrada);
+    uint64_t lidos = 0;
+    TLeitorInsercoes leitor(entrada.nome, tabela, colunasTabela, [&](char* destino, size_t tamanho) {
+      const size_t n = leitura->Ler(destino, tamanho);
+      if (progresso && (lidos + n) / 65536 > lidos / 65536) progresso->AvancarProgresso(false);
+      lidos += n;
+      return n;
+    });
+
+    std::vector<std::string> colunasConferidas;
+    int64_t linhas = 0;
+    try {
+      linhas = leitor.Executar(sessao_, [&](const TInsercao& ins) {
+        if (ins.colunas != colunasConferidas) {
+          // Every column of the database must come from the backup.
+          for (const auto& c : colunasTabela) {
+            if (std::find(ins.colunas.begin(), ins.colunas.end(), c) == ins.colunas.end()) {
+              estruturaAlterada_ = true;
+              throw ERecusaBackup("Estrutura da tabela alterada. " + entrada.nome + ", linha " +
+                                  std::to_string(ins.linha) + ": falta a coluna " + c);
+            }
+          }
+          colunasConferidas = ins.colunas;
+        }
+        if (++linhas % 256 == 0) parar();
+        if (linhas == 2) PontoDeParada("restauracao-inserindo");
+      });
+    } catch (const ELeitorInsercoes& e) {
+      throw ERecusaBackup(e.what());
+    } catch (const EArquivoZip& e) {
+      throw ERecusaBackup(e.what());
+    } catch (const EBancoDados&) {
+      parar();  // a cancel of the engine
+      throw;
+    }
+    contagens_.emplace_back(tabela, linhas);
+  }
+
+  // Later numbers must not collide with the restored keys.
+  AvancarSequencia(sessao_, "GEN_ZQMTBG18_ARQUIVO_ID",
+                   "SELECT MAX(NU_INCONSISTENCIA) FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO");
+  AvancarSequencia(sessao_, "S_ZQMTBG19_RESPONSAVEL_HMLGO",
+                   "SELECT MAX(CAST(NU_IDENTIFICADOR_ARQUIVO AS BIGINT)) FROM ZQMTBG19_RESPONSAVEL_HMLGO WHERE "
+                   "NU_IDENTIFICADOR_ARQUIVO SIMILAR TO '[0-9]{1,18}'");
+
+  parar();
+  if (!versao.mesmaVersao) {
+    TVinculo vinculos(sessao_);
+    if (revalidar) {
+      TInconsistencia fechamento(sessao_);
+      fechamento.NumeroArquivo = 3;
+      if (!fechamento.ExcluirPorTipoArquivo()) throw ERecusaBackup("Erro ao apagar as inconsistências de fechamento");
+      if (vinculos.CarregarTodos()) {
+        std::string codigo;
+        bool registrou = false;
+        vinculos.ValidarTodos(true, nullptr, codigo, registrou);
+        inconsistencias_ = registrou;
+      }
+      if (vinculos.CodigoErro == "0144") throw ERecusaBackup("Erro ao validar os vínculos restaurados");
+    } else if (!vinculos.GravarValidacao(true, true)) {
+      throw ERecusaBackup("Erro ao marcar os vínculos restaurados para validação");
+    }
+  }
+  TArqFolha::RedefinirAposImportacao(sessao_);
+  sessao_.ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'N' WHERE IC_CONSIGNADO = 'S'");
+  sessao_.ExecutarSQL("DELETE FROM ZQMTBG22_EMPREGADO_CNSGTRA");
+  // The restored index tables replace what the session kept of them.
+  sessao_.TabelasAlteradas();
 }
 
 }  // namespace tuvo

@@ -1,6 +1,8 @@
 #include "maintenance/LinhaInsercao.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "base/Datas.h"
@@ -49,6 +51,26 @@ std::string Numero(const TValor& valor) {
   return TLinhaInsercao::Texto(s);
 }
 
+// "mm/dd/yyyy hh:nn:ss", with ".nnnn" when the value holds ten-thousandths of a
+// second (the engine's precision, recovered by rounding the day count).
+std::string DataHora(double valor) {
+  constexpr int64_t porDia = 864000000;  // ten-thousandths of a second in a day
+  const auto total = static_cast<int64_t>(std::llround(valor * static_cast<double>(porDia)));
+  int64_t dia = total / porDia, resto = total % porDia;
+  if (resto < 0) resto += porDia, --dia;
+  const int64_t segundos = resto / 10000, fracao = resto % 10000;
+  char hora[32];
+  std::snprintf(hora, sizeof hora, " %02d:%02d:%02d", static_cast<int>(segundos / 3600),
+                static_cast<int>(segundos / 60 % 60), static_cast<int>(segundos % 60));
+  std::string r = datas::Formatar("mm/dd/yyyy", static_cast<double>(dia)) + hora;
+  if (fracao) {
+    char f[8];
+    std::snprintf(f, sizeof f, ".%04d", static_cast<int>(fracao));
+    r += f;
+  }
+  return r;
+}
+
 std::string DataEntreAspas(const char* formato, const TValor& valor) {
   if (auto d = std::get_if<double>(&valor)) return "'" + datas::Formatar(formato, *d) + "'";
   if (auto i = std::get_if<int64_t>(&valor)) return "'" + datas::Formatar(formato, static_cast<double>(*i)) + "'";
@@ -73,6 +95,16 @@ std::string TLinhaInsercao::Linha(const TResultado& linhas) const {
   return r;
 }
 
+std::string TLinhaInsercao::Linha(const std::vector<TValor>& valores) const {
+  std::string r = inicio_;
+  for (size_t i = 0; i < colunas_.size(); ++i) {
+    if (i) r += ", ";
+    r += Valor(colunas_[i].tipo, valores.at(i));
+  }
+  r += ");";
+  return r;
+}
+
 std::string TLinhaInsercao::Valor(TipoColuna tipo, const TValor& valor) {
   if (std::holds_alternative<std::monostate>(valor)) return "NULL";
   switch (tipo) {
@@ -83,6 +115,7 @@ std::string TLinhaInsercao::Valor(TipoColuna tipo, const TValor& valor) {
     case TipoColuna::Data:
       return DataEntreAspas("mm/dd/yyyy", valor);
     case TipoColuna::DataHora:
+      if (auto d = std::get_if<double>(&valor)) return "'" + DataHora(*d) + "'";
       return DataEntreAspas("mm/dd/yyyy hh:nn:ss", valor);
     case TipoColuna::Hora:
       return DataEntreAspas("hh:nn:ss", valor);
@@ -98,22 +131,13 @@ std::string TLinhaInsercao::Valor(TipoColuna tipo, const TValor& valor) {
 
 std::string TLinhaInsercao::Texto(std::string_view texto) {
   std::string r;
-  std::string trecho = "'";
-  bool trechoAberto = false;
-  auto juntar = [&r](const std::string& parte) { r += (r.empty() ? "" : " || ") + parte; };
+  r.reserve(texto.size() + 2);
+  r += '\'';
   for (char c : texto) {
-    if (c == '\r' || c == '\n') {
-      if (trechoAberto) juntar(trecho + "'");
-      trecho = "'";
-      trechoAberto = false;
-      juntar(c == '\r' ? "ASCII_CHAR(13)" : "ASCII_CHAR(10)");
-      continue;
-    }
-    trecho += c;
-    if (c == '\'') trecho += '\'';
-    trechoAberto = true;
+    r += c;
+    if (c == '\'') r += '\'';
   }
-  if (trechoAberto || r.empty()) juntar(trecho + "'");
+  r += '\'';
   return r;
 }
 

@@ -4,8 +4,11 @@
 // Every value is written by this one writer and by no process-wide format: NULL;
 // texts in single quotes with inner quotes doubled; numbers with "." (decimals
 // exactly as the engine holds them); dates 'mm/dd/yyyy', timestamps
-// 'mm/dd/yyyy hh:mm:ss', times 'hh:mm:ss'. The line is UTF-8 text; the file
-// writer converts it to the files' code page.
+// 'mm/dd/yyyy hh:mm:ss' with ".nnnn" (the engine's ten-thousandths of a second)
+// when the fraction is not zero, times 'hh:mm:ss'. A line break inside a text
+// stays inside its quotes: such a statement spans lines, and the statement
+// reader (TLeitorInsercoes) takes it back byte for byte. The line is UTF-8 text;
+// the file writer converts it to the files' code page.
 #pragma once
 
 #include <string>
@@ -25,6 +28,8 @@ class TLinhaInsercao {
   // The statement for the current row of a set whose columns are these, in this
   // order.
   std::string Linha(const TResultado& linhas) const;
+  // The statement for one row of values in the columns' order.
+  std::string Linha(const std::vector<TValor>& valores) const;
 
   // One value as the statement writes it. A Decimal value may come as the
   // engine's exact decimal text (trailing zeros of the fraction are dropped:
@@ -32,9 +37,7 @@ class TLinhaInsercao {
   // form); a text that is not a decimal number is written quoted.
   static std::string Valor(TipoColuna tipo, const TValor& valor);
 
-  // A text in single quotes, inner quotes doubled. A line break inside it is
-  // written as ASCII_CHAR(13) / ASCII_CHAR(10) joined with "||", so that a row
-  // stays one line and replays to the same text.
+  // A text in single quotes, inner quotes doubled; every other byte as it is.
   static std::string Texto(std::string_view texto);
 
  private:

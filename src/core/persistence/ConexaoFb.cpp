@@ -70,11 +70,28 @@ double Escalar(int64_t v, int escala) {
 
 // An integer column of the message buffer: the integer, or the decimal its
 // scale makes of it.
+// The exact decimal text of a scaled integer: "-1234.50" for -123450 at scale
+// -2 (every digit of the scale kept).
+std::string DecimalTexto(int64_t v, int escala) {
+  const bool negativo = v < 0;
+  const uint64_t absoluto = negativo ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  std::string digitos = std::to_string(absoluto);
+  const size_t casas = static_cast<size_t>(-escala);
+  if (digitos.size() <= casas) digitos.insert(0, casas + 1 - digitos.size(), '0');
+  digitos.insert(digitos.size() - casas, 1, '.');
+  return negativo ? "-" + digitos : digitos;
+}
+
+// An integer column of the message buffer: the integer, or the decimal its
+// scale makes of it (as a double, or as its exact text).
 template <class T>
-TValor Inteiro(const unsigned char* p, int escala) {
+TValor Inteiro(const unsigned char* p, int escala, bool decimalExato) {
   T v;
   std::memcpy(&v, p, sizeof v);
-  if (escala < 0) return Escalar(v, escala);
+  if (escala < 0) {
+    if (decimalExato) return DecimalTexto(v, escala);
+    return Escalar(v, escala);
+  }
   return static_cast<int64_t>(v);
 }
 
@@ -191,8 +208,19 @@ int64_t TConexaoFb::Executar(TTransacaoFb& tra, const std::string& sql) {
 }
 
 PResultado TConexaoFb::Consultar(TTransacaoFb& tra, const std::string& sql) {
+  PResultado res;
+  Percorrer(
+      tra, sql, false, [&](const std::vector<TColuna>& colunas) { res = std::make_unique<TResultado>(colunas); },
+      [&](std::vector<TValor>& linha) { res->AcrescentarLinha(std::move(linha)); });
+  res->Primeiro();
+  return res;
+}
+
+void TConexaoFb::Percorrer(TTransacaoFb& tra, const std::string& sql, bool decimaisExatos,
+                           const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                           const std::function<void(std::vector<TValor>&)>& linhaLida) {
   if (!att_) throw EBancoDados("Banco de dados não conectado");
-  return ProtegerFb([&]() -> PResultado {
+  ProtegerFb([&] {
     TStatusFb st;
     TReferenciaFb<IStatement> stmt(att_->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(),
                                                  DialetoSql, IStatement::PREPARE_PREFETCH_METADATA));
@@ -218,25 +246,26 @@ PResultado TConexaoFb::Consultar(TTransacaoFb& tra, const std::string& sql) {
       colunas[i].tipo = TipoDe(f.tipo, f.escala, f.subtipo);
       colunas[i].escala = -f.escala;
     }
-    auto res = std::make_unique<TResultado>(colunas);
+    colunasLidas(colunas);
     std::vector<unsigned char> buf(meta->getMessageLength(&st));
     if (stmt->getType(&st) == isc_info_sql_stmt_select || n > 0) {
       TReferenciaFb<IResultSet> cursor(stmt->openCursor(&st, tra.Handle(), nullptr, nullptr, meta.Objeto(), 0));
+      std::vector<TValor> linha(n);
       while (cursor->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
-        std::vector<TValor> linha(n);
+        linha.assign(n, TValor{});
         for (unsigned i = 0; i < n; ++i) {
           const Info& f = info[i];
           if (*reinterpret_cast<const short*>(&buf[f.nullOffset])) continue;
           const unsigned char* p = &buf[f.offset];
           switch (f.tipo) {
             case SQL_SHORT:
-              linha[i] = Inteiro<int16_t>(p, f.escala);
+              linha[i] = Inteiro<int16_t>(p, f.escala, decimaisExatos);
               break;
             case SQL_LONG:
-              linha[i] = Inteiro<int32_t>(p, f.escala);
+              linha[i] = Inteiro<int32_t>(p, f.escala, decimaisExatos);
               break;
             case SQL_INT64:
-              linha[i] = Inteiro<int64_t>(p, f.escala);
+              linha[i] = Inteiro<int64_t>(p, f.escala, decimaisExatos);
               break;
             case SQL_FLOAT: {
               float v;
@@ -296,16 +325,14 @@ PResultado TConexaoFb::Consultar(TTransacaoFb& tra, const std::string& sql) {
               throw EBancoDados("Tipo de coluna não suportado: " + colunas[i].nome);
           }
         }
-        res->AcrescentarLinha(std::move(linha));
+        linhaLida(linha);
       }
       cursor->close(&st);  // releases the interface on success
       cursor.Soltar();
     }
-    res->Primeiro();
     meta.Liberar();
     stmt->free(&st);  // releases the interface on success
     stmt.Soltar();
-    return res;
   });
 }
 

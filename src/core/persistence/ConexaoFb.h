@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,13 @@ class TConexaoFb {
   int64_t Executar(TTransacaoFb& tra, const std::string& sql);
   // Runs a SELECT and fetches every row.
   PResultado Consultar(TTransacaoFb& tra, const std::string& sql);
+  // Runs a SELECT and hands each row to `linhaLida` as it is fetched, keeping
+  // none (the vector is reused for the next row); `colunasLidas` comes first,
+  // once. With decimaisExatos a NUMERIC or DECIMAL value comes as the exact
+  // text of the engine's scaled integer ("-1234.50") instead of a double.
+  void Percorrer(TTransacaoFb& tra, const std::string& sql, bool decimaisExatos,
+                 const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                 const std::function<void(std::vector<TValor>&)>& linhaLida);
 
   // Asks the engine to stop the statement running on this connection (from any
   // thread); the running call fails with an error whose Cancelada() is true.

@@ -132,20 +132,34 @@ PResultado TIbxUtils::AbrirConsulta(const std::string& sql, TComandoSQL& comando
 }
 
 PResultado TIbxUtils::Consultar(const std::string& sql, TTransacaoFb& tra) {
+  PResultado res;
+  Ler(sql, tra, [&] { res = tra.Conexao().Consultar(tra, sql); });
+  return res;
+}
+
+void TIbxUtils::Percorrer(const std::string& sql, TComandoSQL* comando, bool decimaisExatos,
+                          const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                          const std::function<void(std::vector<TValor>&)>& linhaLida) {
+  if (!comando) Conexao();
+  TTransacaoFb& tra = comando ? comando->Transacao() : *transacao_;
+  Ler(sql, tra, [&] { tra.Conexao().Percorrer(tra, sql, decimaisExatos, colunasLidas, linhaLida); });
+}
+
+template <class Acao>
+void TIbxUtils::Ler(const std::string& sql, TTransacaoFb& tra, Acao&& acao) {
   const bool jaAtiva = tra.Ativa();
   ++contador_;
   ++contadorConsultas_;
   try {
     const TDataHora inicio = datas::Agora();
     if (!jaAtiva) tra.Iniciar();
-    PResultado res = tra.Conexao().Consultar(tra, sql);
+    acao();
     const TDataHora fim = datas::Agora();
     if (LogSQL) {
       const double diferenca = fim > inicio ? fim - inicio : 0.0;
       GravarLog(sql + "\rTempo " + Hora(inicio) + " a " + Hora(fim) + " Diferença " + Hora(diferenca), nullptr);
     }
     if (!jaAtiva) tra.Confirmar();
-    return res;
   } catch (const std::exception& e) {
     ultimoErro_ = std::current_exception();
     // Roll back before logging: a log that cannot be written must not leave the

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,15 @@ class TIbxUtils : public TDBUtils {
   PResultado AbrirConsulta(const std::string& sql) override;
   // Runs the SELECT in the given statement object's transaction.
   PResultado AbrirConsulta(const std::string& sql, TComandoSQL& comando);
+
+  // Runs a SELECT and hands each row to `linhaLida` as the engine delivers it,
+  // keeping none (TConexaoFb::Percorrer): for reading whole tables without
+  // holding them. In the statement object's transaction when one is given, else
+  // as AbrirConsulta; counted and logged as a query. An error raised by a
+  // handler ends the query and propagates.
+  void Percorrer(const std::string& sql, TComandoSQL* comando, bool decimaisExatos,
+                 const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                 const std::function<void(std::vector<TValor>&)>& linhaLida);
 
   // Runs a statement without result rows and answers the rows it changed (-1 when
   // the engine cannot tell). With a statement object, its own transaction is used.
@@ -95,6 +105,10 @@ class TIbxUtils : public TDBUtils {
 
  private:
   PResultado Consultar(const std::string& sql, TTransacaoFb& tra);
+  // A read with the session's bookkeeping: in `tra`, or in one of its own
+  // committed at once when that is not active; counted, timed and logged.
+  template <class Acao>
+  void Ler(const std::string& sql, TTransacaoFb& tra, Acao&& acao);
   int64_t Executar(const std::string& sql, TTransacaoFb& tra);
   // Runs a write in the given transaction, or in one of its own when that is not
   // active, with the session's bookkeeping (count, reference tables, log).

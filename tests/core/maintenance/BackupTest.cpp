@@ -1,6 +1,7 @@
 // The table dump: the version file and one INSERT line per row in Windows-1252
 // with CR LF, only the rows of the filter, only the stored columns; read through
-// the caller's open transaction; a clear failure when it cannot write.
+// the caller's open transaction; a clear failure when it cannot write; what it
+// writes reads back through the statement reader into the same rows.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "base/Texto.h"
 #include "maintenance/Backup.h"
+#include "maintenance/LeitorInsercoes.h"
 #include "support/BancoTeste.h"
 
 using namespace tuvo;
@@ -86,15 +88,23 @@ TEST_F(BackupTest, DumpsTheFilteredRowsOfATableLineByLine) {
 TEST_F(BackupTest, TheDumpReplaysIntoTheSameRows) {
   db->Executar("CREATE TABLE T_ORIGEM (ID INTEGER, NOME VARCHAR(60), FATOR NUMERIC(18,9), MOMENTO TIMESTAMP)");
   db->Executar(
-      "INSERT INTO T_ORIGEM VALUES (1, 'Rua D''Ávila' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'fundos', "
-      "9223372036.854775807, '1999-12-31 23:59:59')");
+      "INSERT INTO T_ORIGEM VALUES (1, 'Rua D''Ávila' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'fundos ', "
+      "9223372036.854775807, '1999-12-31 23:59:59.9999')");
   TBackup backup(s(), "T_ORIGEM", "");
   ASSERT_TRUE(backup.Despejar(pasta)) << backup.MensagemErro();
+  EXPECT_EQ(backup.Contagens(), (std::vector<std::pair<std::string, int64_t>>{{"T_ORIGEM", 1}}));
 
+  // Read back by the statement reader and run through a prepared INSERT.
   db->Executar("CREATE TABLE T_DESTINO (ID INTEGER, NOME VARCHAR(60), FATOR NUMERIC(18,9), MOMENTO TIMESTAMP)");
-  const auto linhas = Linhas(Ler(pasta / "T_ORIGEM.txt"));
-  ASSERT_EQ(linhas.size(), 1u);
-  db->Executar(texto::Win1252ParaUtf8(linhas[0]).replace(12, 8, "T_DESTINO"));
+  std::ifstream in(pasta / "T_ORIGEM.txt", std::ios::binary);
+  TLeitorInsercoes leitor("T_ORIGEM.txt", "T_ORIGEM", {"ID", "NOME", "FATOR", "MOMENTO"}, [&](char* d, size_t n) {
+    in.read(d, static_cast<std::streamsize>(n));
+    return static_cast<size_t>(in.gcount());
+  });
+  int linhas = 0;
+  for (TInsercao ins; leitor.Proxima(ins); ++linhas)
+    s().ExecutarParametros("INSERT INTO T_DESTINO (ID, NOME, FATOR, MOMENTO) VALUES (?, ?, ?, ?)", ins.valores);
+  EXPECT_EQ(linhas, 1);
   EXPECT_EQ(db->Contar("T_ORIGEM O JOIN T_DESTINO D ON D.ID = O.ID AND D.NOME = O.NOME AND D.FATOR = O.FATOR AND "
                        "D.MOMENTO = O.MOMENTO"),
             1);

@@ -1,5 +1,5 @@
 // The INSERT line writer: each kind of value written without any process-wide
-// format, decimals exactly as the engine gives them, texts that replay unchanged.
+// format, decimals exactly as the engine gives them, texts byte for byte.
 #include <gtest/gtest.h>
 
 #include "base/Datas.h"
@@ -37,6 +37,10 @@ TEST(LinhaInsercao, EachKindOfValueIsWrittenByItsOwnRule) {
       {TipoColuna::Data, dia, "'03/15/2024'"},
       {TipoColuna::DataHora, dia + datas::CodificarHora(13, 45, 7), "'03/15/2024 13:45:07'"},
       {TipoColuna::DataHora, dia, "'03/15/2024 00:00:00'"},
+      // The engine's ten-thousandths of a second, when there are any.
+      {TipoColuna::DataHora, dia + datas::CodificarHora(23, 59, 59) + 0.1234 / 86400, "'03/15/2024 23:59:59.1234'"},
+      {TipoColuna::DataHora, dia + datas::CodificarHora(13, 45, 7) + 0.5 / 86400, "'03/15/2024 13:45:07.5000'"},
+      {TipoColuna::DataHora, dia + 0.0001 / 86400, "'03/15/2024 00:00:00.0001'"},
       {TipoColuna::Hora, datas::CodificarHora(8, 5, 9), "'08:05:09'"},
       {TipoColuna::Booleano, int64_t{1}, "TRUE"},
       {TipoColuna::Booleano, int64_t{0}, "FALSE"},
@@ -47,11 +51,12 @@ TEST(LinhaInsercao, EachKindOfValueIsWrittenByItsOwnRule) {
   }
 }
 
-TEST(LinhaInsercao, ALineBreakInATextKeepsTheRowOnOneLine) {
+TEST(LinhaInsercao, ATextKeepsEveryByteInsideItsQuotes) {
   const std::pair<std::string, std::string> casos[] = {
-      {"Rua A\r\nfundos", "'Rua A' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'fundos'"},
-      {"\nO'Hara\n", "ASCII_CHAR(10) || 'O''Hara' || ASCII_CHAR(10)"},
-      {"\n", "ASCII_CHAR(10)"},
+      {"Rua A\r\nfundos", "'Rua A\r\nfundos'"},
+      {"\nO'Hara\n", "'\nO''Hara\n'"},
+      {"fim ", "'fim '"},
+      {"a;b&c", "'a;b&c'"},
   };
   for (const auto& [texto, esperado] : casos) EXPECT_EQ(TLinhaInsercao::Texto(texto), esperado);
 }

@@ -1,0 +1,40 @@
+// consignees update: the consignee institutions updated from the bank's server
+// as "confServer.txt" in the program folder names it. Each stage's status on
+// standard error; standard output "incluidas<TAB>N" and "alteradas<TAB>M", then
+// the message 0078: exit 0. A file or database refusal (0506, the table as it
+// was): exit 2. No connection (0505), a failed download (0507) or list refill
+// (0504): exit 1. The detail follows on standard error.
+#include <iostream>
+
+#include "Cli.h"
+#include "app/Global.h"
+#include "maintenance/AtualizacaoConsignataria.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+
+namespace tuvo::cli {
+
+int ComandoConsignees(TOpcoes& o) {
+  if (o.argumentos.size() != 1 || o.argumentos[0] != "update") {
+    std::cerr << "Uso: tuvo-cli consignees update\n";
+    return SaidaErro;
+  }
+  if (!AbrirPrograma(o)) return SaidaErro;
+  TIbxUtils& sessao = global::SessaoAtual();
+  TAtualizacaoConsignataria atualizacao(sessao, global::PastaPrograma);
+  atualizacao.Acompanhar = [](int progresso, const std::string& status) {
+    if (!status.empty()) std::cerr << progresso << "% " << status << "\n";
+  };
+  TUtilitarios u(sessao);
+  if (!atualizacao.Atualizar()) {
+    u.ExibirMensagemSimples(atualizacao.CodigoErro(), ui::TipoMensagem::Erro);
+    std::cerr << "Detalhe: " << atualizacao.Detalhe() << "\n";
+    return atualizacao.CodigoErro() == "0506" ? SaidaRecusado : SaidaErro;
+  }
+  std::cout << "incluidas\t" << atualizacao.Incluidas() << "\nalteradas\t" << atualizacao.Alteradas() << "\n";
+  std::cout.flush();
+  u.ExibirMensagemSimples("0078", ui::TipoMensagem::Informacao);
+  return SaidaOk;
+}
+
+}  // namespace tuvo::cli

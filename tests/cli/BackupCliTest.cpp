@@ -1,0 +1,91 @@
+// tuvo-cli backup and restore, run as programs: the archive's path and counts;
+// an existing file kept without --yes; a restore only with --yes, its counts
+// and message, its refusals with their detail and nothing changed; a process
+// killed in the middle of a restore leaves the old data.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "amostras/PastaExemplo.h"
+#include "app/PastaPrograma.h"
+#include "support/BancoTeste.h"
+#include "support/ExecucaoCli.h"
+
+namespace fs = std::filesystem;
+using namespace tuvo;
+
+namespace {
+
+teste::TSaidaComando Cli(const fs::path& pasta, const std::string& argumentos) {
+  return teste::RodarCliNaPasta(pasta, argumentos);
+}
+
+int Vinculos(const fs::path& pasta) {
+  return teste::ContarNoBanco(TPastaPrograma::ArquivoBanco(pasta), "ZQMTBG04_VINCULO_EMPREGATICIO");
+}
+
+class BackupCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = teste::PastaTeste(teste::NomeTesteAtual());
+    pasta = base / "programa";
+    ASSERT_EQ(Cli(pasta, "init").codigo, 0);
+    ASSERT_EQ(Cli(pasta, "import-payroll '" + TPastaExemplo::ArquivoAmostra(pasta).string() + "'").codigo, 0);
+    vinculos = Vinculos(pasta);
+    ASSERT_GT(vinculos, 0);
+  }
+  fs::path base, pasta;
+  int vinculos = 0;
+};
+
+TEST_F(BackupCliTest, BackupThenRestoreGivesTheDataBack) {
+  const auto backup = Cli(pasta, "backup");
+  ASSERT_EQ(backup.codigo, 0) << backup.saida;
+  const std::string caminho = backup.saida.substr(0, backup.saida.find('\n'));
+  EXPECT_EQ(fs::path(caminho).parent_path(), pasta / "Backup");
+  EXPECT_EQ(fs::path(caminho).filename().string().substr(0, 8), "TUVO_db_");
+  EXPECT_NE(backup.saida.find("\nZQMTBG02_EMPRESA\t"), std::string::npos);
+  EXPECT_NE(backup.saida.find("\nZQMTBG04_VINCULO_EMPREGATICIO\t" + std::to_string(vinculos) + "\n"),
+            std::string::npos);
+  EXPECT_NE(backup.saida.find("990252"), std::string::npos);
+
+  // An existing file is replaced only with --yes.
+  const std::string antes = teste::LerArquivo(caminho);
+  EXPECT_EQ(Cli(pasta, "backup '" + caminho + "'").codigo, 2);
+  EXPECT_EQ(teste::LerArquivo(caminho), antes);
+
+  ASSERT_EQ(Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO\"").codigo, 0);
+  EXPECT_EQ(Cli(pasta, "restore '" + caminho + "'").codigo, 2);  // without --yes nothing is read
+  EXPECT_EQ(Vinculos(pasta), 0);
+  const auto restauracao = Cli(pasta, "restore '" + caminho + "' --yes");
+  EXPECT_EQ(restauracao.codigo, 0) << restauracao.saida;
+  EXPECT_EQ(restauracao.saida.substr(0, 17), "ZQMTBG02_EMPRESA\t");
+  EXPECT_NE(restauracao.saida.find("990255"), std::string::npos);
+  EXPECT_EQ(Vinculos(pasta), vinculos);
+
+  // A refused archive: exit 2, every table as it was.
+  const fs::path ruim = base / "ruim.zip";
+  { std::ofstream(ruim) << "nada"; }
+  const auto recusa = teste::RodarCliNaPasta(pasta, "restore '" + ruim.string() + "' --yes", true);
+  EXPECT_EQ(recusa.codigo, 2);
+  EXPECT_NE(recusa.saida.find("990104"), std::string::npos) << recusa.saida;
+  EXPECT_NE(recusa.saida.find("Detalhe: "), std::string::npos) << recusa.saida;
+  EXPECT_EQ(Vinculos(pasta), vinculos);
+}
+
+// Killed while inserting the restored rows, the engine never saw the commit:
+// the old data stays and the database goes on working.
+TEST_F(BackupCliTest, AProcessKilledDuringARestoreLeavesTheOldData) {
+  const fs::path arquivo = base / "copia.zip";
+  ASSERT_EQ(Cli(pasta, "backup '" + arquivo.string() + "'").codigo, 0);
+  ASSERT_EQ(Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS > 0 ROWS 1\"").codigo, 0);
+  const int antes = Vinculos(pasta);
+  const auto morto = teste::RodarComando(std::string("env TUVO_TESTE_MATAR_EM=restauracao-inserindo ") + TUVO_CLI_PATH +
+                                  " --dir '" + pasta.string() + "' restore '" + arquivo.string() + "' --yes");
+  EXPECT_NE(morto.codigo, 0);
+  EXPECT_EQ(Vinculos(pasta), antes);
+  EXPECT_EQ(Cli(pasta, "restore '" + arquivo.string() + "' --yes").codigo, 0);
+  EXPECT_EQ(Vinculos(pasta), vinculos);
+}
+
+}  // namespace
