@@ -80,6 +80,10 @@ const std::vector<TComando>& Comandos() {
       {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
       {"help", "help", "mostra os comandos", ComandoHelp},
+      {"import-keys", "import-keys ARQUIVO [--tsv]",
+       "importa o arquivo de ocorrência chave identificação do banco; mostra as inconsistências (tipo 4) quando o "
+       "arquivo é recusado",
+       ComandoImportKeys},
   };
   return comandos;
 }
