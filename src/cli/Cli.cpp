@@ -84,6 +84,10 @@ const std::vector<TComando>& Comandos() {
        "importa o arquivo de ocorrência chave identificação do banco; mostra as inconsistências (tipo 4) quando o "
        "arquivo é recusado",
        ComandoImportKeys},
+      {"import-processed", "import-processed ARQUIVO [--tsv]",
+       "importa o arquivo de guias processadas do banco (ou a resposta de reenvio rejeitado); mostra as "
+       "inconsistências (tipo 5) quando o arquivo é recusado",
+       ComandoImportProcessed},
   };
   return comandos;
 }

@@ -65,5 +65,6 @@ int ComandoEnvelope(TOpcoes& o);
 int ComandoSignature(TOpcoes& o);
 int ComandoFiles(TOpcoes& o);
 int ComandoImportKeys(TOpcoes& o);
+int ComandoImportProcessed(TOpcoes& o);
 
 }  // namespace tuvo::cli
