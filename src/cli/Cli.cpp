@@ -88,6 +88,10 @@ const std::vector<TComando>& Comandos() {
        "importa o arquivo de guias processadas do banco (ou a resposta de reenvio rejeitado); mostra as "
        "inconsistências (tipo 5) quando o arquivo é recusado",
        ComandoImportProcessed},
+      {"import-balance", "import-balance ARQUIVO [--tsv]",
+       "importa o arquivo de saldo rescisório do banco; lista os vínculos em movimento e, com --yes, grava as "
+       "contas deles; mostra as inconsistências (tipo 2) quando a importação não termina com sucesso",
+       ComandoImportBalance},
   };
   return comandos;
 }

@@ -66,5 +66,6 @@ int ComandoSignature(TOpcoes& o);
 int ComandoFiles(TOpcoes& o);
 int ComandoImportKeys(TOpcoes& o);
 int ComandoImportProcessed(TOpcoes& o);
+int ComandoImportBalance(TOpcoes& o);
 
 }  // namespace tuvo::cli
