@@ -92,6 +92,11 @@ const std::vector<TComando>& Comandos() {
        "importa o arquivo de saldo rescisório do banco; lista os vínculos em movimento e, com --yes, grava as "
        "contas deles; mostra as inconsistências (tipo 2) quando a importação não termina com sucesso",
        ComandoImportBalance},
+      {"balance-request",
+       "balance-request (--all | --employer E... | --link L...) --out ARQUIVO.ZUT [--copy ARQUIVO.ZU]",
+       "gera a solicitação de saldo rescisório das empresas (todos os trabalhadores) e vínculos indicados; mostra o "
+       "identificador do arquivo; um arquivo existente só é substituído com --yes",
+       ComandoBalanceRequest},
   };
   return comandos;
 }

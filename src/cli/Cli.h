@@ -67,5 +67,6 @@ int ComandoFiles(TOpcoes& o);
 int ComandoImportKeys(TOpcoes& o);
 int ComandoImportProcessed(TOpcoes& o);
 int ComandoImportBalance(TOpcoes& o);
+int ComandoBalanceRequest(TOpcoes& o);
 
 }  // namespace tuvo::cli
