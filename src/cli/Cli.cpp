@@ -97,6 +97,11 @@ const std::vector<TComando>& Comandos() {
        "gera a solicitação de saldo rescisório das empresas (todos os trabalhadores) e vínculos indicados; mostra o "
        "identificador do arquivo; um arquivo existente só é substituído com --yes",
        ComandoBalanceRequest},
+      {"resend-request",
+       "resend-request --guide TIPO,INSCRICAO,DDMMAAAA,LINHA48 ... --out ARQUIVO.ZUT [--copy ARQUIVO.ZU]",
+       "gera a solicitação de reenvio de guias processadas; mostra o identificador do arquivo; recusa com o código "
+       "SP da primeira guia inválida",
+       ComandoResendRequest},
   };
   return comandos;
 }

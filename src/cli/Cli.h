@@ -68,5 +68,6 @@ int ComandoImportKeys(TOpcoes& o);
 int ComandoImportProcessed(TOpcoes& o);
 int ComandoImportBalance(TOpcoes& o);
 int ComandoBalanceRequest(TOpcoes& o);
+int ComandoResendRequest(TOpcoes& o);
 
 }  // namespace tuvo::cli

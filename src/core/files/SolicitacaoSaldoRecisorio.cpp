@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "app/Global.h"
-#include "app/PastaTrabalho.h"
 #include "base/Texto.h"
 #include "domain/Responsavel.h"
 #include "domain/TransacaoNegocio.h"
-#include "envelope/Envelope.h"
-#include "files/ArqRescisorio.h"
+#include "files/EmpacotamentoSolicitacao.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "records/Protocolo.h"
@@ -185,50 +182,14 @@ bool TSolicitacaoSaldoRecisorio::Registrar(const TArrRegRegistro& registros, TDa
 }
 
 bool TSolicitacaoSaldoRecisorio::Empacotar(const std::filesystem::path& destino) {
-  TPastaTrabalho pasta;
-  const std::filesystem::path trabalho = pasta.Caminho();
-  {
-    std::ofstream f(trabalho / NomeArquivoSolicitacao, std::ios::binary | std::ios::trunc);
-    for (const auto& l : Linhas()) f << l << "\r\n";
-    f.flush();
-    if (!f) {
-      CodigoErro = "0489";
-      return false;
-    }
-  }
-  std::error_code erro;
-  if (!Copia.empty()) {
-    std::filesystem::copy_file(trabalho / NomeArquivoSolicitacao, Copia,
-                               std::filesystem::copy_options::overwrite_existing, erro);
-    if (erro) {
-      CodigoErro = "0489";
-      return false;
-    }
-  }
-  const TResponsavel& r = *responsavel_;
-  const std::vector<TBussinessInfo> info = {
-      {"tparquivo", std::to_string(TipoArquivoSolicitacao)},
-      {"tpresponsavel", std::to_string(r.TipoInscricao)},
-      {"inscresponsavel", U::CompletarZeros(U::ApenasDigitos(r.Inscricao), r.TipoInscricao == 2 ? 12 : 14)},
-      {"nomeresponsavel", r.RazaoSocial},
-      {"nra", Identificador}};
-  const std::string nomeEnvelope = "envelope.zip";
-  if (!GerarEnvelope(trabalho, nomeEnvelope, info, {NomeArquivoSolicitacao})) {
-    CodigoErro = ErroEnvelope();
-    if (CodigoErro.empty()) CodigoErro = "0491";
-    return false;
-  }
-  // The chosen name is taken only by a whole envelope.
-  const std::filesystem::path temporario = TArqRescisorio::CaminhoTemporario(destino);
-  std::filesystem::copy_file(trabalho / nomeEnvelope, temporario, std::filesystem::copy_options::overwrite_existing,
-                             erro);
-  if (!erro) std::filesystem::rename(temporario, destino, erro);
-  if (erro) {
-    std::filesystem::remove(temporario, erro);
-    CodigoErro = "0491";
-    return false;
-  }
-  return true;
+  TEmpacotamentoSolicitacao e;
+  e.nomeInterno = NomeArquivoSolicitacao;
+  e.tipoArquivo = TipoArquivoSolicitacao;
+  e.identificador = Identificador;
+  e.destino = destino;
+  e.copia = Copia;
+  CodigoErro = e.Empacotar(Linhas(), *responsavel_);
+  return CodigoErro.empty();
 }
 
 }  // namespace tuvo
