@@ -102,6 +102,10 @@ const std::vector<TComando>& Comandos() {
        "gera a solicitação de reenvio de guias processadas; mostra o identificador do arquivo; recusa com o código "
        "SP da primeira guia inválida",
        ComandoResendRequest},
+      {"import-protocol", "import-protocol ARQUIVO [--trust-store PASTA]",
+       "importa o recibo de protocolo assinado do banco e grava o protocolo no arquivo gerado; mostra o "
+       "identificador, o protocolo, a data e as guias do arquivo",
+       ComandoImportProtocol},
   };
   return comandos;
 }

@@ -69,5 +69,6 @@ int ComandoImportProcessed(TOpcoes& o);
 int ComandoImportBalance(TOpcoes& o);
 int ComandoBalanceRequest(TOpcoes& o);
 int ComandoResendRequest(TOpcoes& o);
+int ComandoImportProtocol(TOpcoes& o);
 
 }  // namespace tuvo::cli
