@@ -474,6 +474,9 @@ bool TArqCargaSaldo::VerificarConta(size_t i, const std::string& l) {
   if (Digitos(i, competencia, "Maior Competência: ") && !c.ValidarMaiorCompetencia())
     Registrar(U::TextoParaInteiro(c.CodigoErro), i, competencia);
   if (!c.ValidarSaldo()) Registrar(379, i, Campo(l, 75, 13));
+  // A balance that is not digits was recorded by the totals pass; its account
+  // is not stored with a balance the file does not give.
+  if (!VerificarDigitos(Campo(l, 75, 13))) registroValido_ = false;
   if (!VerificarZeros(Campo(l, 126, 29), 29)) Registrar(13, i, Campo(l, 126, 29));
   Digitos(i, Campo(l, 155, 6), "Número Sequêncial: ");
   return registroValido_;

@@ -5,8 +5,10 @@
 // rejected-resend answer stores its reasons and marks the request not valid.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
+#include "amostras/Aleatorio.h"
 #include "amostras/GeradorRetornoGuia.h"
 #include "app/Global.h"
 #include "base/Texto.h"
@@ -22,6 +24,7 @@
 #include "records/Protocolo.h"
 #include "support/EscolhaArquivoRoteiro.h"
 #include "support/MensageiroRoteiro.h"
+#include "support/MutacaoLinhas.h"
 #include "support/ProgressoRoteiro.h"
 #include "tree/Arvore.h"
 #include "tree/VisaoArvoreMemoria.h"
@@ -345,4 +348,36 @@ TEST_F(ArqRetornoGuiaTest, ACancelDuringTheLoadLeavesEverythingAsItWas) {
   EXPECT_EQ(db.Contar("ZQMTBG13_ARQUIVO WHERE IC_ARQUIVO_VALIDO IS NULL"), 1);
   EXPECT_EQ(EmpresasProcessadas(), 0);
   EXPECT_FALSE(db.Sessao().EmTransacao());
+}
+
+// Bad input: seeded mutations of the valid answer. Nothing escapes, no
+// transaction stays open, and a refused file changes no guide and no link.
+TEST_F(ArqRetornoGuiaTest, MutatedAnswersNeverHalfLoad) {
+  const TLinhas base = Processado();
+  TAleatorio rnd(20240403);
+  int recusados = 0;
+  for (int n = 0; n < 40; ++n) {
+    std::string descricao;
+    const std::string conteudo = MutarLinhas(base, rnd, descricao);
+    SCOPED_TRACE("mutação " + std::to_string(n) + ":" + descricao);
+    const fs::path arquivo = db.Pasta() / "MUTADO.ZU";
+    {
+      std::ofstream f(arquivo, std::ios::binary | std::ios::trunc);
+      f << conteudo;
+    }
+    TArqRetornoGuia a(db.Sessao());
+    a.NomeArquivo = arquivo;
+    bool ok = false;
+    EXPECT_NO_THROW(ok = a.Importar());
+    EXPECT_FALSE(db.Sessao().EmTransacao());
+    if (ok) {
+      db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2");
+      db.Executar("UPDATE ZQMTBG08_GUIA_TOTALIZADORA SET NU_BANCO = NULL");
+      continue;
+    }
+    ++recusados;
+    EXPECT_EQ(GuiasProcessadas(), 0);
+    EXPECT_EQ(Processados(), 0);
+  }
+  EXPECT_GT(recusados, 20);
 }
