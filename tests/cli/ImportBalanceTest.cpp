@@ -4,6 +4,9 @@
 // --yes (the run ends successful either way, the others being stored); a refused file ends with 2, its inconsistencies,
 // and stays.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "amostras/FolhaLida.h"
 #include "amostras/GeradorCargaSaldo.h"
@@ -85,4 +88,19 @@ TEST_F(CliImportBalance, ARefusedFileEndsWith2AndStays) {
   EXPECT_NE(LerArquivo(saida).find("401"), std::string::npos) << LerArquivo(saida);
   EXPECT_TRUE(fs::exists(arquivo));
   EXPECT_EQ(Contas(), 0);
+}
+
+// A process killed with the whole balance file loaded but not committed
+// leaves no account and the bank's file in place; the file then loads.
+TEST_F(CliImportBalance, AProcessKilledBeforeTheCommitLeavesNothingAndTheFile) {
+  const fs::path arquivo = Gravar();
+  const std::string comando = "env TUVO_TESTE_MATAR_EM=saldo-antes-de-gravar " + std::string(TUVO_CLI_PATH) +
+                              " --dir '" + pasta.string() + "' import-balance '" + arquivo.string() +
+                              "' > /dev/null 2>&1";
+  const int rc = std::system(comando.c_str());
+  EXPECT_FALSE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
+  EXPECT_EQ(Contas(), 0);
+  EXPECT_TRUE(fs::exists(arquivo));
+  EXPECT_EQ(Rodar("import-balance '" + arquivo.string() + "'"), 0) << LerArquivo(saida);
+  EXPECT_EQ(Contas(), contas);
 }
