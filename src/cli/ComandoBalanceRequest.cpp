@@ -95,7 +95,8 @@ int ComandoBalanceRequest(TOpcoes& o) {
   }
   if (!s.GerarSolicitacao(registros)) {
     if (s.CodigoErro.empty()) return SaidaRecusado;
-    u.ExibirMensagemSimples(s.PrefixoMensagem + s.CodigoErro, ui::TipoMensagem::Erro);
+    // The packing's codes read their envelope text.
+    u.ExibirMensagemSimples(s.PrefixoMensagem + s.CodigoErro, ContextoMensagem::Envelope);
     return s.CodigoErro == CodigoErroBanco ? SaidaErro : SaidaRecusado;
   }
   std::cout << s.Identificador << "\n";

@@ -57,7 +57,7 @@ int ComandoImportPayroll(TOpcoes& o) {
                 << ")\n";
     } else if (!solicitacao.CodigoErro.empty()) {
       TUtilitarios(sessao, *global::Mensageiro)
-          .ExibirMensagemSimples(solicitacao.PrefixoMensagem + solicitacao.CodigoErro, ui::TipoMensagem::Erro);
+          .ExibirMensagemSimples(solicitacao.PrefixoMensagem + solicitacao.CodigoErro, ContextoMensagem::Envelope);
     }
   };
   TProgressoCli progresso(std::cerr, TProgressoCli::ErroEhTerminal());

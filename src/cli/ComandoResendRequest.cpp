@@ -75,7 +75,8 @@ int ComandoResendRequest(TOpcoes& o) {
   }
   if (!s.Gerar()) {
     if (s.CodigoErro.empty()) return SaidaRecusado;
-    u.ExibirMensagemSimples(s.PrefixoMensagem + s.CodigoErro, ui::TipoMensagem::Erro);
+    // The packing's codes read their envelope text.
+    u.ExibirMensagemSimples(s.PrefixoMensagem + s.CodigoErro, ContextoMensagem::Envelope);
     return s.CodigoErro == CodigoErroBanco ? SaidaErro : SaidaRecusado;
   }
   std::cout << s.Identificador << "\n";

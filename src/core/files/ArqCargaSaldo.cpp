@@ -93,15 +93,6 @@ bool TArqCargaSaldo::Data(size_t indice, const std::string& campo, const std::st
   return false;
 }
 
-void TArqCargaSaldo::DesfazerCarga() {
-  for (int tentativa = 0; tentativa < 2 && Sessao().EmTransacao(); ++tentativa) {
-    try {
-      Sessao().DesfazerTransacao();
-    } catch (const std::exception&) {
-    }
-  }
-}
-
 void TArqCargaSaldo::MarcarSolicitacao(TIbxUtils& sessao, const std::string& identificador, bool valido,
                                        TDataHora data) {
   if (texto::Aparar(identificador).empty()) return;
@@ -342,17 +333,9 @@ bool TArqCargaSaldo::VerificarCabecalho(size_t i, const std::string& l) {
   const std::string servico = Campo(l, 3, 2);
   if (Digitos(i, servico, "Código de Serviço: ") && U::TextoParaInteiro(servico) != 2) Registrar(246, i, servico);
   if (texto::Maiusculas(Campo(l, 5, 4)) != "VELK") Registrar(247, i, Campo(l, 5, 4));
-  TEstabelecimento& e = *estabelecimento_;
   const std::string tipo = Campo(l, 9, 1), inscricao = Campo(l, 10, 14);
-  if (Digitos(i, tipo, "Tipo Inscrição: ")) {
-    e.TipoInscricao = U::TextoParaInteiro(tipo);
-    if (!e.ValidarTipoInscricao()) Registrar(U::TextoParaInteiro(e.CodigoErro), i, tipo);
-  }
-  if (Digitos(i, inscricao, "Inscrição: ")) {
-    e.TipoInscricao = U::TextoParaInteiro(tipo);
-    e.Inscricao = inscricao;
-    if (!e.ValidarInscricao()) Registrar(U::TextoParaInteiro(e.CodigoErro), i, inscricao);
-  }
+  VerificarInscricao(tipo, inscricao, *estabelecimento_, "Tipo Inscrição: ", "Inscrição: ",
+                     [&](int numero, const std::string& conteudo) { Registrar(numero, i, conteudo); });
   Data(i, Campo(l, 54, 8), "Data Gravação Arquivo: ");
   if (!VerificarBrancos(Campo(l, 92, 35))) Registrar(9, i, Campo(l, 92, 35));
   if (!VerificarZeros(Campo(l, 127, 28), 28)) Registrar(13, i, Campo(l, 127, 28));
@@ -363,17 +346,9 @@ bool TArqCargaSaldo::VerificarCabecalho(size_t i, const std::string& l) {
 
 bool TArqCargaSaldo::VerificarEmpresa(size_t i, const std::string& l) {
   registroValido_ = true;
-  TEstabelecimento& e = *estabelecimento_;
   const std::string tipo = Campo(l, 72, 1), inscricao = Campo(l, 73, 14);
-  if (Digitos(i, tipo, "Tipo Inscrição: ")) {
-    e.TipoInscricao = U::TextoParaInteiro(tipo);
-    if (!e.ValidarTipoInscricao()) Registrar(U::TextoParaInteiro(e.CodigoErro), i, tipo);
-  }
-  if (Digitos(i, inscricao, "Inscrição: ")) {
-    e.TipoInscricao = U::TextoParaInteiro(tipo);
-    e.Inscricao = inscricao;
-    if (!e.ValidarInscricao()) Registrar(U::TextoParaInteiro(e.CodigoErro), i, inscricao);
-  }
+  VerificarInscricao(tipo, inscricao, *estabelecimento_, "Tipo Inscrição: ", "Inscrição: ",
+                     [&](int numero, const std::string& conteudo) { Registrar(numero, i, conteudo); });
   const std::string ocorrenciaCampo = Campo(l, 87, 2);
   const int ocorrencia = CampoInteiro(l, 87, 2);
   if (ocorrencia != 0 && !VerificarBrancos(Campo(l, 16, 40))) Registrar(281, i, Campo(l, 16, 40));
@@ -421,17 +396,9 @@ bool TArqCargaSaldo::VerificarEmpresa(size_t i, const std::string& l) {
 
 bool TArqCargaSaldo::VerificarConta(size_t i, const std::string& l) {
   registroValido_ = true;
-  TEstabelecimento& e = *estabelecimento_;
   const std::string tipo = Campo(l, 90, 1), inscricao = Campo(l, 91, 14);
-  if (Digitos(i, tipo, "Tipo Inscrição: ")) {
-    e.TipoInscricao = U::TextoParaInteiro(tipo);
-    if (!e.ValidarTipoInscricao()) Registrar(U::TextoParaInteiro(e.CodigoErro), i, tipo);
-  }
-  if (Digitos(i, inscricao, "Inscrição: ")) {
-    e.TipoInscricao = U::TextoParaInteiro(tipo);
-    e.Inscricao = inscricao;
-    if (!e.ValidarInscricao()) Registrar(U::TextoParaInteiro(e.CodigoErro), i, inscricao);
-  }
+  VerificarInscricao(tipo, inscricao, *estabelecimento_, "Tipo Inscrição: ", "Inscrição: ",
+                     [&](int numero, const std::string& conteudo) { Registrar(numero, i, conteudo); });
   TVinculo& v = *vinculo_;
   v.TipoInscricao = CampoInteiro(l, 90, 1);
   v.Inscricao = CampoNumero(l, 91, 14);

@@ -117,7 +117,6 @@ class TArqCargaSaldo : public TArquivo {
   void RegistrarEstrutura(int numero, int linha, const std::string& conteudo = {});
   bool Digitos(size_t indice, const std::string& campo, const std::string& rotulo);
   bool Data(size_t indice, const std::string& campo, const std::string& rotulo);
-  void DesfazerCarga();
 
   TArrRegRegistro registros_;
   bool arquivoValido_ = true;

@@ -238,16 +238,8 @@ bool TArqChaveIdentificacao::PassarCampos() {
     const Chave chave = r[RegTipoRegistro] == "40"   ? Chave::Trabalhador
                         : r[RegTipoRegistro] == "10" ? Chave::Empresa
                                                      : Chave::Responsavel;
-    TEstabelecimento& e = *estabelecimento_;
-    if (Digitos(i, r[RegTipoInscricao], "Tipo de Inscrição: ", chave)) {
-      e.TipoInscricao = U::TextoParaInteiro(r[RegTipoInscricao]);
-      if (!e.ValidarTipoInscricao()) Registrar(U::TextoParaInteiro(e.CodigoErro), i, r[RegTipoInscricao]);
-    }
-    if (Digitos(i, r[RegInscricao], "Inscrição: ", chave)) {
-      e.TipoInscricao = U::TextoParaInteiro(r[RegTipoInscricao]);
-      e.Inscricao = r[RegInscricao];
-      if (!e.ValidarInscricao()) Registrar(U::TextoParaInteiro(e.CodigoErro), i, r[RegInscricao]);
-    }
+    VerificarInscricao(r[RegTipoInscricao], r[RegInscricao], *estabelecimento_, "Tipo de Inscrição: ", "Inscrição: ",
+                       [&](int numero, const std::string& conteudo) { Registrar(numero, i, conteudo, chave); });
     if (r[RegTipoRegistro] == "40") {
       if (Digitos(i, r[RegPis], "PIS/PASEP: ", chave)) {
         trabalhador_->Pis = r[RegPis];
@@ -314,15 +306,6 @@ bool TArqChaveIdentificacao::PassarRegistros() {
 }
 
 // ======================================================= pass 4: loading
-
-void TArqChaveIdentificacao::DesfazerCarga() {
-  for (int tentativa = 0; tentativa < 2 && Sessao().EmTransacao(); ++tentativa) {
-    try {
-      Sessao().DesfazerTransacao();
-    } catch (const std::exception&) {
-    }
-  }
-}
 
 bool TArqChaveIdentificacao::Carregar(const std::string& l) {
   const int tipo = TipoRegistro(l);

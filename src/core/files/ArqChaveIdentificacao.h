@@ -58,7 +58,6 @@ class TArqChaveIdentificacao : public TArquivo {
   void VerificarEmpresa(size_t indice, const std::string& linha);
   void VerificarTrabalhador(size_t indice, const std::string& linha);
   bool Carregar(const std::string& linha);
-  void DesfazerCarga();
 
   // Records the number on line `indice` (0-based) with its record type and the
   // keys asked for (the line's own level by default).

@@ -109,15 +109,6 @@ void TArqRetornoGuia::RegistrarEstrutura(int numero, int linha, const std::strin
   GravarInconsistencia(d);
 }
 
-void TArqRetornoGuia::DesfazerCarga() {
-  for (int tentativa = 0; tentativa < 2 && Sessao().EmTransacao(); ++tentativa) {
-    try {
-      Sessao().DesfazerTransacao();
-    } catch (const std::exception&) {
-    }
-  }
-}
-
 void TArqRetornoGuia::PreencherRegistro(size_t i, const std::string& l) {
   TRegRegistro& r = registros_[i];
   r[RegTipoRegistro] = Campo(l, 1, 2);

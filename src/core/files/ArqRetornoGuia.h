@@ -100,7 +100,6 @@ class TArqRetornoGuia : public TArqGuia {
   void PreencherRegistro(size_t indice, const std::string& linha);
   void RegistrarEstrutura(int numero, int linha, const std::string& conteudo = {});
   void AtualizarProtocolo(bool sucesso);
-  void DesfazerCarga();
 
   int tipoGuia_;
   TArrRegRegistro registros_;

@@ -2,11 +2,15 @@
 
 #include <fstream>
 
+#include "app/Global.h"
 #include "app/PastaTrabalho.h"
+#include "base/Texto.h"
 #include "domain/Responsavel.h"
 #include "envelope/Envelope.h"
 #include "files/ArqRescisorio.h"
 #include "persistence/Utilitarios.h"
+#include "records/Protocolo.h"
+#include "ui/EscolhaArquivo.h"
 
 namespace tuvo {
 
@@ -47,6 +51,33 @@ std::string TEmpacotamentoSolicitacao::Empacotar(const std::vector<std::string>&
     return "0491";
   }
   return {};
+}
+
+std::string TEmpacotamentoSolicitacao::EmpacotarOuDesfazer(TIbxUtils& sessao, const std::vector<std::string>& linhas,
+                                                           const TResponsavel& responsavel) const {
+  const std::string codigo = Empacotar(linhas, responsavel);
+  if (!codigo.empty()) {
+    TProtocolo p(sessao);
+    p.Identificador = identificador;
+    p.Excluir();
+  }
+  return codigo;
+}
+
+std::optional<std::filesystem::path> TEmpacotamentoSolicitacao::EscolherDestino(ui::IEscolhaArquivo& escolha,
+                                                                                const std::string& descricao,
+                                                                                const std::string& subpasta,
+                                                                                const std::string& nome) {
+  ui::TPedidoArquivo pedido;
+  pedido.modo = ui::ModoArquivo::Salvar;
+  pedido.titulo = "Salvar " + descricao;
+  pedido.filtro = descricao + "|*.ZUT";
+  pedido.pasta = global::PastaPrograma / "Arquivos" / subpasta;
+  pedido.nome = nome;
+  pedido.extensaoPadrao = "ZUT";
+  auto escolhido = escolha.Escolher(pedido);
+  if (!escolhido || texto::Aparar(escolhido->string()).empty()) return std::nullopt;
+  return escolhido;
 }
 
 }  // namespace tuvo

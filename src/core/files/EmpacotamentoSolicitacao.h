@@ -5,12 +5,18 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tuvo {
 
+class TIbxUtils;
 class TResponsavel;
+
+namespace ui {
+class IEscolhaArquivo;
+}
 
 struct TEmpacotamentoSolicitacao {
   // The inner file's name ("SolicitacaoIS.ZU", "GuiaTUVO.ZU").
@@ -28,6 +34,17 @@ struct TEmpacotamentoSolicitacao {
   // Empty on success; otherwise the packing's code ("0489" the file or its
   // copy could not be written, "0490", "0491"), and nothing at destino.
   std::string Empacotar(const std::vector<std::string>& linhas, const TResponsavel& responsavel) const;
+  // The same; when it fails, the request's registration (the generated file
+  // of identificador with its sent rows) is deleted: nothing went to the bank.
+  std::string EmpacotarOuDesfazer(TIbxUtils& sessao, const std::vector<std::string>& linhas,
+                                  const TResponsavel& responsavel) const;
+
+  // Asks where a request goes: "Salvar " + the file's description as title,
+  // the description with "*.ZUT" as filter, the folder under the program's
+  // "Arquivos", the proposed name. Nothing when the choice was cancelled.
+  static std::optional<std::filesystem::path> EscolherDestino(ui::IEscolhaArquivo& escolha,
+                                                              const std::string& descricao, const std::string& subpasta,
+                                                              const std::string& nome);
 };
 
 }  // namespace tuvo

@@ -107,15 +107,9 @@ bool TSolicitacaoReenvio::Gerar() {
     CodigoErro = "0088";
     return false;
   }
-  ui::TPedidoArquivo pedido;
-  pedido.modo = ui::ModoArquivo::Salvar;
-  pedido.titulo = "Salvar Arquivo de Solicitação de Reenvio";
-  pedido.filtro = "Arquivo de Solicitação de Reenvio|*.ZUT";
-  pedido.pasta = global::PastaPrograma / "Arquivos" / "Solicitacao de Reenvio";
-  pedido.nome = "GuiaTUVO.ZUT";
-  pedido.extensaoPadrao = "ZUT";
-  const auto escolhido = escolha_.Escolher(pedido);
-  if (!escolhido || texto::Aparar(escolhido->string()).empty()) return false;
+  const auto escolhido = TEmpacotamentoSolicitacao::EscolherDestino(escolha_, "Arquivo de Solicitação de Reenvio",
+                                                                    "Solicitacao de Reenvio", "GuiaTUVO.ZUT");
+  if (!escolhido) return false;
   Destino = *escolhido;
 
   const TDataHora agora = RelogioServidor();
@@ -133,15 +127,9 @@ bool TSolicitacaoReenvio::Gerar() {
   e.identificador = Identificador;
   e.destino = Destino;
   e.copia = Copia;
-  CodigoErro = e.Empacotar(Linhas(), *responsavel_);
+  CodigoErro = e.EmpacotarOuDesfazer(Sessao(), Linhas(), *responsavel_);
   Linhas().clear();
-  if (!CodigoErro.empty()) {
-    // Nothing went to the bank: the registration goes too.
-    TProtocolo p(Sessao());
-    p.Identificador = Identificador;
-    p.Excluir();
-    return false;
-  }
+  if (!CodigoErro.empty()) return false;
   guias_.clear();
   return true;
 }

@@ -114,15 +114,9 @@ bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro& registr
   if (std::none_of(registros.begin(), registros.end(),
                    [](const TRegRegistro& r) { return r[RegTipoRegistro] == "40"; }))
     return false;
-  ui::TPedidoArquivo pedido;
-  pedido.modo = ui::ModoArquivo::Salvar;
-  pedido.titulo = "Salvar Arquivo de Solicitação de Saldo Rescisório";
-  pedido.filtro = "Arquivo de Solicitação de Saldo Rescisório|*.ZUT";
-  pedido.pasta = global::PastaPrograma / "Arquivos" / "Solicitacao de Saldo";
-  pedido.nome = "SolicitacaoIS.ZUT";
-  pedido.extensaoPadrao = "ZUT";
-  const auto escolhido = escolha_.Escolher(pedido);
-  if (!escolhido || texto::Aparar(escolhido->string()).empty()) return false;
+  const auto escolhido = TEmpacotamentoSolicitacao::EscolherDestino(
+      escolha_, "Arquivo de Solicitação de Saldo Rescisório", "Solicitacao de Saldo", "SolicitacaoIS.ZUT");
+  if (!escolhido) return false;
   Destino = *escolhido;
 
   const TDataHora agora = RelogioServidor();
@@ -136,12 +130,6 @@ bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro& registr
   }
   const bool ok = Empacotar(Destino);
   Linhas().clear();
-  if (!ok) {
-    // Nothing went to the bank: the registration goes too.
-    TProtocolo p(Sessao());
-    p.Identificador = Identificador;
-    p.Excluir();
-  }
   return ok;
 }
 
@@ -188,7 +176,7 @@ bool TSolicitacaoSaldoRecisorio::Empacotar(const std::filesystem::path& destino)
   e.identificador = Identificador;
   e.destino = destino;
   e.copia = Copia;
-  CodigoErro = e.Empacotar(Linhas(), *responsavel_);
+  CodigoErro = e.EmpacotarOuDesfazer(Sessao(), Linhas(), *responsavel_);
   return CodigoErro.empty();
 }
 

@@ -148,18 +148,8 @@ void TValidacaoRetornoGuia::Brancos(size_t indice, const std::string& campo) {
 
 void TValidacaoRetornoGuia::ValidarChaves(size_t i) {
   const TRegRegistro& r = a_.Registros()[i];
-  TEstabelecimento& e = *estabelecimento_;
-  const std::string& tipo = r[RegTipoInscricao];
-  const std::string& inscricao = r[RegInscricao];
-  if (Digitos(i, tipo, "Tipo de Inscrição: ")) {
-    e.TipoInscricao = U::TextoParaInteiro(tipo);
-    Regra(i, e.ValidarTipoInscricao(), e, tipo);
-  }
-  if (Digitos(i, inscricao, "Inscrição: ")) {
-    e.TipoInscricao = U::TextoParaInteiro(tipo);
-    e.Inscricao = inscricao;
-    Regra(i, e.ValidarInscricao(), e, inscricao);
-  }
+  A::VerificarInscricao(r[RegTipoInscricao], r[RegInscricao], *estabelecimento_, "Tipo de Inscrição: ", "Inscrição: ",
+                        [&](int numero, const std::string& conteudo) { Registrar(numero, i, conteudo); });
   if (r[RegTipoRegistro] == "00" || r[RegTipoRegistro] == "10") return;
   const std::string& pis = r[RegPis];
   if (Digitos(i, pis, "PIS/PASEP: ")) {
