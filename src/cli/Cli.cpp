@@ -91,6 +91,32 @@ const std::vector<TComando>& Comandos() {
       {"consignees", "consignees update",
        "atualiza as instituições consignatárias com o arquivo do servidor da TORVI (confServer.txt)",
        ComandoConsignees},
+      {"import-keys", "import-keys ARQUIVO [--tsv]",
+       "importa o arquivo de ocorrência chave identificação do banco; mostra as inconsistências (tipo 4) quando o "
+       "arquivo é recusado",
+       ComandoImportKeys},
+      {"import-processed", "import-processed ARQUIVO [--tsv]",
+       "importa o arquivo de guias processadas do banco (ou a resposta de reenvio rejeitado); mostra as "
+       "inconsistências (tipo 5) quando o arquivo é recusado",
+       ComandoImportProcessed},
+      {"import-balance", "import-balance ARQUIVO [--tsv]",
+       "importa o arquivo de saldo rescisório do banco; lista os vínculos em movimento e, com --yes, grava as "
+       "contas deles; mostra as inconsistências (tipo 2) quando a importação não termina com sucesso",
+       ComandoImportBalance},
+      {"balance-request",
+       "balance-request (--all | --employer E... | --link L...) --out ARQUIVO.ZUT [--copy ARQUIVO.ZU]",
+       "gera a solicitação de saldo rescisório das empresas (todos os trabalhadores) e vínculos indicados; mostra o "
+       "identificador do arquivo; um arquivo existente só é substituído com --yes",
+       ComandoBalanceRequest},
+      {"resend-request",
+       "resend-request --guide TIPO,INSCRICAO,DDMMAAAA,LINHA48 ... --out ARQUIVO.ZUT [--copy ARQUIVO.ZU]",
+       "gera a solicitação de reenvio de guias processadas; mostra o identificador do arquivo; recusa com o código "
+       "SP da primeira guia inválida",
+       ComandoResendRequest},
+      {"import-protocol", "import-protocol ARQUIVO [--trust-store PASTA]",
+       "importa o recibo de protocolo assinado do banco e grava o protocolo no arquivo gerado; mostra o "
+       "identificador, o protocolo, a data e as guias do arquivo",
+       ComandoImportProtocol},
   };
   return comandos;
 }

@@ -67,5 +67,11 @@ int ComandoFiles(TOpcoes& o);
 int ComandoBackup(TOpcoes& o);
 int ComandoRestore(TOpcoes& o);
 int ComandoConsignees(TOpcoes& o);
+int ComandoImportKeys(TOpcoes& o);
+int ComandoImportProcessed(TOpcoes& o);
+int ComandoImportBalance(TOpcoes& o);
+int ComandoBalanceRequest(TOpcoes& o);
+int ComandoResendRequest(TOpcoes& o);
+int ComandoImportProtocol(TOpcoes& o);
 
 }  // namespace tuvo::cli

@@ -1,28 +1,33 @@
 // import-payroll FILE [--tsv]: the payroll import as the desktop program runs it
 // (progress on standard error, Ctrl+C or a stop signal cancels and rolls back), its result
 // handling through the command line's messages (--yes / --no answer the balance
-// request question, No by default), the post-import reset, and, when the file
+// request question, No by default; a Yes writes the request to --request-out or
+// "Arquivos/Solicitacao de Saldo/SolicitacaoIS.ZUT"), the post-import reset, and, when the file
 // was refused, the stored inconsistencies as "inconsistencies --kind 1" prints
 // them. Exit status 0 when the file was loaded, 2 when it was refused, 130 when
 // cancelled, 1 on an error.
 #include <iostream>
 
 #include "Cli.h"
+#include "EscolhaArquivoCli.h"
 #include "ImpressaoInconsistencias.h"
 #include "ProgressoCli.h"
 #include "app/Global.h"
 #include "files/ArqFolha.h"
 #include "files/ExecucaoImportacao.h"
+#include "files/SolicitacaoSaldoRecisorio.h"
 #include "files/TarefaFolha.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {
 
 int ComandoImportPayroll(TOpcoes& o) {
   auto& args = o.argumentos;
   const bool tsv = TirarChave(args, "--tsv");
+  const auto saidaSolicitacao = TirarOpcao(args, "--request-out");
   if (args.size() != 1) {
-    std::cerr << "Uso: tuvo-cli import-payroll ARQUIVO [--tsv] [--yes|--no]\n";
+    std::cerr << "Uso: tuvo-cli import-payroll ARQUIVO [--tsv] [--yes|--no] [--request-out ARQUIVO.ZUT]\n";
     return SaidaErro;
   }
   const std::filesystem::path arquivo = std::filesystem::absolute(args[0]);
@@ -40,9 +45,20 @@ int ComandoImportPayroll(TOpcoes& o) {
 
   TTarefaFolha tarefa(sessao, *global::Mensageiro, arquivo);
   tarefa.ImprimirInconsistencias = listar;
-  tarefa.GerarSolicitacaoSaldo = [](const TArrRegRegistro&) {
-    std::cerr << "A geração do arquivo de solicitação de saldo rescisório ainda não está disponível na linha de "
-                 "comando; nenhum arquivo foi gerado.\n";
+  // A Yes to the balance request writes it for the imported links.
+  tarefa.GerarSolicitacaoSaldo = [&](const TArrRegRegistro& registros) {
+    const std::optional<std::filesystem::path> caminho =
+        saidaSolicitacao ? std::filesystem::absolute(*saidaSolicitacao)
+                         : global::PastaPrograma / "Arquivos" / "Solicitacao de Saldo" / "SolicitacaoIS.ZUT";
+    TEscolhaArquivoCli escolha(std::cerr, caminho);
+    TSolicitacaoSaldoRecisorio solicitacao(sessao, escolha);
+    if (solicitacao.GerarSolicitacao(registros)) {
+      std::cout << "Solicitação de saldo: " << solicitacao.Destino.string() << " (" << solicitacao.Identificador
+                << ")\n";
+    } else if (!solicitacao.CodigoErro.empty()) {
+      TUtilitarios(sessao, *global::Mensageiro)
+          .ExibirMensagemSimples(solicitacao.PrefixoMensagem + solicitacao.CodigoErro, ContextoMensagem::Envelope);
+    }
   };
   TProgressoCli progresso(std::cerr, TProgressoCli::ErroEhTerminal());
   const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, progresso, sessao);

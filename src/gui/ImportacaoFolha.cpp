@@ -6,12 +6,15 @@
 #include <exception>
 
 #include "Comandos.h"
+#include "EscolhaArquivoQt.h"
 #include "Principal.h"
 #include "ProgImporta.h"
 #include "app/Global.h"
 #include "files/ArqFolha.h"
+#include "files/SolicitacaoSaldoRecisorio.h"
 #include "files/TarefaFolha.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
@@ -49,11 +52,13 @@ bool TImportacaoFolha::Importar(const std::filesystem::path& arquivo, TfrmPrinci
           "O relatório de inconsistências da folha ainda não está disponível nesta versão do programa.",
           ui::TituloAplicacao, ui::IconeSistema::Informacao);
   };
-  tarefa.GerarSolicitacaoSaldo = [](const TArrRegRegistro&) {
-    global::Mensageiro->CaixaSistema(
-        "A geração do arquivo de solicitação de saldo rescisório ainda não está disponível nesta versão do "
-        "programa; nenhum arquivo foi gerado.",
-        ui::TituloAplicacao, ui::IconeSistema::Informacao);
+  // A Yes to the balance request writes it for the imported links, where the
+  // user chooses.
+  tarefa.GerarSolicitacaoSaldo = [&sessao](const TArrRegRegistro& registros) {
+    TSolicitacaoSaldoRecisorio solicitacao(sessao, TEscolhaArquivoQt::Atual());
+    if (!solicitacao.GerarSolicitacao(registros) && !solicitacao.CodigoErro.empty())
+      TUtilitarios(sessao, *global::Mensageiro)
+          .ExibirMensagemSimples(solicitacao.PrefixoMensagem + solicitacao.CodigoErro, ContextoMensagem::Envelope);
   };
   const TResultadoImportacao r = janela.Executar(tarefa, sessao);
   TArqFolha::RedefinirAposImportacao(sessao);

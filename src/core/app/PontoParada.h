@@ -11,7 +11,9 @@ namespace tuvo {
 // Names in use: "folha-antes-de-gravar" (the payroll load complete, not yet
 // committed), "folha-gravada" (just after its commit), "marcacao-validando"
 // (a bulk marking at its first link), "simulacao-calculando" (a simulation at
-// its first link).
+// its first link), "saldo-antes-de-gravar" (a balance file loaded, not yet
+// committed), "guias-antes-de-gravar" (processed guides loaded, not yet
+// committed), "restauracao-inserindo" (a restore inserting its rows).
 void PontoDeParada(const char* nome);
 
 }  // namespace tuvo

@@ -97,18 +97,6 @@ void TArqFolha::RegistrarEstrutura(int numeroMensagem, int linha, const std::str
 
 bool TArqFolha::Cancelar() { return Cancelado(); }
 
-// Rolls back the load's transaction. A cancel request that reached the engine
-// after the last statement can make the first attempt fail; the run that owns
-// the cancel rolls back again after the worker stopped.
-void TArqFolha::DesfazerCarga() {
-  for (int tentativa = 0; tentativa < 2 && Sessao().EmTransacao(); ++tentativa) {
-    try {
-      Sessao().DesfazerTransacao();
-    } catch (const std::exception&) {
-    }
-  }
-}
-
 // ================================================================== layout
 
 void TArqFolha::PreencherResponsavel(TResponsavel& r, std::string_view l) {

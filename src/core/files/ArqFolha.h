@@ -89,7 +89,6 @@ class TArqFolha : public TArquivo {
 
  private:
   bool ImportarArquivo();
-  void DesfazerCarga();
   bool PassarEstrutura();
   bool PassarChaves();
   bool PassarRegistros();

@@ -9,9 +9,11 @@
 #include <system_error>
 
 #include "base/Texto.h"
+#include "domain/Estabelecimento.h"
 #include "domain/Inconsistencia.h"
 #include "files/EAbortoArquivo.h"
 #include "persistence/ENegocio.h"
+#include "persistence/IbxUtils.h"
 #include "ui/Progresso.h"
 
 namespace tuvo {
@@ -161,6 +163,15 @@ bool TArquivo::Cancelado() const { return progresso_ && progresso_->Cancelamento
 
 bool TArquivo::EncerrarCancelamento() { return !progresso_ || progresso_->EncerrarCancelamento(); }
 
+void TArquivo::DesfazerCarga() {
+  for (int tentativa = 0; tentativa < 2 && Sessao().EmTransacao(); ++tentativa) {
+    try {
+      Sessao().DesfazerTransacao();
+    } catch (const std::exception&) {
+    }
+  }
+}
+
 // ======================================================== field extraction
 
 std::string_view TArquivo::Trecho(std::string_view linha, int inicio, int tamanho) {
@@ -218,6 +229,24 @@ TDataHora TArquivo::CampoData(std::string_view linha, int inicio, int tamanho) {
 bool TArquivo::VerificarDigitos(const std::string& campo) {
   U::LerNumeroCampo(campo);
   return U::UltimoErroConversao().codigo.empty();
+}
+
+void TArquivo::VerificarInscricao(const std::string& tipo, const std::string& inscricao, TEstabelecimento& e,
+                                  const std::string& rotuloTipo, const std::string& rotuloInscricao,
+                                  const std::function<void(int, const std::string&)>& registrar) {
+  if (!VerificarDigitos(tipo)) {
+    registrar(11, rotuloTipo + tipo);
+  } else {
+    e.TipoInscricao = U::TextoParaInteiro(tipo);
+    if (!e.ValidarTipoInscricao()) registrar(U::TextoParaInteiro(e.CodigoErro), tipo);
+  }
+  if (!VerificarDigitos(inscricao)) {
+    registrar(11, rotuloInscricao + inscricao);
+  } else {
+    e.TipoInscricao = U::TextoParaInteiro(tipo);
+    e.Inscricao = inscricao;
+    if (!e.ValidarInscricao()) registrar(U::TextoParaInteiro(e.CodigoErro), inscricao);
+  }
 }
 
 bool TArquivo::VerificarData(const std::string& campo) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 namespace tuvo {
 
 class TComandoSQL;
+class TEstabelecimento;
 class TInconsistencia;
 
 namespace ui {
@@ -125,6 +127,11 @@ class TArquivo : public TNegocio {
   // The run's point of no return, just before the commit: a cancel is refused
   // from now on. False when a cancel came first (the run must undo and stop).
   bool EncerrarCancelamento();
+  // Rolls back the session's open transaction, never raising. A cancel request
+  // that reached the engine after the last statement can make the first
+  // attempt fail; the run that owns the cancel rolls back again after the
+  // worker stopped.
+  void DesfazerCarga();
 
   // -------------------------------------------------------- field extraction
   // A field is the part of a line at a 1-based byte position and a length; a
@@ -172,6 +179,13 @@ class TArquivo : public TNegocio {
   static bool VerificarZeros(const std::string& campo, int n);
   // Exactly n characters, every one "9" (the caller's code, 10 for trailers).
   static bool VerificarNoves(const std::string& campo, int n);
+  // The key checks of an inscription: the type and the inscription each digits
+  // only (else 11 with its label before the field), and, when they are, the
+  // employer rules of `regras` (the rule's code with the field). `registrar`
+  // records a failure (message number, content).
+  static void VerificarInscricao(const std::string& tipo, const std::string& inscricao, TEstabelecimento& regras,
+                                 const std::string& rotuloTipo, const std::string& rotuloInscricao,
+                                 const std::function<void(int, const std::string&)>& registrar);
   // The last format error of the calling thread: code and offending text.
   static const TErroConversao& UltimoErroFormato();
 

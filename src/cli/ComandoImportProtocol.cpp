@@ -1,0 +1,56 @@
+// import-protocol FILE [--trust-store DIR]: the bank's signed protocol receipt
+// stored on its generated file's record. Prints
+// "IDENTIFIER<TAB>PROTOCOL<TAB>dd/mm/yyyy", then "LINE<TAB>TYPE<TAB>INSCRIPTION"
+// for each employer guide of the file by bar code; exit status 0. A refused
+// receipt shows FE0385, FE0491, FE0486 or FE0487 on standard error, exit status
+// 2; 1 on an error. The trust folder is DIR, or else the program folder's
+// PASTA_CERTIFICADOS; without either only the signature is checked.
+#include <algorithm>
+#include <iostream>
+
+#include "Cli.h"
+#include "app/Global.h"
+#include "domain/Empresa.h"
+#include "files/ImportacaoProtocolo.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+#include "records/GuiaEmpresa.h"
+
+namespace fs = std::filesystem;
+
+namespace tuvo::cli {
+
+int ComandoImportProtocol(TOpcoes& o) {
+  auto& args = o.argumentos;
+  const auto pastaConfianca = TirarOpcao(args, "--trust-store");
+  if (args.size() != 1) {
+    std::cerr << "Uso: tuvo-cli import-protocol ARQUIVO [--trust-store PASTA]\n";
+    return SaidaErro;
+  }
+  const fs::path arquivo = fs::absolute(args[0]);
+  if (!AbrirPrograma(o)) return SaidaErro;
+  TIbxUtils& sessao = global::SessaoAtual();
+  TImportacaoProtocolo importacao(sessao);
+  const std::string codigo =
+      importacao.Importar(arquivo, pastaConfianca ? fs::absolute(*pastaConfianca) : global::PastaCertificados);
+  if (!codigo.empty()) {
+    TUtilitarios(sessao, *global::Mensageiro)
+        .ExibirMensagemSimples("FE" + codigo,
+                               codigo == "0491" ? ContextoMensagem::AssinaturaRecibo : ContextoMensagem::RegraNegocio);
+    return codigo == CodigoErroBanco ? SaidaErro : SaidaRecusado;
+  }
+  std::cout << importacao.Identificador << "\t" << importacao.Protocolo << "\t"
+            << datas::Formatar("dd/mm/yyyy", importacao.Data) << "\n";
+  TGuiaEmpresa guias(sessao);
+  guias.IdentificadorArquivo = importacao.Identificador;
+  std::vector<std::string> linhas;
+  if (guias.CarregarPorArquivo())
+    for (guias.Primeiro(); !guias.Fim(); guias.Proximo())
+      linhas.push_back(guias.CodigoBarras + "\t" + std::to_string(guias.Empresa().TipoInscricao) + "\t" +
+                       guias.Empresa().Inscricao);
+  std::sort(linhas.begin(), linhas.end());
+  for (const auto& l : linhas) std::cout << l << "\n";
+  return SaidaOk;
+}
+
+}  // namespace tuvo::cli

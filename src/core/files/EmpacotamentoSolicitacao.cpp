@@ -1,0 +1,83 @@
+#include "files/EmpacotamentoSolicitacao.h"
+
+#include <fstream>
+
+#include "app/Global.h"
+#include "app/PastaTrabalho.h"
+#include "base/Texto.h"
+#include "domain/Responsavel.h"
+#include "envelope/Envelope.h"
+#include "files/ArqRescisorio.h"
+#include "persistence/Utilitarios.h"
+#include "records/Protocolo.h"
+#include "ui/EscolhaArquivo.h"
+
+namespace tuvo {
+
+using U = TUtilitarios;
+
+std::string TEmpacotamentoSolicitacao::Empacotar(const std::vector<std::string>& linhas, const TResponsavel& r) const {
+  TPastaTrabalho pasta;
+  const std::filesystem::path trabalho = pasta.Caminho();
+  {
+    std::ofstream f(trabalho / nomeInterno, std::ios::binary | std::ios::trunc);
+    for (const auto& l : linhas) f << l << "\r\n";
+    f.flush();
+    if (!f) return "0489";
+  }
+  std::error_code erro;
+  if (!copia.empty()) {
+    std::filesystem::copy_file(trabalho / nomeInterno, copia, std::filesystem::copy_options::overwrite_existing, erro);
+    if (erro) return "0489";
+  }
+  const std::vector<TBussinessInfo> info = {
+      {"tparquivo", std::to_string(tipoArquivo)},
+      {"tpresponsavel", std::to_string(r.TipoInscricao)},
+      {"inscresponsavel", U::CompletarZeros(U::ApenasDigitos(r.Inscricao), r.TipoInscricao == 2 ? 12 : 14)},
+      {"nomeresponsavel", r.RazaoSocial},
+      {"nra", identificador}};
+  const std::string nomeEnvelope = "envelope.zip";
+  if (!GerarEnvelope(trabalho, nomeEnvelope, info, {nomeInterno})) {
+    const std::string codigo = ErroEnvelope();
+    return codigo.empty() ? "0491" : codigo;
+  }
+  // The chosen name is taken only by a whole envelope.
+  const std::filesystem::path temporario = TArqRescisorio::CaminhoTemporario(destino);
+  std::filesystem::copy_file(trabalho / nomeEnvelope, temporario, std::filesystem::copy_options::overwrite_existing,
+                             erro);
+  if (!erro) std::filesystem::rename(temporario, destino, erro);
+  if (erro) {
+    std::filesystem::remove(temporario, erro);
+    return "0491";
+  }
+  return {};
+}
+
+std::string TEmpacotamentoSolicitacao::EmpacotarOuDesfazer(TIbxUtils& sessao, const std::vector<std::string>& linhas,
+                                                           const TResponsavel& responsavel) const {
+  const std::string codigo = Empacotar(linhas, responsavel);
+  if (!codigo.empty()) {
+    TProtocolo p(sessao);
+    p.Identificador = identificador;
+    p.Excluir();
+  }
+  return codigo;
+}
+
+std::optional<std::filesystem::path> TEmpacotamentoSolicitacao::EscolherDestino(ui::IEscolhaArquivo& escolha,
+                                                                                const std::string& descricao,
+                                                                                const std::string& subpasta,
+                                                                                const std::string& nome) {
+  ui::TPedidoArquivo pedido;
+  pedido.modo = ui::ModoArquivo::Salvar;
+  pedido.titulo = "Salvar " + descricao;
+  pedido.filtro = descricao + "|*.ZUT";
+  pedido.pasta = global::PastaPrograma / "Arquivos" / subpasta;
+  pedido.nome = nome;
+  pedido.extensaoPadrao = "ZUT";
+  auto escolhido = escolha.Escolher(pedido);
+  if (!escolhido || texto::Aparar(escolhido->string()).empty()) return std::nullopt;
+  return escolhido;
+}
+
+}  // namespace tuvo

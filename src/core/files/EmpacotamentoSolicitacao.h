@@ -1,0 +1,50 @@
+// Packing of the requests sent to the bank (the balance request, the resend
+// request): the lines are written in a private working folder, packed there
+// with the responsible's seal fields, and the envelope takes the chosen name
+// only once it is whole.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tuvo {
+
+class TIbxUtils;
+class TResponsavel;
+
+namespace ui {
+class IEscolhaArquivo;
+}
+
+struct TEmpacotamentoSolicitacao {
+  // The inner file's name ("SolicitacaoIS.ZU", "GuiaTUVO.ZU").
+  std::string nomeInterno;
+  // The file type in the register ("tparquivo").
+  int tipoArquivo = 0;
+  std::string identificador;  // "nra"
+  // Where the envelope goes; where the unpacked file is also written (none
+  // when empty).
+  std::filesystem::path destino;
+  std::filesystem::path copia;
+
+  // Packs the lines (CR LF after each) with "tparquivo", "tpresponsavel",
+  // "inscresponsavel" (14 digits, 12 for a CEI), "nomeresponsavel" and "nra".
+  // Empty on success; otherwise the packing's code ("0489" the file or its
+  // copy could not be written, "0490", "0491"), and nothing at destino.
+  std::string Empacotar(const std::vector<std::string>& linhas, const TResponsavel& responsavel) const;
+  // The same; when it fails, the request's registration (the generated file
+  // of identificador with its sent rows) is deleted: nothing went to the bank.
+  std::string EmpacotarOuDesfazer(TIbxUtils& sessao, const std::vector<std::string>& linhas,
+                                  const TResponsavel& responsavel) const;
+
+  // Asks where a request goes: "Salvar " + the file's description as title,
+  // the description with "*.ZUT" as filter, the folder under the program's
+  // "Arquivos", the proposed name. Nothing when the choice was cancelled.
+  static std::optional<std::filesystem::path> EscolherDestino(ui::IEscolhaArquivo& escolha,
+                                                              const std::string& descricao, const std::string& subpasta,
+                                                              const std::string& nome);
+};
+
+}  // namespace tuvo
