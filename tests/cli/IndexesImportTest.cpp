@@ -34,7 +34,9 @@ TEST(CliIndexesImport, TheBanksArchiveImportsAndARefusedOneChangesNothing) {
   ASSERT_EQ(Cli(pasta, "indexes sample --month 2024-03").codigo, 0);
   const fs::path bom = base / "IND_TUVO.zip", ruim = base / "ruim.zip";
   GerarArquivo(pasta, bom, {});
-  GerarArquivo(pasta, ruim, {.seloErrado = "PRORATA"});
+  TGeradorIndices::TOpcoes seloErrado;
+  seloErrado.seloErrado = "PRORATA";
+  GerarArquivo(pasta, ruim, seloErrado);
   ASSERT_EQ(Cli(pasta, "indexes sample --month 2024-05").codigo, 0);
 
   const auto recusa = Cli(pasta, "indexes import '" + ruim.string() + "'");
