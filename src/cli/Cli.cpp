@@ -80,6 +80,8 @@ const std::vector<TComando>& Comandos() {
       {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
       {"help", "help", "mostra os comandos", ComandoHelp},
+      {"report", "report NOME [seleção] [--order CHAVE] [--at \"DD/MM/AAAA HH:MM:SS\"] --pdf ARQUIVO",
+       "grava um relatório em PDF (guide, receipt) e mostra o número de páginas", ComandoReport},
   };
   return comandos;
 }

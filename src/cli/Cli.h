@@ -64,5 +64,6 @@ int ComandoSimulate(TOpcoes& o);
 int ComandoEnvelope(TOpcoes& o);
 int ComandoSignature(TOpcoes& o);
 int ComandoFiles(TOpcoes& o);
+int ComandoReport(TOpcoes& o);
 
 }  // namespace tuvo::cli

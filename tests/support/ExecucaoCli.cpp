@@ -16,6 +16,13 @@ int RodarCli(const std::string& argumentos, const std::filesystem::path& saida) 
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
+int RodarCli(const std::string& argumentos, const std::filesystem::path& saida, const std::filesystem::path& erros) {
+  const std::string cmd =
+      std::string(TUVO_CLI_PATH) + " " + argumentos + " > '" + saida.string() + "' 2> '" + erros.string() + "'";
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
 std::string LerArquivo(const std::filesystem::path& arquivo) {
   std::ifstream in(arquivo, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});

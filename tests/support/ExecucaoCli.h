@@ -10,6 +10,9 @@ namespace tuvo::teste {
 // and standard error into `saida`; answers the exit status, -1 when it did not exit.
 int RodarCli(const std::string& argumentos, const std::filesystem::path& saida);
 
+// The same with standard output and standard error into files of their own.
+int RodarCli(const std::string& argumentos, const std::filesystem::path& saida, const std::filesystem::path& erros);
+
 // The whole file, byte for byte.
 std::string LerArquivo(const std::filesystem::path& arquivo);
 

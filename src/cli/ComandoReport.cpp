@@ -1,0 +1,312 @@
+// report NAME [selection] [--order KEY] [--at "DD/MM/YYYY HH:MM:SS"] --pdf FILE:
+// lays out one of the printed reports and writes it as PDF (through a temporary
+// file renamed at the end), printing the page count alone on standard output.
+// Messages go to standard error with their code. Exit 0 written; 2 nothing to
+// print (no FILE written, an existing one untouched) or written with a flagged
+// guide bar code; 1 usage, database or write error; 130 Ctrl+C (no FILE).
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QtGlobal>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Argumentos.h"
+#include "Cli.h"
+#include "DocumentoRelatorio.h"
+#include "MensageiroCli.h"
+#include "SaidaPdf.h"
+#include "app/Global.h"
+#include "base/Datas.h"
+#include "base/Texto.h"
+#include "domain/Vinculo.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+#include "records/GuiaTrabalhador.h"
+#include "reports/Emissao.h"
+#include "reports/REL_Padrao_Recolhimento.h"
+#include "reports/RelGuiaTotalizadora.h"
+
+namespace tuvo::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+using U = TUtilitarios;
+
+// A usage error of one report's selection; its text says what is wrong.
+class EUso : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a report's builder is given and answers.
+struct TPedido {
+  std::vector<std::string> args;  // the selection, options already taken out
+  std::optional<std::string> ordem;
+  TEmissao emissao;
+};
+
+struct TResposta {
+  SituacaoRelatorio situacao = SituacaoRelatorio::SemDados;
+  std::optional<TRelatorio> relatorio;
+  std::string codigoVazio = "RE0086";    // the message of "nothing to print"
+  std::string codigoErro;                // of a database failure
+  std::vector<std::string> sinalizados;  // written, but flagged: exit 2
+};
+
+// "--name VALUE" given any number of times, in order.
+std::vector<std::string> TirarTodas(std::vector<std::string>& args, const std::string& nome) {
+  std::vector<std::string> r;
+  while (auto v = TirarOpcao(args, nome)) r.push_back(*v);
+  return r;
+}
+
+// The column of a fixed ordering key; an unknown key is a usage error.
+std::string Coluna(const std::optional<std::string>& chave,
+                   const std::vector<std::pair<std::string, std::string>>& chaves) {
+  if (!chave) return {};
+  for (const auto& [nome, coluna] : chaves)
+    if (*chave == nome) return coluna;
+  std::string validas;
+  for (const auto& [nome, _] : chaves) validas += (validas.empty() ? "" : "|") + nome;
+  throw EUso("ordenação desconhecida: " + *chave + " (" + validas + ")");
+}
+
+void SemSobra(const std::vector<std::string>& args) {
+  if (!args.empty()) throw EUso("argumento inesperado: " + args.front());
+}
+
+TResposta Guia(TPedido& p) {
+  const auto linhas = TirarTodas(p.args, "--barcode");
+  const auto arquivo = TirarOpcao(p.args, "--file");
+  SemSobra(p.args);
+  if (linhas.empty() == !arquivo) throw EUso("informe --barcode LINHA... ou --file IDENTIFICADOR");
+  const std::string ordem =
+      Coluna(p.ordem, {{"barcode", "CO_BARRAS"}, {"name", "NO_RAZAO_SOCIAL"}, {"inscription", "NU_INSCRICAO_GUIA"}});
+  TRelGuiaTotalizadora rel(global::SessaoAtual());
+  const auto entradas = arquivo ? rel.EntradasDoArquivo(texto::Aparar(*arquivo)) : rel.EntradasDe(linhas);
+  TResposta r;
+  if (!rel.CodigoErro.empty()) {
+    r.situacao = SituacaoRelatorio::ErroBanco;
+    r.codigoErro = rel.CodigoErro;
+    return r;
+  }
+  r.situacao = rel.Montar(entradas, ordem, p.emissao);
+  r.codigoErro = rel.CodigoErro;
+  if (r.situacao != SituacaoRelatorio::Pronto) return r;
+  for (const auto& l : rel.LinhasInvalidas())
+    r.sinalizados.push_back(std::string(TRelGuiaTotalizadora::TextoCodigoInvalido) + ": " + l);
+  r.relatorio = std::move(rel.Relatorio());
+  return r;
+}
+
+// "PIS,DDMMYYYY,CAT": the worker part of a link key.
+TChaveVinculo LerTrabalhador(const std::string& texto) {
+  const auto partes = texto::Dividir(texto, ',');
+  std::string erro;
+  std::optional<TChaveVinculo> chave;
+  if (partes.size() == 3) chave = LerVinculo("1,1," + partes[0] + "," + partes[2] + "," + partes[1], erro);
+  if (!chave) throw EUso("trabalhador inválido (PIS,DDMMAAAA,CAT): " + texto);
+  return TChaveVinculo(0, 0, chave->Pis, chave->Categoria, chave->DataAdmissao());
+}
+
+TResposta Recibo(TPedido& p) {
+  const auto linha = TirarOpcao(p.args, "--barcode");
+  const auto trabalhadores = TirarTodas(p.args, "--worker");
+  const auto vinculo = TirarOpcao(p.args, "--link");
+  SemSobra(p.args);
+  if (linha.has_value() == vinculo.has_value() || (vinculo && !trabalhadores.empty()))
+    throw EUso("informe --barcode LINHA [--worker PIS,DDMMAAAA,CAT]... ou --link " + std::string(SintaxeVinculo));
+  const std::string ordem = Coluna(p.ordem, {{"pis", "NU_PIS_GUIA"},
+                                             {"name", "NO_EMPREGADO"},
+                                             {"admission", "DT_ADMISSAO_GUIA"},
+                                             {"category", "NU_CATEGORIA_GUIA"}});
+  std::optional<TChaveVinculo> chaveVinculo;
+  if (vinculo) {
+    std::string erro;
+    chaveVinculo = LerVinculo(*vinculo, erro);
+    if (!chaveVinculo) throw EUso(erro);
+  }
+  std::optional<std::vector<TChaveVinculo>> chaves;
+  if (!trabalhadores.empty()) {
+    chaves.emplace();
+    for (const auto& t : trabalhadores) chaves->push_back(LerTrabalhador(t));
+  }
+  TIbxUtils& sessao = global::SessaoAtual();
+  TREL_Padrao_Recolhimento rel(sessao);
+  TResposta r;
+  if (chaveVinculo) {
+    // The main window's "Imprimir Guia Processada": the link's settled guide.
+    r.codigoVazio = "FE0434";
+    TGuiaTrabalhador registro(sessao);
+    TVinculo& v = registro.Vinculo();
+    v.TipoInscricao = chaveVinculo->TipoInscricao;
+    v.Inscricao = chaveVinculo->Inscricao;
+    v.Pis = chaveVinculo->Pis;
+    v.Categoria = chaveVinculo->Categoria;
+    v.DataAdmissao = chaveVinculo->DataAdmissao();
+    if (!registro.CarregarGuiaQuitada()) {
+      r.situacao = registro.CodigoErro.empty() ? SituacaoRelatorio::SemDados : SituacaoRelatorio::ErroBanco;
+      r.codigoErro = registro.CodigoErro;
+      return r;
+    }
+    r.situacao = rel.Montar(registro, p.emissao);
+  } else {
+    r.situacao = rel.Montar(*linha, chaves, ordem, p.emissao);
+  }
+  r.codigoErro = rel.CodigoErro;
+  if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
+  return r;
+}
+
+struct TTipoRelatorio {
+  const char* nome;
+  const char* uso;
+  TResposta (*montar)(TPedido&);
+};
+
+const std::vector<TTipoRelatorio>& Tipos() {
+  static const std::vector<TTipoRelatorio> tipos = {
+      {"guide", "guide (--barcode LINHA... | --file IDENTIFICADOR) [--order barcode|name|inscription]", Guia},
+      {"receipt",
+       "receipt (--barcode LINHA [--worker PIS,DDMMAAAA,CAT]... | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA) "
+       "[--order pis|name|admission|category]",
+       Recibo},
+  };
+  return tipos;
+}
+
+int Uso(const std::string& motivo) {
+  if (!motivo.empty()) std::cerr << motivo << "\n";
+  std::cerr << "Uso: tuvo-cli report NOME [seleção] [--order CHAVE] [--at \"DD/MM/AAAA HH:MM:SS\"] --pdf ARQUIVO\n";
+  for (const auto& t : Tipos()) std::cerr << "  " << t.uso << "\n";
+  return SaidaErro;
+}
+
+// "DD/MM/YYYY HH:MM:SS".
+std::optional<TDataHora> LerMomento(const std::string& texto) {
+  const auto partes = texto::Dividir(texto::Aparar(texto), ' ');
+  if (partes.size() != 2) return std::nullopt;
+  const auto dia = datas::LerDDMMAAAA(partes[0]);
+  const auto hms = texto::Dividir(partes[1], ':');
+  if (!dia || hms.size() != 3) return std::nullopt;
+  int v[3];
+  for (size_t i = 0; i < 3; ++i) {
+    if (hms[i].size() != 2 || !U::SoDigitos(hms[i])) return std::nullopt;
+    v[i] = std::stoi(hms[i]);
+  }
+  if (v[0] > 23 || v[1] > 59 || v[2] > 59) return std::nullopt;
+  return *dia + datas::CodificarHora(v[0], v[1], v[2]);
+}
+
+std::atomic<bool> gCancelar{false};
+void AoInterromperRelatorio(int) { gCancelar = true; }
+
+// The offscreen platform, a private runtime folder and Qt's own diagnostics
+// dropped, so that standard error holds only this program's messages.
+std::unique_ptr<QGuiApplication> IniciarQt() {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const fs::path runtime = fs::temp_directory_path() / ("tuvo-cli-runtime-" + std::to_string(::getuid()));
+  std::error_code ec;
+  fs::create_directories(runtime, ec);
+  fs::permissions(runtime, fs::perms::owner_all, ec);
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  static int argc = 1;
+  static char nome[] = "tuvo-cli";
+  static char* argv[] = {nome, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+}  // namespace
+
+int ComandoReport(TOpcoes& o) {
+  auto& args = o.argumentos;
+  if (args.empty()) return Uso("");
+  const std::string nome = args.front();
+  args.erase(args.begin());
+  const TTipoRelatorio* tipo = nullptr;
+  for (const auto& t : Tipos())
+    if (nome == t.nome) tipo = &t;
+  if (!tipo) return Uso("Relatório desconhecido: " + nome);
+
+  TPedido pedido;
+  std::optional<std::string> pdf;
+  std::optional<std::string> momento;
+  try {
+    pdf = TirarOpcao(args, "--pdf");
+    momento = TirarOpcao(args, "--at");
+    pedido.ordem = TirarOpcao(args, "--order");
+  } catch (const std::runtime_error& e) {
+    return Uso(e.what());
+  }
+  if (!pdf || texto::Aparar(*pdf).empty()) return Uso("Falta --pdf ARQUIVO");
+  std::optional<TDataHora> instante = datas::Agora();
+  if (momento && !(instante = LerMomento(*momento))) return Uso("Momento inválido em --at: " + *momento);
+  pedido.args = args;
+
+  if (!AbrirPrograma(o)) return SaidaErro;
+  TIbxUtils& sessao = global::SessaoAtual();
+  // Every message of the report on standard error: standard output holds the
+  // page count alone.
+  TMensageiroCli mensageiro(std::cerr, std::cerr, TMensageiroCli::RespostaDaOpcao(o.resposta));
+  TUtilitarios utilitarios(sessao, mensageiro);
+  pedido.emissao.momento = *instante;
+  pedido.emissao.versao = utilitarios.VersaoSistema(true);
+
+  TResposta resposta;
+  try {
+    resposta = tipo->montar(pedido);
+  } catch (const EUso& e) {
+    std::cerr << "tuvo-cli report " << tipo->uso << "\n";
+    return Uso(e.what());
+  }
+  if (resposta.situacao == SituacaoRelatorio::ErroBanco) {
+    utilitarios.ExibirMensagemSimples(resposta.codigoErro.empty() ? CodigoErroBanco : resposta.codigoErro);
+    return SaidaErro;
+  }
+  if (resposta.situacao == SituacaoRelatorio::SemDados || !resposta.relatorio) {
+    utilitarios.ExibirMensagemSimples(resposta.codigoVazio, ui::TipoMensagem::Informacao);
+    return SaidaRecusado;
+  }
+
+  auto app = IniciarQt();
+  const relatorios::TDocumentoRelatorio documento(std::move(*resposta.relatorio));
+  std::string erro;
+  gCancelar = false;
+  auto anterior = std::signal(SIGINT, AoInterromperRelatorio);
+  relatorios::ResultadoPdf gravado;
+  try {
+    gravado = relatorios::TSaidaPdf::Gravar(documento, *pdf, erro, &gCancelar);
+  } catch (const std::exception& e) {
+    std::signal(SIGINT, anterior);
+    std::cerr << e.what() << "\n";
+    return SaidaErro;
+  }
+  std::signal(SIGINT, anterior);
+  if (gravado == relatorios::ResultadoPdf::Cancelado || gCancelar) {
+    std::error_code ec;
+    if (gravado == relatorios::ResultadoPdf::Gravado) fs::remove(*pdf, ec);
+    std::cerr << "Cancelado.\n";
+    return SaidaCancelado;
+  }
+  if (gravado == relatorios::ResultadoPdf::Erro) {
+    std::cerr << erro << "\n";
+    return SaidaErro;
+  }
+  std::cout << documento.Paginas() << "\n";
+  for (const auto& s : resposta.sinalizados) std::cerr << s << "\n";
+  return resposta.sinalizados.empty() ? SaidaOk : SaidaRecusado;
+}
+
+}  // namespace tuvo::cli
