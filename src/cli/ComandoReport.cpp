@@ -34,7 +34,11 @@
 #include "records/GuiaTrabalhador.h"
 #include "reports/Emissao.h"
 #include "reports/REL_Padrao_Recolhimento.h"
+#include "reports/RelEmpresas.h"
 #include "reports/RelGuiaTotalizadora.h"
+#include "reports/RelInconsistencia.h"
+#include "reports/RelInconsistenciaFechamento.h"
+#include "reports/RelTrabalhadores.h"
 
 namespace tuvo::cli {
 
@@ -169,6 +173,60 @@ TResposta Recibo(TPedido& p) {
   return r;
 }
 
+TResposta Inconsistencias(TPedido& p) {
+  const auto tipo = TirarOpcao(p.args, "--kind");
+  SemSobra(p.args);
+  Coluna(p.ordem, {});
+  const int kind = tipo && U::SoDigitos(*tipo) && tipo->size() == 1 ? std::stoi(*tipo) : 0;
+  if (kind < 1 || kind > 5) throw EUso("informe --kind 1..5");
+  TResposta r;
+  if (kind == 3) {
+    TRelInconsistenciaFechamento rel(global::SessaoAtual());
+    r.situacao = rel.Montar(p.emissao);
+    if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
+  } else {
+    TRelInconsistencia rel(global::SessaoAtual());
+    r.situacao = rel.Montar(kind, p.emissao);
+    if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
+  }
+  return r;
+}
+
+TResposta Trabalhadores(TPedido& p) {
+  const bool todas = TirarChave(p.args, "--all");
+  std::vector<int64_t> inscricoes;
+  for (const auto& e : TirarTodas(p.args, "--employer")) {
+    std::string erro;
+    const auto empresa = LerEmpresa(e, erro);
+    if (!empresa) throw EUso(erro);
+    inscricoes.push_back(empresa->Inscricao);
+  }
+  SemSobra(p.args);
+  if (todas == !inscricoes.empty()) throw EUso("informe --all ou --employer " + std::string(SintaxeEmpresa) + "...");
+  if (!p.ordem) throw EUso("informe --order pis|name|admission|category");
+  const std::string chave =
+      Coluna(p.ordem, {{"pis", "pis"}, {"name", "name"}, {"admission", "admission"}, {"category", "category"}});
+  const OrdemTrabalhadores ordem = chave == "pis"         ? OrdemTrabalhadores::Pis
+                                   : chave == "name"      ? OrdemTrabalhadores::Nome
+                                   : chave == "admission" ? OrdemTrabalhadores::Admissao
+                                                          : OrdemTrabalhadores::Categoria;
+  TRelTrabalhadores rel(global::SessaoAtual(), inscricoes, todas);
+  TResposta r;
+  r.situacao = rel.Montar(ordem, OrdemEmpresas::RazaoSocial, p.emissao);
+  if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
+  return r;
+}
+
+TResposta Empresas(TPedido& p) {
+  SemSobra(p.args);
+  Coluna(p.ordem, {});
+  TRelEmpresas rel(global::SessaoAtual());
+  TResposta r;
+  r.situacao = rel.Montar(p.emissao);
+  if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
+  return r;
+}
+
 struct TTipoRelatorio {
   const char* nome;
   const char* uso;
@@ -182,6 +240,9 @@ const std::vector<TTipoRelatorio>& Tipos() {
        "receipt (--barcode LINHA [--worker PIS,DDMMAAAA,CAT]... | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA) "
        "[--order pis|name|admission|category]",
        Recibo},
+      {"inconsistencies", "inconsistencies --kind 1..5", Inconsistencias},
+      {"workers", "workers (--all | --employer TIPO,INSCRICAO...) --order pis|name|admission|category", Trabalhadores},
+      {"companies", "companies", Empresas},
   };
   return tipos;
 }

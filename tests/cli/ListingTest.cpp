@@ -1,0 +1,210 @@
+// tuvo-cli report for the listings: each listing's fixture holds its edge cases
+// as rows written straight into its tables, and the PDF's text is compared with
+// its golden (the moment pinned with --at). A listing of nothing writes no file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "persistence/Utilitarios.h"
+#include "support/BancoTeste.h"
+#include "support/ExecucaoCli.h"
+#include "support/RelatorioPdf.h"
+
+namespace fs = std::filesystem;
+using namespace tuvo;
+using namespace tuvo::teste;
+using U = TUtilitarios;
+
+namespace {
+
+const char* kMomento = "--at '05/03/2024 14:15:16'";
+
+struct TLinhaInconsistencia {
+  int mensagem;
+  int arquivo;
+  std::string registro;
+  int linha;
+  std::string conteudo;
+  std::string tipoEmpresa;
+  std::string empresa;
+  std::string nomeEmpresa;
+  std::string pis;
+  std::string admissao;  // SQL literal
+  std::string categoria;
+  std::string trabalhador;
+};
+
+std::string Inserir(int numero, const TLinhaInconsistencia& l) {
+  return "INSERT INTO ZQMTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, CO_REGISTRO, "
+         "NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_TIPO_INSCRICAO_RSPNL_INCNA, NU_INSCRICAO_RSPNL_INCNA, "
+         "NO_RAZAO_SOCIAL_RSPNL_INCNA, NU_TIPO_INSCRICAO_EMPRESA, NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, "
+         "CO_PIS_INCONSISTENCIA, DT_ADMISSAO_INCONSISTENCIA, CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES (" +
+         std::to_string(numero) + ", " + std::to_string(l.mensagem) + ", " + std::to_string(l.arquivo) + ", " +
+         U::SQLTexto(l.registro) + ", " + std::to_string(l.linha) + ", " + U::SQLTexto(l.conteudo) +
+         ", '1', '11222333000181', 'ESCRITORIO CONTABIL', " + U::SQLTexto(l.tipoEmpresa) + ", " +
+         U::SQLTexto(l.empresa) + ", " + U::SQLTexto(l.nomeEmpresa) + ", " + U::SQLTexto(l.pis) + ", " + l.admissao +
+         ", " + U::SQLTexto(l.categoria) + ", " + U::SQLTexto(l.trabalhador) + ")";
+}
+
+class CliListing : public ::testing::Test {
+ protected:
+  void SetUp() override { pasta_ = PastaPrograma(NomeTesteAtual()); }
+
+  void Executar(const std::vector<std::string>& comandos) {
+    TBancoTeste::ExecutarNoArquivo(pasta_ / "BD" / "TUVO.FDB", comandos);
+  }
+  int Rodar(const std::string& argumentos, const std::string& nome) {
+    pdf_ = pasta_ / (nome + ".pdf");
+    return RodarCli(
+        "--dir '" + pasta_.string() + "' report " + argumentos + " " + kMomento + " --pdf '" + pdf_.string() + "'",
+        pasta_ / "saida.txt", pasta_ / "erros.txt");
+  }
+  std::string Saida() const { return LerArquivo(pasta_ / "saida.txt"); }
+  std::string Erros() const { return LerArquivo(pasta_ / "erros.txt"); }
+
+  fs::path pasta_;
+  fs::path pdf_;
+};
+
+// Rows of a payroll import (kind 1) and of a closing (kind 3) with the cases the
+// listings treat apart: a company change, rows without employer, messages 201
+// and 372 (a content shorter than six characters), the empty date content, a
+// PIS "0", an inscription with a letter, a CEI.
+std::vector<std::string> Inconsistencias() {
+  const std::string longo(100, 'L');
+  const std::vector<TLinhaInconsistencia> linhas = {
+      {93, 1, "10", 3, "JOSE  DA SILVA", "1", "11222333000181", "PADARIA D'AVILA", "12345678919", "'2010-01-04'", "1",
+       "JOSE  DA SILVA"},
+      {372, 1, "40", 4, "122023", "1", "11222333000181", "PADARIA D'AVILA", "12345678919", "'2010-01-04'", "1",
+       "JOSE DA SILVA"},
+      {372, 1, "40", 5, "12", "1", "11222333000181", "PADARIA D'AVILA", "0", "NULL", "", ""},
+      {201, 1, "43", 6, "30/12/1899", "2", "1234567890", "OBRA DO CEI", "20000000013", "'2011-02-03'", "5", longo},
+      {109, 1, "10", 7, longo, "1", "10123A57700122", longo, "ABC", "NULL", "01", "X"},
+      {64, 1, "00", 1, "", "", "", "", "", "NULL", "", ""},
+      {201, 3, "", 0, "", "1", "11222333000181", "PADARIA D'AVILA", "12345678919", "'2010-01-04'", "1",
+       "JOSE DA SILVA"},
+      {372, 3, "", 0, "", "", "", "", "", "NULL", "", ""},
+  };
+  std::vector<std::string> r = {
+      "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+      "VALUES (1, 11222333000181, 'ESCRITORIO CONTABIL', 'R')"};
+  for (size_t i = 0; i < linhas.size(); ++i) r.push_back(Inserir(static_cast<int>(i) + 1, linhas[i]));
+  return r;
+}
+
+// Three companies (a CNPJ, a CEI, one left out of the selection) and their
+// links: a category 5 without work card, a movement date without code, a
+// contracting party, a work card with a letter, a 100-character name, a worker
+// without link.
+std::vector<std::string> Trabalhadores() {
+  const std::string longo(100, 'N');
+  auto empresa = [](int tipo, const std::string& inscricao, const std::string& nome) {
+    return "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+           "VALUES (" +
+           std::to_string(tipo) + ", " + inscricao + ", " + U::SQLTexto(nome) + ", 'E')";
+  };
+  auto trabalhador = [](const std::string& pis, const std::string& nome, const std::string& ctps) {
+    return "INSERT INTO ZQMTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, DT_NASCIMENTO) VALUES (" +
+           pis + ", " + U::SQLTexto(nome) + ", " + ctps + ", '00123', '1980-05-06')";
+  };
+  auto vinculo = [](int tipo, const std::string& inscricao, const std::string& pis, int categoria,
+                    const std::string& movimento, const std::string& codigo, const std::string& tomador) {
+    return "INSERT INTO ZQMTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+           "DT_ADMISSAO_VINCULO, DT_OPCAO, CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, NU_TIPO_INSO_TMDR, "
+           "NU_INSCRICAO_TMDR, IC_AVISO_PREVIO, IC_ESTADO_MOVIMENTO) VALUES (" +
+           std::to_string(tipo) + ", " + inscricao + ", " + pis + ", " + std::to_string(categoria) +
+           ", '2010-01-04', '2010-01-04', " + codigo + ", " + movimento + ", 1, " + tomador + ", 2, 0)";
+  };
+  return {
+      empresa(1, "11222333000181", "PADARIA D'AVILA"),
+      empresa(2, "1234567890", "OBRA DO CEI"),
+      empresa(1, "11444777000161", "FORA DA SELECAO"),
+      trabalhador("12345678919", "JOSE DA SILVA", "'1234567'"),
+      trabalhador("20000000013", longo, "'12A'"),
+      trabalhador("30000000011", "MARIA DIRETORA", "'7654321'"),
+      trabalhador("40000000010", "SEM VINCULO", "NULL"),
+      vinculo(1, "11222333000181", "12345678919", 1, "'2024-02-29'", "'I1'", "11444777000161"),
+      vinculo(1, "11222333000181", "30000000011", 5, "'2024-02-29'", "NULL", "NULL"),
+      vinculo(2, "1234567890", "20000000013", 1, "NULL", "'I1'", "0"),
+      vinculo(1, "11444777000161", "12345678919", 1, "NULL", "NULL", "NULL"),
+  };
+}
+
+}  // namespace
+
+TEST_F(CliListing, WorkersOfTheChosenCompaniesMatchTheirGolden) {
+  Executar(Trabalhadores());
+  ASSERT_EQ(Rodar("workers --employer 1,11222333000181 --employer 2,1234567890 --order name", "trabalhadores"), 0)
+      << Erros();
+  EXPECT_EQ(Saida(), "2\n");
+  const std::string texto = TextoPdf(pdf_);
+  EXPECT_EQ(texto.find("FORA DA SELECAO"), std::string::npos);
+  EXPECT_EQ(texto.find("SEM VINCULO"), std::string::npos);
+  ConferirGolden("trabalhadores.txt", texto);
+  ASSERT_EQ(Rodar("workers --all --order pis", "todos"), 0) << Erros();
+  EXPECT_EQ(Saida(), "3\n");
+  EXPECT_EQ(Rodar("workers --all", "sem-ordem"), 1);
+  EXPECT_EQ(Rodar("workers --employer 1,11222333000181 --order salary", "ordem"), 1);
+  EXPECT_FALSE(fs::exists(pdf_));
+}
+
+TEST_F(CliListing, CompaniesWithTheResponsiblePartyMatchTheirGolden) {
+  EXPECT_EQ(Rodar("companies", "nenhuma"), 2);
+  EXPECT_NE(Erros().find("0086"), std::string::npos) << Erros();
+  Executar(
+      {"INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA, "
+       "NO_CONTATO, NU_DDD, NU_TELEFONE, CO_ENDERECO_VIRTUAL_CONTATO) VALUES (1, 11222333000181, "
+       "'ESCRITORIO CONTABIL', 'A', 'ANA CONTADORA', 61, 33445566, 'ana@contabil.com.br')",
+       "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA, "
+       "NU_IBGE, NU_INSS, NU_SIMPLES, DE_LOGRADOURO, NO_BAIRRO, NO_LOCALIDADE, SG_UF, NU_CEP, NU_DDD, "
+       "NU_TELEFONE) VALUES (2, 1234567890, 'OBRA DO CEI', 'E', 4711302, 515, 1, 'RUA DAS FLORES 10', "
+       "'CENTRO', 'SAO PAULO', 'SP', 1234567, 11, 22334455)",
+       "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+       "VALUES (1, 11444777000161, " +
+           U::SQLTexto(std::string(100, 'E')) + ", 'E')"});
+  ASSERT_EQ(Rodar("companies", "empresas"), 0) << Erros();
+  EXPECT_EQ(Saida(), "1\n");
+  ConferirGolden("empresas.txt", TextoPdf(pdf_));
+}
+
+TEST_F(CliListing, InconsistenciesOfALoadAndOfTheClosingMatchTheirGoldens) {
+  Executar(Inconsistencias());
+  ASSERT_EQ(Rodar("inconsistencies --kind 1", "carga"), 0) << Erros();
+  EXPECT_EQ(Saida(), "1\n");
+  EXPECT_EQ(Erros(), "");
+  ConferirGolden("inconsistencias-folha.txt", TextoPdf(pdf_));
+  ASSERT_EQ(Rodar("inconsistencies --kind 3", "fechamento"), 0) << Erros();
+  const std::string texto = TextoPdf(pdf_);
+  EXPECT_EQ(texto.find("LINHA DO ERRO"), std::string::npos);
+  ConferirGolden("inconsistencias-fechamento.txt", texto);
+}
+
+TEST_F(CliListing, AListingOfManyPagesNumbersEveryPageOverTheTotal) {
+  std::vector<std::string> comandos;
+  for (int i = 0; i < 600; ++i)
+    comandos.push_back(Inserir(i + 1, {93, 2, "1", i + 1, "NOME", "1", i < 300 ? "11222333000181" : "11444777000161",
+                                       "EMPRESA", "12345678919", "'2010-01-04'", "1", "NOME"}));
+  Executar(comandos);
+  ASSERT_EQ(Rodar("inconsistencies --kind 2", "muitas"), 0) << Erros();
+  const int paginas = std::stoi(Saida());
+  ASSERT_GT(paginas, 9);
+  const std::string total = U::CompletarZeros(std::to_string(paginas), 3);
+  const std::string texto = TextoPdf(pdf_);
+  EXPECT_NE(texto.find("PAG: 001/" + total), std::string::npos);
+  EXPECT_NE(texto.find("PAG: " + total + "/" + total), std::string::npos);
+  // The company heading is repeated on the pages its rows continue on.
+  size_t cabecalhos = 0;
+  for (size_t p = texto.find("EMPRESA: 11.222.333/0001-81"); p != std::string::npos;
+       p = texto.find("EMPRESA: 11.222.333/0001-81", p + 1))
+    ++cabecalhos;
+  EXPECT_GT(cabecalhos, 1u);
+}
+
+TEST_F(CliListing, AnEmptyListingWritesNothing) {
+  EXPECT_EQ(Rodar("inconsistencies --kind 4", "vazia"), 2);
+  EXPECT_NE(Erros().find("0086"), std::string::npos) << Erros();
+  EXPECT_FALSE(fs::exists(pdf_));
+  EXPECT_EQ(Rodar("inconsistencies --kind 6", "uso"), 1);
+  EXPECT_EQ(Rodar("inconsistencies --kind 1 --order name", "uso"), 1);
+}
