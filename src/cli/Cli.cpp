@@ -81,7 +81,8 @@ const std::vector<TComando>& Comandos() {
       {"version", "version", "mostra a versão do programa", ComandoVersion},
       {"help", "help", "mostra os comandos", ComandoHelp},
       {"report", "report NOME [seleção] [--order CHAVE] [--at \"DD/MM/AAAA HH:MM:SS\"] --pdf ARQUIVO",
-       "grava um relatório em PDF (guide, receipt, inconsistencies, workers, companies) e mostra o número de páginas",
+       "grava um relatório em PDF (guide, receipt, inconsistencies, workers, companies, cadastral-changes, "
+       "balance-occurrences) e mostra o número de páginas",
        ComandoReport},
   };
   return comandos;

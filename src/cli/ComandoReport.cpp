@@ -34,10 +34,12 @@
 #include "records/GuiaTrabalhador.h"
 #include "reports/Emissao.h"
 #include "reports/REL_Padrao_Recolhimento.h"
+#include "reports/RelAlteracaoCadastral.h"
 #include "reports/RelEmpresas.h"
 #include "reports/RelGuiaTotalizadora.h"
 #include "reports/RelInconsistencia.h"
 #include "reports/RelInconsistenciaFechamento.h"
+#include "reports/RelOcorrenciaSaldo.h"
 #include "reports/RelTrabalhadores.h"
 
 namespace tuvo::cli {
@@ -227,6 +229,33 @@ TResposta Empresas(TPedido& p) {
   return r;
 }
 
+TResposta AlteracoesCadastrais(TPedido& p) {
+  SemSobra(p.args);
+  Coluna(p.ordem, {});
+  TRelAlteracaoCadastral rel(global::SessaoAtual());
+  TResposta r;
+  r.situacao = rel.Montar(p.emissao);
+  if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
+  return r;
+}
+
+TResposta OcorrenciasSaldo(TPedido& p) {
+  const auto vinculo = TirarOpcao(p.args, "--link");
+  SemSobra(p.args);
+  Coluna(p.ordem, {});
+  std::optional<TChaveVinculo> chave;
+  if (vinculo) {
+    std::string erro;
+    chave = LerVinculo(*vinculo, erro);
+    if (!chave) throw EUso(erro);
+  }
+  TRelOcorrenciaSaldo rel(global::SessaoAtual());
+  TResposta r;
+  r.situacao = rel.Montar(chave, p.emissao);
+  if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
+  return r;
+}
+
 struct TTipoRelatorio {
   const char* nome;
   const char* uso;
@@ -243,6 +272,8 @@ const std::vector<TTipoRelatorio>& Tipos() {
       {"inconsistencies", "inconsistencies --kind 1..5", Inconsistencias},
       {"workers", "workers (--all | --employer TIPO,INSCRICAO...) --order pis|name|admission|category", Trabalhadores},
       {"companies", "companies", Empresas},
+      {"cadastral-changes", "cadastral-changes", AlteracoesCadastrais},
+      {"balance-occurrences", "balance-occurrences [--link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA]", OcorrenciasSaldo},
   };
   return tipos;
 }

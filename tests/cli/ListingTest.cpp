@@ -168,6 +168,65 @@ TEST_F(CliListing, CompaniesWithTheResponsiblePartyMatchTheirGolden) {
   ConferirGolden("empresas.txt", TextoPdf(pdf_));
 }
 
+TEST_F(CliListing, ConfirmedCadastralChangesByEmployerMatchTheirGolden) {
+  std::vector<std::string> comandos = Trabalhadores();
+  auto alteracao = [](int tipo, const std::string& inscricao, const std::string& pis, int alteracao,
+                      const std::string& anterior, const std::string& confirmada, const std::string& empregado) {
+    return "INSERT INTO ZQMTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+           "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, "
+           "NU_EMPRESA_TORVI_ALT_CADASTRAL, NU_EMPREGADO_TORVI_ALT_CDSTL) VALUES (" +
+           std::to_string(tipo) + ", " + inscricao + ", " + pis + ", 1, '2010-01-04', " + std::to_string(alteracao) +
+           ", " + U::SQLTexto(anterior) + ", " + confirmada + ", 123456, " + empregado + ")";
+  };
+  comandos.push_back(alteracao(1, "11222333000181", "12345678919", 1, "JOSE DA SILVA SAURO", "'S'", "987"));
+  comandos.push_back(alteracao(1, "11222333000181", "30000000011", 2, std::string(500, 'A'), "'S'", "NULL"));
+  comandos.push_back(alteracao(1, "11222333000181", "12345678919", 3, "NAO CONFIRMADA", "'N'", "988"));
+  comandos.push_back(alteracao(2, "1234567890", "20000000013", 1, "ANTIGO", "'S'", "989"));
+  EXPECT_EQ(Rodar("cadastral-changes", "nenhuma"), 2);
+  Executar(comandos);
+  ASSERT_EQ(Rodar("cadastral-changes", "alteracoes"), 0) << Erros();
+  EXPECT_EQ(Saida(), "2\n");
+  const std::string texto = TextoPdf(pdf_);
+  EXPECT_EQ(texto.find("NAO CONFIRMADA"), std::string::npos);
+  ConferirGolden("alteracoes-cadastrais.txt", texto);
+}
+
+TEST_F(CliListing, BalanceOccurrencesOfAllCompaniesAndOfOneLink) {
+  std::vector<std::string> comandos = Trabalhadores();
+  auto conta = [](int tipo, const std::string& inscricao, const std::string& pis, const std::string& nome, int empresa,
+                  int situacaoPis, int conta) {
+    return "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+           "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_EMPRESA_TORVI, NU_SITUACAO_CONTA_EMPRESA, "
+           "NU_SITUACAO_PIS, NU_SITUACAO_CONTA_EMPREGADO) VALUES (" +
+           std::to_string(tipo) + ", " + inscricao + ", " + pis + ", " + (pis == "30000000011" ? "5" : "1") +
+           ", '2010-01-04', " + U::SQLTexto(nome) + ", 4567, 123456, " + std::to_string(empresa) + ", " +
+           std::to_string(situacaoPis) + ", " + std::to_string(conta) + ")";
+  };
+  // A name that differs; an unmatched PIS with the same name and an account not
+  // found; a name that differs only in case (selected, nothing printed); a
+  // company occurrence alone; a closed link (not selected).
+  comandos.push_back(conta(1, "11222333000181", "12345678919", "JOSE DA SILVA SAURO", 0, 1, 0));
+  comandos.push_back(conta(1, "11222333000181", "30000000011", "MARIA DIRETORA", 0, 2, 3));
+  comandos.push_back(conta(2, "1234567890", "20000000013", std::string(100, 'n'), 0, 1, 0));
+  comandos.push_back(conta(1, "11444777000161", "12345678919", "JOSE DA SILVA", 2, 0, 0));
+  comandos.push_back(
+      "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE NU_INSCRICAO = 11444777000161");
+  // The first employer is also the responsible party.
+  comandos.push_back("UPDATE ZQMTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE NU_INSCRICAO = 11222333000181");
+  Executar(comandos);
+  ASSERT_EQ(Rodar("balance-occurrences", "todas"), 0) << Erros();
+  const std::string texto = TextoPdf(pdf_);
+  EXPECT_EQ(texto.find("FORA DA SELECAO"), std::string::npos);
+  EXPECT_EQ(texto.find(std::string(100, 'n')), std::string::npos);
+  ConferirGolden("ocorrencias-saldo.txt", texto);
+
+  ASSERT_EQ(Rodar("balance-occurrences --link 1,11222333000181,12345678919,1,04012010", "vinculo"), 0) << Erros();
+  EXPECT_EQ(Saida(), "1\n");
+  EXPECT_EQ(TextoPdf(pdf_).find("MARIA"), std::string::npos);
+  EXPECT_EQ(Rodar("balance-occurrences --link 1,11444777000161,12345678919,1,04012010", "fechado"), 2);
+  EXPECT_FALSE(fs::exists(pdf_));
+}
+
 TEST_F(CliListing, InconsistenciesOfALoadAndOfTheClosingMatchTheirGoldens) {
   Executar(Inconsistencias());
   ASSERT_EQ(Rodar("inconsistencies --kind 1", "carga"), 0) << Erros();

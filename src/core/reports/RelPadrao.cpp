@@ -21,8 +21,8 @@ TRelatorio TRelPadrao::MontarEm(FormatoPagina formato, Orientacao orientacao, co
   TBanda& c = r.cabecalho;
   c.altura = AlturaCabecalho;
   c.Adicionar(TElementoRelatorio::Logo(0, 0, 26, 11));
-  c.Texto(30, 0.5, w - 76, 6, titulo, 11, Alinhamento::Centro, true);
-  c.Texto(30, 7, w - 76, 4, "Versão do Aplicativo: " + emissao.versao, 7, Alinhamento::Centro);
+  c.Texto(28, 0.5, w - 72, 6, titulo, 10, Alinhamento::Centro, true);
+  c.Texto(28, 7, w - 72, 4, "Versão do Aplicativo: " + emissao.versao, 7, Alinhamento::Centro);
   c.Texto(w - 44, 0, 44, 3.8, "HORA: " + emissao.Hora(), 7, Alinhamento::Direita);
   c.Texto(w - 44, 3.8, 44, 3.8, "DATA: " + emissao.Data(), 7, Alinhamento::Direita);
   c.Adicionar(TElementoRelatorio::Pagina(w - 44, 7.6, 44, 3.8, "PAG: ", 7));
