@@ -28,6 +28,8 @@
 #include "app/Global.h"
 #include "base/Datas.h"
 #include "base/Texto.h"
+#include "domain/ContaSaldoTrabalhador.h"
+#include "domain/Empresa.h"
 #include "domain/Vinculo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -40,6 +42,8 @@
 #include "reports/RelInconsistencia.h"
 #include "reports/RelInconsistenciaFechamento.h"
 #include "reports/RelOcorrenciaSaldo.h"
+#include "reports/RelSaldoEmpresa.h"
+#include "reports/RelSaldoTrabalhador.h"
 #include "reports/RelTrabalhadores.h"
 
 namespace tuvo::cli {
@@ -256,6 +260,54 @@ TResposta OcorrenciasSaldo(TPedido& p) {
   return r;
 }
 
+TResposta SaldoEmpresa(TPedido& p) {
+  const auto texto = TirarOpcao(p.args, "--employer");
+  SemSobra(p.args);
+  std::string erro;
+  const auto empresa = texto ? LerEmpresa(*texto, erro) : std::nullopt;
+  if (!empresa) throw EUso(texto ? erro : "informe --employer " + std::string(SintaxeEmpresa));
+  const std::string chave = Coluna(p.ordem, {{"name", "name"}, {"pis", "pis"}, {"admission", "admission"}});
+  const OrdemSaldos ordem = chave == "pis"         ? OrdemSaldos::Pis
+                            : chave == "admission" ? OrdemSaldos::Admissao
+                                                   : OrdemSaldos::Nome;
+  TRelSaldoEmpresa rel(global::SessaoAtual());
+  TResposta r;
+  r.situacao = rel.Montar(empresa->TipoInscricao, empresa->Inscricao, ordem, p.emissao);
+  if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
+  return r;
+}
+
+TResposta SaldoTrabalhador(TPedido& p) {
+  const auto texto = TirarOpcao(p.args, "--link");
+  const auto numero = TirarOpcao(p.args, "--bank-worker");
+  SemSobra(p.args);
+  std::string erro;
+  const auto vinculo = texto ? LerVinculo(*texto, erro) : std::nullopt;
+  if (!vinculo) throw EUso(texto ? erro : "informe --link " + std::string(SintaxeVinculo));
+  if (numero && (numero->empty() || !U::SoDigitos(*numero) || numero->size() > 18))
+    throw EUso("número do trabalhador na TORVI inválido: " + *numero);
+  Coluna(p.ordem, {});
+  TIbxUtils& sessao = global::SessaoAtual();
+  TContaSaldoTrabalhador conta(sessao);
+  conta.CarregaRelacionados = false;
+  conta.DefinirChave(*vinculo);
+  TResposta r;
+  if (!conta.CarregarPorVinculo({0, 1, 2, 3})) {
+    r.situacao = SituacaoRelatorio::ErroBanco;
+    return r;
+  }
+  const bool achada = numero ? conta.LocalizarConta(*vinculo, std::stoll(*numero)) : conta.TemRegistro();
+  if (!achada) return r;
+  TEmpresa empresa(sessao);
+  if (!empresa.Carregar(vinculo->TipoInscricao, vinculo->Inscricao)) {
+    r.situacao = SituacaoRelatorio::ErroBanco;
+    return r;
+  }
+  r.relatorio = TRelSaldoTrabalhador::Montar(TDadosSaldoTrabalhador::De(conta, empresa.RazaoSocial), p.emissao);
+  r.situacao = SituacaoRelatorio::Pronto;
+  return r;
+}
+
 struct TTipoRelatorio {
   const char* nome;
   const char* uso;
@@ -273,6 +325,9 @@ const std::vector<TTipoRelatorio>& Tipos() {
       {"workers", "workers (--all | --employer TIPO,INSCRICAO...) --order pis|name|admission|category", Trabalhadores},
       {"companies", "companies", Empresas},
       {"cadastral-changes", "cadastral-changes", AlteracoesCadastrais},
+      {"company-balance", "company-balance --employer TIPO,INSCRICAO [--order name|pis|admission]", SaldoEmpresa},
+      {"worker-balance", "worker-balance --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA [--bank-worker N]",
+       SaldoTrabalhador},
       {"balance-occurrences", "balance-occurrences [--link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA]", OcorrenciasSaldo},
   };
   return tipos;

@@ -227,6 +227,40 @@ TEST_F(CliListing, BalanceOccurrencesOfAllCompaniesAndOfOneLink) {
   EXPECT_FALSE(fs::exists(pdf_));
 }
 
+TEST_F(CliListing, CompanyAndWorkerBalances) {
+  std::vector<std::string> comandos = Trabalhadores();
+  auto conta = [](int tipo, const std::string& inscricao, const std::string& pis, int categoria,
+                  const std::string& nome, const std::string& numero, const std::string& saldo,
+                  const std::string& credito, int situacao) {
+    return "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+           "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_EMPRESA_TORVI, NU_SITUACAO_CONTA_EMPRESA, "
+           "NU_SITUACAO_PIS, NU_SITUACAO_CONTA_EMPREGADO, VR_SALDO_RESCISORIO, DT_CREDITO_JUROS) VALUES (" +
+           std::to_string(tipo) + ", " + inscricao + ", " + pis + ", " + std::to_string(categoria) +
+           ", '2010-01-04', " + U::SQLTexto(nome) + ", " + numero + ", 123456, 0, 1, " + std::to_string(situacao) +
+           ", " + saldo + ", " + credito + ")";
+  };
+  comandos.push_back(
+      conta(1, "11222333000181", "12345678919", 1, "JOSE DA SILVA", "4567", "1234567.89", "'2024-01-10'", 0));
+  comandos.push_back(conta(1, "11222333000181", "30000000011", 5, "MARIA DIRETORA", "NULL", "0", "NULL", 0));
+  comandos.push_back(conta(1, "11222333000181", "20000000013", 1, "NAO LOCALIZADA", "1", "1", "NULL", 3));
+  comandos.push_back(conta(2, "1234567890", "20000000013", 1, "OBRA", "99", "10.5", "'2024-01-10'", 0));
+  Executar(comandos);
+  ASSERT_EQ(Rodar("company-balance --employer 1,11222333000181 --order pis", "empresa"), 0) << Erros();
+  const std::string texto = TextoPdf(pdf_);
+  EXPECT_EQ(texto.find("NAO LOCALIZADA"), std::string::npos);
+  ConferirGolden("saldo-empresa.txt", texto);
+  EXPECT_EQ(Rodar("company-balance --employer 1,11444777000161", "sem-contas"), 2);
+  EXPECT_EQ(Rodar("company-balance --employer 1,11222333000181 --order balance", "ordem"), 1);
+
+  // A CEI prints as a CEI.
+  ASSERT_EQ(Rodar("worker-balance --link 2,1234567890,20000000013,1,04012010", "cei"), 0) << Erros();
+  const std::string cei = TextoPdf(pdf_);
+  EXPECT_NE(cei.find("001234567890"), std::string::npos) << cei;
+  EXPECT_EQ(cei.find("00.001.234/5678-90"), std::string::npos) << cei;
+  ConferirGolden("saldo-trabalhador.txt", cei);
+  EXPECT_EQ(Rodar("worker-balance --link 2,1234567890,20000000013,1,04012010 --bank-worker 98", "outro"), 2);
+}
+
 TEST_F(CliListing, InconsistenciesOfALoadAndOfTheClosingMatchTheirGoldens) {
   Executar(Inconsistencias());
   ASSERT_EQ(Rodar("inconsistencies --kind 1", "carga"), 0) << Erros();
