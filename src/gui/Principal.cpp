@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "AberturaRelatorios.h"
 #include "AbreMovimento.h"
 #include "ArvoreWidget.h"
 #include "Carregando.h"
@@ -429,6 +430,8 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::PopupRetirarFechamento, [=, this] { RetirarFechamento(selecionado()); });
   DefinirFluxo(C::PopupSimulacao, [=, this] { Simular(selecionado()); });
   DefinirFluxo(C::PopupSimulacaoTodos, [this] { Simular(arvore_->Primeiro()); });
+  // Reports.
+  TAberturaRelatorios::Registrar(*this);
 }
 
 // ------------------------------------------------------------------ commands
