@@ -37,6 +37,7 @@
 #include "reports/Emissao.h"
 #include "reports/REL_Padrao_Recolhimento.h"
 #include "reports/RelAlteracaoCadastral.h"
+#include "reports/RelArquivosEnviados.h"
 #include "reports/RelEmpresas.h"
 #include "reports/RelGuiaTotalizadora.h"
 #include "reports/RelInconsistencia.h"
@@ -70,6 +71,7 @@ struct TResposta {
   SituacaoRelatorio situacao = SituacaoRelatorio::SemDados;
   std::optional<TRelatorio> relatorio;
   std::string codigoVazio = "RE0086";    // the message of "nothing to print"
+  std::string textoVazio;                // or a plain text instead
   std::string codigoErro;                // of a database failure
   std::vector<std::string> sinalizados;  // written, but flagged: exit 2
 };
@@ -308,6 +310,24 @@ TResposta SaldoTrabalhador(TPedido& p) {
   return r;
 }
 
+TResposta ArquivoEnviado(TPedido& p) {
+  const auto arquivo = TirarOpcao(p.args, "--file");
+  std::vector<int64_t> inscricoes;
+  for (const auto& i : TirarTodas(p.args, "--inscription")) {
+    if (i.empty() || i.size() > 14 || !U::SoDigitos(i)) throw EUso("inscrição inválida: " + i);
+    inscricoes.push_back(std::stoll(i));
+  }
+  SemSobra(p.args);
+  if (!arquivo || texto::Aparar(*arquivo).empty()) throw EUso("informe --file IDENTIFICADOR");
+  Coluna(p.ordem, {});
+  TRelArquivosEnviados rel(global::SessaoAtual());
+  TResposta r;
+  r.situacao = rel.Montar(*arquivo, inscricoes, p.emissao);
+  if (rel.TipoArquivo() == 6 || rel.TipoArquivo() == 7) r.textoVazio = TRelArquivosEnviados::SemDadosSolicitacao;
+  if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
+  return r;
+}
+
 struct TTipoRelatorio {
   const char* nome;
   const char* uso;
@@ -325,6 +345,7 @@ const std::vector<TTipoRelatorio>& Tipos() {
       {"workers", "workers (--all | --employer TIPO,INSCRICAO...) --order pis|name|admission|category", Trabalhadores},
       {"companies", "companies", Empresas},
       {"cadastral-changes", "cadastral-changes", AlteracoesCadastrais},
+      {"sent-file", "sent-file --file IDENTIFICADOR [--inscription N]...", ArquivoEnviado},
       {"company-balance", "company-balance --employer TIPO,INSCRICAO [--order name|pis|admission]", SaldoEmpresa},
       {"worker-balance", "worker-balance --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA [--bank-worker N]",
        SaldoTrabalhador},
@@ -423,7 +444,10 @@ int ComandoReport(TOpcoes& o) {
     return SaidaErro;
   }
   if (resposta.situacao == SituacaoRelatorio::SemDados || !resposta.relatorio) {
-    utilitarios.ExibirMensagemSimples(resposta.codigoVazio, ui::TipoMensagem::Informacao);
+    if (!resposta.textoVazio.empty())
+      mensageiro.CaixaSistema(resposta.textoVazio, ui::TituloAplicacao, ui::IconeSistema::Informacao);
+    else
+      utilitarios.ExibirMensagemSimples(resposta.codigoVazio, ui::TipoMensagem::Informacao);
     return SaidaRecusado;
   }
 

@@ -261,6 +261,75 @@ TEST_F(CliListing, CompanyAndWorkerBalances) {
   EXPECT_EQ(Rodar("worker-balance --link 2,1234567890,20000000013,1,04012010 --bank-worker 98", "outro"), 2);
 }
 
+// Generated files of every listed kind; two rescission files without protocol,
+// so that a listing selecting by kind and protocol alone would mix them.
+std::vector<std::string> ArquivosEnviados() {
+  auto arquivo = [](const std::string& id, const std::string& protocolo, int tipo) {
+    return "INSERT INTO ZQMTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, NU_ARQUIVO) "
+           "VALUES (" +
+           U::SQLTexto(id) + ", " + protocolo + ", " + (protocolo == "NULL" ? "NULL" : "'2024-03-01 10:00:00'") + ", " +
+           std::to_string(tipo) + ")";
+  };
+  auto empresa = [](const std::string& id, int tipo, const std::string& inscricao, const std::string& nome,
+                    const std::string& barras) {
+    return "INSERT INTO ZQMTBG15_ENVIO_EMPRESA (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+           "NU_INSCRICAO_ENVIO, NO_RAZAO_SOCIAL, VR_TOTAL_RECOLHIDO, CO_BARRAS_ENVIO_EMPRESA, "
+           "DT_RECOLHIMENTO_ENVIO_EMPRESA) VALUES (" +
+           U::SQLTexto(id) + ", " + std::to_string(tipo) + ", " + inscricao + ", " + U::SQLTexto(nome) + ", 4321.09, " +
+           U::SQLTexto(barras) + ", '2024-03-15')";
+  };
+  auto trabalhador = [](const std::string& id, int tipo, const std::string& inscricao, const std::string& pis,
+                        const std::string& nome, const std::string& movimento, const std::string& codigo) {
+    return "INSERT INTO ZQMTBG16_ENVIO_EMPREGADO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+           "NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO, NO_EMPREGADO, "
+           "VR_TOTAL_RECOLHIDO, CO_MOVIMENTACAO, DT_MOVIMENTACAO) VALUES (" +
+           U::SQLTexto(id) + ", " + std::to_string(tipo) + ", " + inscricao + ", " + pis + ", 5, '2010-01-04', " +
+           U::SQLTexto(nome) + ", 123.45, " + codigo + ", " + movimento + ")";
+  };
+  const std::string a = "202403011030150001234567890001", b = "202403011030150001234567890002",
+                    c = "202403011030150001234567890003", d = "202403011030150001234567890004";
+  const std::string linha = "858300000122345602392020403150624379800122233329";
+  return {
+      arquivo(a, "'ABCDEFGH12345678ABCDEFGH12345678'", 3),
+      arquivo(b, "NULL", 3),
+      arquivo(c, "NULL", 7),
+      arquivo(d, "NULL", 6),
+      empresa(a, 1, "11222333000181", "PADARIA D'AVILA", linha),
+      empresa(a, 2, "1234567890", "OBRA DO CEI", ""),
+      trabalhador(a, 1, "11222333000181", "12345678919", "JOSE DA SILVA", "'2024-02-29'", "'I1'"),
+      trabalhador(a, 1, "11222333000181", "30000000011", "MARIA DIRETORA", "'2024-02-29'", "NULL"),
+      trabalhador(a, 2, "1234567890", "20000000013", "SEM MOVIMENTO", "NULL", "'I1'"),
+      empresa(b, 1, "11444777000161", "OUTRO ARQUIVO SEM PROTOCOLO", ""),
+      trabalhador(b, 1, "11444777000161", "12345678919", "DO OUTRO ARQUIVO", "NULL", "NULL"),
+      empresa(c, 1, "11222333000181", "PADARIA D'AVILA", ""),
+      trabalhador(c, 1, "11222333000181", "12345678919", "JOSE DA SILVA", "NULL", "NULL"),
+      empresa(d, 1, "11222333000181", "PADARIA D'AVILA", linha),
+      trabalhador(d, 1, "11222333000181", "12345678919", "JOSE DA SILVA", "NULL", "NULL"),
+      trabalhador(d, 1, "11222333000181", "30000000011", "MARIA DIRETORA", "NULL", "NULL"),
+  };
+}
+
+TEST_F(CliListing, SentFilesOfEachKindListOnlyTheirOwnFile) {
+  Executar(ArquivosEnviados());
+  ASSERT_EQ(Rodar("sent-file --file 202403011030150001234567890001", "enviado"), 0) << Erros();
+  std::string texto = TextoPdf(pdf_);
+  EXPECT_NE(texto.find("ABCDEFGH.12345678.ABCDEFGH.12345678"), std::string::npos) << texto;
+  ConferirGolden("arquivo-enviado.txt", texto);
+  ASSERT_EQ(Rodar("sent-file --file 202403011030150001234567890002", "a-enviar"), 0) << Erros();
+  texto = TextoPdf(pdf_);
+  EXPECT_NE(texto.find("A SEREM ENVIADOS"), std::string::npos);
+  EXPECT_EQ(texto.find("PADARIA"), std::string::npos);
+  ASSERT_EQ(Rodar("sent-file --file 202403011030150001234567890003", "saldo"), 0) << Erros();
+  ConferirGolden("solicitacao-saldo.txt", TextoPdf(pdf_));
+  ASSERT_EQ(Rodar("sent-file --file 202403011030150001234567890004", "reenvio"), 0) << Erros();
+  texto = TextoPdf(pdf_);
+  EXPECT_NE(texto.find("85830000012 2 34560239202 0 40315062437 9 80012223332 9"), std::string::npos) << texto;
+  ConferirGolden("solicitacao-reenvio.txt", texto);
+  EXPECT_EQ(Rodar("sent-file --file 202403011030150001234567890004 --inscription 11444777000161", "vazio"), 2);
+  EXPECT_NE(Erros().find("Não há dados para gerar o relatório"), std::string::npos) << Erros();
+  EXPECT_EQ(Rodar("sent-file --file 999", "desconhecido"), 2);
+}
+
 TEST_F(CliListing, InconsistenciesOfALoadAndOfTheClosingMatchTheirGoldens) {
   Executar(Inconsistencias());
   ASSERT_EQ(Rodar("inconsistencies --kind 1", "carga"), 0) << Erros();
