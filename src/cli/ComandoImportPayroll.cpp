@@ -3,9 +3,12 @@
 // handling through the command line's messages (--yes / --no answer the balance
 // request question, No by default), the post-import reset, and, when the file
 // was refused, the stored inconsistencies as "inconsistencies --kind 1" prints
-// them. Exit status 0 when the file was loaded, 2 when it was refused, 130 when
+// them; with --pdf FILE a yes to the inconsistency report question (990209) also
+// writes the listing as PDF. Exit status 0 when the file was loaded, 2 when it was refused, 130 when
 // cancelled, 1 on an error.
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 
 #include "Cli.h"
 #include "ImpressaoInconsistencias.h"
@@ -21,8 +24,14 @@ namespace tuvo::cli {
 int ComandoImportPayroll(TOpcoes& o) {
   auto& args = o.argumentos;
   const bool tsv = TirarChave(args, "--tsv");
+  std::optional<std::string> pdf;
+  try {
+    pdf = TirarOpcao(args, "--pdf");
+  } catch (const std::runtime_error&) {
+    args.clear();
+  }
   if (args.size() != 1) {
-    std::cerr << "Uso: tuvo-cli import-payroll ARQUIVO [--tsv] [--yes|--no]\n";
+    std::cerr << "Uso: tuvo-cli import-payroll ARQUIVO [--tsv] [--yes|--no] [--pdf ARQUIVO]\n";
     return SaidaErro;
   }
   const std::filesystem::path arquivo = std::filesystem::absolute(args[0]);
@@ -39,7 +48,11 @@ int ComandoImportPayroll(TOpcoes& o) {
   };
 
   TTarefaFolha tarefa(sessao, *global::Mensageiro, arquivo);
-  tarefa.ImprimirInconsistencias = listar;
+  // A yes to 990209 writes the listing as PDF when one was asked for.
+  tarefa.ImprimirInconsistencias = [&] {
+    if (pdf) GravarInconsistenciasPdf(1, *pdf);
+    listar();
+  };
   tarefa.GerarSolicitacaoSaldo = [](const TArrRegRegistro&) {
     std::cerr << "A geração do arquivo de solicitação de saldo rescisório ainda não está disponível na linha de "
                  "comando; nenhum arquivo foi gerado.\n";

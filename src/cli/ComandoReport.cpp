@@ -398,6 +398,58 @@ std::unique_ptr<QGuiApplication> IniciarQt() {
 
 }  // namespace
 
+static int GravarRelatorioPdf(TRelatorio relatorio, const std::filesystem::path& pdf, int& paginas) {
+  auto app = IniciarQt();
+  const relatorios::TDocumentoRelatorio documento(std::move(relatorio));
+  std::string erro;
+  gCancelar = false;
+  auto anterior = std::signal(SIGINT, AoInterromperRelatorio);
+  relatorios::ResultadoPdf gravado;
+  try {
+    gravado = relatorios::TSaidaPdf::Gravar(documento, pdf, erro, &gCancelar);
+  } catch (const std::exception& e) {
+    std::signal(SIGINT, anterior);
+    std::cerr << e.what() << "\n";
+    return SaidaErro;
+  }
+  std::signal(SIGINT, anterior);
+  if (gravado == relatorios::ResultadoPdf::Cancelado || gCancelar) {
+    std::error_code ec;
+    if (gravado == relatorios::ResultadoPdf::Gravado) fs::remove(pdf, ec);
+    std::cerr << "Cancelado.\n";
+    return SaidaCancelado;
+  }
+  if (gravado == relatorios::ResultadoPdf::Erro) {
+    std::cerr << erro << "\n";
+    return SaidaErro;
+  }
+  paginas = documento.Paginas();
+  return SaidaOk;
+}
+
+bool GravarInconsistenciasPdf(int tipoArquivo, const std::filesystem::path& pdf) {
+  TIbxUtils& sessao = global::SessaoAtual();
+  TEmissao emissao = TEmissao::Agora(sessao);
+  SituacaoRelatorio situacao;
+  std::optional<TRelatorio> relatorio;
+  if (tipoArquivo == 3) {
+    TRelInconsistenciaFechamento rel(sessao);
+    situacao = rel.Montar(emissao);
+    if (situacao == SituacaoRelatorio::Pronto) relatorio = std::move(rel.Relatorio());
+  } else {
+    TRelInconsistencia rel(sessao);
+    situacao = rel.Montar(tipoArquivo, emissao);
+    if (situacao == SituacaoRelatorio::Pronto) relatorio = std::move(rel.Relatorio());
+  }
+  if (!relatorio) {
+    std::cerr << (situacao == SituacaoRelatorio::ErroBanco ? "0144" : "RE0086")
+              << ": o relatório de inconsistências não foi gravado\n";
+    return false;
+  }
+  int paginas = 0;
+  return GravarRelatorioPdf(std::move(*relatorio), pdf, paginas) == SaidaOk;
+}
+
 int ComandoReport(TOpcoes& o) {
   auto& args = o.argumentos;
   if (args.empty()) return Uso("");
@@ -451,31 +503,9 @@ int ComandoReport(TOpcoes& o) {
     return SaidaRecusado;
   }
 
-  auto app = IniciarQt();
-  const relatorios::TDocumentoRelatorio documento(std::move(*resposta.relatorio));
-  std::string erro;
-  gCancelar = false;
-  auto anterior = std::signal(SIGINT, AoInterromperRelatorio);
-  relatorios::ResultadoPdf gravado;
-  try {
-    gravado = relatorios::TSaidaPdf::Gravar(documento, *pdf, erro, &gCancelar);
-  } catch (const std::exception& e) {
-    std::signal(SIGINT, anterior);
-    std::cerr << e.what() << "\n";
-    return SaidaErro;
-  }
-  std::signal(SIGINT, anterior);
-  if (gravado == relatorios::ResultadoPdf::Cancelado || gCancelar) {
-    std::error_code ec;
-    if (gravado == relatorios::ResultadoPdf::Gravado) fs::remove(*pdf, ec);
-    std::cerr << "Cancelado.\n";
-    return SaidaCancelado;
-  }
-  if (gravado == relatorios::ResultadoPdf::Erro) {
-    std::cerr << erro << "\n";
-    return SaidaErro;
-  }
-  std::cout << documento.Paginas() << "\n";
+  int paginas = 0;
+  if (const int rc = GravarRelatorioPdf(std::move(*resposta.relatorio), *pdf, paginas); rc != SaidaOk) return rc;
+  std::cout << paginas << "\n";
   for (const auto& s : resposta.sinalizados) std::cerr << s << "\n";
   return resposta.sinalizados.empty() ? SaidaOk : SaidaRecusado;
 }
