@@ -23,4 +23,14 @@ TElementoRelatorio& TBanda::Retangulo(double x, double y, double largura, double
   return Adicionar(TElementoRelatorio::Retangulo(x, y, largura, alturaRet));
 }
 
+void TBanda::Titulos(std::span<const TColunaListagem> colunas, double y, double tamanho) {
+  for (const auto& c : colunas) Texto(c.x, y, c.largura - 1, 4, c.titulo, tamanho, c.alinhamento, true);
+}
+
+void TBanda::Celulas(std::span<const TColunaListagem> colunas, std::span<const std::string> valores, double y,
+                     double alturaCelula, double tamanho) {
+  for (size_t i = 0; i < colunas.size() && i < valores.size(); ++i)
+    Texto(colunas[i].x, y, colunas[i].largura - 1, alturaCelula, valores[i], tamanho, colunas[i].alinhamento);
+}
+
 }  // namespace tuvo

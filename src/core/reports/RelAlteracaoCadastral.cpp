@@ -19,12 +19,7 @@ namespace {
 constexpr double kTamanho = 7;
 constexpr double kAltura = 3.6;
 
-struct TColunaAlteracao {
-  double x;
-  double largura;
-  const char* titulo;
-};
-constexpr TColunaAlteracao kColunas[] = {
+constexpr TColunaListagem kColunas[] = {
     {0, 65, "EMPREGADO"},
     {65, 75, "CONTEÚDO ALTERADO"},
     {140, 60, "NOVO CONTEÚDO DO CAMPO"},
@@ -67,8 +62,7 @@ SituacaoRelatorio TRelAlteracaoCadastral::Montar(const TEmissao& emissao) {
       g.Texto(0, 0.5, largura, 4.5, cabecalho, 8, Alinhamento::Esquerda, true);
       g.Texto(0, 5, largura, 4.5,
               "CÓDIGO DA EMPRESA NA TORVI: " + F::Digitos(r->Campo("NU_EMPRESA_TORVI").AsString(), 14), 8);
-      for (const auto& c : kColunas)
-        g.Texto(c.x, 10.5, c.largura - 1, 4, c.titulo, kTamanho, Alinhamento::Esquerda, true);
+      g.Titulos(kColunas, 10.5, kTamanho);
       g.Linha(0, 15, largura);
       cabecalhoAtual = cabecalho;
     }
@@ -81,8 +75,7 @@ SituacaoRelatorio TRelAlteracaoCadastral::Montar(const TEmissao& emissao) {
         F::Digitos(r->Campo("NU_EMPREGADO_TORVI").AsString(), 11),
     };
     TBanda& d = relatorio_.bandas.emplace_back(kAltura);
-    for (size_t i = 0; i < std::size(kColunas); ++i)
-      d.Texto(kColunas[i].x, 0, kColunas[i].largura - 1, kAltura, valores[i], kTamanho);
+    d.Celulas(kColunas, valores, 0, kAltura, kTamanho);
   }
   return SituacaoRelatorio::Pronto;
 }

@@ -20,6 +20,10 @@ namespace {
 constexpr double kTamanho = 7;
 constexpr double kAltura = 3.6;
 
+// The worker columns of the rescission files; a balance request has the first four.
+constexpr TColunaListagem kColunasTrabalhador[] = {
+    {0, 90, "TRABALHADOR"}, {90, 30, "PIS/PASEP"}, {120, 25, "ADMISSÃO"}, {145, 15, "CAT"}, {160, 40, "MOVIMENTAÇÃO"}};
+
 std::string Categoria(const std::string& categoria) {
   const std::string c = texto::Aparar(categoria);
   return c.size() == 1 ? "0" + c : c;
@@ -119,9 +123,7 @@ void TRelArquivosEnviados::MontarRescisorio(TResultado& r, const std::string& pr
       g.Texto(200, 1, largura - 200, 4.5,
               "TOTAL RECOLHIDO " + U::FormatarValor(r.Campo("VR_TOTAL_RECOLHIDO").AsFloat()), 8, Alinhamento::Direita,
               true);
-      const std::pair<double, const char*> titulos[] = {
-          {0, "TRABALHADOR"}, {90, "PIS/PASEP"}, {120, "ADMISSÃO"}, {145, "CAT"}, {160, "MOVIMENTAÇÃO"}};
-      for (const auto& [x, t] : titulos) g.Texto(x, 6, 40, 4, t, kTamanho, Alinhamento::Esquerda, true);
+      g.Titulos(kColunasTrabalhador, 6, kTamanho);
       g.Linha(0, 10.5, largura);
     }
     if (r.Campo("NO_EMPREGADO").IsNull() && r.Campo("NU_PIS_ENVIO").IsNull()) continue;
@@ -157,9 +159,7 @@ void TRelArquivosEnviados::MontarSaldo(TResultado& r, const std::string& protoco
               "EMPRESA: " + F::Inscricao(tipo == 1 ? 1 : 2, inscricao, true) + " - " +
                   texto::Aparar(r.Campo("NO_RAZAO_SOCIAL").AsString()),
               8, Alinhamento::Esquerda, true);
-      const std::pair<double, const char*> titulos[] = {
-          {0, "TRABALHADOR"}, {90, "PIS/PASEP"}, {120, "ADMISSÃO"}, {145, "CAT"}};
-      for (const auto& [x, t] : titulos) g.Texto(x, 6, 40, 4, t, kTamanho, Alinhamento::Esquerda, true);
+      g.Titulos(std::span(kColunasTrabalhador).first(4), 6, kTamanho);
       g.Linha(0, 10.5, largura);
     }
     if (r.Campo("NO_EMPREGADO").IsNull() && r.Campo("NU_PIS_ENVIO").IsNull()) continue;

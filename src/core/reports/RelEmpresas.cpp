@@ -20,12 +20,7 @@ namespace {
 constexpr double kTamanho = 7;
 constexpr double kAltura = 3.6;
 
-struct TColunaEmpresa {
-  double x;
-  double largura;
-  const char* titulo;
-};
-constexpr TColunaEmpresa kColunas[] = {
+constexpr TColunaListagem kColunas[] = {
     {0, 50, "EMPRESA"},   {50, 30, "INSCRIÇÃO"}, {80, 16, "CNAE"},      {96, 10, "FPAS"},
     {106, 15, "SIMPLES"}, {121, 50, "ENDEREÇO"}, {171, 28, "BAIRRO"},   {199, 28, "CIDADE"},
     {227, 7, "UF"},       {234, 17, "CEP"},      {251, 26, "TELEFONE"},
@@ -64,8 +59,7 @@ SituacaoRelatorio TRelEmpresas::Montar(const TEmissao& emissao) {
   TRelPadrao::Linha(relatorio_, "INTERNET: " + (temResponsavel ? responsavel.Email : std::string()), 8, false);
   TBanda& c = relatorio_.cabecalho;
   const double y = c.altura + 1;
-  for (const auto& col : kColunas)
-    c.Texto(col.x, y, col.largura - 1, 4, col.titulo, kTamanho, Alinhamento::Esquerda, true);
+  c.Titulos(kColunas, y, kTamanho);
   c.altura = y + 4.5;
   c.Linha(0, c.altura - 0.3, relatorio_.LarguraUtil());
 
@@ -85,8 +79,7 @@ SituacaoRelatorio TRelEmpresas::Montar(const TEmissao& emissao) {
         U::FormatarCEP(e.CEP),
         Telefone(empresas.DDD, empresas.Telefone),
     };
-    for (size_t i = 0; i < std::size(kColunas); ++i)
-      d.Texto(kColunas[i].x, 0, kColunas[i].largura - 1, kAltura, valores[i], kTamanho);
+    d.Celulas(kColunas, valores, 0, kAltura, kTamanho);
   }
   return SituacaoRelatorio::Pronto;
 }

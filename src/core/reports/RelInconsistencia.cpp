@@ -21,11 +21,6 @@ constexpr double kTamanho = 7;
 constexpr double kLinha = 3.3;  // mm per printed line at 7 points
 
 // Columns of the landscape page (277 mm): x, width, heading.
-struct TColunaListagem {
-  double x;
-  double largura;
-  const char* titulo;
-};
 constexpr TColunaListagem kRegistro{0, 15, "REGISTRO"};
 constexpr TColunaListagem kConteudo{15, 45, "CONTEÚDO DO CAMPO"};
 constexpr TColunaListagem kLinhaErro{61, 20, "LINHA DO ERRO"};

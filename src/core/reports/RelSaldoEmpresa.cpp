@@ -19,13 +19,7 @@ namespace {
 constexpr double kTamanho = 7;
 constexpr double kAltura = 3.6;
 
-struct TColunaSaldo {
-  double x;
-  double largura;
-  const char* titulo;
-  Alinhamento alinhamento;
-};
-constexpr TColunaSaldo kColunas[] = {
+constexpr TColunaListagem kColunas[] = {
     {0, 80, "NOME TRABALHADOR", Alinhamento::Esquerda},
     {80, 26, "PIS/PASEP", Alinhamento::Esquerda},
     {106, 20, "ADMISSÃO", Alinhamento::Esquerda},
@@ -69,7 +63,7 @@ SituacaoRelatorio TRelSaldoEmpresa::Montar(int tipoInscricao, int64_t inscricao,
       relatorio_, "CÓDIGO EMPRESA TORVI: " + U::CompletarZeros(std::to_string(contas.NU_EMPRESA_TORVI), 14), 8, false);
   TBanda& c = relatorio_.cabecalho;
   const double y = c.altura + 1;
-  for (const auto& col : kColunas) c.Texto(col.x, y, col.largura - 1, 4, col.titulo, kTamanho, col.alinhamento, true);
+  c.Titulos(kColunas, y, kTamanho);
   c.altura = y + 4.5;
   c.Linha(0, c.altura - 0.3, largura);
 
@@ -84,8 +78,7 @@ SituacaoRelatorio TRelSaldoEmpresa::Montar(int tipoInscricao, int64_t inscricao,
         F::Data(contas.DT_CREDITO_JUROS),
     };
     TBanda& d = relatorio_.bandas.emplace_back(kAltura);
-    for (size_t i = 0; i < std::size(kColunas); ++i)
-      d.Texto(kColunas[i].x, 0, kColunas[i].largura - 1, kAltura, valores[i], kTamanho, kColunas[i].alinhamento);
+    d.Celulas(kColunas, valores, 0, kAltura, kTamanho);
   }
   return SituacaoRelatorio::Pronto;
 }

@@ -19,12 +19,7 @@ namespace {
 constexpr double kTamanho = 7;
 constexpr double kAltura = 3.6;
 
-struct TColunaTrabalhador {
-  double x;
-  double largura;
-  const char* titulo;
-};
-constexpr TColunaTrabalhador kColunas[] = {
+constexpr TColunaListagem kColunas[] = {
     {0, 58, "NOME TRABALHADOR"}, {58, 24, "PIS/PASEP"},     {82, 24, "CART  TRAB"}, {106, 18, "ADMISSÃO"},
     {124, 19, "CATEGORIA"},      {143, 20, "DATA OPÇÃO"},   {163, 19, "DATA NASC"}, {182, 28, "MOVIMENTAÇÃO"},
     {210, 35, "TOMADOR"},        {245, 32, "AVISO PRÉVIO"},
@@ -106,7 +101,7 @@ SituacaoRelatorio TRelTrabalhadores::Montar(std::optional<OrdemTrabalhadores> or
               "EMPRESA: " + F::Inscricao(tipo, inscricao, false) + " - " +
                   texto::Aparar(r->Campo("NO_RAZAO_SOCIAL").AsString()),
               8, Alinhamento::Esquerda, true);
-      for (const auto& c : kColunas) g.Texto(c.x, 6, c.largura - 1, 4, c.titulo, kTamanho, Alinhamento::Esquerda, true);
+      g.Titulos(kColunas, 6, kTamanho);
       g.Linha(0, 10.5, largura);
       empresa = chave;
     }
@@ -129,8 +124,7 @@ SituacaoRelatorio TRelTrabalhadores::Montar(std::optional<OrdemTrabalhadores> or
                     : std::string(),
         r->Campo("IC_AVISO_PREVIO").AsString(),
     };
-    for (size_t i = 0; i < std::size(kColunas); ++i)
-      d.Texto(kColunas[i].x, 0, kColunas[i].largura - 1, kAltura, valores[i], kTamanho);
+    d.Celulas(kColunas, valores, 0, kAltura, kTamanho);
   }
   return SituacaoRelatorio::Pronto;
 }
