@@ -18,8 +18,6 @@ using U = TUtilitarios;
 
 namespace {
 
-const char* kMomento = "--at '05/03/2024 14:15:16'";
-
 struct TLinhaInconsistencia {
   int mensagem;
   int arquivo;
@@ -47,25 +45,7 @@ std::string Inserir(int numero, const TLinhaInconsistencia& l) {
          ", " + U::SQLTexto(l.categoria) + ", " + U::SQLTexto(l.trabalhador) + ")";
 }
 
-class CliListing : public ::testing::Test {
- protected:
-  void SetUp() override { pasta_ = PastaPrograma(NomeTesteAtual()); }
-
-  void Executar(const std::vector<std::string>& comandos) {
-    TBancoTeste::ExecutarNoArquivo(pasta_ / "BD" / "TUVO.FDB", comandos);
-  }
-  int Rodar(const std::string& argumentos, const std::string& nome) {
-    pdf_ = pasta_ / (nome + ".pdf");
-    return RodarCli(
-        "--dir '" + pasta_.string() + "' report " + argumentos + " " + kMomento + " --pdf '" + pdf_.string() + "'",
-        pasta_ / "saida.txt", pasta_ / "erros.txt");
-  }
-  std::string Saida() const { return LerArquivo(pasta_ / "saida.txt"); }
-  std::string Erros() const { return LerArquivo(pasta_ / "erros.txt"); }
-
-  fs::path pasta_;
-  fs::path pdf_;
-};
+using CliListing = TTesteRelatorioCli;
 
 // Rows of a payroll import (kind 1) and of a closing (kind 3) with the cases the
 // listings treat apart: a company change, rows without employer, messages 201

@@ -32,7 +32,6 @@ const std::string kLinhaSemDigito = [] {
   return U::LinhaDigitavel(c);
 }();
 const std::string kPlaceholder = "GUIA-PROVISORIA-000001";
-const char* kMomento = "--at '05/03/2024 14:15:16'";
 
 std::string Guia(const std::string& linha, const std::string& nome, const std::string& cep, const std::string& quitacao,
                  const std::string& banco, const std::string& agencia) {
@@ -63,32 +62,18 @@ std::string Trabalhador(const std::string& linha, const std::string& pis, const 
          "1.40, 4000.04, 50.05, 60.06, 70.07, 80.08)";
 }
 
-class CliReport : public ::testing::Test {
+class CliReport : public TTesteRelatorioCli {
  protected:
   void SetUp() override {
-    pasta_ = PastaPrograma(NomeTesteAtual());
+    TTesteRelatorioCli::SetUp();
     const std::string nomeLongo(100, 'M');
-    TBancoTeste::ExecutarNoArquivo(pasta_ / "BD" / "TUVO.FDB",
-                                   {Guia(kLinha, "PADARIA D'AVILA LTDA", "1234567", "'2024-03-14'", "1", "1234"),
-                                    Guia(kPlaceholder, nomeLongo, "NULL", "NULL", "NULL", "NULL"),
-                                    Guia(kLinhaSemDigito, "MERCADO SEM DIGITO", "70000000", "NULL", "104", "NULL"),
-                                    Trabalhador(kLinha, "12345678919", "JOSE DA SILVA", "'1234567'"),
-                                    Trabalhador(kLinha, "20000000013", nomeLongo, "'12A'"),
-                                    Trabalhador(kPlaceholder, "30000000011", "MARIA SEM QUITACAO", "NULL")});
+    Executar({Guia(kLinha, "PADARIA D'AVILA LTDA", "1234567", "'2024-03-14'", "1", "1234"),
+              Guia(kPlaceholder, nomeLongo, "NULL", "NULL", "NULL", "NULL"),
+              Guia(kLinhaSemDigito, "MERCADO SEM DIGITO", "70000000", "NULL", "104", "NULL"),
+              Trabalhador(kLinha, "12345678919", "JOSE DA SILVA", "'1234567'"),
+              Trabalhador(kLinha, "20000000013", nomeLongo, "'12A'"),
+              Trabalhador(kPlaceholder, "30000000011", "MARIA SEM QUITACAO", "NULL")});
   }
-
-  // Runs "report ..." into pasta/NAME.pdf; standard output and error kept.
-  int Rodar(const std::string& argumentos, const std::string& nome) {
-    pdf_ = pasta_ / (nome + ".pdf");
-    return RodarCli(
-        "--dir '" + pasta_.string() + "' report " + argumentos + " " + kMomento + " --pdf '" + pdf_.string() + "'",
-        pasta_ / "saida.txt", pasta_ / "erros.txt");
-  }
-  std::string Saida() const { return LerArquivo(pasta_ / "saida.txt"); }
-  std::string Erros() const { return LerArquivo(pasta_ / "erros.txt"); }
-
-  fs::path pasta_;
-  fs::path pdf_;
 };
 
 }  // namespace

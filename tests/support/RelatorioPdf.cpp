@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BancoTeste.h"
 #include "ExecucaoCli.h"
 
 namespace tuvo::teste {
@@ -51,5 +52,22 @@ void ConferirGolden(const std::string& nome, const std::string& texto) {
   ASSERT_TRUE(fs::exists(arquivo)) << arquivo << " (scripts/goldens-relatorios.sh)";
   EXPECT_EQ(LerArquivo(arquivo), texto) << "golden " << nome << " (scripts/goldens-relatorios.sh regenerates it)";
 }
+
+void TTesteRelatorioCli::SetUp() { pasta_ = PastaPrograma(NomeTesteAtual()); }
+
+void TTesteRelatorioCli::Executar(const std::vector<std::string>& comandos) {
+  TBancoTeste::ExecutarNoArquivo(pasta_ / "BD" / "TUVO.FDB", comandos);
+}
+
+int TTesteRelatorioCli::Rodar(const std::string& argumentos, const std::string& nome) {
+  pdf_ = pasta_ / (nome + ".pdf");
+  return RodarCli("--dir '" + pasta_.string() + "' report " + argumentos + " --at '05/03/2024 14:15:16' --pdf '" +
+                      pdf_.string() + "'",
+                  pasta_ / "saida.txt", pasta_ / "erros.txt");
+}
+
+std::string TTesteRelatorioCli::Saida() const { return LerArquivo(pasta_ / "saida.txt"); }
+
+std::string TTesteRelatorioCli::Erros() const { return LerArquivo(pasta_ / "erros.txt"); }
 
 }  // namespace tuvo::teste

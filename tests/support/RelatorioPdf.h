@@ -3,6 +3,8 @@
 // comparison with a golden text kept under tests/fixtures/relatorios.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,5 +20,23 @@ std::vector<std::string> CodigosNoPdf(const std::filesystem::path& pdf, int dpi)
 // TUVO_REGERAR_GOLDENS set in the environment, writes the file instead (see
 // scripts/goldens-relatorios.sh) and passes.
 void ConferirGolden(const std::string& nome, const std::string& texto);
+
+// The fixture of the report commands: a program folder over the template, its
+// database, and "report ..." run into the folder with the moment pinned
+// ("05/03/2024 14:15:16"), standard output and error kept apart.
+class TTesteRelatorioCli : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Runs the statements on the folder's database.
+  void Executar(const std::vector<std::string>& comandos);
+  // "report ARGUMENTS --at ... --pdf FOLDER/NAME.pdf"; answers the exit status.
+  int Rodar(const std::string& argumentos, const std::string& nome);
+  std::string Saida() const;
+  std::string Erros() const;
+
+  std::filesystem::path pasta_;
+  std::filesystem::path pdf_;
+};
 
 }  // namespace tuvo::teste
