@@ -42,6 +42,7 @@
 #include "reports/RelGuiaTotalizadora.h"
 #include "reports/RelInconsistencia.h"
 #include "reports/RelInconsistenciaFechamento.h"
+#include "reports/RelOcorrenciaChaveIdentificacao.h"
 #include "reports/RelOcorrenciaSaldo.h"
 #include "reports/RelSaldoEmpresa.h"
 #include "reports/RelSaldoTrabalhador.h"
@@ -328,6 +329,29 @@ TResposta ArquivoEnviado(TPedido& p) {
   return r;
 }
 
+TResposta OcorrenciasChave(TPedido& p) {
+  const auto arquivo = TirarOpcao(p.args, "--file");
+  auto linhas = [&](const std::string& opcao) {
+    std::vector<int> r;
+    for (const auto& l : TirarTodas(p.args, opcao)) {
+      if (l.empty() || l.size() > 9 || !U::SoDigitos(l)) throw EUso("linha inválida: " + l);
+      r.push_back(std::stoi(l));
+    }
+    return r;
+  };
+  const auto empresas = linhas("--company-line");
+  const auto trabalhadores = linhas("--worker-line");
+  SemSobra(p.args);
+  if (!arquivo || texto::Aparar(*arquivo).empty()) throw EUso("informe --file IDENTIFICADOR");
+  if (!trabalhadores.empty() && empresas.empty()) throw EUso("--worker-line pede a --company-line da empresa");
+  Coluna(p.ordem, {});
+  TRelOcorrenciaChaveIdentificacao rel(global::SessaoAtual());
+  TResposta r;
+  r.situacao = rel.Montar(*arquivo, empresas, trabalhadores, p.emissao);
+  if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
+  return r;
+}
+
 struct TTipoRelatorio {
   const char* nome;
   const char* uso;
@@ -346,6 +370,8 @@ const std::vector<TTipoRelatorio>& Tipos() {
       {"companies", "companies", Empresas},
       {"cadastral-changes", "cadastral-changes", AlteracoesCadastrais},
       {"sent-file", "sent-file --file IDENTIFICADOR [--inscription N]...", ArquivoEnviado},
+      {"key-occurrences", "key-occurrences --file IDENTIFICADOR [--company-line N]... [--worker-line N]...",
+       OcorrenciasChave},
       {"company-balance", "company-balance --employer TIPO,INSCRICAO [--order name|pis|admission]", SaldoEmpresa},
       {"worker-balance", "worker-balance --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA [--bank-worker N]",
        SaldoTrabalhador},

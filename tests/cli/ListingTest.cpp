@@ -310,6 +310,48 @@ TEST_F(CliListing, SentFilesOfEachKindListOnlyTheirOwnFile) {
   EXPECT_EQ(Rodar("sent-file --file 999", "desconhecido"), 2);
 }
 
+TEST_F(CliListing, KeyOccurrencesAcceptedAndRejected) {
+  const std::string aceito = "202403011030150001234567890011", recusado = "202403011030150001234567890012";
+  auto responsavel = [](const std::string& id, const std::string& estado, const std::string& mensagem) {
+    return "INSERT INTO ZQMTBG19_RESPONSAVEL_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_RESPONSA, "
+           "NU_INSCRICAO_RESPONSAVEL, NO_RAZAO_SOCIAL, IC_ESTADO_HMLGO, DE_MENSAGEM) VALUES (" +
+           U::SQLTexto(id) + ", 1, '11222333000181', ' ESCRITORIO CONTABIL ', " + U::SQLTexto(estado) + ", " +
+           U::SQLTexto(mensagem) + ")";
+  };
+  auto empresa = [](const std::string& id, int linha, const std::string& mensagem) {
+    return "INSERT INTO ZQMTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA, "
+           "NU_IDENTIFICADOR_GUIA, NU_ESTABELECIMENTO, NU_TIPO_INSCRICAO_EMPRESA, NU_INSCRICAO_EMPRESA, "
+           "NO_RAZAO_SOCIAL, DE_MENSAGEM) VALUES (" +
+           U::SQLTexto(id) + ", " + std::to_string(linha) + ", 98765, 1, 1, 11222333000181, 'PADARIA', " +
+           U::SQLTexto(mensagem) + ")";
+  };
+  auto trabalhador = [](const std::string& id, int linha, const std::string& chave, const std::string& codigo) {
+    return "INSERT INTO ZQMTBG21_EMPREGADO_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA, "
+           "NU_LINHA_ARQUIVO_EMPREGADO, NU_PIS, DT_ADMISSAO, NU_CATEGORIA, NU_EMPREGADO, NO_EMPREGADO, CO_SAQUE, "
+           "DT_VALIDADE_GUIA, CO_HOMOLOGACAO_TORVI, SG_BASE_DADOS, CO_MENSAGEM, DE_MENSAGEM, CO_MOVIMENTACAO, "
+           "DT_MOVIMENTACAO) VALUES (" +
+           U::SQLTexto(id) + ", 2, " + std::to_string(linha) +
+           ", 12345678919, '2010-01-04', 1, 777, 'JOSE DA SILVA', '01', '2024-03-20', " + U::SQLTexto(chave) +
+           ", 'DF', " + U::SQLTexto(codigo) + ", 'Movimento MOTIVO: um motivo: dois', 'I1', NULL)";
+  };
+  Executar({responsavel(aceito, "1", "Arquivo acatado"), empresa(aceito, 2, ""),
+            trabalhador(aceito, 3, "1234567890123456789012", "A01"), trabalhador(aceito, 4, "123", "A02"),
+            responsavel(recusado, "2", "Arquivo rejeitado. MOTIVO: teste"), empresa(recusado, 2, "Empresa recusada"),
+            trabalhador(recusado, 3, "", "E12")});
+  ASSERT_EQ(Rodar("key-occurrences --file " + aceito, "acatadas"), 0) << Erros();
+  std::string texto = TextoPdf(pdf_);
+  EXPECT_NE(texto.find("MOVIMENTAÇÕES ACATADAS"), std::string::npos);
+  EXPECT_NE(texto.find("1-23456789012-34567890-12"), std::string::npos) << texto;
+  ConferirGolden("chave-acatadas.txt", texto);
+  ASSERT_EQ(Rodar("key-occurrences --file " + recusado + " --company-line 2 --worker-line 3", "rejeitadas"), 0)
+      << Erros();
+  texto = TextoPdf(pdf_);
+  EXPECT_NE(texto.find("MOVIMENTAÇÕES REJEITADAS"), std::string::npos);
+  ConferirGolden("chave-rejeitadas.txt", texto);
+  EXPECT_EQ(Rodar("key-occurrences --file 999", "nenhuma"), 2);
+  EXPECT_EQ(Rodar("key-occurrences --file " + aceito + " --worker-line 3", "uso"), 1);
+}
+
 TEST_F(CliListing, InconsistenciesOfALoadAndOfTheClosingMatchTheirGoldens) {
   Executar(Inconsistencias());
   ASSERT_EQ(Rodar("inconsistencies --kind 1", "carga"), 0) << Erros();
