@@ -18,6 +18,9 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (libFuzzer comes with clang)
   clang libclang-rt-14-dev
+  # reports: the one font every page is drawn with; the report tests read the
+  # PDF's text (pdftotext) and decode its bar code from a raster (pdftoppm, zbarimg)
+  fonts-dejavu-core poppler-utils zbar-tools
 )
 
 # The Firebird server binary (/usr/sbin/firebird): the shared-database test runs a

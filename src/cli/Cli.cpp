@@ -117,6 +117,10 @@ const std::vector<TComando>& Comandos() {
        "importa o recibo de protocolo assinado do banco e grava o protocolo no arquivo gerado; mostra o "
        "identificador, o protocolo, a data e as guias do arquivo",
        ComandoImportProtocol},
+      {"report", "report NOME [seleção] [--order CHAVE] [--at \"DD/MM/AAAA HH:MM:SS\"] --pdf ARQUIVO",
+       "grava um relatório em PDF (guide, receipt, inconsistencies, workers, companies, cadastral-changes, "
+       "balance-occurrences) e mostra o número de páginas",
+       ComandoReport},
   };
   return comandos;
 }

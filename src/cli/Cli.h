@@ -73,5 +73,12 @@ int ComandoImportBalance(TOpcoes& o);
 int ComandoBalanceRequest(TOpcoes& o);
 int ComandoResendRequest(TOpcoes& o);
 int ComandoImportProtocol(TOpcoes& o);
+int ComandoReport(TOpcoes& o);
+
+// The inconsistency listing of a file kind written as PDF, as "report
+// inconsistencies" writes it: the listing a yes to 990209 or FE0224 offers when
+// the command was given --pdf FILE. False, the reason on the error stream, when
+// nothing was written.
+bool GravarInconsistenciasPdf(int tipoArquivo, const std::filesystem::path& arquivo);
 
 }  // namespace tuvo::cli

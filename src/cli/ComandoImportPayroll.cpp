@@ -4,9 +4,12 @@
 // request question, No by default; a Yes writes the request to --request-out or
 // "Arquivos/Solicitacao de Saldo/SolicitacaoIS.ZUT"), the post-import reset, and, when the file
 // was refused, the stored inconsistencies as "inconsistencies --kind 1" prints
-// them. Exit status 0 when the file was loaded, 2 when it was refused, 130 when
+// them; with --pdf FILE a yes to the inconsistency report question (990209) also
+// writes the listing as PDF. Exit status 0 when the file was loaded, 2 when it was refused, 130 when
 // cancelled, 1 on an error.
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 
 #include "Cli.h"
 #include "EscolhaArquivoCli.h"
@@ -26,8 +29,15 @@ int ComandoImportPayroll(TOpcoes& o) {
   auto& args = o.argumentos;
   const bool tsv = TirarChave(args, "--tsv");
   const auto saidaSolicitacao = TirarOpcao(args, "--request-out");
+  std::optional<std::string> pdf;
+  try {
+    pdf = TirarOpcao(args, "--pdf");
+  } catch (const std::runtime_error&) {
+    args.clear();
+  }
   if (args.size() != 1) {
-    std::cerr << "Uso: tuvo-cli import-payroll ARQUIVO [--tsv] [--yes|--no] [--request-out ARQUIVO.ZUT]\n";
+    std::cerr << "Uso: tuvo-cli import-payroll ARQUIVO [--tsv] [--yes|--no] [--request-out ARQUIVO.ZUT] [--pdf "
+                 "ARQUIVO]\n";
     return SaidaErro;
   }
   const std::filesystem::path arquivo = std::filesystem::absolute(args[0]);
@@ -44,7 +54,11 @@ int ComandoImportPayroll(TOpcoes& o) {
   };
 
   TTarefaFolha tarefa(sessao, *global::Mensageiro, arquivo);
-  tarefa.ImprimirInconsistencias = listar;
+  // A yes to 990209 writes the listing as PDF when one was asked for.
+  tarefa.ImprimirInconsistencias = [&] {
+    if (pdf) GravarInconsistenciasPdf(1, *pdf);
+    listar();
+  };
   // A Yes to the balance request writes it for the imported links.
   tarefa.GerarSolicitacaoSaldo = [&](const TArrRegRegistro& registros) {
     const std::optional<std::filesystem::path> caminho =

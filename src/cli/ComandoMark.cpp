@@ -2,8 +2,11 @@
 // movement, as the main window does (the participation flow): closed nodes are
 // refused, the warning about the bank's account situation is asked (answered by
 // --yes / --no), failures of an employer or of everything are recorded as
-// closing inconsistencies and offered as a listing (FE0224) or noted (FE0400).
+// closing inconsistencies and offered as a listing (FE0224) or noted (FE0400);
+// with --pdf FILE the offered listing is also written as PDF.
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 
 #include "ArvoreCli.h"
 #include "ImpressaoInconsistencias.h"
@@ -21,6 +24,13 @@ int CodigoSaidaParticipacao(ResultadoParticipacao r) {
 }
 
 int ComandoMark(TOpcoes& o) {
+  // With --pdf FILE a yes to FE0224 writes the closing listing as PDF.
+  std::optional<std::string> pdf;
+  try {
+    pdf = TirarOpcao(o.argumentos, "--pdf");
+  } catch (const std::runtime_error&) {
+    o.argumentos.push_back("--pdf");
+  }
   const auto escopo = LerEscopoDoComando(
       o, true, "Uso: tuvo-cli mark (--all | --employer TIPO,INSCRICAO | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA)");
   if (!escopo) return SaidaErro;
@@ -29,7 +39,8 @@ int ComandoMark(TOpcoes& o) {
   const TNoArvore no = AbrirNoDoEscopo(o, visao, *escopo, saida);
   if (!no) return saida;
   TFluxoParticipacao fluxo(ArvoreGlobal(), visao, global::SessaoAtual(), *global::Mensageiro);
-  fluxo.ExibirInconsistenciasFechamento = [] {
+  fluxo.ExibirInconsistenciasFechamento = [&pdf] {
+    if (pdf) GravarInconsistenciasPdf(ArquivoFechamento, *pdf);
     ImprimirInconsistencias(std::cout, global::SessaoAtual(), ArquivoFechamento);
   };
   // Marking an employer or everything shows its progress on the error stream;

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "AberturaRelatorios.h"
 #include "AbreMovimento.h"
 #include "ArvoreWidget.h"
 #include "Carregando.h"
@@ -435,6 +436,8 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::RestaurarBackup, [this] { TManutencao::RestaurarBackup(this, this); });
   DefinirFluxo(C::CargaIndices, [this] { TManutencao::ImportarIndices(*this); });
   DefinirFluxo(C::CargaInstituicao, [this] { TManutencao::AtualizarConsignatarias(*this); });
+  // Reports.
+  TAberturaRelatorios::Registrar(*this);
 }
 
 // ------------------------------------------------------------------ commands

@@ -142,6 +142,26 @@ TEST(CliImportPayroll, ARefusedFileExitsWith2AndListsTheInconsistencies) {
       << inexistente.saida;
 }
 
+// A yes to 990209 writes the payroll listing as PDF only when --pdf was given.
+TEST(CliImportPayroll, AYesToTheReportQuestionWritesTheListingAsPdfWhenAsked) {
+  const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
+  auto folha = TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3));
+  for (auto& l : folha.linhas)
+    if (l.rfind("40", 0) == 0) {
+      l.replace(135, 1, "X");
+      break;
+    }
+  const fs::path arquivo = pasta / "recusado.re";
+  ASSERT_TRUE(folha.Gravar(arquivo));
+  const fs::path pdf = pasta / "inconsistencias.pdf";
+  const std::string comando = Dir(pasta) + " import-payroll '" + arquivo.string() + "' --pdf '" + pdf.string() + "'";
+  EXPECT_EQ(Rodar(comando + " --no").codigo, 2);
+  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_EQ(Rodar(comando + " --yes").codigo, 2);
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(LerArquivo(pdf).rfind("%PDF", 0), 0u);
+}
+
 // Ctrl+C, or a stop from the system (logout, kill), during the load: cancelled,
 // rolled back, exit 130.
 class CliImportPayrollInterrupted : public ::testing::TestWithParam<int> {};

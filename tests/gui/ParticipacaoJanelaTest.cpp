@@ -15,6 +15,7 @@
 #include "ArvoreWidget.h"
 #include "EditData.h"
 #include "Principal.h"
+#include "QReportPreview.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
 #include "tree/Arvore.h"
@@ -67,6 +68,7 @@ const int64_t Ana = 12011223344, Jose = 12022334455, Alvaro = 12033445566, Maria
 
 TEST_F(ParticipacaoJanelaTest, FailedMarksOfSeveralLinksAskFE0224AndWithoutTheReportShowFE0400) {
   Abrir();
+  janela->DefinirFluxo(C::InconsistenciaFechamento, {});
   // ANA and ALVARO fail their checks (rescission after 29/02/2024, no rescission values).
   for (TNoArvore no : {No("MERCADO BOA VISTA LTDA"), Arvore().Primeiro()}) {
     SCOPED_TRACE(Arvore().Texto(no));
@@ -78,6 +80,23 @@ TEST_F(ParticipacaoJanelaTest, FailedMarksOfSeveralLinksAskFE0224AndWithoutTheRe
     EXPECT_EQ(Estado(Alvaro), 0);
     EXPECT_GT(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3"), 0);
   }
+}
+
+TEST_F(ParticipacaoJanelaTest, AYesToFE0224OpensTheClosingInconsistencyListing) {
+  Abrir();
+  QString status;
+  teste::QuandoModal([&](QWidget* w) {
+    if (auto* preview = qobject_cast<TQReportPreview*>(w)) {
+      status = preview->TextoStatus();
+      preview->reject();
+    }
+  });
+  mensageiro.Responder(ui::ResultadoSim);
+  const TNoArvore mercado = No("MERCADO BOA VISTA LTDA");
+  Arvore().Selecionar(mercado);
+  janela->MarcarParticipacao(mercado);
+  EXPECT_EQ(Codigos(), std::vector<std::string>{"FE0224"});
+  EXPECT_EQ(status, "Página 1 de 1");
 }
 
 TEST_F(ParticipacaoJanelaTest, UnmarkingACompanyTakesItsMarkedWorkersOut) {

@@ -146,7 +146,9 @@ TEST_F(PrincipalTest, CommandsWithoutAFlowStayDisabledWhateverTheRulesSay) {
   EXPECT_FALSE(janela->Acao(C::Alterar)->isEnabled());
   // A drop-down button is usable while one of its entries has a flow.
   EXPECT_FALSE(janela->Acao(C::BarraNovo)->isEnabled());
-  EXPECT_FALSE(janela->Acao(C::BarraRelatorios)->isEnabled());
+  // The listings of the Relatórios menu have their flows.
+  EXPECT_TRUE(janela->Acao(C::RelatorioEmpresa)->isEnabled());
+  EXPECT_TRUE(janela->Acao(C::BarraRelatorios)->isEnabled());
   janela->DefinirFluxo(C::NovoEmpresa, [] {});
   janela->DefinirFluxo(C::GuiasPorGuias, [] {});
   EXPECT_TRUE(janela->Acao(C::BarraNovo)->isEnabled());

@@ -20,6 +20,8 @@ struct TSaidaComando {
 TSaidaComando RodarComando(const std::string& comando, bool comErros = false);
 // tuvo-cli with --dir `pasta` and the arguments (already quoted for the shell).
 TSaidaComando RodarCliNaPasta(const std::filesystem::path& pasta, const std::string& argumentos, bool comErros = false);
+// The same with standard output and standard error into files of their own.
+int RodarCli(const std::string& argumentos, const std::filesystem::path& saida, const std::filesystem::path& erros);
 
 // The whole file, byte for byte.
 std::string LerArquivo(const std::filesystem::path& arquivo);

@@ -162,6 +162,7 @@ void DefinirErroConversao(const char* codigo, const std::string& conteudo) {
 
 const char* const kMascaraCNPJ = "00.000.000/0000-00";
 const char* const kMascaraPIS = "000.00000.00-0";
+const char* const kMascaraCEP = "00.000-000";
 
 }  // namespace
 
@@ -567,8 +568,14 @@ std::string TUtilitarios::FormatarPIS(const std::string& texto) {
   return AplicarMascara(CompletarZeros(ApenasDigitos(texto), 11), TipoMascara::Pis);
 }
 
+std::string TUtilitarios::FormatarCEP(const std::string& texto) {
+  const std::string t = texto::Aparar(texto);
+  if (t.empty() || !SoDigitos(t) || t.size() > 8) return t;
+  return AplicarMascara(CompletarZeros(t, 8), TipoMascara::Cep);
+}
+
 std::string TUtilitarios::AplicarMascara(const std::string& texto, TipoMascara tipo) {
-  const char* mascara = tipo == TipoMascara::Cnpj ? kMascaraCNPJ : kMascaraPIS;
+  const char* mascara = tipo == TipoMascara::Cnpj ? kMascaraCNPJ : tipo == TipoMascara::Pis ? kMascaraPIS : kMascaraCEP;
   const auto c = Caracteres(texto);
   std::string r;
   size_t i = 0;

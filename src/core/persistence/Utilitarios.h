@@ -23,7 +23,7 @@ class TIbxUtils;
 enum class OrdemData : int { DiaMesAno = 0, AnoMesDia = 1 };
 
 // Masks of AplicarMascara: CNPJ "00.000.000/0000-00", PIS "000.00000.00-0".
-enum class TipoMascara { Cnpj, Pis };
+enum class TipoMascara { Cnpj, Pis, Cep };
 
 // Answer of SituacaoData.
 enum class SituacaoDataValor : int { Valida = 0, Invalida = 1, ForaDoIntervalo = 2 };
@@ -222,6 +222,10 @@ class TUtilitarios {
   static std::string FormatarCNPJ(const std::string& texto);
   // Empty for a blank text; else digits left-padded to 11 in "000.00000.00-0".
   static std::string FormatarPIS(const std::string& texto);
+  // A CEP stored as a number: its digits left-padded to 8 in "00.000-000" (a
+  // CEP starting with 0 keeps it); a blank, a longer text or one with other
+  // characters than digits as stored, trimmed.
+  static std::string FormatarCEP(const std::string& texto);
   // Each "0" of the mask takes the next character, other mask characters are
   // copied; stops when the text runs out (characters beyond the mask are dropped).
   static std::string AplicarMascara(const std::string& texto, TipoMascara tipo);

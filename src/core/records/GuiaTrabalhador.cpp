@@ -1,6 +1,8 @@
 #include "records/GuiaTrabalhador.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/Texto.h"
@@ -156,6 +158,35 @@ void TGuiaTrabalhador::CarregarCampos() {
 }
 
 // ==================================================================== loads
+
+std::optional<std::vector<int>> TGuiaTrabalhador::ContarPorGuias(const std::vector<std::string>& codigos) {
+  CodigoErro.clear();
+  std::vector<int> r(codigos.size(), 0);
+  std::unordered_map<std::string, std::vector<size_t>> posicoes;
+  for (size_t i = 0; i < codigos.size(); ++i) posicoes[texto::Aparar(codigos[i])].push_back(i);
+  // The engine takes at most 1,500 values in one IN list.
+  constexpr size_t kPorConsulta = 1000;
+  std::vector<std::string> distintos;
+  for (const auto& [codigo, _] : posicoes) distintos.push_back(codigo);
+  for (size_t inicio = 0; inicio < distintos.size(); inicio += kPorConsulta) {
+    std::string lista;
+    for (size_t i = inicio; i < std::min(distintos.size(), inicio + kPorConsulta); ++i)
+      lista += (lista.empty() ? "" : ", ") + U::SQLTexto(distintos[i]);
+    PResultado contagem;
+    if (!ProtegerBanco([&] {
+          contagem = Sessao().AbrirConsulta(
+              "SELECT CO_BARRAS, COUNT(*) AS QT FROM ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS IN (" + lista +
+              ") GROUP BY CO_BARRAS");
+        }))
+      return std::nullopt;
+    for (contagem->Primeiro(); !contagem->Fim(); contagem->Proximo()) {
+      const auto p = posicoes.find(contagem->Campo("CO_BARRAS").AsString());
+      if (p == posicoes.end()) continue;
+      for (size_t i : p->second) r[i] = contagem->Campo("QT").AsInteger();
+    }
+  }
+  return r;
+}
 
 bool TGuiaTrabalhador::CarregarGuiaQuitada() {
   CodigoErro.clear();

@@ -76,6 +76,11 @@ class TGuiaTrabalhador : public TNegocio {
   bool CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves = std::nullopt,
                        const std::string& ordem = {});
 
+  // The number of worker rows of each of the guides (box 14 of the printed
+  // guide), by bar code as given; a guide without rows counts 0. Nothing, with
+  // "0144", on a database error.
+  std::optional<std::vector<int>> ContarPorGuias(const std::vector<std::string>& codigos);
+
   // ----------------------------------------------------------------- writes
   // Each answers true when its statements ran and false on a database error;
   // none sets a message code.

@@ -1,0 +1,163 @@
+#include "reports/RelGuiaTotalizadora.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "domain/Empresa.h"
+#include "domain/Endereco.h"
+#include "persistence/Utilitarios.h"
+#include "records/GuiaEmpresa.h"
+#include "records/GuiaTrabalhador.h"
+#include "reports/CodigoI2de5.h"
+#include "reports/FormatosRelatorio.h"
+#include "reports/LinhaGuia.h"
+
+namespace tuvo {
+
+using U = TUtilitarios;
+using F = TFormatosRelatorio;
+
+namespace {
+
+// A4 portrait; margins 5 mm top, bottom and right, 10 mm left.
+constexpr double kLargura = 195;
+constexpr double kAlturaVia = 143.5;
+
+// A numbered box: its frame, its title in small print and its content.
+void Caixa(TBanda& b, double x, double y, double largura, double altura, const std::string& titulo,
+           const std::string& conteudo, Alinhamento alinhamento = Alinhamento::Esquerda) {
+  b.Retangulo(x, y, largura, altura);
+  b.Texto(x + 1, y + 0.5, largura - 2, 3.2, titulo, 6);
+  b.Texto(x + 1, y + 4, largura - 2, 5, conteudo, 9, alinhamento);
+}
+
+}  // namespace
+
+TRelGuiaTotalizadora::TRelGuiaTotalizadora(TIbxUtils& sessao) : sessao_(sessao) {
+  relatorio_.titulo = Titulo;
+  relatorio_.formato = FormatoPagina::A4;
+  relatorio_.orientacao = Orientacao::Retrato;
+  relatorio_.margens = {10, 5, 5, 5};
+}
+
+std::vector<TEntradaGuia> TRelGuiaTotalizadora::EntradasDe(const std::vector<std::string>& codigos) {
+  CodigoErro.clear();
+  TGuiaEmpresa guias(sessao_);
+  if (!guias.CarregarPorCodigosBarras(codigos, {})) {
+    CodigoErro = guias.CodigoErro;
+    return {};
+  }
+  std::vector<TEntradaGuia> r;
+  for (guias.Primeiro(); !guias.Fim(); guias.Proximo()) r.push_back({guias.CodigoBarras, guias.TotalRecolhido, 0});
+  std::vector<std::string> encontrados;
+  for (const auto& e : r) encontrados.push_back(e.codigoBarras);
+  TGuiaTrabalhador trabalhadores(sessao_);
+  const auto quantidades = trabalhadores.ContarPorGuias(encontrados);
+  if (!quantidades) {
+    CodigoErro = trabalhadores.CodigoErro;
+    return {};
+  }
+  for (size_t i = 0; i < r.size(); ++i) r[i].trabalhadores = (*quantidades)[i];
+  return r;
+}
+
+std::vector<TEntradaGuia> TRelGuiaTotalizadora::EntradasDoArquivo(const std::string& identificador) {
+  CodigoErro.clear();
+  TGuiaEmpresa guias(sessao_);
+  guias.IdentificadorArquivo = identificador;
+  if (!guias.CarregarPorArquivo()) {
+    CodigoErro = guias.CodigoErro;
+    return {};
+  }
+  std::vector<std::string> codigos;
+  for (guias.Primeiro(); !guias.Fim(); guias.Proximo()) codigos.push_back(guias.CodigoBarras);
+  return EntradasDe(codigos);
+}
+
+SituacaoRelatorio TRelGuiaTotalizadora::Montar(const std::vector<TEntradaGuia>& entradas, const std::string& ordem,
+                                               const TEmissao& emissao) {
+  CodigoErro.clear();
+  relatorio_.bandas.clear();
+  invalidas_.clear();
+  std::vector<std::string> codigos;
+  std::unordered_map<std::string, const TEntradaGuia*> porCodigo;
+  for (const auto& e : entradas) {
+    codigos.push_back(e.codigoBarras);
+    porCodigo.emplace(TLinhaGuia(e.codigoBarras).Linha(), &e);
+  }
+  TGuiaEmpresa guias(sessao_);
+  if (!guias.CarregarPorCodigosBarras(codigos, ordem)) {
+    CodigoErro = guias.CodigoErro;
+    return SituacaoRelatorio::ErroBanco;
+  }
+  for (guias.Primeiro(); !guias.Fim(); guias.Proximo()) {
+    const auto e = porCodigo.find(guias.CodigoBarras);
+    AdicionarPagina(guias, e != porCodigo.end() ? *e->second : TEntradaGuia{guias.CodigoBarras, 0, 0}, emissao);
+  }
+  return relatorio_.bandas.empty() ? SituacaoRelatorio::SemDados : SituacaoRelatorio::Pronto;
+}
+
+void TRelGuiaTotalizadora::AdicionarPagina(TGuiaEmpresa& guia, const TEntradaGuia& entrada, const TEmissao& emissao) {
+  TEmpresa& e = guia.Empresa();
+  const TLinhaGuia linha(guia.CodigoBarras);
+  const bool confere = linha.Confere();
+  if (!confere) invalidas_.push_back(linha.Linha());
+
+  TBanda& b = relatorio_.bandas.emplace_back(2 * kAlturaVia, true);
+  for (int via = 0; via < 2; ++via) {
+    const double y = via * kAlturaVia;
+    const bool banco = via == 1;
+    if (banco) b.Adicionar(TElementoRelatorio::Linha(0, y - 2, kLargura)).tracejado = true;
+    b.Adicionar(TElementoRelatorio::Logo(0, y, 28, 12));
+    b.Texto(31, y, 120, 6, Titulo, 11, Alinhamento::Esquerda, true);
+    b.Texto(31, y + 6, 120, 4, "Gerada em " + emissao.Data() + " " + emissao.Hora(), 7);
+    b.Texto(31, y + 10, 120, 4, "Versão do Aplicativo: " + emissao.versao, 7);
+    b.Texto(150, y, 45, 6, banco ? "Via Banco" : "Via Empresa", 10, Alinhamento::Direita, true);
+
+    double l = y + 16;
+    Caixa(b, 0, l, 130, 10, "01 - Razão social/Nome", e.RazaoSocial);
+    Caixa(b, 130, l, 65, 10, "02 - CNPJ/CEI", F::Inscricao(e.TipoInscricao, e.Inscricao, false));
+    l += 10;
+    Caixa(b, 0, l, 130, 10, "03 - Endereço (logradouro, nº, andar, apartamento)", e.Endereco().Logradouro);
+    Caixa(b, 130, l, 65, 10, "04 - Contato/DDD/telefone", e.DDD + "-" + e.Telefone);
+    l += 10;
+    Caixa(b, 0, l, 35, 10, "05 - CEP", U::FormatarCEP(e.Endereco().CEP));
+    Caixa(b, 35, l, 60, 10, "06 - Bairro/distrito", e.Endereco().Bairro);
+    Caixa(b, 95, l, 75, 10, "07 - Município", e.Endereco().Localidade);
+    Caixa(b, 170, l, 25, 10, "08 - UF", e.Endereco().UF);
+    l += 10;
+    Caixa(b, 0, l, 35, 10, "09 - FPAS", e.FPAS);
+    Caixa(b, 35, l, 30, 10, "10 - Simples", std::to_string(e.Simples));
+    Caixa(b, 65, l, 65, 10, "11- Identificador", linha.Identificador());
+    Caixa(b, 130, l, 65, 10, "12- Total a Recolher", U::FormatarValor(entrada.total), Alinhamento::Direita);
+    l += 10;
+    Caixa(b, 0, l, 95, 14, "13- Data de Validade =", F::Data(guia.DataRecolhimento));
+    b.Texto(1, l + 9.5, 93, 4, "Atenção: não receber após Validade", 7);
+    Caixa(b, 95, l, 35, 14, "14 - Qtde Trabalhadores", std::to_string(entrada.trabalhadores), Alinhamento::Direita);
+    b.Retangulo(130, l, 65, 30);
+    b.Texto(131, l + 0.5, 63, 3.2, "Autenticação mecânica", 6);
+
+    l += 16;
+    b.Texto(0, l, 128, 4, "Código de Barras", 7);
+    const auto grupos = linha.Grupos();
+    for (size_t g = 0; g < 4; ++g)
+      b.Texto(static_cast<double>(g) * 32, l + 4, 31, 5, grupos[g], 10, Alinhamento::Esquerda, true);
+    if (!banco) continue;
+    const double yBarras = l + 11;
+    if (!confere) {
+      b.Texto(0, yBarras + 4, 128, 6, TextoCodigoInvalido, 11, Alinhamento::Esquerda, true);
+      continue;
+    }
+    TElementoRelatorio barras;
+    barras.tipo = TipoElemento::Barras;
+    barras.modulos = *TCodigoI2de5::Codificar(linha.CodigoBarras());
+    barras.modulo = Modulo;
+    barras.x = 0;
+    barras.y = yBarras;
+    barras.altura = AlturaBarras;
+    barras.largura = (TCodigoI2de5::Modulos(barras.modulos) + 2 * barras.zonaSilencio) * Modulo;
+    b.Adicionar(std::move(barras));
+  }
+}
+
+}  // namespace tuvo

@@ -1,0 +1,195 @@
+#include "DocumentoRelatorio.h"
+
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainterPath>
+#include <map>
+#include <utility>
+
+#include "FonteRelatorio.h"
+
+namespace tuvo::relatorios {
+
+namespace {
+
+constexpr double kEspessuraLinha = 0.2;  // mm
+
+// Fonts and their metrics of one page drawing, by size and weight.
+class TFontes {
+ public:
+  explicit TFontes(QPaintDevice* dispositivo) : dispositivo_(dispositivo) {}
+  const std::pair<QFont, QFontMetricsF>& De(double pontos, bool negrito) {
+    const auto chave = std::make_pair(pontos, negrito);
+    auto p = fontes_.find(chave);
+    if (p == fontes_.end()) {
+      QFont f = TFonteRelatorio::Fonte(pontos, negrito);
+      p = fontes_.emplace(chave, std::make_pair(f, QFontMetricsF(f, dispositivo_))).first;
+    }
+    return p->second;
+  }
+
+ private:
+  QPaintDevice* dispositivo_;
+  std::map<std::pair<double, bool>, std::pair<QFont, QFontMetricsF>> fontes_;
+};
+
+Qt::Alignment Alinhar(Alinhamento a) {
+  switch (a) {
+    case Alinhamento::Centro:
+      return Qt::AlignHCenter;
+    case Alinhamento::Direita:
+      return Qt::AlignRight;
+    case Alinhamento::Esquerda:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+// The lines of a wrapping cell: its own line breaks, then words carried to the
+// next line when they do not fit, a word longer than the cell cut.
+QStringList Quebrar(const QString& texto, const QFontMetricsF& m, double largura) {
+  QStringList linhas;
+  for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
+    QString atual;
+    for (const QString& palavra : paragrafo.split(QLatin1Char(' '))) {
+      const QString tentativa = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
+      if (m.horizontalAdvance(tentativa) <= largura || atual.isEmpty()) {
+        atual = tentativa;
+      } else {
+        linhas << atual;
+        atual = palavra;
+      }
+    }
+    linhas << atual;
+  }
+  return linhas;
+}
+
+void DesenharLogo(QPainter& p, const QRectF& r, TFontes& fontes, double pxPorMm) {
+  p.save();
+  p.setPen(QPen(Qt::black, kEspessuraLinha * pxPorMm));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(r, r.height() * 0.15, r.height() * 0.15);
+  // Three rising bars and the program's name.
+  const double u = r.height() / 6;
+  p.setBrush(Qt::black);
+  for (int i = 0; i < 3; ++i)
+    p.drawRect(QRectF(r.left() + u * (1 + i * 1.2), r.bottom() - u * (1.5 + i), u * 0.8, u * (1 + i)));
+  p.setBrush(Qt::NoBrush);
+  const auto& [fonte, metricas] = fontes.De(r.height() / pxPorMm / 25.4 * 72 * 0.3, true);
+  p.setFont(fonte);
+  p.drawText(QRectF(r.left() + u * 5, r.top(), r.width() - u * 5.5, r.height()), Qt::AlignCenter,
+             QStringLiteral("TUVO"));
+  p.restore();
+}
+
+}  // namespace
+
+TDocumentoRelatorio::TDocumentoRelatorio(TRelatorio relatorio) : relatorio_(std::move(relatorio)) {
+  paginas_ = relatorio_.Paginar();
+}
+
+QPageLayout TDocumentoRelatorio::Layout() const {
+  const QPageSize tamanho(relatorio_.formato == FormatoPagina::Carta ? QPageSize::Letter : QPageSize::A4);
+  return QPageLayout(tamanho,
+                     relatorio_.orientacao == Orientacao::Retrato ? QPageLayout::Portrait : QPageLayout::Landscape,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QString TDocumentoRelatorio::Cortar(const QString& texto, const QFontMetricsF& metricas, double largura) {
+  if (metricas.horizontalAdvance(texto) <= largura) return texto;
+  qsizetype baixo = 0;
+  qsizetype alto = texto.size();
+  while (baixo < alto) {
+    const qsizetype meio = (baixo + alto + 1) / 2;
+    if (metricas.horizontalAdvance(texto.left(meio)) <= largura)
+      baixo = meio;
+    else
+      alto = meio - 1;
+  }
+  return texto.left(baixo);
+}
+
+void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
+  if (indice < 0 || indice >= Paginas()) return;
+  QPaintDevice* dispositivo = p.device();
+  const double pxPorMm = dispositivo->logicalDpiX() / 25.4;
+  TFontes fontes(dispositivo);
+  const TMargens& m = relatorio_.margens;
+  const QPen caneta(Qt::black, kEspessuraLinha * pxPorMm);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+
+  // Draws the elements of band part [inicio, fim) with the part's top at y0 mm.
+  auto desenhar = [&](const TBanda& banda, double x0, double y0, double inicio, double fim) {
+    for (const auto& e : banda.elementos) {
+      // Each element belongs to the part that holds its top; the last part takes
+      // whatever lies at or below the band's foot.
+      if (e.y < inicio || (e.y >= fim && fim < banda.altura)) continue;
+      const double x = x0 + e.x;
+      const double y = y0 + e.y - inicio;
+      const QRectF r(x * pxPorMm, y * pxPorMm, e.largura * pxPorMm, e.altura * pxPorMm);
+      switch (e.tipo) {
+        case TipoElemento::Texto:
+        case TipoElemento::Pagina: {
+          const auto& [fonte, metricas] = fontes.De(e.tamanho, e.negrito);
+          p.setFont(fonte);
+          p.setPen(Qt::black);
+          const QString texto = QString::fromStdString(
+              e.tipo == TipoElemento::Pagina ? TElementoRelatorio::TextoPagina(e.texto, indice + 1, Paginas())
+                                             : e.texto);
+          if (e.quebraLinhas) {
+            double yl = r.top();
+            for (const QString& linha : Quebrar(texto, metricas, r.width())) {
+              if (yl + metricas.height() > r.bottom() + 0.5) break;
+              p.drawText(QRectF(r.left(), yl, r.width(), metricas.height()), Alinhar(e.alinhamento) | Qt::AlignVCenter,
+                         Cortar(linha, metricas, r.width()));
+              yl += metricas.height();
+            }
+          } else {
+            QString umaLinha = texto;
+            umaLinha.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            p.drawText(r, Alinhar(e.alinhamento) | Qt::AlignVCenter | Qt::TextSingleLine,
+                       Cortar(umaLinha, metricas, r.width()));
+          }
+          break;
+        }
+        case TipoElemento::Linha: {
+          QPen c = caneta;
+          if (e.tracejado) c.setStyle(Qt::DashLine);
+          p.setPen(c);
+          p.drawLine(QPointF(r.left(), r.top()), QPointF(r.left() + r.width(), r.top() + r.height()));
+          break;
+        }
+        case TipoElemento::Retangulo:
+          p.setPen(caneta);
+          p.setBrush(Qt::NoBrush);
+          p.drawRect(r);
+          break;
+        case TipoElemento::Logo:
+          DesenharLogo(p, r, fontes, pxPorMm);
+          break;
+        case TipoElemento::Barras: {
+          p.setPen(Qt::NoPen);
+          p.setBrush(Qt::black);
+          double xb = x + e.zonaSilencio * e.modulo;
+          for (size_t i = 0; i < e.modulos.size(); ++i) {
+            const double w = e.modulos[i] * e.modulo;
+            if (i % 2 == 0) p.drawRect(QRectF(xb * pxPorMm, r.top(), w * pxPorMm, r.height()));
+            xb += w;
+          }
+          p.setBrush(Qt::NoBrush);
+          break;
+        }
+      }
+    }
+  };
+
+  desenhar(relatorio_.cabecalho, m.esquerda, m.topo, 0, relatorio_.cabecalho.altura);
+  const double yCorpo = m.topo + relatorio_.cabecalho.altura;
+  for (const auto& t : paginas_[static_cast<size_t>(indice)].trechos)
+    desenhar(*t.banda, m.esquerda, yCorpo + t.y, t.inicio, t.fim);
+  p.restore();
+}
+
+}  // namespace tuvo::relatorios

@@ -1,0 +1,121 @@
+// The report preview on the offscreen platform: the page counter and the
+// status text of a 15-page listing, the typed zoom kept within its range and the
+// steps of the zoom list, printing to a PDF-mode printer (a finished range print
+// keeps the preview, Cancelar closes it), and the error box without a printer.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "AmbienteJanelas.h"
+#include "DocumentoRelatorio.h"
+#include "QReportPreview.h"
+#include "reports/RelPadrao.h"
+#include "support/BancoTeste.h"
+
+using namespace tuvo;
+using namespace tuvo::gui;
+
+namespace {
+
+// A listing of 15 pages on the common frame.
+TRelatorio Listagem15() {
+  TEmissao emissao{datas::CodificarData(2024, 3, 5), "3.3.14"};
+  TRelatorio r = TRelPadrao::Montar("LISTAGEM DE TESTE", emissao);
+  const int porPagina = static_cast<int>(r.AlturaCorpo() / 5);
+  for (int i = 0; i < porPagina * 14 + 1; ++i) {
+    TBanda& b = r.bandas.emplace_back(5);
+    b.Texto(0, 0, 100, 5, "LINHA " + std::to_string(i));
+  }
+  return r;
+}
+
+class QReportPreviewTest : public teste::TesteJanelas {};
+
+void Digitar(QComboBox* lista, const QString& texto) {
+  lista->lineEdit()->selectAll();
+  QTest::keyClicks(lista->lineEdit(), texto);
+  QTest::keyClick(lista->lineEdit(), Qt::Key_Return);
+}
+
+}  // namespace
+
+TEST_F(QReportPreviewTest, AFifteenPageListingShowsItsCountOnTheFirstPage) {
+  TQReportPreview preview(Listagem15());
+  EXPECT_EQ(preview.Paginas(), 15);
+  EXPECT_EQ(preview.TextoStatus(), "Página 1 de 15");
+  EXPECT_EQ(TElementoRelatorio::TextoPagina("PAG: ", preview.PaginaAtual(), preview.Paginas()), "PAG: 001/015");
+  preview.IrPara(99);
+  EXPECT_EQ(preview.TextoStatus(), "Página 15 de 15");
+  preview.IrPara(0);
+  EXPECT_EQ(preview.PaginaAtual(), 1);
+}
+
+TEST_F(QReportPreviewTest, ATypedZoomIsAppliedWithinItsRange) {
+  TQReportPreview preview(Listagem15());
+  QComboBox* lista = preview.ListaZoom();
+  Digitar(lista, "250");
+  EXPECT_EQ(preview.Zoom(), 250);
+  EXPECT_EQ(lista->currentText(), "250%");
+  Digitar(lista, "5");
+  EXPECT_EQ(preview.Zoom(), 10);
+  // An empty text keeps the zoom.
+  lista->lineEdit()->clear();
+  QTest::keyClick(lista->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(preview.Zoom(), 10);
+}
+
+TEST_F(QReportPreviewTest, ZoomStepsFollowTheListAndStopAtItsEnds) {
+  TQReportPreview preview(Listagem15());
+  preview.AplicarZoom(150);
+  preview.DefinirAumentar(false);
+  preview.PassoZoom();
+  EXPECT_EQ(preview.Zoom(), 100);
+  preview.AplicarZoom(10);
+  preview.PassoZoom();
+  EXPECT_EQ(preview.Zoom(), 10);
+  preview.DefinirAumentar(true);
+  preview.AplicarZoom(500);
+  preview.PassoZoom();
+  EXPECT_EQ(preview.Zoom(), 500);
+  preview.AplicarZoom(85);
+  preview.PassoZoom();
+  EXPECT_EQ(preview.Zoom(), 100);
+}
+
+TEST_F(QReportPreviewTest, AFinishedRangePrintKeepsThePreviewAndCancelarClosesIt) {
+  const auto pasta = teste::PastaTeste(teste::NomeTesteAtual());
+  TQReportPreview preview(Listagem15());
+  preview.show();
+  QPrinter impressora;
+  impressora.setOutputFormat(QPrinter::PdfFormat);
+  impressora.setOutputFileName(QString::fromStdString((pasta / "faixa.pdf").string()));
+  EXPECT_TRUE(preview.Imprimir(impressora, 2, 3, 2));
+  EXPECT_TRUE(preview.isVisible());
+  EXPECT_TRUE(std::filesystem::exists(pasta / "faixa.pdf"));
+
+  impressora.setOutputFileName(QString::fromStdString((pasta / "cancelada.pdf").string()));
+  QTimer::singleShot(0, &preview, [&] {
+    auto* progresso = preview.findChild<QProgressDialog*>();
+    ASSERT_NE(progresso, nullptr);
+    EXPECT_EQ(progresso->maximum(), 15);
+    progresso->cancel();
+  });
+  EXPECT_FALSE(preview.Imprimir(impressora, 1, 15, 1));
+  EXPECT_FALSE(preview.isVisible());
+}
+
+TEST_F(QReportPreviewTest, WithoutAPrinterAnErrorBoxIsShownAndThePreviewStays) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  TQReportPreview preview(Listagem15());
+  preview.show();
+  preview.ImprimirDireto();
+  EXPECT_TRUE(preview.isVisible());
+  ASSERT_EQ(mensageiro.Caixas().size(), 1u);
+  EXPECT_EQ(mensageiro.Caixas()[0].texto,
+            "Ocorreu um erro ao tentar imprimir. Verifique se existe impressora instalada!");
+}
