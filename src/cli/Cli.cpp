@@ -80,6 +80,14 @@ const std::vector<TComando>& Comandos() {
       {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
       {"help", "help", "mostra os comandos", ComandoHelp},
+      {"responsible", "responsible save CHAVE=VALOR...",
+       "grava o responsável (type inscription name street district cep city uf ddd phone contact email); chaves "
+       "omitidas mantêm o valor gravado; pede confirmação: --yes",
+       ComandoResponsible},
+      {"employer", "employer add CHAVE=VALOR... | employer update E CHAVE=VALOR... | employer delete E",
+       "inclui, altera ou exclui uma empresa (type inscription name street district cep city uf ddd phone cnae fpas "
+       "simples; E = TIPO,INSCRICAO); pede confirmação: --yes",
+       ComandoEmployer},
   };
   return comandos;
 }

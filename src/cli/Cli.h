@@ -64,5 +64,7 @@ int ComandoSimulate(TOpcoes& o);
 int ComandoEnvelope(TOpcoes& o);
 int ComandoSignature(TOpcoes& o);
 int ComandoFiles(TOpcoes& o);
+int ComandoResponsible(TOpcoes& o);
+int ComandoEmployer(TOpcoes& o);
 
 }  // namespace tuvo::cli

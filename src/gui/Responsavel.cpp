@@ -16,6 +16,7 @@
 #include "app/Global.h"
 #include "domain/Endereco.h"
 #include "domain/Responsavel.h"
+#include "flows/FluxoResponsavel.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
@@ -39,11 +40,6 @@ QLineEdit* Texto(const char* nome, int tamanho, QWidget* pai) {
 }
 
 std::string U8(const QString& s) { return s.toStdString(); }
-
-// "00" + the rule's code in four digits ("96" -> "000096").
-std::string CodigoTela(const std::string& codigo) {
-  return std::string(TfrmResponsavel::Prefixo) + TUtilitarios::CompletarZeros(codigo, 4);
-}
 
 }  // namespace
 
@@ -229,9 +225,7 @@ void TfrmResponsavel::MostrarDados() {
   edtEmail_->setText(QString::fromStdString(e.Email));
 }
 
-void TfrmResponsavel::Falhar(const std::string& codigo, QWidget* campo) {
-  if (global::Utilitarios) global::Utilitarios->ExibirMensagemSimples(CodigoTela(codigo), ui::TipoMensagem::Erro);
-  if (!campo) return;
+void TfrmResponsavel::Focar(QWidget* campo) {
   // A window disabled while its command runs takes the focus once it is enabled again.
   campo->setFocus(Qt::OtherFocusReason);
   QTimer::singleShot(0, campo, [campo] { campo->setFocus(Qt::OtherFocusReason); });
@@ -239,49 +233,42 @@ void TfrmResponsavel::Falhar(const std::string& codigo, QWidget* campo) {
 
 bool TfrmResponsavel::ObterDados() {
   if (!entidade_) return false;
-  TResponsavel& e = *entidade_;
-  TEndereco& end = e.Endereco();
-  e.TipoInscricao = cbTipo_->currentIndex() + 1;
-  e.Inscricao = Digitos(edtNumero_);
-  e.RazaoSocial = U8(edtRazaoSocial_->text());
-  e.Contato = U8(edtContato_->text());
-  e.DDD = Digitos(edtDDD_);
-  e.Telefone = Digitos(edtTelefone_);
-  e.Email = U8(edtEmail_->text());
-  end.Logradouro = U8(edtLogradouro_->text());
-  end.Bairro = U8(edtBairro_->text());
-  end.Localidade = U8(edtCidade_->text());
-  end.CEP = Digitos(edtCEP_);
-  end.UF = U8(cbUF_->currentText());
-
-  // The entity's rules in the form's order, each with the field it points to.
-  struct TRegra {
-    std::function<bool()> valida;
-    const std::string& codigo;
-    QWidget* campo;
-  };
-  const TRegra regras[] = {
-      {[&] { return e.ValidarTipoInscricao(); }, e.CodigoErro, cbTipo_},
-      {[&] { return e.ValidarInscricao(); }, e.CodigoErro, edtNumero_},
-      {[&] { return e.ValidarRazaoSocial(); }, e.CodigoErro, edtRazaoSocial_},
-      {[&] { return e.ValidarContato(); }, e.CodigoErro, edtContato_},
-      {[&] { return e.ValidarDDD(); }, e.CodigoErro, edtDDD_},
-      {[&] { return e.ValidarTelefone(); }, e.CodigoErro, edtTelefone_},
-      {[&] { return e.ValidarEmail(); }, e.CodigoErro, edtEmail_},
-      {[&] { return end.ValidarLogradouro(); }, end.CodigoErro, edtLogradouro_},
-      {[&] { return end.ValidarBairro(); }, end.CodigoErro, edtBairro_},
-      {[&] { return end.ValidarCEP(); }, end.CodigoErro, edtCEP_},
-      {[&] { return end.ValidarLocalidade(); }, end.CodigoErro, edtCidade_},
-      {[&] { return end.ValidarUF(); }, end.CodigoErro, cbUF_},
-  };
-  for (const auto& r : regras)
-    if (!r.valida()) {
-      Falhar(r.codigo, r.campo);
-      return false;
-    }
+  TCamposEstabelecimento campos;
+  campos.tipo = cbTipo_->currentIndex() >= 0 ? std::to_string(cbTipo_->currentIndex() + 1) : std::string();
+  campos.inscricao = Digitos(edtNumero_);
+  campos.razaoSocial = U8(edtRazaoSocial_->text());
+  campos.logradouro = U8(edtLogradouro_->text());
+  campos.bairro = U8(edtBairro_->text());
+  campos.cidade = U8(edtCidade_->text());
+  campos.cep = Digitos(edtCEP_);
+  campos.uf = U8(cbUF_->currentText());
+  campos.ddd = Digitos(edtDDD_);
+  campos.telefone = Digitos(edtTelefone_);
+  campos.contato = U8(edtContato_->text());
+  campos.email = U8(edtEmail_->text());
+  const TResultadoFormulario r = TFluxoResponsavel::ObterDados(campos, *entidade_, TUtilitarios());
+  if (!r.Feito()) {
+    const std::pair<const char*, QWidget*> focos[] = {
+        {campo::Tipo, cbTipo_},
+        {campo::Inscricao, edtNumero_},
+        {campo::RazaoSocial, edtRazaoSocial_},
+        {campo::Contato, edtContato_},
+        {campo::DDD, edtDDD_},
+        {campo::Telefone, edtTelefone_},
+        {campo::Email, edtEmail_},
+        {campo::Logradouro, edtLogradouro_},
+        {campo::Bairro, edtBairro_},
+        {campo::CEP, edtCEP_},
+        {campo::Cidade, edtCidade_},
+        {campo::UF, cbUF_},
+    };
+    for (const auto& [chave, campo] : focos)
+      if (r.campo == chave) Focar(campo);
+    return false;
+  }
   // The rules trim what they check; the fields show what will be stored.
-  edtRazaoSocial_->setText(QString::fromStdString(e.RazaoSocial));
-  edtContato_->setText(QString::fromStdString(e.Contato));
+  edtRazaoSocial_->setText(QString::fromStdString(entidade_->RazaoSocial));
+  edtContato_->setText(QString::fromStdString(entidade_->Contato));
   return true;
 }
 

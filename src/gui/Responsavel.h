@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "FramePadrao.h"
+#include "flows/FluxoResponsavel.h"
 
 class QComboBox;
 class QLineEdit;
@@ -28,7 +29,7 @@ class TfrmResponsavel : public TFramePadrao {
   ~TfrmResponsavel() override;
 
   // Message prefix of the form.
-  static constexpr const char* Prefixo = "00";
+  static constexpr const char* Prefixo = TFluxoResponsavel::Prefixo;
 
   // The entity the form loads and saves (the form owns it).
   void DefinirEntidade(std::unique_ptr<TResponsavel> entidade);
@@ -75,7 +76,7 @@ class TfrmResponsavel : public TFramePadrao {
   void AoSairNumero();
   void AoSairCEP();
   void AoSairDDD();
-  void Falhar(const std::string& codigo, QWidget* campo);
+  void Focar(QWidget* campo);
 
   std::unique_ptr<TResponsavel> entidade_;
   bool listasCarregadas_ = false;

@@ -16,6 +16,16 @@ int RodarCli(const std::string& argumentos, const std::filesystem::path& saida) 
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
+TSaidaCli RodarCliNaPasta(const std::filesystem::path& pasta, const std::string& argumentos,
+                          const std::string& ambiente) {
+  const std::filesystem::path saida = pasta / "saida.txt", erros = pasta / "erros.txt";
+  const std::string cmd = (ambiente.empty() ? std::string() : "env " + ambiente + " ") + TUVO_CLI_PATH + " --dir '" +
+                          pasta.string() + "' " + argumentos + " > '" + saida.string() + "' 2> '" + erros.string() +
+                          "'";
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
+}
+
 std::string LerArquivo(const std::filesystem::path& arquivo) {
   std::ifstream in(arquivo, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});

@@ -228,6 +228,11 @@ class TArvore {
   // state is recomputed), with their records.
   void ExcluirNo(IVisaoArvore& visao, TNoArvore no);
   void Reordenar(IVisaoArvore& visao);
+  // The responsible saved: the root takes the key, state ("R" or "A") and
+  // text; the employer record of that key turns "A" (and shows the text) when
+  // the state is "A", any other employer record in state "A" turns "E".
+  void AtualizarResponsavel(IVisaoArvore& visao, int tipo, int64_t inscricao, const std::string& estado,
+                            const std::string& texto);
 
   // The first worker record not closed (state other than 2) when the tree holds
   // more than its root; no node otherwise (the balance-complement offer after a
