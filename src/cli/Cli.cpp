@@ -88,6 +88,10 @@ const std::vector<TComando>& Comandos() {
        "inclui, altera ou exclui uma empresa (type inscription name street district cep city uf ddd phone cnae fpas "
        "simples; E = TIPO,INSCRICAO); pede confirmação: --yes",
        ComandoEmployer},
+      {"worker", "worker add E CHAVE=VALOR... | worker update L CHAVE=VALOR... | worker delete L",
+       "inclui, altera ou exclui um trabalhador com seu vínculo e dados rescisórios (E = TIPO,INSCRICAO; L = "
+       "TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA; datas DD/MM/AAAA; valores com \",\" ou \".\"); pede confirmação: --yes",
+       ComandoWorker},
   };
   return comandos;
 }

@@ -66,5 +66,6 @@ int ComandoSignature(TOpcoes& o);
 int ComandoFiles(TOpcoes& o);
 int ComandoResponsible(TOpcoes& o);
 int ComandoEmployer(TOpcoes& o);
+int ComandoWorker(TOpcoes& o);
 
 }  // namespace tuvo::cli
