@@ -92,6 +92,12 @@ const std::vector<TComando>& Comandos() {
        "inclui, altera ou exclui um trabalhador com seu vínculo e dados rescisórios (E = TIPO,INSCRICAO; L = "
        "TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA; datas DD/MM/AAAA; valores com \",\" ou \".\"); pede confirmação: --yes",
        ComandoWorker},
+      {"complement",
+       "complement add L --type 1|2|3 --competence MM/AAAA --remuneration VALOR | complement delete L --type N "
+       "--competence MM/AAAA | complement list L",
+       "inclui, exclui (pede confirmação: --yes) ou lista os complementos de saldo de um vínculo (L = "
+       "TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA); a lista: TIPO, competência, remuneração e depósito",
+       ComandoComplement},
   };
   return comandos;
 }

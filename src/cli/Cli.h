@@ -67,5 +67,6 @@ int ComandoFiles(TOpcoes& o);
 int ComandoResponsible(TOpcoes& o);
 int ComandoEmployer(TOpcoes& o);
 int ComandoWorker(TOpcoes& o);
+int ComandoComplement(TOpcoes& o);
 
 }  // namespace tuvo::cli

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/tree/CenarioArvore.h"
+#include "support/EdicaoTeste.h"
 #include "support/ExecucaoCli.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +139,47 @@ TEST_F(CadastroCli, WorkerAddUpdateDelete) {
   EXPECT_EQ(UltimaLinha(r.saida), "400068");
   EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO"), 0);
   EXPECT_EQ(Rodar("worker delete " + link + " --yes").status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadastroCli, ComplementAddListDelete) {
+  const TChaveVinculo jose = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
+  {
+    TBancoTeste db(NomeTesteAtual() + "_prep");
+    InserirResponsavel(db);
+    InserirEmpresa(db, 1, CnpjB, "E", "BETA COMERCIO");
+    InserirTrabalhador(db, PisA);
+    InserirVinculo(db, jose);
+    GravarAbertura(db);
+    InserirProrata(db, D(1, 3, 2024), {kPagamento});
+    InserirSimplificado(db, D(1, 3, 2024), D(1, 1, 2009), D(1, 12, 2023), 0.5);
+    fs::copy_file(db.Arquivo(), pasta / "BD" / "TUVO.FDB", fs::copy_options::overwrite_existing);
+  }
+  const std::string link = "1,98765432000198,20000000013,1,01022010";
+  TSaidaCli r = Rodar("complement add " + link + " --type 1 --competence 03/2010 --remuneration 1000,00");
+  ASSERT_EQ(r.status, 0) << r.saida << r.erros;
+  EXPECT_EQ(UltimaLinha(r.saida), "430078");
+  r = Rodar("complement add " + link + " --type 1 --competence 03/2010 --remuneration 1000");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(UltimaLinha(r.saida), "430292\tmonth");
+  r = Rodar("complement add " + link + " --type 2 --competence 03/2010 --remuneration 500.00");
+  ASSERT_EQ(r.status, 0) << r.saida << r.erros;
+
+  r = Rodar("complement list " + link);
+  ASSERT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.saida, "1\t03/2010\t1000.00\t120.00\n2\t03/2010\t500.00\t60.00\n");
+
+  r = Rodar("complement delete " + link + " --type 2 --competence 03/2010");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(UltimaLinha(r.saida), "440036");
+  r = Rodar("complement delete " + link + " --type 2 --competence 03/2010 --yes");
+  ASSERT_EQ(r.status, 0) << r.saida << r.erros;
+  EXPECT_EQ(UltimaLinha(r.saida), "440068");
+  EXPECT_EQ(Contar("ZQMTBG07_COMPLEMENTO_SALDO"), 1);
+  EXPECT_EQ(Rodar("complement add " + link + " --type 4 --competence 03/2010 --remuneration 1").status, 1);
 }
 
 }  // namespace
