@@ -98,6 +98,9 @@ const std::vector<TComando>& Comandos() {
        "inclui, exclui (pede confirmação: --yes) ou lista os complementos de saldo de um vínculo (L = "
        "TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA); a lista: TIPO, competência, remuneração e depósito",
        ComandoComplement},
+      {"search", "search company (--name TEXTO | --cnpj N | --cei N) | search worker (--name TEXTO | --pis N)",
+       "localiza empresas ou vínculos de trabalhadores como o Localizar da janela principal; TSV na ordem da grade",
+       ComandoSearch},
   };
   return comandos;
 }

@@ -68,5 +68,6 @@ int ComandoResponsible(TOpcoes& o);
 int ComandoEmployer(TOpcoes& o);
 int ComandoWorker(TOpcoes& o);
 int ComandoComplement(TOpcoes& o);
+int ComandoSearch(TOpcoes& o);
 
 }  // namespace tuvo::cli

@@ -183,3 +183,26 @@ TEST_F(CadastroCli, ComplementAddListDelete) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CadastroCli, SearchPrintsTheHitsAsTsv) {
+  {
+    TBancoTeste db(NomeTesteAtual() + "_prep");
+    TCenarioSimulacao().Inserir(db);
+    fs::copy_file(db.Arquivo(), pasta / "BD" / "TUVO.FDB", fs::copy_options::overwrite_existing);
+  }
+  TSaidaCli r = Rodar("search company --name servicos");
+  ASSERT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.saida, "1\t44556677000186\tGAMA SERVICOS\n");
+  r = Rodar("search worker --pis 20000000013");
+  ASSERT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.saida, "1\t98765432000198\t20000000013\t1\t01/02/2010\tANA LIMA\n");
+  r = Rodar("search worker --name ZE%");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.saida.find("990092"), std::string::npos) << r.saida;
+  EXPECT_EQ(Rodar("search company --pis 20000000013").status, 1);
+  EXPECT_EQ(Rodar("search company --name A --cnpj 1").status, 1);
+}
+
+}  // namespace
