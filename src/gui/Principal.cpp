@@ -30,6 +30,7 @@
 #include "EscolhaArquivoQt.h"
 #include "FrameRegistro.h"
 #include "ImportacaoFolha.h"
+#include "Localizar.h"
 #include "ProgImporta.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
@@ -429,6 +430,7 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::PopupRetirarFechamento, [=, this] { RetirarFechamento(selecionado()); });
   DefinirFluxo(C::PopupSimulacao, [=, this] { Simular(selecionado()); });
   DefinirFluxo(C::PopupSimulacaoTodos, [this] { Simular(arvore_->Primeiro()); });
+  DefinirFluxo(C::Localizar, [this] { LocalizarNo(); });
 }
 
 // ------------------------------------------------------------------ commands
@@ -827,6 +829,23 @@ void TfrmPrincipal::ExibirModal() {
   if (TSinalTermino::Recebido()) close();
   if (!isVisible()) return;
   laco.exec();
+}
+
+// ------------------------------------------------------------------ search
+
+void TfrmPrincipal::LocalizarNo() {
+  std::optional<TAchado> achado;
+  ExecutarTelaModal([&] {
+    TfrmLocalizar dialogo(global::SessaoAtual(), *global::Mensageiro, this);
+    ExecutarDialogo(dialogo);
+    achado = dialogo.Resultado();
+  });
+  if (!achado) return;
+  TCursorEspera espera;
+  const TNoArvore no = TFluxoLocalizar::Posicionar(Modelo(), *achado);
+  if (!no || !arvore_->Existe(no)) return;
+  arvore_->Selecionar(no);
+  arvore_->Expandir(no);
 }
 
 }  // namespace tuvo::gui

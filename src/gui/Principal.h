@@ -118,6 +118,8 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   void Simular(TNoArvore no);
   // The closing of the movement (the opening frame's Fechamento).
   void FecharMovimento();
+  // Localizar: the search dialog, then the chosen hit selected and expanded in the tree.
+  void LocalizarNo();
   // The pending name change of a level-3 node (990301): adopt the bank's name,
   // keep the registered one, or leave it pending; the worker node is selected
   // afterwards.
