@@ -32,6 +32,7 @@
 #include "ImportacaoFolha.h"
 #include "Localizar.h"
 #include "ProgImporta.h"
+#include "Responsavel.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
@@ -41,11 +42,13 @@
 #include "calculation/Simulacao.h"
 #include "domain/AlteracaoCadastral.h"
 #include "domain/Inconsistencia.h"
+#include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
 #include "flows/ConsultaRegistros.h"
 #include "flows/FluxoAlteracaoPendente.h"
 #include "flows/FluxoFechamento.h"
 #include "flows/FluxoParticipacao.h"
+#include "flows/FluxoResponsavel.h"
 #include "flows/FluxoSimulacao.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
@@ -371,12 +374,22 @@ void TfrmPrincipal::CriarPainel() {
     TFramePadrao* f = nullptr;
     if (static_cast<Frame>(i) == Frame::AbreMovimento)
       f = abreMovimento_ = new TfrmAbreMovimento(painel_);
+    else if (static_cast<Frame>(i) == Frame::Responsavel)
+      f = responsavel_ = new TfrmResponsavel(painel_);
     else
       f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
     f->DefinirNavegacao(this);
     frames_[i] = f;
     painel_->addWidget(f);
   }
+  responsavel_->AoSalvar = [this](const TCamposEstabelecimento& campos) {
+    TResultadoFormulario r;
+    ComTratamento([&] {
+      TCursorEspera espera;
+      r = TFluxoResponsavel(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro).Salvar(campos);
+    });
+    return r;
+  };
   abreMovimento_->AoSimular = [this] {
     if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Primeiro()); });
   };
@@ -608,6 +621,13 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
     tipoInscricaoResponsavel_ = QString::number(chave.chave.TipoInscricao);
     inscricaoResponsavel_ = QString::number(chave.chave.Inscricao);
     nomeResponsavel_ = QString::fromStdString(arvore_->Texto(no));
+    // The responsible's own form, over the row on file.
+    if (!responsavel_->ListasCarregadas()) responsavel_->CarregarListas(global::SessaoAtual());
+    auto entidade = std::make_unique<TResponsavel>(global::SessaoAtual());
+    entidade->CarregarResponsavel();
+    responsavel_->DefinirEntidade(std::move(entidade));
+    responsavel_->MostrarDados();
+    return;
   }
   if (nivel <= 1) {
     const auto empresa = consulta.Empresa(chave.chave.TipoInscricao, chave.chave.Inscricao);

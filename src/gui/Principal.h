@@ -40,6 +40,7 @@ class TArvoreWidget;
 class TfrmAbreMovimento;
 class TFramePadrao;
 class TFrameRegistro;
+class TfrmResponsavel;
 
 // The five data frames of the right panel.
 enum class Frame { Responsavel = 0, Empresas, Funcionarios, DadosComplementares, AbreMovimento };
@@ -193,6 +194,7 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   QStackedWidget* painel_ = nullptr;
   std::array<TFramePadrao*, 5> frames_{};
   TfrmAbreMovimento* abreMovimento_ = nullptr;
+  TfrmResponsavel* responsavel_ = nullptr;
   bool montadorPadrao_ = false;
   bool navegacaoHabilitada_ = true;
   bool encerrada_ = false;

@@ -231,8 +231,7 @@ void TfrmResponsavel::Focar(QWidget* campo) {
   QTimer::singleShot(0, campo, [campo] { campo->setFocus(Qt::OtherFocusReason); });
 }
 
-bool TfrmResponsavel::ObterDados() {
-  if (!entidade_) return false;
+TCamposEstabelecimento TfrmResponsavel::Campos() const {
   TCamposEstabelecimento campos;
   campos.tipo = cbTipo_->currentIndex() >= 0 ? std::to_string(cbTipo_->currentIndex() + 1) : std::string();
   campos.inscricao = Digitos(edtNumero_);
@@ -246,30 +245,57 @@ bool TfrmResponsavel::ObterDados() {
   campos.telefone = Digitos(edtTelefone_);
   campos.contato = U8(edtContato_->text());
   campos.email = U8(edtEmail_->text());
-  const TResultadoFormulario r = TFluxoResponsavel::ObterDados(campos, *entidade_, TUtilitarios());
+  return campos;
+}
+
+void TfrmResponsavel::FocarCampo(const std::string& chave) {
+  const std::pair<const char*, QWidget*> focos[] = {
+      {campo::Tipo, cbTipo_},
+      {campo::Inscricao, edtNumero_},
+      {campo::RazaoSocial, edtRazaoSocial_},
+      {campo::Contato, edtContato_},
+      {campo::DDD, edtDDD_},
+      {campo::Telefone, edtTelefone_},
+      {campo::Email, edtEmail_},
+      {campo::Logradouro, edtLogradouro_},
+      {campo::Bairro, edtBairro_},
+      {campo::CEP, edtCEP_},
+      {campo::Cidade, edtCidade_},
+      {campo::UF, cbUF_},
+  };
+  for (const auto& [nome, widget] : focos)
+    if (chave == nome) Focar(widget);
+}
+
+bool TfrmResponsavel::ObterDados() {
+  if (!entidade_) return false;
+  const TResultadoFormulario r = TFluxoResponsavel::ObterDados(Campos(), *entidade_, TUtilitarios());
   if (!r.Feito()) {
-    const std::pair<const char*, QWidget*> focos[] = {
-        {campo::Tipo, cbTipo_},
-        {campo::Inscricao, edtNumero_},
-        {campo::RazaoSocial, edtRazaoSocial_},
-        {campo::Contato, edtContato_},
-        {campo::DDD, edtDDD_},
-        {campo::Telefone, edtTelefone_},
-        {campo::Email, edtEmail_},
-        {campo::Logradouro, edtLogradouro_},
-        {campo::Bairro, edtBairro_},
-        {campo::CEP, edtCEP_},
-        {campo::Cidade, edtCidade_},
-        {campo::UF, cbUF_},
-    };
-    for (const auto& [chave, campo] : focos)
-      if (r.campo == chave) Focar(campo);
+    FocarCampo(r.campo);
     return false;
   }
   // The rules trim what they check; the fields show what will be stored.
   edtRazaoSocial_->setText(QString::fromStdString(entidade_->RazaoSocial));
   edtContato_->setText(QString::fromStdString(entidade_->Contato));
   return true;
+}
+
+void TfrmResponsavel::Alterar() {
+  TFramePadrao::Alterar();
+  cbTipo_->setEnabled(true);
+  edtNumero_->setEnabled(true);
+  Focar(cbTipo_);
+}
+
+void TfrmResponsavel::Salvar() {
+  if (AoSalvar) {
+    const TResultadoFormulario r = AoSalvar(Campos());
+    if (!r.Feito()) {
+      FocarCampo(r.campo);
+      return;
+    }
+  }
+  TFramePadrao::Salvar();
 }
 
 bool TfrmResponsavel::IncluirResponsavel() {

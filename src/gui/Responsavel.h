@@ -6,7 +6,9 @@
 // responsible (Alterar, Salvar, Nova Empresa) builds on this form.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "FramePadrao.h"
 #include "flows/FluxoResponsavel.h"
@@ -50,6 +52,20 @@ class TfrmResponsavel : public TFramePadrao {
   // The wizard's insert: the responsible saved as one unit; "000078" on
   // success; on failure the entity's message text in a plain message box.
   bool IncluirResponsavel();
+
+  // The fields as keyed, and a row shown in them.
+  TCamposEstabelecimento Campos() const;
+  // Puts the focus on the field of a flow's key ("inscription", "name", ...).
+  void FocarCampo(const std::string& chave);
+
+  // The save the main window runs for the form (the responsible's flow over its
+  // tree); none: Salvar only goes back to browsing.
+  std::function<TResultadoFormulario(const TCamposEstabelecimento&)> AoSalvar;
+  // Alterar with the focus on the type (the responsible's key may change).
+  void Alterar() override;
+  // The save flow; done, the form browses again; otherwise it keeps editing
+  // with the focus on the field the flow names.
+  void Salvar() override;
 
   QComboBox* Tipo() const { return cbTipo_; }
   QLineEdit* Numero() const { return edtNumero_; }

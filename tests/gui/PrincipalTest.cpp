@@ -21,6 +21,7 @@
 #include "EditData.h"
 #include "FrameRegistro.h"
 #include "Principal.h"
+#include "Responsavel.h"
 #include "Sobre.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
@@ -86,8 +87,10 @@ TEST_F(PrincipalTest, StartsOnTheRootWithTheResponsibleShown) {
   Abrir();
   EXPECT_EQ(Arvore().Selecionado(), Arvore().Primeiro());
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Responsavel));
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Razão Social")).toStdString(), "ESCRITORIO CONTABIL MODELO LTDA");
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Inscrição")).toStdString(), "11.222.333/0001-81");
+  auto* responsavel = qobject_cast<TfrmResponsavel*>(janela->FrameVisivel());
+  ASSERT_NE(responsavel, nullptr);
+  EXPECT_EQ(responsavel->RazaoSocial()->text().toStdString(), "ESCRITORIO CONTABIL MODELO LTDA");
+  EXPECT_EQ(responsavel->Numero()->text().toStdString(), "11.222.333/0001-81");
   EXPECT_EQ(janela->TipoInscricaoResponsavel().toStdString(), "1");
   EXPECT_EQ(janela->InscricaoResponsavel().toStdString(), "11222333000181");
   EXPECT_EQ(janela->NomeResponsavel().toStdString(), "ESCRITORIO CONTABIL MODELO LTDA");
