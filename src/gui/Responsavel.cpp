@@ -189,6 +189,9 @@ void TfrmResponsavel::AoSairNumero() {
   const std::string d = Digitos(edtNumero_);
   if (d.empty() || std::stoll(d) == 0) return;
   edtNumero_->setText(QString::fromStdString(TUtilitarios::CompletarZeros(d, tipoMascara_ == 2 ? 12 : 14)));
+  // A row of the employer table with that key (a company on file) fills the form.
+  if (Navegando() || !entidade_) return;
+  if (const auto achado = TFluxoResponsavel::SairNumero(Campos(), entidade_->Sessao())) MostrarCampos(*achado);
 }
 
 void TfrmResponsavel::AoSairCEP() {
@@ -207,22 +210,23 @@ void TfrmResponsavel::MostrarDados() {
   cbTipo_->setEnabled(true);
   edtNumero_->setEnabled(true);
   if (!entidade_ || !entidade_->TemRegistro()) return;
-  const TResponsavel& e = *entidade_;
-  cbTipo_->setCurrentIndex(e.TipoInscricao - 1);
-  edtNumero_->setText(QString::fromStdString(e.Inscricao));
-  edtRazaoSocial_->setText(QString::fromStdString(e.RazaoSocial));
-  TEndereco& end = entidade_->Endereco();
-  edtLogradouro_->setText(QString::fromStdString(end.Logradouro));
-  edtBairro_->setText(QString::fromStdString(end.Bairro));
-  edtCidade_->setText(QString::fromStdString(end.Localidade));
-  const std::string cep = TUtilitarios::ApenasDigitos(end.CEP);
-  edtCEP_->setText(!cep.empty() && std::stoll(cep) > 0 ? QString::fromStdString(TUtilitarios::CompletarZeros(cep, 8))
-                                                       : QString());
-  cbUF_->setCurrentIndex(cbUF_->findText(QString::fromStdString(end.UF)));
-  edtContato_->setText(QString::fromStdString(e.Contato));
-  edtDDD_->setText(QString::fromStdString(e.DDD));
-  edtTelefone_->setText(QString::fromStdString(e.Telefone));
-  edtEmail_->setText(QString::fromStdString(e.Email));
+  MostrarCampos(TCamposEstabelecimento::DoResponsavel(*entidade_));
+}
+
+void TfrmResponsavel::MostrarCampos(const TCamposEstabelecimento& c) {
+  cbTipo_->setCurrentIndex(c.TipoNumero() - 1);
+  AoMudarTipo();
+  edtNumero_->setText(QString::fromStdString(c.inscricao));
+  edtRazaoSocial_->setText(QString::fromStdString(c.razaoSocial));
+  edtLogradouro_->setText(QString::fromStdString(c.logradouro));
+  edtBairro_->setText(QString::fromStdString(c.bairro));
+  edtCidade_->setText(QString::fromStdString(c.cidade));
+  edtCEP_->setText(QString::fromStdString(c.cep));
+  cbUF_->setCurrentIndex(cbUF_->findText(QString::fromStdString(c.uf)));
+  edtContato_->setText(QString::fromStdString(c.contato));
+  edtDDD_->setText(QString::fromStdString(c.ddd));
+  edtTelefone_->setText(QString::fromStdString(c.telefone));
+  edtEmail_->setText(QString::fromStdString(c.email));
 }
 
 void TfrmResponsavel::Focar(QWidget* campo) {

@@ -55,6 +55,7 @@ class TfrmResponsavel : public TFramePadrao {
 
   // The fields as keyed, and a row shown in them.
   TCamposEstabelecimento Campos() const;
+  void MostrarCampos(const TCamposEstabelecimento& campos);
   // Puts the focus on the field of a flow's key ("inscription", "name", ...).
   void FocarCampo(const std::string& chave);
 

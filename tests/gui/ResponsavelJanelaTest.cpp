@@ -77,5 +77,16 @@ TEST_F(ResponsavelJanelaTest, ANoToTheQuestionKeepsTheFormEditing) {
   EXPECT_EQ(janela->Arvore()->Texto(janela->Arvore()->Primeiro()), "ESCRITORIO CONTABIL MODELO LTDA");
 }
 
+TEST_F(ResponsavelJanelaTest, KeyingACompanysInscriptionFillsTheFormWithIt) {
+  form->BotaoAlterar()->click();
+  form->Numero()->clear();
+  form->Numero()->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(form->Numero(), "45723174000110");  // the last digit moves the focus on
+  QApplication::processEvents();
+  EXPECT_EQ(form->RazaoSocial()->text().toStdString(), "MERCADO BOA VISTA LTDA");
+  EXPECT_EQ(form->Numero()->text().toStdString(), "45.723.174/0001-10");
+  EXPECT_EQ(form->Contato()->text().toStdString(), "");
+}
+
 }  // namespace
 }  // namespace tuvo::gui

@@ -16,11 +16,12 @@ TFluxoResponsavel::TFluxoResponsavel(TArvore& arvore, IVisaoArvore& visao, TIbxU
                                      ui::IMensageiro& mensageiro)
     : arvore_(arvore), visao_(visao), sessao_(sessao), mensageiro_(mensageiro) {}
 
-std::optional<TCamposEstabelecimento> TFluxoResponsavel::SairNumero(const TCamposEstabelecimento& campos) {
+std::optional<TCamposEstabelecimento> TFluxoResponsavel::SairNumero(const TCamposEstabelecimento& campos,
+                                                                    TIbxUtils& sessao) {
   const int tipo = campos.TipoNumero();
   const int64_t inscricao = campos.InscricaoNumero();
   if (tipo == 0 || inscricao == 0) return std::nullopt;
-  TResponsavel responsavel(sessao_);
+  TResponsavel responsavel(sessao);
   if (!responsavel.Carregar(tipo, inscricao) || !responsavel.TemRegistro()) return std::nullopt;
   return TCamposEstabelecimento::DoResponsavel(responsavel);
 }

@@ -30,7 +30,7 @@ class TFluxoResponsavel {
   // The number exit: with a type chosen and a number other than zero, the row
   // of the employer table with that key (any state), shown as the form shows
   // it; nullopt when there is none.
-  std::optional<TCamposEstabelecimento> SairNumero(const TCamposEstabelecimento& campos);
+  static std::optional<TCamposEstabelecimento> SairNumero(const TCamposEstabelecimento& campos, TIbxUtils& sessao);
 
   // Copies the fields into the entity and runs its rules in the form's order
   // (type, inscription, name, contact, area code, telephone, e-mail, street,

@@ -111,12 +111,12 @@ TEST_F(FluxoResponsavel, TheNumberExitBringsUpARowOnFile) {
   TCamposEstabelecimento campos;
   campos.tipo = "1";
   campos.inscricao = std::to_string(CnpjB);
-  const auto achado = fluxo->SairNumero(campos);
+  const auto achado = TFluxoResponsavel::SairNumero(campos, db.Sessao());
   ASSERT_TRUE(achado);
   EXPECT_EQ(achado->razaoSocial, "BETA COMERCIO");
   EXPECT_EQ(achado->inscricao, "98765432000198");
   campos.inscricao = std::to_string(CnpjC);
-  EXPECT_FALSE(fluxo->SairNumero(campos));
+  EXPECT_FALSE(TFluxoResponsavel::SairNumero(campos, db.Sessao()));
 }
 
 TEST_F(FluxoResponsavel, TheFirstSaveAddsTheRoot) {
@@ -145,7 +145,7 @@ TEST_F(FluxoResponsavel, KeyingACompanysInscriptionMakesItTheResponsible) {
   InserirResponsavel(db);
   InserirEmpresa(db, 1, CnpjB, "E", "BETA COMERCIO");
   Montar();
-  TCamposEstabelecimento campos = *fluxo->SairNumero(Valido(CnpjB));
+  TCamposEstabelecimento campos = *TFluxoResponsavel::SairNumero(Valido(CnpjB), db.Sessao());
   campos.contato = "JOAO";
   msg.Responder(ui::ResultadoSim);
   ASSERT_TRUE(fluxo->Salvar(campos).Feito());
