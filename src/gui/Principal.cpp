@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -27,6 +28,7 @@
 #include "Declaracao.h"
 #include "Desenhos.h"
 #include "DialogoArquivoFolha.h"
+#include "Empresas.h"
 #include "EscolhaArquivoQt.h"
 #include "FrameRegistro.h"
 #include "ImportacaoFolha.h"
@@ -41,11 +43,13 @@
 #include "app/TratadorExcecao.h"
 #include "calculation/Simulacao.h"
 #include "domain/AlteracaoCadastral.h"
+#include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
 #include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
 #include "flows/ConsultaRegistros.h"
 #include "flows/FluxoAlteracaoPendente.h"
+#include "flows/FluxoEmpresa.h"
 #include "flows/FluxoFechamento.h"
 #include "flows/FluxoParticipacao.h"
 #include "flows/FluxoResponsavel.h"
@@ -376,6 +380,8 @@ void TfrmPrincipal::CriarPainel() {
       f = abreMovimento_ = new TfrmAbreMovimento(painel_);
     else if (static_cast<Frame>(i) == Frame::Responsavel)
       f = responsavel_ = new TfrmResponsavel(painel_);
+    else if (static_cast<Frame>(i) == Frame::Empresas)
+      f = empresas_ = new TfrmEmpresas(painel_);
     else
       f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
     f->DefinirNavegacao(this);
@@ -388,6 +394,35 @@ void TfrmPrincipal::CriarPainel() {
       TCursorEspera espera;
       r = TFluxoResponsavel(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro).Salvar(campos);
     });
+    return r;
+  };
+  const auto fluxoEmpresa = [this] {
+    return TFluxoEmpresa(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro);
+  };
+  empresas_->AoVerificarInscricao = [=, this](TCamposEstabelecimento& campos, ModoEdicao& modo) {
+    TResultadoFormulario r;
+    ComTratamento([&] { r = fluxoEmpresa().VerificarInscricao(campos, modo, true); });
+    return r;
+  };
+  empresas_->AoSalvar = [=, this](const TCamposEstabelecimento& campos, ModoEdicao modo) {
+    TResultadoFormulario r;
+    r.desfecho = DesfechoFormulario::FalhaBanco;
+    ComTratamento([&] {
+      TCursorEspera espera;
+      r = fluxoEmpresa().Salvar(campos, modo);
+    });
+    // A new company: the root is selected again, expanded, with its new child.
+    if (r.Feito() && modo == ModoEdicao::Inserindo && arvore_->Primeiro()) arvore_->Selecionar(arvore_->Primeiro());
+    return r;
+  };
+  empresas_->AoExcluir = [=, this](int tipo, int64_t inscricao) {
+    TResultadoFormulario r;
+    r.desfecho = DesfechoFormulario::FalhaBanco;
+    ComTratamento([&] {
+      TCursorEspera espera;
+      r = fluxoEmpresa().Excluir(tipo, inscricao);
+    });
+    if (r.Feito() && arvore_->Primeiro()) arvore_->Selecionar(arvore_->Primeiro());
     return r;
   };
   abreMovimento_->AoSimular = [this] {
@@ -444,6 +479,7 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::PopupSimulacao, [=, this] { Simular(selecionado()); });
   DefinirFluxo(C::PopupSimulacaoTodos, [this] { Simular(arvore_->Primeiro()); });
   DefinirFluxo(C::Localizar, [this] { LocalizarNo(); });
+  DefinirFluxo(C::NovoEmpresa, [this] { NovaEmpresa(); });
 }
 
 // ------------------------------------------------------------------ commands
@@ -629,9 +665,10 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
     responsavel_->MostrarDados();
     return;
   }
-  if (nivel <= 1) {
-    const auto empresa = consulta.Empresa(chave.chave.TipoInscricao, chave.chave.Inscricao);
-    frame->DefinirCampos(empresa ? empresa->Campos() : TCamposRegistro{});
+  if (nivel == 1) {
+    ExibirEmpresa(no);
+    arvore_->setFocus(Qt::OtherFocusReason);
+    return;
   } else {
     const auto trabalhador = consulta.Trabalhador(chave.chave);
     frame->DefinirCampos(trabalhador ? trabalhador->Campos() : TCamposRegistro{});
@@ -655,9 +692,7 @@ void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
     TConsultaRegistros consulta(global::SessaoAtual());
     if (nivel == 1) {
       MostrarFrame(Frame::Empresas);
-      const auto empresa = consulta.Empresa(chave.chave.TipoInscricao, chave.chave.Inscricao);
-      Registro(Frame::Empresas)->DefinirCampos(empresa ? empresa->Campos() : TCamposRegistro{});
-      FrameDe(Frame::Empresas)->MostrarDados();
+      ExibirEmpresa(no);
     } else {
       MostrarFrame(Frame::DadosComplementares);
       Registro(Frame::DadosComplementares)->DefinirCampos(consulta.DadosComplementares(chave.chave).Campos());
@@ -866,6 +901,29 @@ void TfrmPrincipal::LocalizarNo() {
   if (!no || !arvore_->Existe(no)) return;
   arvore_->Selecionar(no);
   arvore_->Expandir(no);
+}
+
+// ------------------------------------------------------------------ companies
+
+void TfrmPrincipal::ExibirEmpresa(TNoArvore no) {
+  const TChaveNo chave = arvore_->Chave(no);
+  if (!empresas_->ListasCarregadas()) empresas_->CarregarListas(global::SessaoAtual());
+  TEmpresa empresa(global::SessaoAtual());
+  empresa.CarregaRelacionados = false;
+  empresa.CarregarAtiva(chave.chave.TipoInscricao, chave.chave.Inscricao);
+  empresas_->MostrarCampos(empresa.TemRegistro() ? TCamposEstabelecimento::DaEmpresa(empresa)
+                                                 : TCamposEstabelecimento{});
+  const bool cadastro = AbaAtual() == Aba::Cadastro;
+  empresas_->BotaoAlterar()->setEnabled(cadastro && arvore_->Icone(no) != icone::EmpresaFechada);
+  empresas_->BotaoExcluir()->setEnabled(cadastro);
+}
+
+void TfrmPrincipal::NovaEmpresa() {
+  const TNoArvore raiz = arvore_->Primeiro();
+  if (!raiz || arvore_->Selecionado() != raiz) return;
+  if (!empresas_->ListasCarregadas()) empresas_->CarregarListas(global::SessaoAtual());
+  MostrarFrame(Frame::Empresas);
+  empresas_->NovaEmpresa();
 }
 
 }  // namespace tuvo::gui

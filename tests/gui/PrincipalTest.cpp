@@ -19,6 +19,7 @@
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
 #include "EditData.h"
+#include "Empresas.h"
 #include "FrameRegistro.h"
 #include "Principal.h"
 #include "Responsavel.h"
@@ -102,7 +103,10 @@ TEST_F(PrincipalTest, CadastroTabShowsTheFrameOfTheSelectedLevelInBrazilianForma
   Abrir();
   Arvore().Selecionar(No("CONSTRUTORA HORIZONTE"));
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Empresas));
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Inscrição")).toStdString(), "123456789012");
+  auto* empresa = qobject_cast<TfrmEmpresas*>(janela->FrameVisivel());
+  ASSERT_NE(empresa, nullptr);
+  EXPECT_EQ(empresa->Numero()->text().toStdString(), "123456789012");
+  EXPECT_EQ(empresa->RazaoSocial()->text().toStdString(), "CONSTRUTORA HORIZONTE");
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/ANA MARIA SOUZA"));
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Funcionarios));
   EXPECT_EQ(Visivel()->Valor(QStringLiteral("Nome")).toStdString(), "ANA MARIA SOUZA");
@@ -131,6 +135,7 @@ TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
 
 TEST_F(PrincipalTest, CommandsWithoutAFlowStayDisabledWhateverTheRulesSay) {
   Abrir();
+  janela->DefinirFluxo(C::NovoEmpresa, {});  // a command the rules allow, without its flow
   // The root on the Cadastro tab: the rules allow Alterar and Novo > Empresa.
   EXPECT_TRUE(janela->Estado()[C::Alterar].habilitado);
   EXPECT_FALSE(janela->Acao(C::Alterar)->isEnabled());
