@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "core/tree/CenarioArvore.h"
 #include "support/EdicaoTeste.h"
@@ -29,6 +30,12 @@ class CadastroCli : public ::testing::Test {
   TSaidaCli Rodar(const std::string& argumentos) { return RodarCliNaPasta(pasta, argumentos); }
   int Contar(const std::string& tabelaEFiltro) { return ContarNoBanco(pasta / "BD" / "TUVO.FDB", tabelaEFiltro); }
   void Executar(const std::string& sql) { TBancoTeste::ExecutarNoArquivo(pasta / "BD" / "TUVO.FDB", {sql}); }
+  // The folder's database written by the domain tests' helpers.
+  void Preparar(const std::function<void(TBancoTeste&)>& preparar) {
+    TBancoTeste db(NomeTesteAtual() + "_prep");
+    preparar(db);
+    fs::copy_file(db.Arquivo(), pasta / "BD" / "TUVO.FDB", fs::copy_options::overwrite_existing);
+  }
   static std::string UltimaLinha(const std::string& texto) {
     const std::string t = texto.substr(0, texto.find_last_not_of('\n') + 1);
     return t.substr(t.find_last_of('\n') == std::string::npos ? 0 : t.find_last_of('\n') + 1);
@@ -147,8 +154,7 @@ namespace {
 
 TEST_F(CadastroCli, ComplementAddListDelete) {
   const TChaveVinculo jose = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
-  {
-    TBancoTeste db(NomeTesteAtual() + "_prep");
+  Preparar([&](TBancoTeste& db) {
     InserirResponsavel(db);
     InserirEmpresa(db, 1, CnpjB, "E", "BETA COMERCIO");
     InserirTrabalhador(db, PisA);
@@ -156,8 +162,7 @@ TEST_F(CadastroCli, ComplementAddListDelete) {
     GravarAbertura(db);
     InserirProrata(db, D(1, 3, 2024), {kPagamento});
     InserirSimplificado(db, D(1, 3, 2024), D(1, 1, 2009), D(1, 12, 2023), 0.5);
-    fs::copy_file(db.Arquivo(), pasta / "BD" / "TUVO.FDB", fs::copy_options::overwrite_existing);
-  }
+  });
   const std::string link = "1,98765432000198,20000000013,1,01022010";
   TSaidaCli r = Rodar("complement add " + link + " --type 1 --competence 03/2010 --remuneration 1000,00");
   ASSERT_EQ(r.status, 0) << r.saida << r.erros;
@@ -187,11 +192,7 @@ TEST_F(CadastroCli, ComplementAddListDelete) {
 namespace {
 
 TEST_F(CadastroCli, SearchPrintsTheHitsAsTsv) {
-  {
-    TBancoTeste db(NomeTesteAtual() + "_prep");
-    TCenarioSimulacao().Inserir(db);
-    fs::copy_file(db.Arquivo(), pasta / "BD" / "TUVO.FDB", fs::copy_options::overwrite_existing);
-  }
+  Preparar([](TBancoTeste& db) { TCenarioSimulacao().Inserir(db); });
   TSaidaCli r = Rodar("search company --name servicos");
   ASSERT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(r.saida, "1\t44556677000186\tGAMA SERVICOS\n");

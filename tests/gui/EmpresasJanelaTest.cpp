@@ -14,28 +14,16 @@
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
 #include "Empresas.h"
+#include "JanelaPrincipalTeste.h"
 #include "Principal.h"
 #include "app/Global.h"
 
 namespace tuvo::gui {
 namespace {
 
-class EmpresasJanelaTest : public teste::TesteJanelas {
+class EmpresasJanelaTest : public teste::TesteJanelaPrincipal {
  protected:
-  void SetUp() override {
-    teste::TesteJanelas::SetUp();
-    AbrirPrograma();
-    janela = std::make_unique<TfrmPrincipal>();
-    janela->show();
-    QApplication::setActiveWindow(janela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-  }
-  void TearDown() override {
-    janela.reset();
-    teste::TesteJanelas::TearDown();
-  }
   TfrmEmpresas* Form() { return qobject_cast<TfrmEmpresas*>(janela->FrameDe(Frame::Empresas)); }
-  std::string UltimoCodigo() const { return mensageiro.Ultima().texto.substr(0, 6); }
   static void Escolher(QComboBox* lista, const QString& inicio) {
     for (int i = 0; i < lista->count(); ++i)
       if (lista->itemText(i).startsWith(inicio)) {
@@ -44,8 +32,6 @@ class EmpresasJanelaTest : public teste::TesteJanelas {
       }
     ADD_FAILURE() << "no entry " << inicio.toStdString();
   }
-
-  std::unique_ptr<TfrmPrincipal> janela;
 };
 
 TEST_F(EmpresasJanelaTest, ANewCompanyKeyedInGetsItsNodeUnderTheRoot) {

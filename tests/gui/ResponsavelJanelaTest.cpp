@@ -11,6 +11,7 @@
 
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
+#include "JanelaPrincipalTeste.h"
 #include "Principal.h"
 #include "Responsavel.h"
 #include "app/Global.h"
@@ -18,30 +19,19 @@
 namespace tuvo::gui {
 namespace {
 
-class ResponsavelJanelaTest : public teste::TesteJanelas {
+class ResponsavelJanelaTest : public teste::TesteJanelaPrincipal {
  protected:
   void SetUp() override {
-    teste::TesteJanelas::SetUp();
-    AbrirPrograma();
-    janela = std::make_unique<TfrmPrincipal>();
-    janela->show();
-    QApplication::setActiveWindow(janela.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    teste::TesteJanelaPrincipal::SetUp();
     form = qobject_cast<TfrmResponsavel*>(janela->FrameVisivel());
     ASSERT_NE(form, nullptr);
-  }
-  void TearDown() override {
-    janela.reset();
-    teste::TesteJanelas::TearDown();
   }
   void Renomear(const char* nome) {
     form->BotaoAlterar()->click();
     form->RazaoSocial()->selectAll();
     QTest::keyClicks(form->RazaoSocial(), nome);
   }
-  std::string UltimoCodigo() const { return mensageiro.Ultima().texto.substr(0, 6); }
 
-  std::unique_ptr<TfrmPrincipal> janela;
   TfrmResponsavel* form = nullptr;
 };
 

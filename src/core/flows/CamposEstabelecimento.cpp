@@ -6,6 +6,7 @@
 #include "domain/Empresa.h"
 #include "domain/Endereco.h"
 #include "domain/Responsavel.h"
+#include "flows/RegrasFormulario.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo {
@@ -16,19 +17,6 @@ using U = TUtilitarios;
 
 // Lengths of the forms' boxes.
 std::string Cortar(const std::string& texto, size_t n) { return texto::PrefixoUtf8(texto, n); }
-
-// The digits of a digit field: the mask's characters and blanks dropped. Any
-// other character leaves "X", which no digit rule accepts.
-std::string Digitos(const std::string& texto, size_t n) {
-  std::string d;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9')
-      d += c;
-    else if (c != '.' && c != '/' && c != '-' && c != ' ')
-      return "X";
-  }
-  return d.size() > n ? d.substr(0, n) : d;
-}
 
 }  // namespace
 
@@ -61,7 +49,7 @@ int TCamposEstabelecimento::TipoNumero() const {
 }
 
 int64_t TCamposEstabelecimento::InscricaoNumero() const {
-  const std::string d = Digitos(inscricao, 14);
+  const std::string d = DigitosCampo(inscricao, 14);
   return d == "X" ? 0 : U::TextoParaInt64(d);
 }
 
@@ -106,17 +94,17 @@ TCamposEstabelecimento TCamposEstabelecimento::DaEmpresa(TEmpresa& empresa) {
 
 void TCamposEstabelecimento::ParaEstabelecimento(TEstabelecimento& e) const {
   e.TipoInscricao = TipoNumero();
-  const std::string d = Digitos(inscricao, 14);
+  const std::string d = DigitosCampo(inscricao, 14);
   e.Inscricao = d == "X" ? "0" : d;
   e.RazaoSocial = Cortar(razaoSocial, 40);
   TEndereco& end = e.Endereco();
   end.Logradouro = Cortar(logradouro, 50);
   end.Bairro = Cortar(bairro, 20);
   end.Localidade = Cortar(cidade, 20);
-  end.CEP = Digitos(cep, 8);
+  end.CEP = DigitosCampo(cep, 8);
   end.UF = Cortar(texto::Aparar(uf), 2);
-  e.DDD = Digitos(ddd, 4);
-  e.Telefone = Digitos(telefone, 8);
+  e.DDD = DigitosCampo(ddd, 4);
+  e.Telefone = DigitosCampo(telefone, 8);
 }
 
 void TCamposEstabelecimento::ParaResponsavel(TResponsavel& responsavel) const {

@@ -7,6 +7,7 @@
 #include "domain/Rescisao.h"
 #include "domain/Trabalhador.h"
 #include "domain/Vinculo.h"
+#include "flows/RegrasFormulario.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo {
@@ -61,21 +62,8 @@ const std::map<std::string, TCampo>& Campos() {
   return campos;
 }
 
-// The digits of a digit field, the mask's characters and blanks dropped; "X"
-// (no digit rule accepts it) when it holds anything else.
-std::string Digitos(const std::string& texto, size_t n) {
-  std::string d;
-  for (char c : texto) {
-    if (c >= '0' && c <= '9')
-      d += c;
-    else if (c != '.' && c != '/' && c != '-' && c != ' ')
-      return "X";
-  }
-  return d.size() > n ? d.substr(0, n) : d;
-}
-
 int Inteiro(const std::string& texto, size_t n) {
-  const std::string d = Digitos(texto, n);
+  const std::string d = DigitosCampo(texto, n);
   return d == "X" ? -1 : U::TextoParaInteiro(d);
 }
 
@@ -171,7 +159,7 @@ TCamposTrabalhador TCamposTrabalhador::Do(TTrabalhador& t, const TRescisao& r) {
 
 void TCamposTrabalhador::Para(TTrabalhador& t, TRescisao& r) const {
   TVinculo& v = t.Vinculo();
-  const std::string pisDigitos = Digitos(pis, 11);
+  const std::string pisDigitos = DigitosCampo(pis, 11);
   t.Pis = pisDigitos == "X" ? "0" : pisDigitos;
   v.Pis = U::TextoParaInt64(t.Pis);
   const std::string cat = texto::Aparar(categoria);
@@ -180,12 +168,12 @@ void TCamposTrabalhador::Para(TTrabalhador& t, TRescisao& r) const {
   const int s = Inteiro(sexo.substr(0, 1), 1);
   t.Sexo = s < 0 ? 9 : s;
   t.GrauInstrucao = texto::Aparar(texto::PrefixoUtf8(grauInstrucao, 2));
-  const std::string cpfDigitos = Digitos(cpf, 11);
+  const std::string cpfDigitos = DigitosCampo(cpf, 11);
   t.Cpf = cpfDigitos;
-  const std::string cboDigitos = Digitos(cbo, 6);
+  const std::string cboDigitos = DigitosCampo(cbo, 6);
   v.Cbo = cboDigitos.empty() || cboDigitos == "X" ? cboDigitos : U::CompletarZeros(cboDigitos, 6);
-  t.Ctps = Digitos(ctps, 7);
-  t.SerieCtps = Digitos(serie, 5);
+  t.Ctps = DigitosCampo(ctps, 7);
+  t.SerieCtps = DigitosCampo(serie, 5);
   t.DataNascimento = Data(nascimento);
   v.DataAdmissao = Data(admissao);
   v.DataOpcao = Data(opcao);
@@ -204,12 +192,12 @@ void TCamposTrabalhador::Para(TTrabalhador& t, TRescisao& r) const {
   r.VR_AVISO_PREVIO = Valor(remuneracaoAviso);
   r.IC_TIPO_PNSO_ALMNA = texto::Maiusculas(texto::Aparar(pensao));
   r.VR_PENSAO_ALMNA = Valor(valorPensao);
-  v.Agencia = Digitos(agencia, 4);
-  v.Banco = Digitos(banco, 3);
-  v.Conta = Digitos(conta, 13);
+  v.Agencia = DigitosCampo(agencia, 4);
+  v.Banco = DigitosCampo(banco, 3);
+  v.Conta = DigitosCampo(conta, 13);
   const std::string tipo = texto::Aparar(tipoTomador);
   v.TipoInscricaoTomador = tipo.empty() ? 0 : Inteiro(tipo.substr(0, 1), 1);
-  const std::string tomador = Digitos(inscricaoTomador, 14);
+  const std::string tomador = DigitosCampo(inscricaoTomador, 14);
   v.InscricaoTomador = tomador == "X" ? -1 : U::TextoParaInt64(tomador);
   // The dormant sections: no loans, no vacancy offer (a stored "S" is kept by
   // the save).

@@ -14,20 +14,6 @@
 
 namespace tuvo {
 
-namespace {
-
-// The company's node in the tree model, leaving the model's current record
-// where it was; no node when the tree does not show the company.
-TNoArvore NoEmpresa(TArvore& arvore, int tipo, int64_t inscricao) {
-  const TNoArvore atual = arvore.TemAtual() ? arvore.Atual().NoArvore : TNoArvore{};
-  TNoArvore no;
-  if (arvore.PosicionarEmpresa(tipo, inscricao)) no = arvore.Atual().NoArvore;
-  if (atual) arvore.Posicionar(atual);
-  return no;
-}
-
-}  // namespace
-
 TFluxoEmpresa::TFluxoEmpresa(TArvore& arvore, IVisaoArvore& visao, TIbxUtils& sessao, ui::IMensageiro& mensageiro)
     : arvore_(arvore), visao_(visao), sessao_(sessao), mensageiro_(mensageiro) {}
 
@@ -149,7 +135,7 @@ TResultadoFormulario TFluxoEmpresa::Salvar(const TCamposEstabelecimento& campos,
     arvore_.Reordenar(visao_);
     r.codigo = CodigoTela(Prefixo, "0078");
   } else {
-    r.no = NoEmpresa(arvore_, tipo, inscricao);
+    r.no = arvore_.NoEmpresa(tipo, inscricao);
     if (r.no) arvore_.RenomearNo(visao_, r.no, e.RazaoSocial);
     r.codigo = CodigoTela(Prefixo, "0001");
   }
@@ -158,7 +144,7 @@ TResultadoFormulario TFluxoEmpresa::Salvar(const TCamposEstabelecimento& campos,
 }
 
 std::string TFluxoEmpresa::PerguntaExclusao(int tipo, int64_t inscricao) const {
-  const TNoArvore no = NoEmpresa(arvore_, tipo, inscricao);
+  const TNoArvore no = arvore_.NoEmpresa(tipo, inscricao);
   std::string codigo = "0036";
   if (no && arvore_.ContarTrabalhadoresPorEstado(no, {2, 3}) > 0)
     codigo = "0446";
@@ -185,7 +171,7 @@ TResultadoFormulario TFluxoEmpresa::Excluir(int tipo, int64_t inscricao) {
 
   // The tree after the commit.
   TResultadoFormulario r;
-  const TNoArvore no = NoEmpresa(arvore_, tipo, inscricao);
+  const TNoArvore no = arvore_.NoEmpresa(tipo, inscricao);
   if (no) arvore_.ExcluirNo(visao_, no);
   if (e.Estado == "R" && arvore_.Quantidade() > 0) {
     const TNoArvore raiz = arvore_.Registros()[0].NoArvore;

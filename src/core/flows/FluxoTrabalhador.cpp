@@ -19,23 +19,6 @@ namespace {
 
 using U = TUtilitarios;
 
-// The link's node in the tree model, leaving the model's current record alone.
-TNoArvore NoVinculo(TArvore& arvore, const TChaveVinculo& chave) {
-  const TNoArvore atual = arvore.TemAtual() ? arvore.Atual().NoArvore : TNoArvore{};
-  TNoArvore no;
-  if (arvore.PosicionarVinculo(chave)) no = arvore.Atual().NoArvore;
-  if (atual) arvore.Posicionar(atual);
-  return no;
-}
-
-TNoArvore NoEmpresa(TArvore& arvore, int tipo, int64_t inscricao) {
-  const TNoArvore atual = arvore.TemAtual() ? arvore.Atual().NoArvore : TNoArvore{};
-  TNoArvore no;
-  if (arvore.PosicionarEmpresa(tipo, inscricao)) no = arvore.Atual().NoArvore;
-  if (atual) arvore.Posicionar(atual);
-  return no;
-}
-
 bool MesmoMes(TDataHora a, TDataHora b) {
   if (!TChaveVinculo::DataInformada(a) || !TChaveVinculo::DataInformada(b)) return false;
   const TDataCivil x = datas::DecodificarData(a), y = datas::DecodificarData(b);
@@ -271,7 +254,7 @@ TResultadoFormulario TFluxoTrabalhador::Salvar(const TCamposTrabalhador& campos,
   // The tree after the commit.
   const std::string nome = texto::Aparar(t.Nome);
   if (modo == ModoEdicao::Inserindo) {
-    const TNoArvore empresa = NoEmpresa(arvore_, tipo, inscricao);
+    const TNoArvore empresa = arvore_.NoEmpresa(tipo, inscricao);
     if (empresa) {
       TRecArvore registro;
       registro.Chave = chave;
@@ -282,7 +265,7 @@ TResultadoFormulario TFluxoTrabalhador::Salvar(const TCamposTrabalhador& campos,
     }
     r.codigo = CodigoTela(Prefixo, "0078");
   } else {
-    r.no = NoVinculo(arvore_, chave);
+    r.no = arvore_.NoVinculo(chave);
     if (r.no) arvore_.RenomearNo(visao_, r.no, nome);
     r.codigo = CodigoTela(Prefixo, "0001");
   }
@@ -291,7 +274,7 @@ TResultadoFormulario TFluxoTrabalhador::Salvar(const TCamposTrabalhador& campos,
 }
 
 std::string TFluxoTrabalhador::PerguntaExclusao(const TChaveVinculo& chave) const {
-  const TNoArvore no = NoVinculo(arvore_, chave);
+  const TNoArvore no = arvore_.NoVinculo(chave);
   const TRecArvore* registro = no ? arvore_.Registro(no) : nullptr;
   const bool fechado = registro && (registro->EstadoMovimento == 2 || registro->EstadoMovimento == 3);
   return CodigoTela(Prefixo, fechado ? "0445" : "0036");
@@ -313,7 +296,7 @@ TResultadoFormulario TFluxoTrabalhador::Excluir(const TChaveVinculo& chave) {
     return FalhaBanco(u, Prefixo);
   }
   TResultadoFormulario r;
-  const TNoArvore no = NoVinculo(arvore_, chave);
+  const TNoArvore no = arvore_.NoVinculo(chave);
   if (no) arvore_.ExcluirNo(visao_, no);
   r.codigo = CodigoTela(Prefixo, "0068");
   u.ExibirMensagemSimples(r.codigo, ui::TipoMensagem::Informacao);

@@ -6,6 +6,17 @@
 
 namespace tuvo {
 
+std::string DigitosCampo(const std::string& texto, size_t n) {
+  std::string d;
+  for (char c : texto) {
+    if (c >= '0' && c <= '9')
+      d += c;
+    else if (c != '.' && c != '/' && c != '-' && c != ' ')
+      return "X";
+  }
+  return d.size() > n ? d.substr(0, n) : d;
+}
+
 TRegraFormulario Regra(std::function<bool()> valida, const TNegocio& entidade, std::string campo, int pagina) {
   return [valida = std::move(valida), &entidade, campo = std::move(campo), pagina]() -> std::optional<TFalhaRegra> {
     if (valida()) return std::nullopt;

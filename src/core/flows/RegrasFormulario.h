@@ -28,6 +28,11 @@ struct TFalhaRegra {
 // One rule of a chain: nullopt when it passes.
 using TRegraFormulario = std::function<std::optional<TFalhaRegra>()>;
 
+// The digits of a digit field, the mask's characters (".", "/", "-") and
+// blanks dropped, cut to n; "X", which no digit rule accepts, when the text
+// holds anything else.
+std::string DigitosCampo(const std::string& texto, size_t n);
+
 // A rule of an entity: its check, and on failure the entity's CodigoErro with
 // the field and page.
 TRegraFormulario Regra(std::function<bool()> valida, const TNegocio& entidade, std::string campo, int pagina = 0);

@@ -442,6 +442,16 @@ bool TArvore::PosicionarEmpresa(int tipo, int64_t inscricao) {
   return true;
 }
 
+TNoArvore TArvore::NoEmpresa(int tipo, int64_t inscricao) const {
+  const int i = IndiceEmpresa(tipo, inscricao);
+  return i < 0 ? TNoArvore{} : registros_[static_cast<size_t>(i)].NoArvore;
+}
+
+TNoArvore TArvore::NoVinculo(const TChaveVinculo& chave) const {
+  const int i = IndiceVinculo('F', chave);
+  return i < 0 ? TNoArvore{} : registros_[static_cast<size_t>(i)].NoArvore;
+}
+
 bool TArvore::PosicionarPrimeiroTrabalhador(int tipo, int64_t inscricao) {
   const int e = IndiceEmpresa(tipo, inscricao);
   if (e < 0) return false;

@@ -88,6 +88,10 @@ class TArvore {
   // in tree order), or with that type and inscription.
   bool PosicionarEmpresa(int64_t inscricao);
   bool PosicionarEmpresa(int tipo, int64_t inscricao);
+  // The node of the employer (not the root) or of the worker link, leaving the
+  // current record where it is; no node when the tree does not hold it.
+  TNoArvore NoEmpresa(int tipo, int64_t inscricao) const;
+  TNoArvore NoVinculo(const TChaveVinculo& chave) const;
   // The first worker or cadastral-change record of the employer.
   bool PosicionarPrimeiroTrabalhador(int tipo, int64_t inscricao);
   // The record of that link and node type ("F" or "C": the first change).
