@@ -259,8 +259,8 @@ TResultadoFormulario TFluxoTrabalhador::Salvar(const TCamposTrabalhador& campos,
       TRecArvore registro;
       registro.Chave = chave;
       registro.TipoNo = "F";
+      // The view puts the node where its name sorts: nothing else to re-sort.
       r.no = arvore_.IncluirNo(visao_, empresa, nome, registro, IconeTrabalhador(0));
-      arvore_.Reordenar(visao_);
       visao_.Expandir(empresa);
     }
     r.codigo = CodigoTela(Prefixo, "0078");
