@@ -480,6 +480,15 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::PopupSimulacaoTodos, [this] { Simular(arvore_->Primeiro()); });
   DefinirFluxo(C::Localizar, [this] { LocalizarNo(); });
   DefinirFluxo(C::NovoEmpresa, [this] { NovaEmpresa(); });
+  // Alterar (F8) and Excluir (F9) press the shown form's own buttons, while
+  // they are shown and enabled.
+  const auto botao = [this](QPushButton* (TFramePadrao::*qual)() const) {
+    TFramePadrao* f = FrameVisivel();
+    QPushButton* b = f ? (f->*qual)() : nullptr;
+    if (b && b->isVisible() && b->isEnabled()) b->click();
+  };
+  DefinirFluxo(C::Alterar, [=] { botao(&TFramePadrao::BotaoAlterar); });
+  DefinirFluxo(C::Excluir, [=] { botao(&TFramePadrao::BotaoExcluir); });
 }
 
 // ------------------------------------------------------------------ commands

@@ -111,5 +111,17 @@ TEST_F(EmpresasJanelaTest, AlterRenamesTheNodeAndExcluirRemovesIt) {
   EXPECT_FALSE(janela->Arvore()->Existe(no));
 }
 
+TEST_F(EmpresasJanelaTest, F8AltersTheShownCompany) {
+  const TNoArvore no = teste::NoPorCaminho(*janela->Arvore(), "ESCOLA ABC");
+  ASSERT_TRUE(no);
+  janela->Arvore()->Selecionar(no);
+  QTest::keyClick(janela.get(), Qt::Key_F8);
+  EXPECT_FALSE(Form()->Navegando());
+  EXPECT_FALSE(Form()->Numero()->isEnabled());
+  Form()->BotaoCancelar()->click();
+  EXPECT_TRUE(Form()->Navegando());
+  EXPECT_TRUE(janela->NavegacaoHabilitada());
+}
+
 }  // namespace
 }  // namespace tuvo::gui

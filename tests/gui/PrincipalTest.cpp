@@ -135,7 +135,8 @@ TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
 
 TEST_F(PrincipalTest, CommandsWithoutAFlowStayDisabledWhateverTheRulesSay) {
   Abrir();
-  janela->DefinirFluxo(C::NovoEmpresa, {});  // a command the rules allow, without its flow
+  // Commands the rules allow, without their flows.
+  for (C c : {C::NovoEmpresa, C::Alterar, C::Excluir}) janela->DefinirFluxo(c, {});
   // The root on the Cadastro tab: the rules allow Alterar and Novo > Empresa.
   EXPECT_TRUE(janela->Estado()[C::Alterar].habilitado);
   EXPECT_FALSE(janela->Acao(C::Alterar)->isEnabled());
