@@ -121,6 +121,27 @@ const std::vector<TComando>& Comandos() {
        "grava um relatório em PDF (guide, receipt, inconsistencies, workers, companies, cadastral-changes, "
        "balance-occurrences) e mostra o número de páginas",
        ComandoReport},
+      {"responsible", "responsible save CHAVE=VALOR...",
+       "grava o responsável (type inscription name street district cep city uf ddd phone contact email); chaves "
+       "omitidas mantêm o valor gravado; pede confirmação: --yes",
+       ComandoResponsible},
+      {"employer", "employer add CHAVE=VALOR... | employer update E CHAVE=VALOR... | employer delete E",
+       "inclui, altera ou exclui uma empresa (type inscription name street district cep city uf ddd phone cnae fpas "
+       "simples; E = TIPO,INSCRICAO); pede confirmação: --yes",
+       ComandoEmployer},
+      {"worker", "worker add E CHAVE=VALOR... | worker update L CHAVE=VALOR... | worker delete L",
+       "inclui, altera ou exclui um trabalhador com seu vínculo e dados rescisórios (E = TIPO,INSCRICAO; L = "
+       "TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA; datas DD/MM/AAAA; valores com \",\" ou \".\"); pede confirmação: --yes",
+       ComandoWorker},
+      {"complement",
+       "complement add L --type 1|2|3 --competence MM/AAAA --remuneration VALOR | complement delete L --type N "
+       "--competence MM/AAAA | complement list L",
+       "inclui, exclui (pede confirmação: --yes) ou lista os complementos de saldo de um vínculo (L = "
+       "TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA); a lista: TIPO, competência, remuneração e depósito",
+       ComandoComplement},
+      {"search", "search company (--name TEXTO | --cnpj N | --cei N) | search worker (--name TEXTO | --pis N)",
+       "localiza empresas ou vínculos de trabalhadores como o Localizar da janela principal; TSV na ordem da grade",
+       ComandoSearch},
   };
   return comandos;
 }

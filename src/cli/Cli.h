@@ -80,5 +80,10 @@ int ComandoReport(TOpcoes& o);
 // the command was given --pdf FILE. False, the reason on the error stream, when
 // nothing was written.
 bool GravarInconsistenciasPdf(int tipoArquivo, const std::filesystem::path& arquivo);
+int ComandoResponsible(TOpcoes& o);
+int ComandoEmployer(TOpcoes& o);
+int ComandoWorker(TOpcoes& o);
+int ComandoComplement(TOpcoes& o);
+int ComandoSearch(TOpcoes& o);
 
 }  // namespace tuvo::cli

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "flows/ResultadoFormulario.h"
+
 class QLabel;
 class QPushButton;
 class QHBoxLayout;
@@ -16,8 +18,8 @@ namespace tuvo::gui {
 
 class INavegacao;
 
-// The shared edit mode of the main window and its frames.
-enum class ModoEdicao : int { Inserindo = 0, Alterando = 1, Visualizando = 2 };
+// The shared edit mode of the main window and its frames (the flows' own).
+using ModoEdicao = tuvo::ModoEdicao;
 
 class TFramePadrao : public QWidget {
   Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -28,11 +29,14 @@
 #include "Declaracao.h"
 #include "Desenhos.h"
 #include "DialogoArquivoFolha.h"
+#include "Empresas.h"
 #include "EscolhaArquivoQt.h"
 #include "FrameRegistro.h"
 #include "ImportacaoFolha.h"
 #include "Manutencao.h"
+#include "Localizar.h"
 #include "ProgImporta.h"
+#include "Responsavel.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
@@ -41,12 +45,16 @@
 #include "app/TratadorExcecao.h"
 #include "calculation/Simulacao.h"
 #include "domain/AlteracaoCadastral.h"
+#include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
+#include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
 #include "flows/ConsultaRegistros.h"
 #include "flows/FluxoAlteracaoPendente.h"
+#include "flows/FluxoEmpresa.h"
 #include "flows/FluxoFechamento.h"
 #include "flows/FluxoParticipacao.h"
+#include "flows/FluxoResponsavel.h"
 #include "flows/FluxoSimulacao.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
@@ -372,12 +380,53 @@ void TfrmPrincipal::CriarPainel() {
     TFramePadrao* f = nullptr;
     if (static_cast<Frame>(i) == Frame::AbreMovimento)
       f = abreMovimento_ = new TfrmAbreMovimento(painel_);
+    else if (static_cast<Frame>(i) == Frame::Responsavel)
+      f = responsavel_ = new TfrmResponsavel(painel_);
+    else if (static_cast<Frame>(i) == Frame::Empresas)
+      f = empresas_ = new TfrmEmpresas(painel_);
     else
       f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
     f->DefinirNavegacao(this);
     frames_[i] = f;
     painel_->addWidget(f);
   }
+  responsavel_->AoSalvar = [this](const TCamposEstabelecimento& campos) {
+    TResultadoFormulario r;
+    ComTratamento([&] {
+      TCursorEspera espera;
+      r = TFluxoResponsavel(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro).Salvar(campos);
+    });
+    return r;
+  };
+  const auto fluxoEmpresa = [this] {
+    return TFluxoEmpresa(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro);
+  };
+  empresas_->AoVerificarInscricao = [=, this](TCamposEstabelecimento& campos, ModoEdicao& modo) {
+    TResultadoFormulario r;
+    ComTratamento([&] { r = fluxoEmpresa().VerificarInscricao(campos, modo, true); });
+    return r;
+  };
+  empresas_->AoSalvar = [=, this](const TCamposEstabelecimento& campos, ModoEdicao modo) {
+    TResultadoFormulario r;
+    r.desfecho = DesfechoFormulario::FalhaBanco;
+    ComTratamento([&] {
+      TCursorEspera espera;
+      r = fluxoEmpresa().Salvar(campos, modo);
+    });
+    // A new company: the root is selected again, expanded, with its new child.
+    if (r.Feito() && modo == ModoEdicao::Inserindo && arvore_->Primeiro()) arvore_->Selecionar(arvore_->Primeiro());
+    return r;
+  };
+  empresas_->AoExcluir = [=, this](int tipo, int64_t inscricao) {
+    TResultadoFormulario r;
+    r.desfecho = DesfechoFormulario::FalhaBanco;
+    ComTratamento([&] {
+      TCursorEspera espera;
+      r = fluxoEmpresa().Excluir(tipo, inscricao);
+    });
+    if (r.Feito() && arvore_->Primeiro()) arvore_->Selecionar(arvore_->Primeiro());
+    return r;
+  };
   abreMovimento_->AoSimular = [this] {
     if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Primeiro()); });
   };
@@ -438,6 +487,17 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::CargaInstituicao, [this] { TManutencao::AtualizarConsignatarias(*this); });
   // Reports.
   TAberturaRelatorios::Registrar(*this);
+  DefinirFluxo(C::Localizar, [this] { LocalizarNo(); });
+  DefinirFluxo(C::NovoEmpresa, [this] { NovaEmpresa(); });
+  // Alterar (F8) and Excluir (F9) press the shown form's own buttons, while
+  // they are shown and enabled.
+  const auto botao = [this](QPushButton* (TFramePadrao::*qual)() const) {
+    TFramePadrao* f = FrameVisivel();
+    QPushButton* b = f ? (f->*qual)() : nullptr;
+    if (b && b->isVisible() && b->isEnabled()) b->click();
+  };
+  DefinirFluxo(C::Alterar, [=] { botao(&TFramePadrao::BotaoAlterar); });
+  DefinirFluxo(C::Excluir, [=] { botao(&TFramePadrao::BotaoExcluir); });
 }
 
 // ------------------------------------------------------------------ commands
@@ -615,10 +675,18 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
     tipoInscricaoResponsavel_ = QString::number(chave.chave.TipoInscricao);
     inscricaoResponsavel_ = QString::number(chave.chave.Inscricao);
     nomeResponsavel_ = QString::fromStdString(arvore_->Texto(no));
+    // The responsible's own form, over the row on file.
+    if (!responsavel_->ListasCarregadas()) responsavel_->CarregarListas(global::SessaoAtual());
+    auto entidade = std::make_unique<TResponsavel>(global::SessaoAtual());
+    entidade->CarregarResponsavel();
+    responsavel_->DefinirEntidade(std::move(entidade));
+    responsavel_->MostrarDados();
+    return;
   }
-  if (nivel <= 1) {
-    const auto empresa = consulta.Empresa(chave.chave.TipoInscricao, chave.chave.Inscricao);
-    frame->DefinirCampos(empresa ? empresa->Campos() : TCamposRegistro{});
+  if (nivel == 1) {
+    ExibirEmpresa(no);
+    arvore_->setFocus(Qt::OtherFocusReason);
+    return;
   } else {
     const auto trabalhador = consulta.Trabalhador(chave.chave);
     frame->DefinirCampos(trabalhador ? trabalhador->Campos() : TCamposRegistro{});
@@ -642,9 +710,7 @@ void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
     TConsultaRegistros consulta(global::SessaoAtual());
     if (nivel == 1) {
       MostrarFrame(Frame::Empresas);
-      const auto empresa = consulta.Empresa(chave.chave.TipoInscricao, chave.chave.Inscricao);
-      Registro(Frame::Empresas)->DefinirCampos(empresa ? empresa->Campos() : TCamposRegistro{});
-      FrameDe(Frame::Empresas)->MostrarDados();
+      ExibirEmpresa(no);
     } else {
       MostrarFrame(Frame::DadosComplementares);
       Registro(Frame::DadosComplementares)->DefinirCampos(consulta.DadosComplementares(chave.chave).Campos());
@@ -836,6 +902,46 @@ void TfrmPrincipal::ExibirModal() {
   if (TSinalTermino::Recebido()) close();
   if (!isVisible()) return;
   laco.exec();
+}
+
+// ------------------------------------------------------------------ search
+
+void TfrmPrincipal::LocalizarNo() {
+  std::optional<TAchado> achado;
+  ExecutarTelaModal([&] {
+    TfrmLocalizar dialogo(global::SessaoAtual(), *global::Mensageiro, this);
+    ExecutarDialogo(dialogo);
+    achado = dialogo.Resultado();
+  });
+  if (!achado) return;
+  TCursorEspera espera;
+  const TNoArvore no = TFluxoLocalizar::Posicionar(Modelo(), *achado);
+  if (!no || !arvore_->Existe(no)) return;
+  arvore_->Selecionar(no);
+  arvore_->Expandir(no);
+}
+
+// ------------------------------------------------------------------ companies
+
+void TfrmPrincipal::ExibirEmpresa(TNoArvore no) {
+  const TChaveNo chave = arvore_->Chave(no);
+  if (!empresas_->ListasCarregadas()) empresas_->CarregarListas(global::SessaoAtual());
+  TEmpresa empresa(global::SessaoAtual());
+  empresa.CarregaRelacionados = false;
+  empresa.CarregarAtiva(chave.chave.TipoInscricao, chave.chave.Inscricao);
+  empresas_->MostrarCampos(empresa.TemRegistro() ? TCamposEstabelecimento::DaEmpresa(empresa)
+                                                 : TCamposEstabelecimento{});
+  const bool cadastro = AbaAtual() == Aba::Cadastro;
+  empresas_->BotaoAlterar()->setEnabled(cadastro && arvore_->Icone(no) != icone::EmpresaFechada);
+  empresas_->BotaoExcluir()->setEnabled(cadastro);
+}
+
+void TfrmPrincipal::NovaEmpresa() {
+  const TNoArvore raiz = arvore_->Primeiro();
+  if (!raiz || arvore_->Selecionado() != raiz) return;
+  if (!empresas_->ListasCarregadas()) empresas_->CarregarListas(global::SessaoAtual());
+  MostrarFrame(Frame::Empresas);
+  empresas_->NovaEmpresa();
 }
 
 }  // namespace tuvo::gui

@@ -40,6 +40,8 @@ class TArvoreWidget;
 class TfrmAbreMovimento;
 class TFramePadrao;
 class TFrameRegistro;
+class TfrmResponsavel;
+class TfrmEmpresas;
 
 // The five data frames of the right panel.
 enum class Frame { Responsavel = 0, Empresas, Funcionarios, DadosComplementares, AbreMovimento };
@@ -118,6 +120,13 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   void Simular(TNoArvore no);
   // The closing of the movement (the opening frame's Fechamento).
   void FecharMovimento();
+  // Localizar: the search dialog, then the chosen hit selected and expanded in the tree.
+  void LocalizarNo();
+  // The company form over the company of a node (lists filled on first use);
+  // editable only on the Cadastro tab and, there, not for a closed company.
+  void ExibirEmpresa(TNoArvore no);
+  // Novo > Empresa: the company form empty, inserting, with the root selected.
+  void NovaEmpresa();
   // The pending name change of a level-3 node (990301): adopt the bank's name,
   // keep the registered one, or leave it pending; the worker node is selected
   // afterwards.
@@ -191,6 +200,8 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   QStackedWidget* painel_ = nullptr;
   std::array<TFramePadrao*, 5> frames_{};
   TfrmAbreMovimento* abreMovimento_ = nullptr;
+  TfrmResponsavel* responsavel_ = nullptr;
+  TfrmEmpresas* empresas_ = nullptr;
   bool montadorPadrao_ = false;
   bool navegacaoHabilitada_ = true;
   bool encerrada_ = false;

@@ -1,8 +1,6 @@
 #include "Responsavel.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,13 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
-#include <functional>
+#include <QVBoxLayout>
 
 #include "app/Global.h"
-#include "domain/Endereco.h"
 #include "domain/Responsavel.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
@@ -26,263 +21,122 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// Digits permitted, not required: a number keyed in part is padded on exit.
-const char* const MascaraCNPJ = "00.000.000/0000-00; ";
-const char* const MascaraCEI = "000000000000; ";
-const char* const MascaraCEP = "00000-000; ";
-
-QLineEdit* Texto(const char* nome, int tamanho, QWidget* pai) {
-  auto* e = new QLineEdit(pai);
-  e->setObjectName(QString::fromLatin1(nome));
-  e->setMaxLength(tamanho);
-  return e;
-}
-
-std::string U8(const QString& s) { return s.toStdString(); }
-
-// "00" + the rule's code in four digits ("96" -> "000096").
-std::string CodigoTela(const std::string& codigo) {
-  return std::string(TfrmResponsavel::Prefixo) + TUtilitarios::CompletarZeros(codigo, 4);
-}
-
 }  // namespace
 
 TfrmResponsavel::TfrmResponsavel(QWidget* pai)
-    : TFramePadrao(QStringLiteral("frmResponsavel"), Q("Cadastro de Responsável"), pai) {
+    : TFrameEstabelecimento(QStringLiteral("frmResponsavel"), Q("Cadastro de Responsável"), pai) {
   auto* pagina = new QWidget(this);
   pagina->setObjectName(QStringLiteral("tsResponsavel"));
   auto* l = new QVBoxLayout(pagina);
   l->setContentsMargins(0, 0, 0, 0);
   l->setSpacing(6);
 
-  // " Inscrição "
-  auto* gInscricao = new QGroupBox(Q(" Inscrição "), pagina);
-  auto* gi = new QGridLayout(gInscricao);
-  cbTipo_ = new QComboBox(gInscricao);
-  cbTipo_->setObjectName(QStringLiteral("cbTipo"));
-  cbTipo_->addItems({Q("1 - CNPJ"), Q("2 - CEI")});
-  cbTipo_->setCurrentIndex(-1);
-  edtNumero_ = new QLineEdit(gInscricao);
-  edtNumero_->setObjectName(QStringLiteral("edtNumero"));
-  edtRazaoSocial_ = Texto("edtRazaoSocial", 40, gInscricao);
-  gi->addWidget(new QLabel(Q("Tipo:"), gInscricao), 0, 0);
-  gi->addWidget(cbTipo_, 0, 1);
-  gi->addWidget(new QLabel(Q("Número:"), gInscricao), 0, 2);
-  gi->addWidget(edtNumero_, 0, 3);
-  gi->addWidget(new QLabel(Q("Razão Social:"), gInscricao), 1, 0);
-  gi->addWidget(edtRazaoSocial_, 1, 1, 1, 3);
-  gi->setColumnStretch(3, 1);
-
-  // " Endereço "
-  auto* gEndereco = new QGroupBox(Q(" Endereço "), pagina);
-  auto* ge = new QGridLayout(gEndereco);
-  edtLogradouro_ = Texto("edtLogradouro", 50, gEndereco);
-  edtBairro_ = Texto("edtBairro", 20, gEndereco);
-  edtCidade_ = Texto("edtCidade", 20, gEndereco);
-  edtCEP_ = new QLineEdit(gEndereco);
-  edtCEP_->setObjectName(QStringLiteral("edtCEP"));
-  edtCEP_->setInputMask(QString::fromLatin1(MascaraCEP));
-  cbUF_ = new QComboBox(gEndereco);
-  cbUF_->setObjectName(QStringLiteral("cbUF"));
-  ge->addWidget(new QLabel(Q("Logradouro:"), gEndereco), 0, 0);
-  ge->addWidget(edtLogradouro_, 0, 1, 1, 3);
-  ge->addWidget(new QLabel(Q("Bairro:"), gEndereco), 1, 0);
-  ge->addWidget(edtBairro_, 1, 1);
-  ge->addWidget(new QLabel(Q("Cidade:"), gEndereco), 1, 2);
-  ge->addWidget(edtCidade_, 1, 3);
-  ge->addWidget(new QLabel(Q("CEP:"), gEndereco), 2, 0);
-  ge->addWidget(edtCEP_, 2, 1);
-  ge->addWidget(new QLabel(Q("UF:"), gEndereco), 2, 2);
-  ge->addWidget(cbUF_, 2, 3);
-  ge->setColumnStretch(1, 1);
-  ge->setColumnStretch(3, 1);
-
   // " Contato na Empresa  "
   auto* gContato = new QGroupBox(Q(" Contato na Empresa  "), pagina);
   auto* gc = new QGridLayout(gContato);
   edtContato_ = Texto("edtContato", 20, gContato);
-  edtDDD_ = Texto("edtDDD", 4, gContato);
-  AplicarFiltro(edtDDD_, Filtro::Digitos);
-  edtDDD_->setMaximumWidth(60);
-  edtTelefone_ = Texto("edtTelefone", 8, gContato);
-  AplicarFiltro(edtTelefone_, Filtro::Digitos);
   edtEmail_ = Texto("edtEmail", 60, gContato);
   edtEmail_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 @._-]*")), edtEmail_));
-  auto* telefone = new QHBoxLayout;
-  telefone->addWidget(edtDDD_);
-  telefone->addWidget(edtTelefone_, 1);
   gc->addWidget(new QLabel(Q("Nome:"), gContato), 0, 0);
   gc->addWidget(edtContato_, 0, 1);
   gc->addWidget(new QLabel(Q("Telefone:"), gContato), 0, 2);
-  gc->addLayout(telefone, 0, 3);
+  gc->addLayout(LinhaTelefone(), 0, 3);
   gc->addWidget(new QLabel(Q("E-mail:"), gContato), 1, 0);
   gc->addWidget(edtEmail_, 1, 1, 1, 3);
   gc->setColumnStretch(1, 1);
   gc->setColumnStretch(3, 1);
 
-  l->addWidget(gInscricao);
-  l->addWidget(gEndereco);
+  l->addWidget(GrupoInscricao(pagina));
+  l->addWidget(GrupoEndereco(pagina, false));
   l->addWidget(gContato);
   l->addStretch(1);
   Corpo()->addWidget(pagina, 1);
 
+  // Tab order: the form's field table (the contact group after the address).
+  setTabOrder(UF(), edtContato_);
+  setTabOrder(edtContato_, DDD());
+  setTabOrder(DDD(), Telefone());
+  setTabOrder(Telefone(), edtEmail_);
+
   // The responsible cannot be deleted.
   BotaoExcluir()->hide();
   BotaoExcluir()->setEnabled(false);
-
-  connect(cbTipo_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { AoMudarTipo(); });
-  // Exit rules run whenever the field loses the focus, changed or not.
-  for (QLineEdit* e : {edtNumero_, edtCEP_, edtDDD_}) e->installEventFilter(this);
-  // The masked fields move on once their digits fill the mask.
-  auto avancarCheio = [this](QLineEdit* campo, std::function<size_t()> digitos) {
-    connect(campo, &QLineEdit::textEdited, this, [this, campo, digitos] {
-      if (campo->hasFocus() && Digitos(campo).size() >= digitos()) focusNextChild();
-    });
-  };
-  avancarCheio(edtNumero_, [this] { return tipoMascara_ == 2 ? size_t{12} : size_t{14}; });
-  avancarCheio(edtCEP_, [] { return size_t{8}; });
-  AoMudarTipo();
-  AtivarAvancoAutomatico();
+  Concluir();
 }
 
 TfrmResponsavel::~TfrmResponsavel() = default;
 
-bool TfrmResponsavel::eventFilter(QObject* objeto, QEvent* evento) {
-  if (evento->type() == QEvent::FocusOut) {
-    if (objeto == edtNumero_)
-      AoSairNumero();
-    else if (objeto == edtCEP_)
-      AoSairCEP();
-    else if (objeto == edtDDD_)
-      AoSairDDD();
-  }
-  return TFramePadrao::eventFilter(objeto, evento);
-}
-
 void TfrmResponsavel::DefinirEntidade(std::unique_ptr<TResponsavel> entidade) { entidade_ = std::move(entidade); }
-
-void TfrmResponsavel::CarregarListas(TIbxUtils& sessao) {
-  cbUF_->clear();
-  auto r = sessao.AbrirConsulta("SELECT SG_UF FROM ZQMTBT08_UNIDADE_FEDERACAO ORDER BY 1");
-  for (r->Primeiro(); !r->Fim(); r->Proximo()) cbUF_->addItem(QString::fromStdString(r->Campo("SG_UF").AsString()));
-  cbUF_->setCurrentIndex(-1);
-  listasCarregadas_ = true;
-}
-
-std::string TfrmResponsavel::Digitos(const QLineEdit* campo) { return TUtilitarios::ApenasDigitos(U8(campo->text())); }
 
 void TfrmResponsavel::PrepararInclusao() {
   DefinirModo(ModoEdicao::Inserindo);
   LimparCampos();
-  cbTipo_->setEnabled(true);
-  edtNumero_->setEnabled(true);
-  cbTipo_->setFocus(Qt::OtherFocusReason);
+  Tipo()->setEnabled(true);
+  Numero()->setEnabled(true);
+  Tipo()->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmResponsavel::AoMudarTipo() {
-  const int tipo = cbTipo_->currentIndex() + 1;
-  if (tipo == tipoMascara_) return;
-  tipoMascara_ = tipo;
-  edtNumero_->clear();
-  edtNumero_->setInputMask(tipo == 2 ? QString::fromLatin1(MascaraCEI) : QString::fromLatin1(MascaraCNPJ));
-  edtNumero_->clear();
-}
-
-void TfrmResponsavel::AoSairNumero() {
-  const std::string d = Digitos(edtNumero_);
-  if (d.empty() || std::stoll(d) == 0) return;
-  edtNumero_->setText(QString::fromStdString(TUtilitarios::CompletarZeros(d, tipoMascara_ == 2 ? 12 : 14)));
-}
-
-void TfrmResponsavel::AoSairCEP() {
-  const std::string d = Digitos(edtCEP_);
-  if (d.empty() || std::stoll(d) == 0) return;
-  edtCEP_->setText(QString::fromStdString(TUtilitarios::CompletarZeros(d, 8)));
-}
-
-void TfrmResponsavel::AoSairDDD() {
-  const std::string d = Digitos(edtDDD_);
-  const long long v = d.empty() ? 0 : std::stoll(d.substr(0, 9));
-  edtDDD_->setText(QString::fromStdString(TUtilitarios::CompletarZeros(std::to_string(v), 4)));
+void TfrmResponsavel::AposSairNumero() {
+  if (!entidade_) return;
+  if (const auto achado = TFluxoResponsavel::SairNumero(Campos(), entidade_->Sessao())) MostrarCampos(*achado);
 }
 
 void TfrmResponsavel::MostrarDados() {
-  cbTipo_->setEnabled(true);
-  edtNumero_->setEnabled(true);
+  Tipo()->setEnabled(true);
+  Numero()->setEnabled(true);
   if (!entidade_ || !entidade_->TemRegistro()) return;
-  const TResponsavel& e = *entidade_;
-  cbTipo_->setCurrentIndex(e.TipoInscricao - 1);
-  edtNumero_->setText(QString::fromStdString(e.Inscricao));
-  edtRazaoSocial_->setText(QString::fromStdString(e.RazaoSocial));
-  TEndereco& end = entidade_->Endereco();
-  edtLogradouro_->setText(QString::fromStdString(end.Logradouro));
-  edtBairro_->setText(QString::fromStdString(end.Bairro));
-  edtCidade_->setText(QString::fromStdString(end.Localidade));
-  const std::string cep = TUtilitarios::ApenasDigitos(end.CEP);
-  edtCEP_->setText(!cep.empty() && std::stoll(cep) > 0 ? QString::fromStdString(TUtilitarios::CompletarZeros(cep, 8))
-                                                       : QString());
-  cbUF_->setCurrentIndex(cbUF_->findText(QString::fromStdString(end.UF)));
-  edtContato_->setText(QString::fromStdString(e.Contato));
-  edtDDD_->setText(QString::fromStdString(e.DDD));
-  edtTelefone_->setText(QString::fromStdString(e.Telefone));
-  edtEmail_->setText(QString::fromStdString(e.Email));
+  MostrarCampos(TCamposEstabelecimento::DoResponsavel(*entidade_));
 }
 
-void TfrmResponsavel::Falhar(const std::string& codigo, QWidget* campo) {
-  if (global::Utilitarios) global::Utilitarios->ExibirMensagemSimples(CodigoTela(codigo), ui::TipoMensagem::Erro);
-  if (!campo) return;
-  // A window disabled while its command runs takes the focus once it is enabled again.
-  campo->setFocus(Qt::OtherFocusReason);
-  QTimer::singleShot(0, campo, [campo] { campo->setFocus(Qt::OtherFocusReason); });
+TCamposEstabelecimento TfrmResponsavel::Campos() const {
+  TCamposEstabelecimento campos = TFrameEstabelecimento::Campos();
+  campos.contato = edtContato_->text().toStdString();
+  campos.email = edtEmail_->text().toStdString();
+  return campos;
+}
+
+void TfrmResponsavel::MostrarCampos(const TCamposEstabelecimento& c) {
+  TFrameEstabelecimento::MostrarCampos(c);
+  edtContato_->setText(QString::fromStdString(c.contato));
+  edtEmail_->setText(QString::fromStdString(c.email));
+}
+
+QWidget* TfrmResponsavel::CampoDaChave(const std::string& chave) const {
+  if (chave == campo::Contato) return edtContato_;
+  if (chave == campo::Email) return edtEmail_;
+  return TFrameEstabelecimento::CampoDaChave(chave);
 }
 
 bool TfrmResponsavel::ObterDados() {
   if (!entidade_) return false;
-  TResponsavel& e = *entidade_;
-  TEndereco& end = e.Endereco();
-  e.TipoInscricao = cbTipo_->currentIndex() + 1;
-  e.Inscricao = Digitos(edtNumero_);
-  e.RazaoSocial = U8(edtRazaoSocial_->text());
-  e.Contato = U8(edtContato_->text());
-  e.DDD = Digitos(edtDDD_);
-  e.Telefone = Digitos(edtTelefone_);
-  e.Email = U8(edtEmail_->text());
-  end.Logradouro = U8(edtLogradouro_->text());
-  end.Bairro = U8(edtBairro_->text());
-  end.Localidade = U8(edtCidade_->text());
-  end.CEP = Digitos(edtCEP_);
-  end.UF = U8(cbUF_->currentText());
-
-  // The entity's rules in the form's order, each with the field it points to.
-  struct TRegra {
-    std::function<bool()> valida;
-    const std::string& codigo;
-    QWidget* campo;
-  };
-  const TRegra regras[] = {
-      {[&] { return e.ValidarTipoInscricao(); }, e.CodigoErro, cbTipo_},
-      {[&] { return e.ValidarInscricao(); }, e.CodigoErro, edtNumero_},
-      {[&] { return e.ValidarRazaoSocial(); }, e.CodigoErro, edtRazaoSocial_},
-      {[&] { return e.ValidarContato(); }, e.CodigoErro, edtContato_},
-      {[&] { return e.ValidarDDD(); }, e.CodigoErro, edtDDD_},
-      {[&] { return e.ValidarTelefone(); }, e.CodigoErro, edtTelefone_},
-      {[&] { return e.ValidarEmail(); }, e.CodigoErro, edtEmail_},
-      {[&] { return end.ValidarLogradouro(); }, end.CodigoErro, edtLogradouro_},
-      {[&] { return end.ValidarBairro(); }, end.CodigoErro, edtBairro_},
-      {[&] { return end.ValidarCEP(); }, end.CodigoErro, edtCEP_},
-      {[&] { return end.ValidarLocalidade(); }, end.CodigoErro, edtCidade_},
-      {[&] { return end.ValidarUF(); }, end.CodigoErro, cbUF_},
-  };
-  for (const auto& r : regras)
-    if (!r.valida()) {
-      Falhar(r.codigo, r.campo);
-      return false;
-    }
+  const TResultadoFormulario r = TFluxoResponsavel::ObterDados(Campos(), *entidade_, TUtilitarios());
+  if (!r.Feito()) {
+    FocarCampo(r.campo);
+    return false;
+  }
   // The rules trim what they check; the fields show what will be stored.
-  edtRazaoSocial_->setText(QString::fromStdString(e.RazaoSocial));
-  edtContato_->setText(QString::fromStdString(e.Contato));
+  RazaoSocial()->setText(QString::fromStdString(entidade_->RazaoSocial));
+  edtContato_->setText(QString::fromStdString(entidade_->Contato));
   return true;
+}
+
+void TfrmResponsavel::Alterar() {
+  TFramePadrao::Alterar();
+  Tipo()->setEnabled(true);
+  Numero()->setEnabled(true);
+  Focar(Tipo());
+}
+
+void TfrmResponsavel::Salvar() {
+  if (AoSalvar) {
+    const TResultadoFormulario r = AoSalvar(Campos());
+    if (!r.Feito()) {
+      FocarCampo(r.campo);
+      return;
+    }
+  }
+  TFramePadrao::Salvar();
 }
 
 bool TfrmResponsavel::IncluirResponsavel() {

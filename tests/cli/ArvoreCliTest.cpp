@@ -16,11 +16,7 @@ using namespace tuvo::teste;
 
 namespace {
 
-struct TSaida {
-  int status = -1;
-  std::string saida;
-  std::string erros;
-};
+using TSaida = TSaidaCli;
 
 class ArvoreCli : public ::testing::Test {
  protected:
@@ -36,12 +32,7 @@ class ArvoreCli : public ::testing::Test {
 
   // `ambiente`: variables set for the run ("NAME=value ...").
   TSaida Rodar(const std::string& argumentos, const std::string& ambiente = {}) {
-    const fs::path saida = pasta / "saida.txt", erros = pasta / "erros.txt";
-    const std::string cmd = (ambiente.empty() ? std::string() : "env " + ambiente + " ") + TUVO_CLI_PATH + " --dir '" +
-                            pasta.string() + "' " + argumentos + " > '" + saida.string() + "' 2> '" + erros.string() +
-                            "'";
-    const int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
+    return RodarCliSeparado(pasta, argumentos, ambiente);
   }
 
   int Contar(const std::string& tabelaEFiltro) {

@@ -19,8 +19,10 @@
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
 #include "EditData.h"
+#include "Empresas.h"
 #include "FrameRegistro.h"
 #include "Principal.h"
+#include "Responsavel.h"
 #include "Sobre.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
@@ -86,8 +88,10 @@ TEST_F(PrincipalTest, StartsOnTheRootWithTheResponsibleShown) {
   Abrir();
   EXPECT_EQ(Arvore().Selecionado(), Arvore().Primeiro());
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Responsavel));
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Razão Social")).toStdString(), "ESCRITORIO CONTABIL MODELO LTDA");
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Inscrição")).toStdString(), "11.222.333/0001-81");
+  auto* responsavel = qobject_cast<TfrmResponsavel*>(janela->FrameVisivel());
+  ASSERT_NE(responsavel, nullptr);
+  EXPECT_EQ(responsavel->RazaoSocial()->text().toStdString(), "ESCRITORIO CONTABIL MODELO LTDA");
+  EXPECT_EQ(responsavel->Numero()->text().toStdString(), "11.222.333/0001-81");
   EXPECT_EQ(janela->TipoInscricaoResponsavel().toStdString(), "1");
   EXPECT_EQ(janela->InscricaoResponsavel().toStdString(), "11222333000181");
   EXPECT_EQ(janela->NomeResponsavel().toStdString(), "ESCRITORIO CONTABIL MODELO LTDA");
@@ -99,7 +103,10 @@ TEST_F(PrincipalTest, CadastroTabShowsTheFrameOfTheSelectedLevelInBrazilianForma
   Abrir();
   Arvore().Selecionar(No("CONSTRUTORA HORIZONTE"));
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Empresas));
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Inscrição")).toStdString(), "123456789012");
+  auto* empresa = qobject_cast<TfrmEmpresas*>(janela->FrameVisivel());
+  ASSERT_NE(empresa, nullptr);
+  EXPECT_EQ(empresa->Numero()->text().toStdString(), "123456789012");
+  EXPECT_EQ(empresa->RazaoSocial()->text().toStdString(), "CONSTRUTORA HORIZONTE");
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/ANA MARIA SOUZA"));
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Funcionarios));
   EXPECT_EQ(Visivel()->Valor(QStringLiteral("Nome")).toStdString(), "ANA MARIA SOUZA");
@@ -128,6 +135,8 @@ TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
 
 TEST_F(PrincipalTest, CommandsWithoutAFlowStayDisabledWhateverTheRulesSay) {
   Abrir();
+  // Commands the rules allow, without their flows.
+  for (C c : {C::NovoEmpresa, C::Alterar, C::Excluir}) janela->DefinirFluxo(c, {});
   // The root on the Cadastro tab: the rules allow Alterar and Novo > Empresa.
   EXPECT_TRUE(janela->Estado()[C::Alterar].habilitado);
   EXPECT_FALSE(janela->Acao(C::Alterar)->isEnabled());

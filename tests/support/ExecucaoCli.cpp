@@ -32,11 +32,23 @@ TSaidaComando RodarComando(const std::string& comando, bool comErros) {
 
 TSaidaComando RodarCliNaPasta(const std::filesystem::path& pasta, const std::string& argumentos, bool comErros) {
   return RodarComando(std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() + "' " + argumentos, comErros);
+}
+
 int RodarCli(const std::string& argumentos, const std::filesystem::path& saida, const std::filesystem::path& erros) {
   const std::string cmd =
       std::string(TUVO_CLI_PATH) + " " + argumentos + " > '" + saida.string() + "' 2> '" + erros.string() + "'";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TSaidaCli RodarCliSeparado(const std::filesystem::path& pasta, const std::string& argumentos,
+                           const std::string& ambiente) {
+  const std::filesystem::path saida = pasta / "saida.txt", erros = pasta / "erros.txt";
+  const std::string cmd = (ambiente.empty() ? std::string() : "env " + ambiente + " ") + TUVO_CLI_PATH + " --dir '" +
+                          pasta.string() + "' " + argumentos + " > '" + saida.string() + "' 2> '" + erros.string() +
+                          "'";
+  const int rc = std::system(cmd.c_str());
+  return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
 }
 
 std::string LerArquivo(const std::filesystem::path& arquivo) {

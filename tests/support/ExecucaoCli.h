@@ -22,6 +22,18 @@ TSaidaComando RodarComando(const std::string& comando, bool comErros = false);
 TSaidaComando RodarCliNaPasta(const std::filesystem::path& pasta, const std::string& argumentos, bool comErros = false);
 // The same with standard output and standard error into files of their own.
 int RodarCli(const std::string& argumentos, const std::filesystem::path& saida, const std::filesystem::path& erros);
+// What a run printed on each stream, and how it ended.
+struct TSaidaCli {
+  int status = -1;
+  std::string saida;
+  std::string erros;
+};
+
+// Runs tuvo-cli over the program folder (`--dir`) with `argumentos`, its two
+// streams kept apart in files of the folder; `ambiente`: variables set for the
+// run ("NAME=value ...").
+TSaidaCli RodarCliSeparado(const std::filesystem::path& pasta, const std::string& argumentos,
+                           const std::string& ambiente = {});
 
 // The whole file, byte for byte.
 std::string LerArquivo(const std::filesystem::path& arquivo);

@@ -8,9 +8,12 @@
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -27,7 +30,9 @@
 #include "DialogoEscolhaArquivo.h"
 #include "DialogoMensagem.h"
 #include "Entrada.h"
+#include "FramePadrao.h"
 #include "InicializacaoJanelas.h"
+#include "Localizar.h"
 #include "Principal.h"
 #include "ProgImporta.h"
 #include "SimulaMovimento.h"
@@ -74,6 +79,25 @@ void CapturarPrincipal() {
   TArvoreWidget& arvore = *janela.Arvore();
   for (TNoArvore n : arvore.Filhos(arvore.Primeiro())) arvore.Expandir(n);
   Salvar(&janela, "principal-cadastro-responsavel");
+  // The responsible's and a company's forms while editing, and the company browsing.
+  janela.FrameDe(Frame::Responsavel)->BotaoAlterar()->click();
+  Salvar(&janela, "principal-cadastro-responsavel-edicao");
+  janela.FrameDe(Frame::Responsavel)->BotaoCancelar()->click();
+  if (TNoArvore n = Achar(arvore, "MERCADO BOA VISTA LTDA")) arvore.Selecionar(n);
+  Salvar(&janela, "principal-cadastro-empresa");
+  janela.FrameDe(Frame::Empresas)->BotaoAlterar()->click();
+  Salvar(&janela, "principal-cadastro-empresa-edicao");
+  janela.FrameDe(Frame::Empresas)->BotaoCancelar()->click();
+  {
+    TfrmLocalizar localizar(global::SessaoAtual(), *global::Mensageiro, &janela);
+    localizar.Conteudo()->setText(QStringLiteral("MARIA"));
+    localizar.ProcurarPor()->setCurrentIndex(1);
+    localizar.Conteudo()->setText(QStringLiteral("MARIA"));
+    localizar.Localizar();
+    localizar.show();
+    Salvar(&localizar, "localizar");
+    localizar.hide();
+  }
   if (TNoArvore n = Achar(arvore, "ANA MARIA SOUZA")) arvore.Selecionar(n);
   Salvar(&janela, "principal-cadastro-trabalhador");
 

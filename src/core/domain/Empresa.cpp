@@ -218,8 +218,9 @@ bool TEmpresa::CarregarComVinculos() {
 
 bool TEmpresa::CarregarPorNome(const std::string& parteNome) {
   CodigoErro.clear();
-  return CarregarSQL(SelectCompleto("WHERE " + CondicaoAtivas() + " AND EMP.NO_RAZAO_SOCIAL LIKE " +
-                                    U::SQLTexto("%" + parteNome + "%") + OrdemPadrao()));
+  // Compared in upper case: a name keyed in mixed case is found by any case.
+  return CarregarSQL(SelectCompleto("WHERE " + CondicaoAtivas() + " AND UPPER(EMP.NO_RAZAO_SOCIAL) LIKE UPPER(" +
+                                    U::SQLTexto("%" + parteNome + "%") + ")" + OrdemPadrao()));
 }
 
 bool TEmpresa::CarregarComSaldo(int tipo, bool todos, const std::string& ordem, int64_t pis, int64_t inscricao) {

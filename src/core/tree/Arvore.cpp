@@ -442,6 +442,16 @@ bool TArvore::PosicionarEmpresa(int tipo, int64_t inscricao) {
   return true;
 }
 
+TNoArvore TArvore::NoEmpresa(int tipo, int64_t inscricao) const {
+  const int i = IndiceEmpresa(tipo, inscricao);
+  return i < 0 ? TNoArvore{} : registros_[static_cast<size_t>(i)].NoArvore;
+}
+
+TNoArvore TArvore::NoVinculo(const TChaveVinculo& chave) const {
+  const int i = IndiceVinculo('F', chave);
+  return i < 0 ? TNoArvore{} : registros_[static_cast<size_t>(i)].NoArvore;
+}
+
 bool TArvore::PosicionarPrimeiroTrabalhador(int tipo, int64_t inscricao) {
   const int e = IndiceEmpresa(tipo, inscricao);
   if (e < 0) return false;
@@ -1216,6 +1226,33 @@ void TArvore::ExcluirNo(IVisaoArvore& visao, TNoArvore no) {
 }
 
 void TArvore::Reordenar(IVisaoArvore& visao) { visao.Ordenar({}); }
+
+void TArvore::AtualizarResponsavel(IVisaoArvore& visao, int tipo, int64_t inscricao, const std::string& estado,
+                                   const std::string& texto) {
+  if (registros_.empty()) return;
+  const auto mudar = [&](size_t j, const TChaveVinculo& chave, const std::string& tipoNo) {
+    const TId id = registros_.Id(j);
+    TRecArvore& r = registros_.Registro(id);
+    if (r.Chave == chave && r.TipoNo == tipoNo) return;
+    Desindexar(id);
+    r.Chave = chave;
+    r.TipoNo = tipoNo;
+    Indexar(id);
+    if (visao.Existe(r.NoArvore)) visao.DefinirChave(r.NoArvore, ChaveNoDe(r));
+  };
+  for (size_t j = 1; j < registros_.size(); ++j) {
+    const TRecArvore& r = registros_[j];
+    if (!r.Empresa()) continue;
+    const bool doResponsavel = estado == "A" && r.Chave.TipoInscricao == tipo && r.Chave.Inscricao == inscricao;
+    mudar(j, r.Chave, doResponsavel ? "A" : "E");
+    // The responsible that is also an employer shows one name on both nodes.
+    const TNoArvore no = registros_[j].NoArvore;
+    if (doResponsavel && visao.Existe(no) && visao.Texto(no) != texto) visao.Renomear(no, texto);
+  }
+  mudar(0, TChaveVinculo::Empresa(tipo, inscricao), estado);
+  const TNoArvore raiz = registros_.front().NoArvore;
+  if (visao.Existe(raiz) && visao.Texto(raiz) != texto) visao.Renomear(raiz, texto);
+}
 
 TNoArvore TArvore::PrimeiroTrabalhadorNaoFechado() const {
   if (registros_.size() <= 1) return {};

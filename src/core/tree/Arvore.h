@@ -88,6 +88,10 @@ class TArvore {
   // in tree order), or with that type and inscription.
   bool PosicionarEmpresa(int64_t inscricao);
   bool PosicionarEmpresa(int tipo, int64_t inscricao);
+  // The node of the employer (not the root) or of the worker link, leaving the
+  // current record where it is; no node when the tree does not hold it.
+  TNoArvore NoEmpresa(int tipo, int64_t inscricao) const;
+  TNoArvore NoVinculo(const TChaveVinculo& chave) const;
   // The first worker or cadastral-change record of the employer.
   bool PosicionarPrimeiroTrabalhador(int tipo, int64_t inscricao);
   // The record of that link and node type ("F" or "C": the first change).
@@ -228,6 +232,11 @@ class TArvore {
   // state is recomputed), with their records.
   void ExcluirNo(IVisaoArvore& visao, TNoArvore no);
   void Reordenar(IVisaoArvore& visao);
+  // The responsible saved: the root takes the key, state ("R" or "A") and
+  // text; the employer record of that key turns "A" (and shows the text) when
+  // the state is "A", any other employer record in state "A" turns "E".
+  void AtualizarResponsavel(IVisaoArvore& visao, int tipo, int64_t inscricao, const std::string& estado,
+                            const std::string& texto);
 
   // The first worker record not closed (state other than 2) when the tree holds
   // more than its root; no node otherwise (the balance-complement offer after a

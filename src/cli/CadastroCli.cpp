@@ -1,0 +1,42 @@
+#include "CadastroCli.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "Cli.h"
+
+namespace tuvo::cli {
+
+bool LerValoresChave(const std::vector<std::string>& args, const std::vector<std::string>& permitidas,
+                     TValoresChave& valores, const std::string& uso) {
+  for (const auto& a : args) {
+    const auto igual = a.find('=');
+    const std::string chave = igual == std::string::npos ? a : a.substr(0, igual);
+    if (igual == std::string::npos || std::find(permitidas.begin(), permitidas.end(), chave) == permitidas.end()) {
+      std::cerr << "argumento desconhecido: " << a << "\n" << uso << "\n";
+      return false;
+    }
+    valores.emplace_back(chave, a.substr(igual + 1));
+  }
+  return true;
+}
+
+int SaidaFormulario(const TResultadoFormulario& r) {
+  switch (r.desfecho) {
+    case DesfechoFormulario::Feito:
+      std::cout << r.codigo << "\n";
+      return SaidaOk;
+    case DesfechoFormulario::Recusado:
+      std::cout << r.codigo << "\t" << r.campo << "\n";
+      return SaidaRecusado;
+    case DesfechoFormulario::NaoConfirmado:
+      std::cout << r.codigo << "\n";
+      return SaidaRecusado;
+    case DesfechoFormulario::FalhaBanco:
+      std::cout << r.codigo << "\n";
+      return SaidaErro;
+  }
+  return SaidaErro;
+}
+
+}  // namespace tuvo::cli

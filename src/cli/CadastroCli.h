@@ -1,0 +1,26 @@
+// What the data-entry commands of the command line share: the KEY=VALUE
+// arguments and the printing of a flow's answer with its exit status.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flows/ResultadoFormulario.h"
+
+namespace tuvo::cli {
+
+using TValoresChave = std::vector<std::pair<std::string, std::string>>;
+
+// Reads "KEY=VALUE" arguments whose keys are among the permitted ones, in
+// order. False (the reason and `uso` printed on the error stream) for another
+// argument or key.
+bool LerValoresChave(const std::vector<std::string>& args, const std::vector<std::string>& permitidas,
+                     TValoresChave& valores, const std::string& uso);
+
+// Prints the flow's answer on the output stream and answers the exit status:
+// done, the code (0); a refusal, CODE<TAB>KEY (2); a question not answered
+// yes, its code (2); a database failure, its code (1).
+int SaidaFormulario(const TResultadoFormulario& resultado);
+
+}  // namespace tuvo::cli

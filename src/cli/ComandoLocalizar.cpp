@@ -1,0 +1,73 @@
+// search company (--name T | --cnpj N | --cei N), search worker (--name T |
+// --pis N): the main window's Localizar from the command line. The hits in the
+// grid's order as TSV: TYPE<TAB>INSCRIPTION<TAB>NAME for companies (14-digit
+// inscription), TYPE<TAB>INSCRIPTION<TAB>PIS<TAB>CATEGORY<TAB>DD/MM/YYYY<TAB>NAME
+// for worker links. No hit: exit 2.
+#include <iostream>
+#include <utility>
+
+#include "ArvoreCli.h"
+#include "Cli.h"
+#include "app/Global.h"
+#include "flows/FluxoLocalizar.h"
+#include "persistence/IbxUtils.h"
+
+namespace tuvo::cli {
+
+namespace {
+
+const char* const UsoLocalizar =
+    "Uso: tuvo-cli search company (--name TEXTO | --cnpj NUMERO | --cei NUMERO) | search worker (--name TEXTO | --pis "
+    "NUMERO)";
+
+}  // namespace
+
+int ComandoSearch(TOpcoes& o) {
+  auto& args = o.argumentos;
+  const std::string alvo = args.empty() ? std::string() : args[0];
+  if (alvo != "company" && alvo != "worker") {
+    std::cerr << UsoLocalizar << "\n";
+    return SaidaErro;
+  }
+  args.erase(args.begin());
+  const bool empresa = alvo == "company";
+  const std::vector<std::pair<std::string, ChaveLocalizar>> opcoes =
+      empresa ? std::vector<std::pair<std::string, ChaveLocalizar>>{{"--name", ChaveLocalizar::Nome},
+                                                                    {"--cnpj", ChaveLocalizar::Cnpj},
+                                                                    {"--cei", ChaveLocalizar::Cei}}
+              : std::vector<std::pair<std::string, ChaveLocalizar>>{{"--name", ChaveLocalizar::Nome},
+                                                                    {"--pis", ChaveLocalizar::Pis}};
+  std::optional<std::pair<ChaveLocalizar, std::string>> pedido;
+  int quantos = 0;
+  try {
+    for (const auto& [nome, chave] : opcoes)
+      if (auto v = TirarOpcao(args, nome)) {
+        pedido = std::make_pair(chave, *v);
+        ++quantos;
+      }
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n" << UsoLocalizar << "\n";
+    return SaidaErro;
+  }
+  if (quantos != 1 || !args.empty()) {
+    if (!args.empty()) std::cerr << "argumento desconhecido: " << args.front() << "\n";
+    std::cerr << UsoLocalizar << "\n";
+    return SaidaErro;
+  }
+  if (!AbrirPrograma(o)) return SaidaErro;
+  TFluxoLocalizar fluxo(global::SessaoAtual(), *global::Mensageiro);
+  const auto achados =
+      fluxo.Localizar(empresa ? AlvoLocalizar::Empresa : AlvoLocalizar::Trabalhador, pedido->first, pedido->second);
+  for (const auto& a : achados) {
+    const auto& c = a.chave;
+    std::cout << EscreverEmpresa(c.TipoInscricao, c.Inscricao).replace(1, 1, "\t");
+    if (a.alvo == AlvoLocalizar::Trabalhador)
+      std::cout << "\t" << c.PisTexto() << "\t" << c.Categoria << "\t"
+                << (TChaveVinculo::DataInformada(c.DataAdmissao()) ? datas::Formatar("dd/mm/yyyy", c.DataAdmissao())
+                                                                   : std::string());
+    std::cout << "\t" << a.nome << "\n";
+  }
+  return achados.empty() ? SaidaRecusado : SaidaOk;
+}
+
+}  // namespace tuvo::cli

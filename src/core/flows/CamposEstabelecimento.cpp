@@ -1,0 +1,124 @@
+#include "flows/CamposEstabelecimento.h"
+
+#include <map>
+
+#include "base/Texto.h"
+#include "domain/Empresa.h"
+#include "domain/Endereco.h"
+#include "domain/Responsavel.h"
+#include "flows/RegrasFormulario.h"
+#include "persistence/Utilitarios.h"
+
+namespace tuvo {
+
+namespace {
+
+using U = TUtilitarios;
+
+// Lengths of the forms' boxes.
+std::string Cortar(const std::string& texto, size_t n) { return texto::PrefixoUtf8(texto, n); }
+
+}  // namespace
+
+std::string* TCamposEstabelecimento::Campo(const std::string& chave) {
+  const std::map<std::string, std::string TCamposEstabelecimento::*> campos = {
+      {campo::Tipo, &TCamposEstabelecimento::tipo},
+      {campo::Inscricao, &TCamposEstabelecimento::inscricao},
+      {campo::RazaoSocial, &TCamposEstabelecimento::razaoSocial},
+      {campo::Logradouro, &TCamposEstabelecimento::logradouro},
+      {campo::Bairro, &TCamposEstabelecimento::bairro},
+      {campo::CEP, &TCamposEstabelecimento::cep},
+      {campo::Cidade, &TCamposEstabelecimento::cidade},
+      {campo::UF, &TCamposEstabelecimento::uf},
+      {campo::DDD, &TCamposEstabelecimento::ddd},
+      {campo::Telefone, &TCamposEstabelecimento::telefone},
+      {campo::Contato, &TCamposEstabelecimento::contato},
+      {campo::Email, &TCamposEstabelecimento::email},
+      {campo::CNAE, &TCamposEstabelecimento::cnae},
+      {campo::FPAS, &TCamposEstabelecimento::fpas},
+      {campo::Simples, &TCamposEstabelecimento::simples},
+  };
+  const auto i = campos.find(chave);
+  return i == campos.end() ? nullptr : &(this->*(i->second));
+}
+
+int TCamposEstabelecimento::TipoNumero() const {
+  const std::string t = texto::Aparar(tipo);
+  if (t.empty() || (t[0] != '1' && t[0] != '2')) return 0;
+  return t[0] - '0';
+}
+
+int64_t TCamposEstabelecimento::InscricaoNumero() const {
+  const std::string d = DigitosCampo(inscricao, 14);
+  return d == "X" ? 0 : U::TextoParaInt64(d);
+}
+
+std::string TCamposEstabelecimento::InscricaoCompleta() const {
+  const int64_t n = InscricaoNumero();
+  if (n == 0) return inscricao;
+  return U::CompletarZeros(std::to_string(n), TipoNumero() == 2 ? 12 : 14);
+}
+
+TCamposEstabelecimento TCamposEstabelecimento::DoEstabelecimento(TEstabelecimento& e) {
+  TCamposEstabelecimento c;
+  c.tipo = e.TipoInscricao == 1 || e.TipoInscricao == 2 ? std::to_string(e.TipoInscricao) : std::string();
+  c.inscricao = e.InscricaoFormatada();
+  c.razaoSocial = e.RazaoSocial;
+  TEndereco& end = e.Endereco();
+  c.logradouro = end.Logradouro;
+  c.bairro = end.Bairro;
+  c.cidade = end.Localidade;
+  const int64_t cep = U::TextoParaInt64(U::ApenasDigitos(end.CEP));
+  c.cep = cep > 0 ? U::CompletarZeros(std::to_string(cep), 8) : std::string();
+  c.uf = texto::Aparar(end.UF);
+  c.ddd = e.DDD;
+  c.telefone = e.Telefone;
+  return c;
+}
+
+TCamposEstabelecimento TCamposEstabelecimento::DoResponsavel(TResponsavel& responsavel) {
+  TCamposEstabelecimento c = DoEstabelecimento(responsavel);
+  c.contato = responsavel.Contato;
+  c.email = responsavel.Email;
+  return c;
+}
+
+TCamposEstabelecimento TCamposEstabelecimento::DaEmpresa(TEmpresa& empresa) {
+  TCamposEstabelecimento c = DoEstabelecimento(empresa);
+  const int64_t cnae = U::TextoParaInt64(texto::Aparar(empresa.CNAE));
+  c.cnae = cnae > 0 ? U::CompletarZeros(std::to_string(cnae), 7) : std::string();
+  c.fpas = texto::Aparar(empresa.FPAS);
+  c.simples = empresa.Simples > 0 ? std::to_string(empresa.Simples) : std::string();
+  return c;
+}
+
+void TCamposEstabelecimento::ParaEstabelecimento(TEstabelecimento& e) const {
+  e.TipoInscricao = TipoNumero();
+  const std::string d = DigitosCampo(inscricao, 14);
+  e.Inscricao = d == "X" ? "0" : d;
+  e.RazaoSocial = Cortar(razaoSocial, 40);
+  TEndereco& end = e.Endereco();
+  end.Logradouro = Cortar(logradouro, 50);
+  end.Bairro = Cortar(bairro, 20);
+  end.Localidade = Cortar(cidade, 20);
+  end.CEP = DigitosCampo(cep, 8);
+  end.UF = Cortar(texto::Aparar(uf), 2);
+  e.DDD = DigitosCampo(ddd, 4);
+  e.Telefone = DigitosCampo(telefone, 8);
+}
+
+void TCamposEstabelecimento::ParaResponsavel(TResponsavel& responsavel) const {
+  ParaEstabelecimento(responsavel);
+  responsavel.Contato = Cortar(contato, 20);
+  responsavel.Email = Cortar(email, 60);
+}
+
+void TCamposEstabelecimento::ParaEmpresa(TEmpresa& empresa) const {
+  ParaEstabelecimento(empresa);
+  empresa.CNAE = Cortar(cnae, 7);
+  empresa.FPAS = Cortar(fpas, 3);
+  const std::string s = texto::Aparar(simples);
+  empresa.Simples = !s.empty() && s[0] >= '0' && s[0] <= '9' ? s[0] - '0' : 0;
+}
+
+}  // namespace tuvo

@@ -1,0 +1,82 @@
+// The responsible's form in the main window, driven as a user drives it:
+// Alterar, a new name typed, Salvar answered yes renames the tree's root; a
+// refused field keeps the form editing with the focus on it; Cancelar shows
+// the stored row again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "AmbienteJanelas.h"
+#include "ArvoreWidget.h"
+#include "JanelaPrincipalTeste.h"
+#include "Principal.h"
+#include "Responsavel.h"
+#include "app/Global.h"
+
+namespace tuvo::gui {
+namespace {
+
+class ResponsavelJanelaTest : public teste::TesteJanelaPrincipal {
+ protected:
+  void SetUp() override {
+    teste::TesteJanelaPrincipal::SetUp();
+    form = qobject_cast<TfrmResponsavel*>(janela->FrameVisivel());
+    ASSERT_NE(form, nullptr);
+  }
+  void Renomear(const char* nome) {
+    form->BotaoAlterar()->click();
+    form->RazaoSocial()->selectAll();
+    QTest::keyClicks(form->RazaoSocial(), nome);
+  }
+
+  TfrmResponsavel* form = nullptr;
+};
+
+TEST_F(ResponsavelJanelaTest, SalvarRenamesTheRoot) {
+  Renomear("ESCRITORIO CONTABIL NOVO");
+  EXPECT_FALSE(janela->NavegacaoHabilitada());
+  mensageiro.Responder(ui::ResultadoSim);
+  form->BotaoSalvar()->click();
+  EXPECT_EQ(UltimoCodigo(), "000001");
+  EXPECT_EQ(janela->Arvore()->Texto(janela->Arvore()->Primeiro()), "ESCRITORIO CONTABIL NOVO");
+  EXPECT_TRUE(form->Navegando());
+  EXPECT_TRUE(janela->NavegacaoHabilitada());
+}
+
+TEST_F(ResponsavelJanelaTest, ARefusedFieldKeepsTheFormEditing) {
+  Renomear("ESCRITORIO  CONTABIL");
+  form->BotaoSalvar()->click();
+  EXPECT_EQ(UltimoCodigo(), "000177");
+  EXPECT_FALSE(form->Navegando());
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), form->RazaoSocial());
+  form->BotaoCancelar()->click();
+  EXPECT_TRUE(form->Navegando());
+  EXPECT_EQ(form->RazaoSocial()->text().toStdString(), "ESCRITORIO CONTABIL MODELO LTDA");
+}
+
+TEST_F(ResponsavelJanelaTest, ANoToTheQuestionKeepsTheFormEditing) {
+  Renomear("ESCRITORIO CONTABIL NOVO");
+  mensageiro.Responder(ui::ResultadoNao);
+  form->BotaoSalvar()->click();
+  EXPECT_EQ(UltimoCodigo(), "000035");
+  EXPECT_FALSE(form->Navegando());
+  EXPECT_EQ(janela->Arvore()->Texto(janela->Arvore()->Primeiro()), "ESCRITORIO CONTABIL MODELO LTDA");
+}
+
+TEST_F(ResponsavelJanelaTest, KeyingACompanysInscriptionFillsTheFormWithIt) {
+  form->BotaoAlterar()->click();
+  form->Numero()->clear();
+  form->Numero()->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(form->Numero(), "45723174000110");  // the last digit moves the focus on
+  QApplication::processEvents();
+  EXPECT_EQ(form->RazaoSocial()->text().toStdString(), "MERCADO BOA VISTA LTDA");
+  EXPECT_EQ(form->Numero()->text().toStdString(), "45.723.174/0001-10");
+  EXPECT_EQ(form->Contato()->text().toStdString(), "");
+}
+
+}  // namespace
+}  // namespace tuvo::gui
