@@ -12,6 +12,10 @@
 #include "support/BancoTeste.h"
 #include "support/EdicaoTeste.h"
 
+// The case table names only the fault of each archive; the other options keep
+// their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 using namespace tuvo;
 namespace fs = std::filesystem;
 
