@@ -77,13 +77,8 @@ int ComandoBalanceRequest(TOpcoes& o) {
   }
   if (!AbrirPrograma(o)) return SaidaErro;
   TIbxUtils& sessao = global::SessaoAtual();
-  if (todas) {
-    auto r = sessao.AbrirConsulta(
-        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('E', 'A') ORDER BY "
-        "NO_RAZAO_SOCIAL");
-    for (r->Primeiro(); !r->Fim(); r->Proximo())
-      pedido.push_back({r->Campo("NU_TIPO_INSO_EMPRA").AsInteger(), r->Campo("NU_INSCRICAO").AsInt64(), std::nullopt});
-  }
+  if (todas)
+    for (auto& e : TSolicitacaoSaldoRecisorio::TodasAsEmpresas(sessao)) pedido.push_back(std::move(e));
 
   TUtilitarios u(sessao, *global::Mensageiro);
   TSolicitacaoSaldoRecisorio s(sessao, *global::EscolhaArquivo);

@@ -11,6 +11,7 @@
 #include "CadastroCli.h"
 #include "Cli.h"
 #include "app/Global.h"
+#include "domain/ListasCadastro.h"
 #include "flows/FluxoComplemento.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -63,9 +64,7 @@ int ComandoComplement(TOpcoes& o) {
   }
   if (!AbrirPrograma(o)) return SaidaErro;
   TIbxUtils& sessao = global::SessaoAtual();
-  if (sessao.AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " + chave->Condicao())
-          ->Campo("N")
-          .AsInteger() == 0) {
+  if (!TListasCadastro::ExisteVinculo(sessao, *chave)) {
     std::cerr << "Vínculo não encontrado\n";
     return SaidaRecusado;
   }

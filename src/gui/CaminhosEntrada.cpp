@@ -10,6 +10,7 @@
 #include "Principal.h"
 #include "Responsavel.h"
 #include "app/Global.h"
+#include "domain/ListasCadastro.h"
 #include "domain/Responsavel.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -29,7 +30,7 @@ bool TCaminhosEntrada::RestaurarBackup(TfrmEntrada& entrada) {
   } catch (const std::exception&) {
     // A failed restore leaves the wizard as it was; it closes only on an employer.
   }
-  return !global::SessaoAtual().AbrirConsulta("SELECT FIRST 1 NU_INSCRICAO FROM ZQMTBG02_EMPRESA")->Vazio();
+  return TListasCadastro::ExisteEmpresa(global::SessaoAtual());
 }
 
 bool TCaminhosEntrada::ImportarFolha(TfrmEntrada& entrada) {

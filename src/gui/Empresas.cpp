@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "domain/ListasCadastro.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -33,15 +34,10 @@ QGroupBox* Grupo(const char* titulo, const char* rotulo, QComboBox* lista, QWidg
   return g;
 }
 
-// Fills a list from a query's first column; no entry chosen.
-void Preencher(QComboBox* lista, TIbxUtils& sessao, const std::string& sql, int largura = 0) {
+// Fills a list; no entry chosen.
+void Preencher(QComboBox* lista, const std::vector<std::string>& itens) {
   lista->clear();
-  auto r = sessao.AbrirConsulta(sql);
-  for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-    std::string texto = r->Campo(size_t{0}).AsString();
-    if (largura > 0) texto = TUtilitarios::CompletarZeros(TUtilitarios::ApenasDigitos(texto), largura);
-    lista->addItem(Q(texto));
-  }
+  for (const auto& texto : itens) lista->addItem(Q(texto));
   lista->setCurrentIndex(-1);
 }
 
@@ -83,11 +79,9 @@ TfrmEmpresas::~TfrmEmpresas() = default;
 
 void TfrmEmpresas::CarregarListas(TIbxUtils& sessao) {
   TFrameEstabelecimento::CarregarListas(sessao);
-  Preencher(cbCNAE_, sessao, "SELECT NU_IBGE FROM ZQMTBT03_ATIVIDADE_CNAE_NIVEL_5 ORDER BY 1", 7);
-  Preencher(cbFPAS_, sessao, "SELECT NU_INSS FROM ZQMTBT01_FPAS ORDER BY 1");
-  Preencher(cbSimples_, sessao,
-            "SELECT TRIM(CAST(NU_SIMPLES AS CHAR(5))) || ' - ' || DE_SIMPLES FROM ZQMTBT02_TIPO_OPCAO_SIMPLES ORDER BY "
-            "NU_SIMPLES");
+  Preencher(cbCNAE_, TListasCadastro::Cnaes(sessao));
+  Preencher(cbFPAS_, TListasCadastro::Fpas(sessao));
+  Preencher(cbSimples_, TListasCadastro::OpcoesSimples(sessao));
 }
 
 TCamposEstabelecimento TfrmEmpresas::Campos() const {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "domain/ListasCadastro.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -132,8 +133,7 @@ bool TFrameEstabelecimento::eventFilter(QObject* objeto, QEvent* evento) {
 
 void TFrameEstabelecimento::CarregarListas(TIbxUtils& sessao) {
   cbUF_->clear();
-  auto r = sessao.AbrirConsulta("SELECT SG_UF FROM ZQMTBT08_UNIDADE_FEDERACAO ORDER BY 1");
-  for (r->Primeiro(); !r->Fim(); r->Proximo()) cbUF_->addItem(Q(r->Campo("SG_UF").AsString()));
+  for (const auto& uf : TListasCadastro::Ufs(sessao)) cbUF_->addItem(Q(uf));
   cbUF_->setCurrentIndex(-1);
   listasCarregadas_ = true;
 }

@@ -180,4 +180,14 @@ bool TSolicitacaoSaldoRecisorio::Empacotar(const std::filesystem::path& destino)
   return CodigoErro.empty();
 }
 
+std::vector<TEmpresaSolicitada> TSolicitacaoSaldoRecisorio::TodasAsEmpresas(TIbxUtils& sessao) {
+  std::vector<TEmpresaSolicitada> r;
+  auto c = sessao.AbrirConsulta(
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('E', 'A') ORDER BY "
+      "NO_RAZAO_SOCIAL");
+  for (c->Primeiro(); !c->Fim(); c->Proximo())
+    r.push_back({c->Campo("NU_TIPO_INSO_EMPRA").AsInteger(), c->Campo("NU_INSCRICAO").AsInt64(), std::nullopt});
+  return r;
+}
+
 }  // namespace tuvo

@@ -38,6 +38,10 @@ struct TEmpresaSolicitada {
 class TSolicitacaoSaldoRecisorio : public TArquivo {
  public:
   static constexpr int TipoArquivoSolicitacao = 7;
+
+  // Every company of the tree (states "E" and "A"), by name, each asking for all
+  // its workers.
+  static std::vector<TEmpresaSolicitada> TodasAsEmpresas(TIbxUtils& sessao);
   static constexpr const char* NomeArquivoSolicitacao = "SolicitacaoIS.ZU";
 
   // The responsible is loaded here. The choice asks where the envelope goes.
