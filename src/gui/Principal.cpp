@@ -26,6 +26,7 @@
 #include "ArvoreWidget.h"
 #include "Carregando.h"
 #include "CursorEspera.h"
+#include "DadosComplementares.h"
 #include "Declaracao.h"
 #include "Desenhos.h"
 #include "DialogoArquivoFolha.h"
@@ -33,8 +34,8 @@
 #include "EscolhaArquivoQt.h"
 #include "FrameRegistro.h"
 #include "ImportacaoFolha.h"
-#include "Manutencao.h"
 #include "Localizar.h"
+#include "Manutencao.h"
 #include "ProgImporta.h"
 #include "Responsavel.h"
 #include "SimulaMovimento.h"
@@ -384,6 +385,8 @@ void TfrmPrincipal::CriarPainel() {
       f = responsavel_ = new TfrmResponsavel(painel_);
     else if (static_cast<Frame>(i) == Frame::Empresas)
       f = empresas_ = new TfrmEmpresas(painel_);
+    else if (static_cast<Frame>(i) == Frame::DadosComplementares)
+      f = dadosComplementares_ = new TfrmDadosComplementares(painel_);
     else
       f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
     f->DefinirNavegacao(this);
@@ -426,6 +429,10 @@ void TfrmPrincipal::CriarPainel() {
     });
     if (r.Feito() && arvore_->Primeiro()) arvore_->Selecionar(arvore_->Primeiro());
     return r;
+  };
+  connect(dadosComplementares_, &TfrmDadosComplementares::ExclusaoAlterada, this, [this] { AplicarRegras(); });
+  dadosComplementares_->AoSimular = [this] {
+    if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Selecionado()); });
   };
   abreMovimento_->AoSimular = [this] {
     if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Primeiro()); });
@@ -558,6 +565,10 @@ void TfrmPrincipal::AplicarRegras() {
   if (!arvore_) return;
   estado_ = TRegrasComandos::Calcular(TContextoComandos::Ler(*arvore_, arvore_->Selecionado(), AbaAtual()));
   estado_[Comando::ArquivoReenvioRejeitado].visivel = false;
+  // On the Movimento tab Excluir (F9) deletes the shown complement while the
+  // complementary data form's own Excl&uir is enabled.
+  if (AbaAtual() == Aba::Movimento && FrameVisivel() == dadosComplementares_)
+    estado_[Comando::Excluir].habilitado = dadosComplementares_->BotaoExcluir()->isEnabled();
   for (const auto& d : TabelaComandos()) {
     QAction* a = Acao(d.comando);
     if (!a) continue;
@@ -707,14 +718,19 @@ void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
       abreMovimento_->MostrarDados();
       return;
     }
-    TConsultaRegistros consulta(global::SessaoAtual());
     if (nivel == 1) {
       MostrarFrame(Frame::Empresas);
       ExibirEmpresa(no);
     } else {
       MostrarFrame(Frame::DadosComplementares);
-      Registro(Frame::DadosComplementares)->DefinirCampos(consulta.DadosComplementares(chave.chave).Campos());
-      FrameDe(Frame::DadosComplementares)->MostrarDados();
+      const TChaveVinculo& v = chave.chave;
+      dadosComplementares_->DefinirSessao(global::SessaoAtual(), *global::Mensageiro);
+      dadosComplementares_->DefinirVinculo(
+          v,
+          QString::fromStdString(TUtilitarios::FormatarInscricao(v.TipoInscricao, v.Inscricao) + " - " +
+                                 arvore_->Texto(arvore_->Pai(no))),
+          QString::fromStdString(TUtilitarios::FormatarPIS(v.PisTexto()) + " - " + arvore_->Texto(no)));
+      dadosComplementares_->MostrarDados();
     }
   } catch (...) {
     // The Movimento handler ends silently on any error.

@@ -42,6 +42,7 @@ class TFramePadrao;
 class TFrameRegistro;
 class TfrmResponsavel;
 class TfrmEmpresas;
+class TfrmDadosComplementares;
 
 // The five data frames of the right panel.
 enum class Frame { Responsavel = 0, Empresas, Funcionarios, DadosComplementares, AbreMovimento };
@@ -202,6 +203,7 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   TfrmAbreMovimento* abreMovimento_ = nullptr;
   TfrmResponsavel* responsavel_ = nullptr;
   TfrmEmpresas* empresas_ = nullptr;
+  TfrmDadosComplementares* dadosComplementares_ = nullptr;
   bool montadorPadrao_ = false;
   bool navegacaoHabilitada_ = true;
   bool encerrada_ = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include "AbreMovimento.h"
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
+#include "DadosComplementares.h"
 #include "EditData.h"
 #include "Empresas.h"
 #include "FrameRegistro.h"
@@ -127,8 +129,10 @@ TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
   EXPECT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Empresas));
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA"));
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::DadosComplementares));
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Remuneração do Mês da Rescisão")).toStdString(), "1.234,56");
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Saldo para Fins Rescisórios")).toStdString(), "18.765,43");
+  auto* dados = qobject_cast<TfrmDadosComplementares*>(janela->FrameVisivel());
+  ASSERT_NE(dados, nullptr);
+  EXPECT_EQ(dados->Trabalhador()->text().toStdString(), "120.22334.45-5 - JOSE CARLOS LIMA");
+  EXPECT_EQ(dados->Total(0)->text().toStdString(), "18.765,43");  // the balance base
   janela->MudarAba(Aba::Cadastro);
   EXPECT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Funcionarios));
 }
