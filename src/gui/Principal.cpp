@@ -38,6 +38,7 @@
 #include "Manutencao.h"
 #include "ProgImporta.h"
 #include "Responsavel.h"
+#include "SelecaoEmpresa.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
@@ -505,6 +506,8 @@ void TfrmPrincipal::RegistrarFluxos() {
   };
   DefinirFluxo(C::Alterar, [=] { botao(&TFramePadrao::BotaoAlterar); });
   DefinirFluxo(C::Excluir, [=] { botao(&TFramePadrao::BotaoExcluir); });
+  // Relatórios > Cadastro > Trabalhador: the company selection of the worker listing.
+  DefinirFluxo(C::RelatorioTrabalhador, [this] { ExecutarTelaModal([this] { TfrmSelecaoEmpresa::Abrir(this); }); });
 }
 
 // ------------------------------------------------------------------ commands
