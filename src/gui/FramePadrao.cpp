@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -120,6 +121,18 @@ void TFramePadrao::ModoNavegacao(bool navegando) {
   btnSalvar_->setEnabled(!navegando);
   btnCancelar_->setVisible(!navegando);
   btnCancelar_->setEnabled(!navegando);
+  if (QPushButton* padrao = BotaoPadrao()) padrao->setVisible(navegando);
+}
+
+void TFramePadrao::keyPressEvent(QKeyEvent* evento) {
+  const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+  QPushButton* padrao = enter ? BotaoPadrao() : nullptr;
+  if (padrao && padrao->isVisible() && padrao->isEnabled()) {
+    padrao->click();
+    evento->accept();
+    return;
+  }
+  QWidget::keyPressEvent(evento);
 }
 
 void TFramePadrao::Alterar() {

@@ -402,6 +402,7 @@ void TfrmPrincipal::CriarPainel() {
     });
     return r;
   };
+  responsavel_->AoNovaEmpresa = [this] { ComTratamento([this] { NovaEmpresa(); }); };
   const auto fluxoEmpresa = [this] {
     return TFluxoEmpresa(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro);
   };
