@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "AdicionarCompetencia.h"
@@ -48,9 +49,13 @@ QTableWidget* NovaGrade(const char* nome, QWidget* pai) {
   const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   g->setFont(fixa);
   const QFontMetrics m(fixa);
-  // Widths of 13, 20 and 20 characters; the fourth column holds nothing.
+  const QFontMetrics cabecalho(g->horizontalHeader()->font());
+  // Widths of 13, 20 and 20 characters (at least the heading's); the fourth
+  // column holds nothing.
   const int larguras[] = {13, 20, 20};
-  for (int c = 0; c < 3; ++c) g->setColumnWidth(c, m.horizontalAdvance(QLatin1Char('0')) * (larguras[c] + 2));
+  for (int c = 0; c < 3; ++c)
+    g->setColumnWidth(c, std::max(m.horizontalAdvance(QLatin1Char('0')) * (larguras[c] + 2),
+                                  cabecalho.horizontalAdvance(g->horizontalHeaderItem(c)->text()) + 24));
   g->setColumnWidth(3, 0);
   g->horizontalHeader()->setStretchLastSection(false);
   return g;

@@ -17,6 +17,7 @@ TfrmLocalizaProtocolo::TfrmLocalizaProtocolo(int modo, QString texto, QWidget* p
   edtProtocolo_->setObjectName(QStringLiteral("edtProtocolo"));
   // Upper case, optional letters and digits: a partly typed protocol is a key too.
   edtProtocolo_->setInputMask(QStringLiteral(">nnnnnnnn.nnnnnnnn.nnnnnnnn.nnnnnnnn;_"));
+  edtProtocolo_->setMinimumWidth(edtProtocolo_->fontMetrics().horizontalAdvance(QStringLiteral("W").repeated(36)));
   AdicionarCampo(QStringLiteral("Protocolo"), edtProtocolo_);
   ExibirCampo(Nome(), false);
   ExibirCampo(edtPis_, modo_ == 2);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "GradeMarcacao.h"
 #include "domain/Empresa.h"
@@ -39,6 +40,9 @@ TfrmModeloSelecaoEmpresaTrabalhador::TfrmModeloSelecaoEmpresaTrabalhador(QWidget
   setWindowTitle(QStringLiteral("Selecionar Empresa"));
   grade_ = new TGradeMarcacao(Colunas(), this);
   grade_->setObjectName(QStringLiteral("grdEmpresas"));
+  // 118 pixels, or what a formatted CNPJ needs in this font.
+  grade_->setColumnWidth(
+      1 + Inscricao, std::max(118, grade_->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16));
   grade_->DefinirSufixoDirecao(false);
   grade_->DefinirOrdenacao(QStringLiteral("EMP.NO_RAZAO_SOCIAL"));
   cbTodas_ = new QCheckBox(Q("&Selecionar Todas"), this);

@@ -21,9 +21,11 @@
 #include <fstream>
 #include <iostream>
 
+#include "AdicionarCompetencia.h"
 #include "AplicacaoQt.h"
 #include "ArvoreWidget.h"
 #include "CaminhosEntrada.h"
+#include "DadosComplementares.h"
 #include "Declaracao.h"
 #include "DetalhesRecolEmp.h"
 #include "DialogoArquivoFolha.h"
@@ -31,10 +33,15 @@
 #include "DialogoMensagem.h"
 #include "Entrada.h"
 #include "FramePadrao.h"
+#include "GradeMarcacao.h"
 #include "InicializacaoJanelas.h"
+#include "LocalizaEmpresa.h"
+#include "LocalizaProtocolo.h"
+#include "LocalizaTrabalhador.h"
 #include "Localizar.h"
 #include "Principal.h"
 #include "ProgImporta.h"
+#include "SelecaoEmpresa.h"
 #include "SimulaMovimento.h"
 #include "Sobre.h"
 #include "amostras/EdicaoExemplo.h"
@@ -42,6 +49,8 @@
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "base/Texto.h"
+#include "domain/Empresa.h"
+#include "flows/FluxoComplemento.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -69,6 +78,66 @@ TNoArvore Achar(TArvoreWidget& a, const std::string& texto) {
   for (TNoArvore n : a.Todos())
     if (a.Texto(n) == texto) return n;
   return {};
+}
+
+// The key-entry dialogs, the company selection, and the complementary data form
+// with complements on two tabs and its entry dialog.
+void CapturarDialogos(TfrmPrincipal& janela) {
+  {
+    TfrmLocalizaEmpresa empresa(3, &janela);
+    empresa.RazaoSocial()->setText(QStringLiteral("MERCADO"));
+    empresa.show();
+    Salvar(&empresa, "localiza-empresa");
+    empresa.hide();
+    TfrmLocalizaTrabalhador trabalhador(&janela);
+    trabalhador.Pis()->setText(QStringLiteral("12022334455"));
+    trabalhador.show();
+    Salvar(&trabalhador, "localiza-trabalhador");
+    trabalhador.hide();
+    TfrmLocalizaProtocolo protocolo(2, {}, &janela);
+    protocolo.Protocolo()->setText(QStringLiteral("ABCD1234.EF"));
+    protocolo.show();
+    Salvar(&protocolo, "localiza-protocolo");
+    protocolo.hide();
+  }
+  {
+    TfrmSelecaoEmpresa selecao(&janela);
+    TEmpresa empresas(global::SessaoAtual());
+    empresas.CarregaRelacionados = false;
+    empresas.CarregarTodas();
+    selecao.Preencher(empresas);
+    selecao.Grade()->MarcarTodas();
+    selecao.show();
+    Salvar(&selecao, "selecao-empresas");
+    selecao.hide();
+  }
+  TArvoreWidget& arvore = *janela.Arvore();
+  global::SessaoAtual().ExecutarSQL(
+      "INSERT INTO ZQMTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) "
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 1, 2010, 3, 1000, 120 "
+      "FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 12022334455");
+  global::SessaoAtual().ExecutarSQL(
+      "INSERT INTO ZQMTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) "
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 1, 2011, 7, 1500.5, 180.06 "
+      "FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 12022334455");
+  janela.MudarAba(Aba::Movimento);
+  if (TNoArvore n = Achar(arvore, "JOSE CARLOS LIMA")) arvore.Selecionar(n);
+  Salvar(&janela, "complementos");
+  if (auto* dados = qobject_cast<TfrmDadosComplementares*>(janela.FrameVisivel())) {
+    TFluxoComplemento fluxo(global::SessaoAtual(), *global::Mensageiro);
+    TfrmAdicionarCompetencia dialogo(fluxo, dados->Vinculo(), dados->Tipo(), datas::Hoje(), &janela);
+    dialogo.Mes()->setCurrentIndex(2);
+    dialogo.Ano()->setCurrentIndex(dialogo.Ano()->findText(QStringLiteral("2012")));
+    dialogo.Remuneracao()->setText(QStringLiteral("2.500,00"));
+    dialogo.show();
+    Salvar(&dialogo, "complemento-adicionar");
+    dialogo.hide();
+  }
+  if (TNoArvore n = Achar(arvore, "MARIA DAS DORES")) arvore.Selecionar(n);
+  Salvar(&janela, "complementos-fechado");
+  janela.MudarAba(Aba::Cadastro);
 }
 
 void CapturarPrincipal() {
@@ -218,6 +287,7 @@ void CapturarPrincipal() {
   Salvar(&detalhes, "simulacao-detalhes");
   detalhes.hide();
 
+  CapturarDialogos(janela);
   janela.Sair();
 }
 
