@@ -11,11 +11,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <exception>
 
 #include "AdicionarCompetencia.h"
 #include "CursorEspera.h"
-#include "app/TratadorExcecao.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
@@ -25,18 +23,6 @@ namespace {
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Valor(double v) { return Q(TUtilitarios::FormatarValor(v)); }
-
-// A command's unexpected error goes to the global error handler.
-template <class F>
-void ComTratamento(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    TTratadorExcecao::TratarExcecao(e);
-  } catch (...) {
-    TTratadorExcecao::TratarExcecaoDesconhecida();
-  }
-}
 
 QTableWidget* NovaGrade(const char* nome, QWidget* pai) {
   auto* g = new QTableWidget(0, 4, pai);
@@ -152,7 +138,8 @@ TfrmDadosComplementares::TfrmDadosComplementares(QWidget* pai)
   connect(btnSimulacao_, &QPushButton::clicked, this, [this] {
     if (AoSimular) AoSimular();
   });
-  connect(btnNovo_, &QPushButton::clicked, this, [this] { ComTratamento([this] { NovoComplemento(); }); });
+  // An unexpected error of a command reaches the application's global handler.
+  connect(btnNovo_, &QPushButton::clicked, this, [this] { NovoComplemento(); });
   connect(abas_, &QTabWidget::currentChanged, this, [this](int) { AtualizarExcluir(); });
 }
 
@@ -230,25 +217,23 @@ void TfrmDadosComplementares::NovoComplemento() {
 
 void TfrmDadosComplementares::Excluir() {
   if (!sessao_ || !mensageiro_) return;
-  ComTratamento([this] {
-    // Characters 1-2 of the competence are the month, 4-7 the year; no row
-    // asks for nothing (the flow's "0290").
-    const QTableWidget* g = Grade(Tipo());
-    int mes = 0, ano = 0;
-    if (TemLinha()) {
-      const int linha = g->currentRow() >= 0 ? g->currentRow() : 0;
-      const QString competencia = g->item(linha, 0) ? g->item(linha, 0)->text() : QString();
-      mes = competencia.left(2).toInt();
-      ano = competencia.mid(3, 4).toInt();
-    }
-    TResultadoFormulario r;
-    {
-      TCursorEspera espera;
-      r = Fluxo().Excluir(chave_, Tipo(), mes, ano);
-    }
-    if (r.Feito()) MostrarDados();
-    AtualizarExcluir();
-  });
+  // Characters 1-2 of the competence are the month, 4-7 the year; without a
+  // row the flow answers "0290".
+  const QTableWidget* g = Grade(Tipo());
+  int mes = 0, ano = 0;
+  if (TemLinha()) {
+    const int linha = g->currentRow() >= 0 ? g->currentRow() : 0;
+    const QString competencia = g->item(linha, 0) ? g->item(linha, 0)->text() : QString();
+    mes = competencia.left(2).toInt();
+    ano = competencia.mid(3, 4).toInt();
+  }
+  TResultadoFormulario r;
+  {
+    TCursorEspera espera;
+    r = Fluxo().Excluir(chave_, Tipo(), mes, ano);
+  }
+  if (r.Feito()) MostrarDados();
+  AtualizarExcluir();
 }
 
 }  // namespace tuvo::gui

@@ -188,5 +188,16 @@ TEST_F(DadosComplementaresTest, TheYearListRunsFrom1967ToTheClocksYear) {
   EXPECT_EQ(d.Mes()->currentIndex(), -1);
 }
 
+TEST_F(DadosComplementaresTest, ARemunerationWithNoRoomForAnotherDigitMovesOnToSalvar) {
+  TFluxoComplemento fluxo(global::SessaoAtual(), mensageiro);
+  TfrmAdicionarCompetencia d(fluxo, TChaveVinculo{}, 1, D(15, 6, 2031));
+  d.show();
+  d.Remuneracao()->setFocus();
+  QTest::keyClicks(d.Remuneracao(), "9999999");
+  EXPECT_EQ(d.focusWidget(), d.Remuneracao());
+  QTest::keyClicks(d.Remuneracao(), "9");  // beyond a tenth of the largest amount
+  EXPECT_EQ(d.focusWidget(), d.BotaoSalvar());
+}
+
 }  // namespace
 }  // namespace tuvo::gui

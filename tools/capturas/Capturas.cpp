@@ -4,7 +4,9 @@
 // message dialog, the about box, the payroll file dialog, the first-run wizard (also with its responsible
 // form), the import progress window, the simulation screen and its worker
 // detail screen (over the sample index edition of April 2024, paid on
-// 10/04/2024), the closing's declaration and its progress window.
+// 10/04/2024), the closing's declaration and its progress window, the
+// key-entry dialogs, the company selection, and the complementary data form
+// (with complements, its entry dialog, and a closed worker).
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
