@@ -14,6 +14,7 @@
 
 #include "AdicionarCompetencia.h"
 #include "CursorEspera.h"
+#include "Navegacao.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
@@ -199,7 +200,10 @@ void TfrmDadosComplementares::NovoComplemento() {
   if (!sessao_ || !mensageiro_) return;
   const int tipo = Tipo();
   TFluxoComplemento fluxo = Fluxo();
-  if (!fluxo.PodeIncluir(chave_, tipo).Feito()) return;
+  if (!fluxo.PodeIncluir(chave_, tipo).Feito()) {
+    if (Navegacao()) Navegacao()->FocarArvore();
+    return;
+  }
   TfrmAdicionarCompetencia dialogo(fluxo, chave_, tipo, Relogio(), this);
   {
     TCursorEspera normal(Qt::ArrowCursor);

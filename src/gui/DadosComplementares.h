@@ -45,8 +45,9 @@ class TfrmDadosComplementares : public TFramePadrao {
   // Loads the complements and the totals of the link; Novo Complemento and
   // Excluir only for a link that is not closed, Excluir only over a row.
   void MostrarDados() override;
-  // The payment-date and permission checks, the dialog, then the complement
-  // with its deposit and the link's total; the form is shown again.
+  // The payment-date and permission checks (a failure gives the focus back to
+  // the tree), the dialog, then the complement with its deposit and the link's
+  // total; the form is shown again.
   void NovoComplemento();
   // The complement of the current row, after the question.
   void Excluir() override;

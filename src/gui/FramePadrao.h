@@ -82,6 +82,7 @@ class TFramePadrao : public QWidget {
   void AtivarAvancoAutomatico();
 
  protected:
+  INavegacao* Navegacao() const { return navegacao_; }
   // Enter presses the default button (see BotaoPadrao); otherwise it goes on to
   // the window that holds the frame.
   void keyPressEvent(QKeyEvent* evento) override;

@@ -618,6 +618,8 @@ void TfrmPrincipal::ExibirCadastroSelecionado() {
   if (const TNoArvore no = arvore_->Selecionado()) ExibirCadastro(no);
 }
 
+void TfrmPrincipal::FocarArvore() { arvore_->setFocus(Qt::OtherFocusReason); }
+
 Aba TfrmPrincipal::AbaAtual() const { return abas_->currentIndex() == 1 ? Aba::Movimento : Aba::Cadastro; }
 
 void TfrmPrincipal::MudarAba(Aba aba) { abas_->setCurrentIndex(aba == Aba::Movimento ? 1 : 0); }

@@ -88,6 +88,7 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   // -------------------------------------------------------- INavegacao & co.
   void HabilitarNavegacao(bool habilitar, bool painel) override;
   void ExibirCadastroSelecionado() override;
+  void FocarArvore() override;
   bool NavegacaoHabilitada() const { return navegacaoHabilitada_; }
   void HabilitarBarraFerramentas(bool habilitar);
   // The Cadastro tab's selection handler for a node.

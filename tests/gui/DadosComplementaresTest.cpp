@@ -140,8 +140,11 @@ TEST_F(DadosComplementaresTest, WithoutAnOpenMovementNoDialogOpens) {
   ASSERT_NE(f, nullptr);
   global::DataPagamentoMovimento = DataNula;
   f->Abas()->setCurrentIndex(2);
+  f->BotaoNovoComplemento()->setFocus();
+  ASSERT_EQ(janela->focusWidget(), f->BotaoNovoComplemento());
   f->BotaoNovoComplemento()->click();  // a dialog would wait here for ever
   EXPECT_EQ(UltimoCodigo(), "450062");
+  EXPECT_EQ(janela->focusWidget(), janela->Arvore());
 }
 
 TEST_F(DadosComplementaresTest, DeletingTheOnlyRowLeavesABlankRowAndDisablesExcluir) {
