@@ -12,6 +12,7 @@
 
 #include "flows/CamposTrabalhador.h"
 #include "flows/FluxoComplemento.h"
+#include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
@@ -72,6 +73,13 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(TFluxoComplemento& fluxo, con
 
   connect(edtRemuneracao_, &QLineEdit::textEdited, this, [this](const QString& texto) {
     if (TCamposTrabalhador::Valor(texto.toStdString()) > ValorMaximo / 10) btnSalvar_->setFocus(Qt::TabFocusReason);
+  });
+  // Leaving the field shows the amount as "1.234,56".
+  connect(edtRemuneracao_, &QLineEdit::editingFinished, this, [this] {
+    const QString texto = edtRemuneracao_->text();
+    if (!texto.isEmpty())
+      edtRemuneracao_->setText(
+          QString::fromStdString(TUtilitarios::FormatarValor(TCamposTrabalhador::Valor(texto.toStdString()))));
   });
   connect(btnSalvar_, &QPushButton::clicked, this, [this] { Salvar(); });
   connect(btnCancelar_, &QPushButton::clicked, this, [this] { Cancelar(); });

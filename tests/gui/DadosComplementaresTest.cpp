@@ -195,11 +195,14 @@ TEST_F(DadosComplementaresTest, ARemunerationWithNoRoomForAnotherDigitMovesOnToS
   TFluxoComplemento fluxo(global::SessaoAtual(), mensageiro);
   TfrmAdicionarCompetencia d(fluxo, TChaveVinculo{}, 1, D(15, 6, 2031));
   d.show();
+  QApplication::setActiveWindow(&d);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
   d.Remuneracao()->setFocus();
   QTest::keyClicks(d.Remuneracao(), "9999999");
   EXPECT_EQ(d.focusWidget(), d.Remuneracao());
   QTest::keyClicks(d.Remuneracao(), "9");  // beyond a tenth of the largest amount
   EXPECT_EQ(d.focusWidget(), d.BotaoSalvar());
+  EXPECT_EQ(d.Remuneracao()->text().toStdString(), "99.999.999,00");  // shown as an amount on leaving
 }
 
 }  // namespace
