@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+
+#include "Comandos.h"
 
 class QWidget;
 
@@ -22,6 +25,12 @@ class TImportacaoFolha {
   // Runs the function on the interface thread and waits for it (at once when
   // called there); an error it raises is raised again in the caller's thread.
   static void NaInterface(const std::function<void()>& funcao);
+
+  // The report an import offers after its question: the main window's command
+  // when it has a flow for it, else a box saying the report is not available
+  // yet ("O relatório de <descricao> ainda não está disponível nesta versão do
+  // programa.").
+  static void OferecerRelatorio(TfrmPrincipal& principal, Comando relatorio, const std::string& descricao);
 };
 
 }  // namespace tuvo::gui

@@ -23,6 +23,7 @@
 
 #include "AberturaRelatorios.h"
 #include "AbreMovimento.h"
+#include "ArquivosBanco.h"
 #include "ArvoreWidget.h"
 #include "Carregando.h"
 #include "CursorEspera.h"
@@ -485,6 +486,8 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::RestaurarBackup, [this] { TManutencao::RestaurarBackup(this, this); });
   DefinirFluxo(C::CargaIndices, [this] { TManutencao::ImportarIndices(*this); });
   DefinirFluxo(C::CargaInstituicao, [this] { TManutencao::AtualizarConsignatarias(*this); });
+  // The bank's answer files.
+  TArquivosBanco::Registrar(*this);
   // Reports.
   TAberturaRelatorios::Registrar(*this);
   DefinirFluxo(C::Localizar, [this] { LocalizarNo(); });
