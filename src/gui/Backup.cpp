@@ -1,0 +1,48 @@
+#include "Backup.h"
+
+#include "EscolhaArquivoQt.h"
+#include "Principal.h"
+#include "ProgImporta.h"
+#include "app/Global.h"
+#include "files/ExecucaoImportacao.h"
+#include "maintenance/Backup.h"
+#include "maintenance/TarefaBackup.h"
+#include "persistence/IbxUtils.h"
+#include "ui/EscolhaArquivo.h"
+#include "ui/Mensageiro.h"
+
+namespace tuvo::gui {
+
+TfrmBackup::TfrmBackup(QWidget* pai)
+    : TJanelaManutencao("frmBackup", "Backup do Sistema",
+                        "O Backup permite a geração de uma cópia de segurança\ndos dados cadastrais do sistema.",
+                        "Serão armazenados os dados do responsável, empresas \ne empregados.", pai) {}
+
+bool TfrmBackup::Exibir(QWidget* pai) {
+  TfrmBackup janela(pai);
+  TfrmPrincipal::ExecutarDialogo(janela);
+  return janela.Concluido();
+}
+
+bool TfrmBackup::Avancar() {
+  TIbxUtils& sessao = global::SessaoAtual();
+  const auto pasta = PastaBackup();
+  if (!pasta) return false;
+  ui::TPedidoArquivo pedido;
+  pedido.modo = ui::ModoArquivo::Salvar;
+  pedido.titulo = "Salvar Backup da Base de Dados";
+  pedido.filtro = "Arquivos Zip|*.zip";
+  pedido.extensaoPadrao = "zip";
+  pedido.pasta = *pasta;
+  pedido.nome = TBackup::NomePadrao(sessao);
+  const auto arquivo = TEscolhaArquivoQt::Atual().Escolher(pedido);
+  if (!arquivo) return false;
+  TTarefaBackup tarefa(sessao, *global::Mensageiro, *arquivo);
+  MostrarEtapa(tarefa.Etapas()[0].c_str());
+  TfrmProgImporta progresso(this);
+  const TResultadoImportacao r = progresso.Executar(tarefa, sessao);
+  if (r.erro) std::rethrow_exception(r.erro);
+  return r.sucesso;
+}
+
+}  // namespace tuvo::gui
