@@ -4,15 +4,18 @@
 // message dialog, the about box, the payroll file dialog, the first-run wizard (also with its responsible
 // form), the import progress window, the simulation screen and its worker
 // detail screen (over the sample index edition of April 2024, paid on
-// 10/04/2024), the closing's declaration and its progress window.
+// 10/04/2024), the closing's declaration and its progress window, the refused
+// bank file's question and the maintenance windows.
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -23,6 +26,7 @@
 
 #include "AplicacaoQt.h"
 #include "ArvoreWidget.h"
+#include "Backup.h"
 #include "CaminhosEntrada.h"
 #include "Declaracao.h"
 #include "DetalhesRecolEmp.h"
@@ -31,10 +35,13 @@
 #include "DialogoMensagem.h"
 #include "Entrada.h"
 #include "FramePadrao.h"
+#include "ImportInstConsig.h"
+#include "ImportacaoIndice.h"
 #include "InicializacaoJanelas.h"
 #include "Localizar.h"
 #include "Principal.h"
 #include "ProgImporta.h"
+#include "RestaurarBackup.h"
 #include "SimulaMovimento.h"
 #include "Sobre.h"
 #include "amostras/EdicaoExemplo.h"
@@ -42,6 +49,7 @@
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "base/Texto.h"
+#include "maintenance/TarefaImportacaoIndice.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -69,6 +77,53 @@ TNoArvore Achar(TArvoreWidget& a, const std::string& texto) {
   for (TNoArvore n : a.Todos())
     if (a.Texto(n) == texto) return n;
   return {};
+}
+
+// The bank files' and the maintenance windows: the refused processed-guides
+// file's question, the backup and restore windows, the index import while it
+// runs and the (normally hidden) consignee update window at its last stage.
+void CapturarCargasManutencao(TfrmPrincipal& janela) {
+  {
+    ui::TPedidoMensagem pedido;
+    pedido.botoes = ui::BotoesSimNao;
+    const auto [texto, tipo] = global::Utilitarios->MontarMensagem("CT0209", ui::TipoMensagem::Confirmacao, "", {});
+    pedido.texto = texto;
+    pedido.tipo = tipo;
+    pedido.titulo = ui::TituloTipo(tipo);
+    TfrmMensagem pergunta(pedido, &janela);
+    pergunta.show();
+    Salvar(&pergunta, "carga-guias-recusada");
+    pergunta.hide();
+  }
+  {
+    TfrmBackup backup(&janela);
+    backup.show();
+    Salvar(&backup, "manutencao-backup");
+    backup.hide();
+    TfrmRestaurarBackup restauracao(&janela, &janela);
+    restauracao.show();
+    Salvar(&restauracao, "manutencao-restaurar");
+    restauracao.hide();
+  }
+  {
+    TfrmImportacaoIndice indice(&janela);
+    TTarefaImportacaoIndice tarefa(global::SessaoAtual(), *global::Mensageiro, {});
+    indice.PrepararEtapas(tarefa.Titulo(), tarefa.Etapas());
+    indice.DefinirTotalProgresso(8);
+    indice.MarcarEtapa(ui::EtapaEmAndamento(1));
+    for (int i = 0; i < 5; ++i) indice.AvancarProgresso(false);
+    indice.show();
+    Salvar(&indice, "manutencao-indices");
+    indice.hide();
+  }
+  {
+    TfrmImportInstConsig consignatarias(&janela);
+    consignatarias.Status()->setText(QString::fromUtf8("Atualizando informações de Instituição Consignatária."));
+    consignatarias.Barra()->setValue(80);
+    consignatarias.show();
+    Salvar(&consignatarias, "manutencao-consignatarias");
+    consignatarias.hide();
+  }
 }
 
 void CapturarPrincipal() {
@@ -217,6 +272,8 @@ void CapturarPrincipal() {
   detalhes.show();
   Salvar(&detalhes, "simulacao-detalhes");
   detalhes.hide();
+
+  CapturarCargasManutencao(janela);
 
   janela.Sair();
 }
