@@ -1,6 +1,7 @@
 #include "ArquivosBanco.h"
 
 #include "Comandos.h"
+#include "ConfAtualSaldoRescisorio.h"
 #include "CursorEspera.h"
 #include "EscolhaArquivoQt.h"
 #include "ImportacaoFolha.h"
@@ -99,13 +100,29 @@ ui::TPedidoArquivo TArquivosBanco::PedidoProtocolo() {
 bool TArquivosBanco::CarregarSaldo(TfrmPrincipal& principal) {
   const auto arquivo = Escolher(Pedido(Carga::Saldo));
   if (!arquivo) return false;
-  TTarefaCargaSaldo tarefa(global::SessaoAtual(), *global::Mensageiro, *arquivo);
+  TIbxUtils& sessao = global::SessaoAtual();
+  TTarefaCargaSaldo tarefa(sessao, *global::Mensageiro, *arquivo);
   TfrmProgImporta janela(&principal);
   tarefa.RecarregarArvore = RecarregarPelaImportacao(principal, janela);
-  tarefa.ConsultarSaldos = [&principal] {
+  // Links the user confirmed leave the movement (or, on a failed store, the
+  // tree is read again from the database): the tree follows once, before the
+  // consultation when the user asks for it.
+  bool recarregar = false;
+  const auto atualizarArvore = [&] {
+    if (recarregar) principal.RecarregarArvore();
+    recarregar = false;
+  };
+  tarefa.EscolherVinculos = [&](const std::vector<TContaCarregada>& fila) {
+    auto escolha = TfrmConfAtualSaldoRescisorio::Escolher(sessao, fila, &janela);
+    recarregar = escolha && !escolha->empty();
+    return escolha;
+  };
+  tarefa.ConsultarSaldos = [&] {
+    atualizarArvore();
     if (Consultas().saldosCarregados) Consultas().saldosCarregados(&principal);
   };
   Executar(tarefa, janela);
+  atualizarArvore();
   return tarefa.Sucesso();
 }
 

@@ -5,12 +5,18 @@
 // receipt is stored and handed to the guide consultation.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
 #include <ctime>
 #include <fstream>
 
 #include "AmbienteJanelas.h"
 #include "ArquivosBanco.h"
 #include "Comandos.h"
+#include "ConfAtualSaldoRescisorio.h"
+#include "GradeMarcacao.h"
 #include "ImportacaoFolha.h"
 #include "Principal.h"
 #include "amostras/FolhaLida.h"
@@ -27,6 +33,18 @@ namespace fs = std::filesystem;
 
 namespace tuvo::gui {
 namespace {
+
+// Runs `passo` on the confirmation dialog once the balance load shows it (the
+// progress window is modal before it); gives up after about ten seconds.
+void QuandoConfirmacao(std::function<void(TfrmConfAtualSaldoRescisorio&)> passo, int tentativas = 1000) {
+  QTimer::singleShot(10, [passo, tentativas] {
+    auto* d = qobject_cast<TfrmConfAtualSaldoRescisorio*>(QApplication::activeModalWidget());
+    if (d)
+      passo(*d);
+    else if (tentativas > 0)
+      QuandoConfirmacao(passo, tentativas - 1);
+  });
+}
 
 class ArquivosBancoTest : public teste::TesteJanelas {
  protected:
@@ -109,6 +127,34 @@ TEST_F(ArquivosBancoTest, ARefusedBalanceFileShowsItsCodeStoresNothingAndStays) 
   ASSERT_EQ(Codigos().size(), 1u);
   EXPECT_EQ(Codigos()[0].substr(0, 2), "CT");
   EXPECT_NE(Codigos()[0], "CT0076");
+}
+
+// Accounts of a link in the movement wait for the confirmation: the checked
+// link takes them and leaves the movement.
+TEST_F(ArquivosBancoTest, TheConfirmedLinkTakesItsLoadedAccountsAndLeavesTheMovement) {
+  TfrmPrincipal janela;
+  ImportarFolha(janela);
+  const auto& empresa = folha.empresas.front();
+  const std::string vinculo = "NU_INSCRICAO = " + empresa.inscricao + " AND NU_PIS = " + empresa.vinculos.front().pis;
+  Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE " + vinculo);
+  janela.RecarregarArvore();
+  const TCargaGerada carga = TGeradorCargaSaldo::Gerar(folha, {});
+  escolha.Responder(Gravar(carga.linhas, "SALDO.ZU"));
+  int linhas = -1;
+  QuandoConfirmacao([&](TfrmConfAtualSaldoRescisorio& d) {
+    linhas = d.Grade()->Quantidade();
+    d.SelecionarTodas()->click();
+    d.BotaoSalvar()->click();
+  });
+  mensageiro.Responder(ui::ResultadoSim);  // "Confirmar dados?"
+  mensageiro.Responder(ui::ResultadoNao);  // CT0076
+  janela.ExecutarComando(Comando::CargaValorRescisorio);
+  EXPECT_EQ(linhas, 1);
+  EXPECT_EQ(Contar("ZQMTBG10_CONTA_EMPREGADO_VELK"), carga.contas);
+  EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 0 AND " + vinculo), 1);
+  ASSERT_EQ(mensageiro.Mensagens().size(), 2u);
+  EXPECT_EQ(mensageiro.Mensagens()[0].texto, "Confirmar dados?");
+  EXPECT_EQ(Codigos()[1], "CT0076");
 }
 
 // The refusal's question: Yes opens the listing of kind 5 through the main
