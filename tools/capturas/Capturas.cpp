@@ -5,7 +5,8 @@
 // form), the import progress window, the simulation screen and its worker
 // detail screen (over the sample index edition of April 2024, paid on
 // 10/04/2024), the closing's declaration and its progress window, the refused
-// bank file's question and the maintenance windows.
+// bank file's question, the balance-update confirmation and the maintenance
+// windows.
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include "ArvoreWidget.h"
 #include "Backup.h"
 #include "CaminhosEntrada.h"
+#include "ConfAtualSaldoRescisorio.h"
 #include "Declaracao.h"
 #include "DetalhesRecolEmp.h"
 #include "DialogoArquivoFolha.h"
@@ -35,6 +37,7 @@
 #include "DialogoMensagem.h"
 #include "Entrada.h"
 #include "FramePadrao.h"
+#include "GradeMarcacao.h"
 #include "ImportInstConsig.h"
 #include "ImportacaoIndice.h"
 #include "InicializacaoJanelas.h"
@@ -49,6 +52,7 @@
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "base/Texto.h"
+#include "files/ArqCargaSaldo.h"
 #include "maintenance/TarefaImportacaoIndice.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -80,7 +84,7 @@ TNoArvore Achar(TArvoreWidget& a, const std::string& texto) {
 }
 
 // The bank files' and the maintenance windows: the refused processed-guides
-// file's question, the backup and restore windows, the index import while it
+// file's question, the balance-update confirmation, the backup and restore windows, the index import while it
 // runs and the (normally hidden) consignee update window at its last stage.
 void CapturarCargasManutencao(TfrmPrincipal& janela) {
   {
@@ -94,6 +98,23 @@ void CapturarCargasManutencao(TfrmPrincipal& janela) {
     pergunta.show();
     Salvar(&pergunta, "carga-guias-recusada");
     pergunta.hide();
+  }
+  // The balance-update confirmation over the fixture's links in the movement,
+  // one of them checked.
+  {
+    std::vector<TContaCarregada> fila(3);
+    fila[0].chave = TChaveVinculo{1, 45723174000110, 12022334455, 1, datas::CodificarData(2010, 6, 10)};
+    fila[0].estadoMovimento = 1;
+    fila[1].chave = TChaveVinculo{1, 60701190000104, 12044556677, 1, datas::CodificarData(2005, 4, 4)};
+    fila[1].estadoMovimento = 2;
+    fila[2].chave = TChaveVinculo{1, 60701190000104, 12055667788, 1, datas::CodificarData(2018, 8, 8)};
+    fila[2].estadoMovimento = 3;
+    TfrmConfAtualSaldoRescisorio confirmacao(global::SessaoAtual(), fila, &janela);
+    confirmacao.Preparar();
+    confirmacao.Grade()->MarcarSomente(1);
+    confirmacao.show();
+    Salvar(&confirmacao, "carga-saldo-confirmacao");
+    confirmacao.hide();
   }
   {
     TfrmBackup backup(&janela);
