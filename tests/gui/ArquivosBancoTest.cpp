@@ -27,7 +27,6 @@
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
 #include "support/CmsTeste.h"
-#include "support/EscolhaArquivoRoteiro.h"
 
 namespace fs = std::filesystem;
 
@@ -46,21 +45,12 @@ void QuandoConfirmacao(std::function<void(TfrmConfAtualSaldoRescisorio&)> passo,
   });
 }
 
-class ArquivosBancoTest : public teste::TesteJanelas {
+class ArquivosBancoTest : public teste::TesteEscolhaArquivo {
  protected:
-  void SetUp() override {
-    teste::TesteJanelas::SetUp();
-    AbrirPrograma();
-    global::PastaPrograma = pasta;
-    anterior = global::EscolhaArquivo;
-    global::EscolhaArquivo = &escolha;
-  }
   void TearDown() override {
     TArquivosBanco::Consultas() = {};
-    global::EscolhaArquivo = anterior;
-    global::PastaPrograma.clear();
     global::PastaCertificados.clear();
-    teste::TesteJanelas::TearDown();
+    teste::TesteEscolhaArquivo::TearDown();
   }
   // The sample payroll of March 2024 imported through the main window.
   void ImportarFolha(TfrmPrincipal& janela) {
@@ -77,17 +67,6 @@ class ArquivosBancoTest : public teste::TesteJanelas {
     EXPECT_TRUE(GravarLinhas(linhas, arquivo.string()));
     return arquivo;
   }
-  int Contar(const std::string& tabela) {
-    return global::SessaoAtual().AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabela)->Campo("N").AsInteger();
-  }
-  std::vector<std::string> Codigos() const {
-    std::vector<std::string> r;
-    for (const auto& m : mensageiro.Mensagens()) r.push_back(m.texto.substr(0, 6));
-    return r;
-  }
-
-  teste::TEscolhaArquivoRoteiro escolha;
-  ui::IEscolhaArquivo* anterior = nullptr;
   TFolhaLida folha;
 };
 

@@ -22,7 +22,6 @@
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
-#include "support/EscolhaArquivoRoteiro.h"
 #include "support/ServidorHttp.h"
 
 namespace fs = std::filesystem;
@@ -30,28 +29,11 @@ namespace fs = std::filesystem;
 namespace tuvo::gui {
 namespace {
 
-class ManutencaoTest : public teste::TesteJanelas {
+class ManutencaoTest : public teste::TesteEscolhaArquivo {
  protected:
   void SetUp() override {
-    teste::TesteJanelas::SetUp();
-    AbrirPrograma();
-    global::PastaPrograma = pasta;
-    anterior = global::EscolhaArquivo;
-    global::EscolhaArquivo = &escolha;
+    teste::TesteEscolhaArquivo::SetUp();
     arquivo = pasta / "Backup" / "copia.zip";
-  }
-  void TearDown() override {
-    global::EscolhaArquivo = anterior;
-    global::PastaPrograma.clear();
-    teste::TesteJanelas::TearDown();
-  }
-  int Contar(const std::string& tabela) {
-    return global::SessaoAtual().AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabela)->Campo("N").AsInteger();
-  }
-  std::vector<std::string> Codigos() const {
-    std::vector<std::string> r;
-    for (const auto& m : mensageiro.Mensagens()) r.push_back(m.texto.substr(0, 6));
-    return r;
   }
   // The next modal window is a maintenance window: its caption is kept, then
   // "&Avançar" is pressed; a window still open afterwards (the work was not
@@ -71,8 +53,6 @@ class ManutencaoTest : public teste::TesteJanelas {
     });
   }
 
-  teste::TEscolhaArquivoRoteiro escolha;
-  ui::IEscolhaArquivo* anterior = nullptr;
   fs::path arquivo;
   std::vector<std::string> titulos;
   bool ficouAberta = false;
