@@ -83,9 +83,17 @@ TNoArvore Achar(TArvoreWidget& a, const std::string& texto) {
   return {};
 }
 
+// Shows the window, saves its picture and hides it again.
+void Mostrar(QWidget& w, const char* nome) {
+  w.show();
+  Salvar(&w, nome);
+  w.hide();
+}
+
 // The bank files' and the maintenance windows: the refused processed-guides
-// file's question, the balance-update confirmation, the backup and restore windows, the index import while it
-// runs and the (normally hidden) consignee update window at its last stage.
+// file's question, the balance-update confirmation, the backup and restore
+// windows, the index import while it runs and the (normally hidden) consignee
+// update window at its last stage.
 void CapturarCargasManutencao(TfrmPrincipal& janela) {
   {
     ui::TPedidoMensagem pedido;
@@ -95,9 +103,7 @@ void CapturarCargasManutencao(TfrmPrincipal& janela) {
     pedido.tipo = tipo;
     pedido.titulo = ui::TituloTipo(tipo);
     TfrmMensagem pergunta(pedido, &janela);
-    pergunta.show();
-    Salvar(&pergunta, "carga-guias-recusada");
-    pergunta.hide();
+    Mostrar(pergunta, "carga-guias-recusada");
   }
   // The balance-update confirmation over the fixture's links in the movement,
   // one of them checked.
@@ -112,19 +118,13 @@ void CapturarCargasManutencao(TfrmPrincipal& janela) {
     TfrmConfAtualSaldoRescisorio confirmacao(global::SessaoAtual(), fila, &janela);
     confirmacao.Preparar();
     confirmacao.Grade()->MarcarSomente(1);
-    confirmacao.show();
-    Salvar(&confirmacao, "carga-saldo-confirmacao");
-    confirmacao.hide();
+    Mostrar(confirmacao, "carga-saldo-confirmacao");
   }
   {
     TfrmBackup backup(&janela);
-    backup.show();
-    Salvar(&backup, "manutencao-backup");
-    backup.hide();
+    Mostrar(backup, "manutencao-backup");
     TfrmRestaurarBackup restauracao(&janela, &janela);
-    restauracao.show();
-    Salvar(&restauracao, "manutencao-restaurar");
-    restauracao.hide();
+    Mostrar(restauracao, "manutencao-restaurar");
   }
   {
     TfrmImportacaoIndice indice(&janela);
@@ -133,17 +133,13 @@ void CapturarCargasManutencao(TfrmPrincipal& janela) {
     indice.DefinirTotalProgresso(8);
     indice.MarcarEtapa(ui::EtapaEmAndamento(1));
     for (int i = 0; i < 5; ++i) indice.AvancarProgresso(false);
-    indice.show();
-    Salvar(&indice, "manutencao-indices");
-    indice.hide();
+    Mostrar(indice, "manutencao-indices");
   }
   {
     TfrmImportInstConsig consignatarias(&janela);
     consignatarias.Status()->setText(QString::fromUtf8("Atualizando informações de Instituição Consignatária."));
     consignatarias.Barra()->setValue(80);
-    consignatarias.show();
-    Salvar(&consignatarias, "manutencao-consignatarias");
-    consignatarias.hide();
+    Mostrar(consignatarias, "manutencao-consignatarias");
   }
 }
 
