@@ -1,6 +1,5 @@
 #include "Backup.h"
 
-#include "EscolhaArquivoQt.h"
 #include "Principal.h"
 #include "ProgImporta.h"
 #include "app/Global.h"
@@ -26,16 +25,12 @@ bool TfrmBackup::Exibir(QWidget* pai) {
 
 bool TfrmBackup::Avancar() {
   TIbxUtils& sessao = global::SessaoAtual();
-  const auto pasta = PastaBackup();
-  if (!pasta) return false;
   ui::TPedidoArquivo pedido;
   pedido.modo = ui::ModoArquivo::Salvar;
   pedido.titulo = "Salvar Backup da Base de Dados";
-  pedido.filtro = "Arquivos Zip|*.zip";
   pedido.extensaoPadrao = "zip";
-  pedido.pasta = *pasta;
   pedido.nome = TBackup::NomePadrao(sessao);
-  const auto arquivo = TEscolhaArquivoQt::Atual().Escolher(pedido);
+  const auto arquivo = EscolherArquivo(pedido);
   if (!arquivo) return false;
   TTarefaBackup tarefa(sessao, *global::Mensageiro, *arquivo);
   MostrarEtapa(tarefa.Etapas()[0].c_str());

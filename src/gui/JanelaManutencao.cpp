@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "EscolhaArquivoQt.h"
 #include "app/Global.h"
 #include "app/TratadorExcecao.h"
 #include "persistence/Utilitarios.h"
@@ -79,13 +80,17 @@ void TJanelaManutencao::MostrarEtapa(const char* etapa) {
   btnCancelar_->setEnabled(livre);
 }
 
-std::optional<fs::path> TJanelaManutencao::PastaBackup() {
+std::optional<fs::path> TJanelaManutencao::EscolherArquivo(ui::TPedidoArquivo pedido) {
   const fs::path pasta = global::PastaPrograma / "Backup";
   std::error_code ec;
   fs::create_directories(pasta, ec);
-  if (fs::is_directory(pasta, ec)) return pasta;
-  global::Utilitarios->ExibirMensagemSimples("990137", ui::TipoMensagem::Erro);
-  return std::nullopt;
+  if (!fs::is_directory(pasta, ec)) {
+    global::Utilitarios->ExibirMensagemSimples("990137", ui::TipoMensagem::Erro);
+    return std::nullopt;
+  }
+  pedido.filtro = "Arquivos Zip|*.zip";
+  pedido.pasta = pasta;
+  return TEscolhaArquivoQt::Atual().Escolher(pedido);
 }
 
 }  // namespace tuvo::gui

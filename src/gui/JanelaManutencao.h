@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "ui/EscolhaArquivo.h"
+
 class QLabel;
 class QPushButton;
 
@@ -35,9 +37,11 @@ class TJanelaManutencao : public QDialog {
   // enabled again and the message line cleared.
   void MostrarEtapa(const char* etapa);
 
-  // The folder "Backup" of the program folder, made when missing; nothing
-  // (after 990137) when it cannot be made.
-  static std::optional<std::filesystem::path> PastaBackup();
+  // The archive chosen through the file-choice port (filter "Arquivos
+  // Zip|*.zip") in the folder "Backup" of the program folder, which is made
+  // when missing; nothing when the user cancelled or (after 990137) the folder
+  // cannot be made.
+  static std::optional<std::filesystem::path> EscolherArquivo(ui::TPedidoArquivo pedido);
 
  private:
   QLabel* mensagem_ = nullptr;

@@ -4,7 +4,6 @@
 
 #include "AberturaRelatorios.h"
 #include "Comandos.h"
-#include "EscolhaArquivoQt.h"
 #include "ImportacaoFolha.h"
 #include "Principal.h"
 #include "ProgImporta.h"
@@ -31,13 +30,9 @@ bool TfrmRestaurarBackup::Exibir(TfrmPrincipal* principal, QWidget* pai) {
 
 bool TfrmRestaurarBackup::Avancar() {
   TIbxUtils& sessao = global::SessaoAtual();
-  const auto pasta = PastaBackup();
-  if (!pasta) return false;
   ui::TPedidoArquivo pedido;
   pedido.titulo = "Escolha o Arquivo de Backup";
-  pedido.filtro = "Arquivos Zip|*.zip";
-  pedido.pasta = *pasta;
-  const auto arquivo = TEscolhaArquivoQt::Atual().Escolher(pedido);
+  const auto arquivo = EscolherArquivo(pedido);
   if (!arquivo) return false;
   TTarefaRestauracao tarefa(sessao, *global::Mensageiro, *arquivo);
   // Whatever the outcome, "&Cancelar" takes the focus.
