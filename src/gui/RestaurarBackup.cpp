@@ -49,11 +49,15 @@ bool TfrmRestaurarBackup::Avancar() {
     else
       TAberturaRelatorios::InconsistenciasFechamento(this);
   };
+  // The tree follows the restored data before the closing message.
+  tarefa.RecarregarArvore = [this, &tarefa] {
+    MostrarEtapa(tarefa.Etapas()[2].c_str());
+    if (principal_) principal_->RecarregarArvore();
+  };
   MostrarEtapa(tarefa.Etapas()[1].c_str());
   TfrmProgImporta progresso(this);
   const TResultadoImportacao r = progresso.Executar(tarefa, sessao);
   if (r.erro) std::rethrow_exception(r.erro);
-  if (r.sucesso && principal_) principal_->RecarregarArvore();
   return r.sucesso;
 }
 

@@ -4,9 +4,9 @@
 // archive's check and the version question (990477), then the restore in the
 // progress window (the restore mode of the background run: one transaction,
 // cancel rolls back). On success the main window's tree is rebuilt (without
-// one, the restore read the dates again), 990255 or 990478 (whose Yes opens the
-// closing inconsistency listing when the main window has it) is shown and the
-// window closes; a refusal shows 990104 or 990479 and leaves it open.
+// one, the restore read the dates again), then 990255 or 990478 (whose Yes
+// opens the closing inconsistency listing) is shown and the window closes; a
+// refusal shows 990104 or 990479 and leaves it open.
 #pragma once
 
 #include "JanelaManutencao.h"
