@@ -14,6 +14,7 @@
 
 #include "AmbienteJanelas.h"
 #include "ArquivosBanco.h"
+#include "ArvoreWidget.h"
 #include "Comandos.h"
 #include "ConfAtualSaldoRescisorio.h"
 #include "GradeMarcacao.h"
@@ -23,10 +24,16 @@
 #include "amostras/GeradorCargaSaldo.h"
 #include "amostras/GeradorChaveIdentificacao.h"
 #include "amostras/GeradorFolha.h"
+#include "amostras/GeradorRetornoGuia.h"
 #include "app/Global.h"
+#include "app/Inicializacao.h"
+#include "envelope/LeitorEnvelope.h"
+#include "files/Arquivo.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
 #include "support/CmsTeste.h"
+#include "support/ExecucaoCli.h"
+#include "tree/IconeArvore.h"
 
 namespace fs = std::filesystem;
 
@@ -170,6 +177,54 @@ TEST_F(ArquivosBancoTest, TheKeyFileIsStoredAndARefusedOneShows990385) {
   janela.ExecutarComando(Comando::CargaOcorrenciaChave);
   EXPECT_EQ(Codigos(), std::vector<std::string>{"990385"});
   EXPECT_EQ(Contar("ZQMTBG19_RESPONSAVEL_HMLGO"), 1);
+}
+
+// The bank's answer to a real closing: the command line imports the sample
+// payroll of March 2024 into an empty program folder, opens the movement,
+// marks every link and closes it; the main window then imports the processed
+// guides and its tree shows every worker with its guide processed.
+class GuiasProcessadasTest : public teste::TesteJanelas {
+ protected:
+  void SetUp() override {
+    teste::TesteJanelas::SetUp();
+    AbrirPrograma(false);
+    global::PastaPrograma = pasta;
+    global::EscolhaArquivo = &escolha;
+    const TFolhaGerada folha = TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3));
+    trabalhadores = folha.trabalhadores;
+    const fs::path arquivo = pasta / "folha.re", envelope = pasta / "GuiaTUVO.ZUT";
+    ASSERT_TRUE(folha.Gravar(arquivo));
+    for (const std::string& comando :
+         {std::string("indexes sample --month 2024-03"), "import-payroll '" + arquivo.string() + "'",
+          "movement open " + datas::Formatar("ddmmyyyy", folha.dataPagamento), std::string("mark --all"),
+          "movement close --out '" + envelope.string() + "' --declare --yes"}) {
+      const auto r = teste::RodarCliNaPasta(pasta, comando, true);
+      ASSERT_EQ(r.codigo, 0) << comando << "\n" << r.saida;
+    }
+    TInicializacao::CarregarDataEditalProrata();
+    TInicializacao::CarregarDataPagamentoMovimento();
+    const TLeitorEnvelope leitor = TLeitorEnvelope::LerArquivo(envelope);
+    ASSERT_NE(leitor.Conteudo("GuiaTUVO.ZU"), nullptr);
+    rescisorio = TArquivo::DividirLinhas(*leitor.Conteudo("GuiaTUVO.ZU"));
+  }
+
+  teste::TEscolhaArquivoRoteiro escolha;
+  std::vector<std::string> rescisorio;
+  int trabalhadores = 0;
+};
+
+TEST_F(GuiasProcessadasTest, TheProcessedGuidesAreStoredAndTheTreeShowsTheirWorkersProcessed) {
+  TfrmPrincipal janela;
+  const fs::path arquivo = pasta / "PROCESSADO.ZU";
+  ASSERT_TRUE(GravarLinhas(TGeradorRetornoGuia::Processado(rescisorio, {}).linhas, arquivo.string()));
+  escolha.Responder(arquivo);
+  janela.ExecutarComando(Comando::CargaGuiasProcessadas);
+  EXPECT_TRUE(mensageiro.Mensagens().empty());
+  EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"), trabalhadores);
+  int processados = 0;
+  for (TNoArvore n : janela.Arvore()->Todos())
+    if (janela.Arvore()->Icone(n) == icone::TrabalhadorGuiaProcessada) ++processados;
+  EXPECT_EQ(processados, trabalhadores);
 }
 
 class ProtocoloTest : public ArquivosBancoTest {
