@@ -33,8 +33,8 @@ struct TDialogoCarga {
   const char* descricao;
 };
 
-// The bank sends its answers as plain "*.ZU" files and the program always
-// listed "*.ZUT" too: both are shown.
+// The bank's answers come as plain "*.ZU" files; packed "*.ZUT" ones are
+// listed as well.
 constexpr const char* PadroesCarga = "*.ZU;*.ZUT";
 
 constexpr TDialogoCarga DialogosCarga[] = {
@@ -56,12 +56,6 @@ std::optional<fs::path> Escolher(const ui::TPedidoArquivo& pedido) {
   auto arquivo = TEscolhaArquivoQt::Atual().Escolher(pedido);
   if (!arquivo || texto::Aparar(arquivo->string()).empty()) return std::nullopt;
   return arquivo;
-}
-
-// Rebuilds the main window's tree for the import's worker thread, advancing
-// the progress window per row.
-std::function<void()> RecarregarPelaImportacao(TfrmPrincipal& principal, TfrmProgImporta& janela) {
-  return [&principal, &janela] { TImportacaoFolha::NaInterface([&] { principal.RecarregarArvore(&janela); }); };
 }
 
 // Runs the import in a progress window owned by the main window; an error that
@@ -103,7 +97,7 @@ bool TArquivosBanco::CarregarSaldo(TfrmPrincipal& principal) {
   TIbxUtils& sessao = global::SessaoAtual();
   TTarefaCargaSaldo tarefa(sessao, *global::Mensageiro, *arquivo);
   TfrmProgImporta janela(&principal);
-  tarefa.RecarregarArvore = RecarregarPelaImportacao(principal, janela);
+  tarefa.RecarregarArvore = TImportacaoFolha::RecarregarArvore(principal, janela);
   // Links the user confirmed leave the movement (or, on a failed store, the
   // tree is read again from the database): the tree follows once, before the
   // consultation when the user asks for it.
@@ -132,7 +126,7 @@ bool TArquivosBanco::CarregarGuiasProcessadas(TfrmPrincipal& principal) {
   TTarefaRetornoGuia tarefa(global::SessaoAtual(), *global::Mensageiro, *arquivo);
   TfrmProgImporta janela(&principal);
   // The links made processed show their new state: the tree is read again.
-  const auto recarregar = RecarregarPelaImportacao(principal, janela);
+  const auto recarregar = TImportacaoFolha::RecarregarArvore(principal, janela);
   tarefa.AtualizarArvore = [recarregar](const std::vector<TChaveVinculo>&) { recarregar(); };
   tarefa.ImprimirInconsistencias = [&principal] {
     TImportacaoFolha::OferecerRelatorio(principal, Comando::InconsistenciaGuias,

@@ -38,6 +38,10 @@ void TImportacaoFolha::NaInterface(const std::function<void()>& funcao) {
   if (erro) std::rethrow_exception(erro);
 }
 
+std::function<void()> TImportacaoFolha::RecarregarArvore(TfrmPrincipal& principal, TfrmProgImporta& janela) {
+  return [&principal, &janela] { NaInterface([&] { principal.RecarregarArvore(&janela); }); };
+}
+
 void TImportacaoFolha::OferecerRelatorio(TfrmPrincipal& principal, Comando relatorio, const std::string& descricao) {
   if (principal.TemFluxo(relatorio))
     principal.ExecutarComando(relatorio);
@@ -52,7 +56,7 @@ bool TImportacaoFolha::Importar(const std::filesystem::path& arquivo, TfrmPrinci
   TTarefaFolha tarefa(sessao, *global::Mensageiro, arquivo);
   TfrmProgImporta janela(pai);
   // The tree belongs to the interface thread; the import's thread waits for it.
-  tarefa.RecarregarArvore = [&] { NaInterface([&] { principal.RecarregarArvore(&janela); }); };
+  tarefa.RecarregarArvore = RecarregarArvore(principal, janela);
   tarefa.ImprimirInconsistencias = [&] {
     OferecerRelatorio(principal, Comando::InconsistenciaFolha, "inconsistências da folha");
   };
