@@ -27,12 +27,10 @@
 #include "amostras/GeradorRetornoGuia.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
-#include "envelope/LeitorEnvelope.h"
-#include "files/Arquivo.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
 #include "support/CmsTeste.h"
-#include "support/ExecucaoCli.h"
+#include "support/FechamentoAmostra.h"
 #include "tree/IconeArvore.h"
 
 namespace fs = std::filesystem;
@@ -190,22 +188,12 @@ class GuiasProcessadasTest : public teste::TesteJanelas {
     AbrirPrograma(false);
     global::PastaPrograma = pasta;
     global::EscolhaArquivo = &escolha;
-    const TFolhaGerada folha = TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3));
-    trabalhadores = folha.trabalhadores;
-    const fs::path arquivo = pasta / "folha.re", envelope = pasta / "GuiaTUVO.ZUT";
-    ASSERT_TRUE(folha.Gravar(arquivo));
-    for (const std::string& comando :
-         {std::string("indexes sample --month 2024-03"), "import-payroll '" + arquivo.string() + "'",
-          "movement open " + datas::Formatar("ddmmyyyy", folha.dataPagamento), std::string("mark --all"),
-          "movement close --out '" + envelope.string() + "' --declare --yes"}) {
-      const auto r = teste::RodarCliNaPasta(pasta, comando, true);
-      ASSERT_EQ(r.codigo, 0) << comando << "\n" << r.saida;
-    }
+    const teste::TFechamentoAmostra f = teste::FecharAmostra(pasta);
+    ASSERT_EQ(f.erro, "");
+    rescisorio = f.rescisorio;
+    trabalhadores = f.vinculos;
     TInicializacao::CarregarDataEditalProrata();
     TInicializacao::CarregarDataPagamentoMovimento();
-    const TLeitorEnvelope leitor = TLeitorEnvelope::LerArquivo(envelope);
-    ASSERT_NE(leitor.Conteudo("GuiaTUVO.ZU"), nullptr);
-    rescisorio = TArquivo::DividirLinhas(*leitor.Conteudo("GuiaTUVO.ZU"));
   }
 
   teste::TEscolhaArquivoRoteiro escolha;
