@@ -1,9 +1,7 @@
 #include "Backup.h"
 
 #include "Principal.h"
-#include "ProgImporta.h"
 #include "app/Global.h"
-#include "files/ExecucaoImportacao.h"
 #include "maintenance/Backup.h"
 #include "maintenance/TarefaBackup.h"
 #include "persistence/IbxUtils.h"
@@ -33,11 +31,7 @@ bool TfrmBackup::Avancar() {
   const auto arquivo = EscolherArquivo(pedido);
   if (!arquivo) return false;
   TTarefaBackup tarefa(sessao, *global::Mensageiro, *arquivo);
-  MostrarEtapa(tarefa.Etapas()[0].c_str());
-  TfrmProgImporta progresso(this);
-  const TResultadoImportacao r = progresso.Executar(tarefa, sessao);
-  if (r.erro) std::rethrow_exception(r.erro);
-  return r.sucesso;
+  return Executar(tarefa, tarefa.Etapas()[0]);
 }
 
 }  // namespace tuvo::gui

@@ -6,8 +6,11 @@
 #include <QVBoxLayout>
 
 #include "EscolhaArquivoQt.h"
+#include "ProgImporta.h"
 #include "app/Global.h"
 #include "app/TratadorExcecao.h"
+#include "files/TarefaImportacao.h"
+#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
@@ -78,6 +81,14 @@ void TJanelaManutencao::MostrarEtapa(const char* etapa) {
   mensagem_->setText(livre ? QString() : Q(etapa));
   btnAvancar_->setEnabled(livre);
   btnCancelar_->setEnabled(livre);
+}
+
+bool TJanelaManutencao::Executar(TTarefaImportacao& tarefa, const std::string& etapa) {
+  MostrarEtapa(etapa.c_str());
+  TfrmProgImporta progresso(this);
+  const TResultadoImportacao r = progresso.Executar(tarefa, global::SessaoAtual());
+  if (r.erro) std::rethrow_exception(r.erro);
+  return r.sucesso;
 }
 
 std::optional<fs::path> TJanelaManutencao::EscolherArquivo(ui::TPedidoArquivo pedido) {

@@ -8,11 +8,16 @@
 #include <QDialog>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "ui/EscolhaArquivo.h"
 
 class QLabel;
 class QPushButton;
+
+namespace tuvo {
+class TTarefaImportacao;
+}
 
 namespace tuvo::gui {
 
@@ -36,6 +41,11 @@ class TJanelaManutencao : public QDialog {
   // The buttons disabled and the stage shown, or (empty text) the buttons
   // enabled again and the message line cleared.
   void MostrarEtapa(const char* etapa);
+
+  // The work in the progress window (its cancel included), the message line
+  // showing `etapa`; an error that escaped it is raised again. Answers whether
+  // it succeeded.
+  bool Executar(TTarefaImportacao& tarefa, const std::string& etapa);
 
   // The archive chosen through the file-choice port (filter "Arquivos
   // Zip|*.zip") in the folder "Backup" of the program folder, which is made

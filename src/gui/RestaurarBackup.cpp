@@ -6,9 +6,7 @@
 #include "Comandos.h"
 #include "ImportacaoFolha.h"
 #include "Principal.h"
-#include "ProgImporta.h"
 #include "app/Global.h"
-#include "files/ExecucaoImportacao.h"
 #include "maintenance/TarefaRestauracao.h"
 #include "persistence/IbxUtils.h"
 #include "ui/EscolhaArquivo.h"
@@ -54,11 +52,7 @@ bool TfrmRestaurarBackup::Avancar() {
     MostrarEtapa(tarefa.Etapas()[2].c_str());
     if (principal_) principal_->RecarregarArvore();
   };
-  MostrarEtapa(tarefa.Etapas()[1].c_str());
-  TfrmProgImporta progresso(this);
-  const TResultadoImportacao r = progresso.Executar(tarefa, sessao);
-  if (r.erro) std::rethrow_exception(r.erro);
-  return r.sucesso;
+  return Executar(tarefa, tarefa.Etapas()[1]);
 }
 
 }  // namespace tuvo::gui
