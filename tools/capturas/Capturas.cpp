@@ -4,17 +4,21 @@
 // message dialog, the about box, the payroll file dialog, the first-run wizard (also with its responsible
 // form), the import progress window, the simulation screen and its worker
 // detail screen (over the sample index edition of April 2024, paid on
-// 10/04/2024), the closing's declaration and its progress window, the
-// key-entry dialogs, the company selection, and the complementary data form
-// (with complements, its entry dialog, and a closed worker).
+// 10/04/2024), the closing's declaration and its progress window, the refused
+// bank file's question, the balance-update confirmation, the maintenance
+// windows, the key-entry dialogs, the company selection, and the
+// complementary data form (with complements, its entry dialog, and a closed
+// worker).
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -26,7 +30,9 @@
 #include "AdicionarCompetencia.h"
 #include "AplicacaoQt.h"
 #include "ArvoreWidget.h"
+#include "Backup.h"
 #include "CaminhosEntrada.h"
+#include "ConfAtualSaldoRescisorio.h"
 #include "DadosComplementares.h"
 #include "Declaracao.h"
 #include "DetalhesRecolEmp.h"
@@ -36,6 +42,8 @@
 #include "Entrada.h"
 #include "FramePadrao.h"
 #include "GradeMarcacao.h"
+#include "ImportInstConsig.h"
+#include "ImportacaoIndice.h"
 #include "InicializacaoJanelas.h"
 #include "LocalizaEmpresa.h"
 #include "LocalizaProtocolo.h"
@@ -43,6 +51,7 @@
 #include "Localizar.h"
 #include "Principal.h"
 #include "ProgImporta.h"
+#include "RestaurarBackup.h"
 #include "SelecaoEmpresa.h"
 #include "SimulaMovimento.h"
 #include "Sobre.h"
@@ -52,7 +61,9 @@
 #include "app/PastaPrograma.h"
 #include "base/Texto.h"
 #include "domain/Empresa.h"
+#include "files/ArqCargaSaldo.h"
 #include "flows/FluxoComplemento.h"
+#include "maintenance/TarefaImportacaoIndice.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -82,25 +93,79 @@ TNoArvore Achar(TArvoreWidget& a, const std::string& texto) {
   return {};
 }
 
+// Shows the window, saves its picture and hides it again.
+void Mostrar(QWidget& w, const char* nome) {
+  w.show();
+  Salvar(&w, nome);
+  w.hide();
+}
+
+// The bank files' and the maintenance windows: the refused processed-guides
+// file's question, the balance-update confirmation, the backup and restore
+// windows, the index import while it runs and the (normally hidden) consignee
+// update window at its last stage.
+void CapturarCargasManutencao(TfrmPrincipal& janela) {
+  {
+    ui::TPedidoMensagem pedido;
+    pedido.botoes = ui::BotoesSimNao;
+    const auto [texto, tipo] = global::Utilitarios->MontarMensagem("CT0209", ui::TipoMensagem::Confirmacao, "", {});
+    pedido.texto = texto;
+    pedido.tipo = tipo;
+    pedido.titulo = ui::TituloTipo(tipo);
+    TfrmMensagem pergunta(pedido, &janela);
+    Mostrar(pergunta, "carga-guias-recusada");
+  }
+  // The balance-update confirmation over the fixture's links in the movement,
+  // one of them checked.
+  {
+    std::vector<TContaCarregada> fila(3);
+    fila[0].chave = TChaveVinculo{1, 45723174000110, 12022334455, 1, datas::CodificarData(2010, 6, 10)};
+    fila[0].estadoMovimento = 1;
+    fila[1].chave = TChaveVinculo{1, 60701190000104, 12044556677, 1, datas::CodificarData(2005, 4, 4)};
+    fila[1].estadoMovimento = 2;
+    fila[2].chave = TChaveVinculo{1, 60701190000104, 12055667788, 1, datas::CodificarData(2018, 8, 8)};
+    fila[2].estadoMovimento = 3;
+    TfrmConfAtualSaldoRescisorio confirmacao(global::SessaoAtual(), fila, &janela);
+    confirmacao.Preparar();
+    confirmacao.Grade()->MarcarSomente(1);
+    Mostrar(confirmacao, "carga-saldo-confirmacao");
+  }
+  {
+    TfrmBackup backup(&janela);
+    Mostrar(backup, "manutencao-backup");
+    TfrmRestaurarBackup restauracao(&janela, &janela);
+    Mostrar(restauracao, "manutencao-restaurar");
+  }
+  {
+    TfrmImportacaoIndice indice(&janela);
+    TTarefaImportacaoIndice tarefa(global::SessaoAtual(), *global::Mensageiro, {});
+    indice.PrepararEtapas(tarefa.Titulo(), tarefa.Etapas());
+    indice.DefinirTotalProgresso(8);
+    indice.MarcarEtapa(ui::EtapaEmAndamento(1));
+    for (int i = 0; i < 5; ++i) indice.AvancarProgresso(false);
+    Mostrar(indice, "manutencao-indices");
+  }
+  {
+    TfrmImportInstConsig consignatarias(&janela);
+    consignatarias.Status()->setText(QString::fromUtf8("Atualizando informações de Instituição Consignatária."));
+    consignatarias.Barra()->setValue(80);
+    Mostrar(consignatarias, "manutencao-consignatarias");
+  }
+}
+
 // The key-entry dialogs, the company selection, and the complementary data form
 // with complements on two tabs and its entry dialog.
 void CapturarDialogos(TfrmPrincipal& janela) {
   {
     TfrmLocalizaEmpresa empresa(3, &janela);
     empresa.RazaoSocial()->setText(QStringLiteral("MERCADO"));
-    empresa.show();
-    Salvar(&empresa, "localiza-empresa");
-    empresa.hide();
+    Mostrar(empresa, "localiza-empresa");
     TfrmLocalizaTrabalhador trabalhador(&janela);
     trabalhador.Pis()->setText(QStringLiteral("12022334455"));
-    trabalhador.show();
-    Salvar(&trabalhador, "localiza-trabalhador");
-    trabalhador.hide();
+    Mostrar(trabalhador, "localiza-trabalhador");
     TfrmLocalizaProtocolo protocolo(2, {}, &janela);
     protocolo.Protocolo()->setText(QStringLiteral("ABCD1234.EF"));
-    protocolo.show();
-    Salvar(&protocolo, "localiza-protocolo");
-    protocolo.hide();
+    Mostrar(protocolo, "localiza-protocolo");
   }
   {
     TfrmSelecaoEmpresa selecao(&janela);
@@ -109,9 +174,7 @@ void CapturarDialogos(TfrmPrincipal& janela) {
     empresas.CarregarTodas();
     selecao.Preencher(empresas);
     selecao.Grade()->MarcarTodas();
-    selecao.show();
-    Salvar(&selecao, "selecao-empresas");
-    selecao.hide();
+    Mostrar(selecao, "selecao-empresas");
   }
   TArvoreWidget& arvore = *janela.Arvore();
   global::SessaoAtual().ExecutarSQL(
@@ -122,7 +185,8 @@ void CapturarDialogos(TfrmPrincipal& janela) {
   global::SessaoAtual().ExecutarSQL(
       "INSERT INTO ZQMTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
       "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) "
-      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 1, 2011, 7, 1500.5, 180.06 "
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 1, 2011, 7, 1500.5, "
+      "180.06 "
       "FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 12022334455");
   janela.MudarAba(Aba::Movimento);
   if (TNoArvore n = Achar(arvore, "JOSE CARLOS LIMA")) arvore.Selecionar(n);
@@ -133,9 +197,7 @@ void CapturarDialogos(TfrmPrincipal& janela) {
     dialogo.Mes()->setCurrentIndex(2);
     dialogo.Ano()->setCurrentIndex(dialogo.Ano()->findText(QStringLiteral("2012")));
     dialogo.Remuneracao()->setText(QStringLiteral("2.500,00"));
-    dialogo.show();
-    Salvar(&dialogo, "complemento-adicionar");
-    dialogo.hide();
+    Mostrar(dialogo, "complemento-adicionar");
   }
   if (TNoArvore n = Achar(arvore, "MARIA DAS DORES")) arvore.Selecionar(n);
   Salvar(&janela, "complementos-fechado");
@@ -288,6 +350,8 @@ void CapturarPrincipal() {
   detalhes.show();
   Salvar(&detalhes, "simulacao-detalhes");
   detalhes.hide();
+
+  CapturarCargasManutencao(janela);
 
   CapturarDialogos(janela);
   janela.Sair();
