@@ -65,7 +65,7 @@ TfrmEmpresas::TfrmEmpresas(QWidget* pai)
 
   btnNovoTrabalhador_ = new QPushButton(Q("&Novo Trabalhador"), this);
   btnNovoTrabalhador_->setObjectName(QStringLiteral("btnNovoTrabalhador"));
-  // The worker form is not in the window yet: nothing to open.
+  // Enabled by the main window where Novo > Trabalhador may run.
   btnNovoTrabalhador_->setEnabled(false);
   BarraBotoes()->insertWidget(0, btnNovoTrabalhador_);
   // Choosing a SIMPLES option with the mouse moves the focus to Salvar.

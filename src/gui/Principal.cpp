@@ -32,6 +32,7 @@
 #include "Empresas.h"
 #include "EscolhaArquivoQt.h"
 #include "FrameRegistro.h"
+#include "Funcionarios.h"
 #include "ImportacaoFolha.h"
 #include "Manutencao.h"
 #include "Localizar.h"
@@ -56,6 +57,7 @@
 #include "flows/FluxoParticipacao.h"
 #include "flows/FluxoResponsavel.h"
 #include "flows/FluxoSimulacao.h"
+#include "flows/FluxoTrabalhador.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -384,6 +386,8 @@ void TfrmPrincipal::CriarPainel() {
       f = responsavel_ = new TfrmResponsavel(painel_);
     else if (static_cast<Frame>(i) == Frame::Empresas)
       f = empresas_ = new TfrmEmpresas(painel_);
+    else if (static_cast<Frame>(i) == Frame::Funcionarios)
+      f = funcionarios_ = new TfrmFuncionarios(painel_);
     else
       f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
     f->DefinirNavegacao(this);
@@ -427,6 +431,7 @@ void TfrmPrincipal::CriarPainel() {
     if (r.Feito() && arvore_->Primeiro()) arvore_->Selecionar(arvore_->Primeiro());
     return r;
   };
+  ConectarFuncionarios();
   abreMovimento_->AoSimular = [this] {
     if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Primeiro()); });
   };
@@ -489,6 +494,7 @@ void TfrmPrincipal::RegistrarFluxos() {
   TAberturaRelatorios::Registrar(*this);
   DefinirFluxo(C::Localizar, [this] { LocalizarNo(); });
   DefinirFluxo(C::NovoEmpresa, [this] { NovaEmpresa(); });
+  DefinirFluxo(C::NovoTrabalhador, [this] { NovoTrabalhador(); });
   // Alterar (F8) and Excluir (F9) press the shown form's own buttons, while
   // they are shown and enabled.
   const auto botao = [this](QPushButton* (TFramePadrao::*qual)() const) {
@@ -669,8 +675,6 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
   TCursorEspera espera;
   Modelo().Posicionar(no);
   TFramePadrao::DefinirModo(ModoEdicao::Visualizando);
-  TConsultaRegistros consulta(global::SessaoAtual());
-  TFrameRegistro* frame = Registro(f);
   if (nivel == 0) {
     tipoInscricaoResponsavel_ = QString::number(chave.chave.TipoInscricao);
     inscricaoResponsavel_ = QString::number(chave.chave.Inscricao);
@@ -687,12 +691,9 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
     ExibirEmpresa(no);
     arvore_->setFocus(Qt::OtherFocusReason);
     return;
-  } else {
-    const auto trabalhador = consulta.Trabalhador(chave.chave);
-    frame->DefinirCampos(trabalhador ? trabalhador->Campos() : TCamposRegistro{});
   }
-  frame->MostrarDados();
-  if (nivel >= 1) arvore_->setFocus(Qt::OtherFocusReason);
+  ExibirTrabalhador(no);
+  arvore_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
@@ -934,6 +935,7 @@ void TfrmPrincipal::ExibirEmpresa(TNoArvore no) {
   const bool cadastro = AbaAtual() == Aba::Cadastro;
   empresas_->BotaoAlterar()->setEnabled(cadastro && arvore_->Icone(no) != icone::EmpresaFechada);
   empresas_->BotaoExcluir()->setEnabled(cadastro);
+  empresas_->BotaoNovoTrabalhador()->setEnabled(cadastro);
 }
 
 void TfrmPrincipal::NovaEmpresa() {
@@ -942,6 +944,91 @@ void TfrmPrincipal::NovaEmpresa() {
   if (!empresas_->ListasCarregadas()) empresas_->CarregarListas(global::SessaoAtual());
   MostrarFrame(Frame::Empresas);
   empresas_->NovaEmpresa();
+}
+
+// ------------------------------------------------------------------ workers
+
+void TfrmPrincipal::ConectarFuncionarios() {
+  const auto fluxo = [this] {
+    return TFluxoTrabalhador(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro);
+  };
+  // The link of the worker shown: the selected node's (its key cannot change).
+  const auto chave = [this]() -> std::optional<TChaveVinculo> {
+    const TNoArvore no = arvore_->Selecionado();
+    if (!no || arvore_->Nivel(no) != 2) return std::nullopt;
+    return arvore_->Chave(no).chave;
+  };
+  funcionarios_->AoSalvar = [=, this](const TCamposTrabalhador& campos, ModoEdicao modo) {
+    TResultadoFormulario r;
+    r.desfecho = DesfechoFormulario::FalhaBanco;
+    ComTratamento([&] {
+      TCursorEspera espera;
+      r = fluxo().Salvar(campos, modo, funcionarios_->TipoEmpresa(), funcionarios_->InscricaoEmpresa());
+    });
+    if (!r.Feito()) return r;
+    // The new node selected (its handler shows it) or the altered one shown again.
+    if (modo == ModoEdicao::Inserindo && r.no && arvore_->Existe(r.no))
+      arvore_->Selecionar(r.no);
+    else
+      AtualizarTela();
+    return r;
+  };
+  funcionarios_->AoExcluir = [=, this] {
+    TResultadoFormulario r;
+    r.desfecho = DesfechoFormulario::FalhaBanco;
+    const auto c = chave();
+    if (!c) return r;
+    ComTratamento([&] { r = fluxo().Excluir(*c); });
+    if (r.Feito()) AtualizarTela();
+    return r;
+  };
+  funcionarios_->AoSairPis = [=](TCamposTrabalhador& campos) {
+    auto r = TFluxoTrabalhador::CopiaPis::SemTrabalhador;
+    ComTratamento([&] { r = fluxo().SairPis(campos); });
+    return r;
+  };
+  funcionarios_->AoRecalcularSaldo = [=, this](TCamposTrabalhador& campos) {
+    ComTratamento(
+        [&] { fluxo().RecalcularSaldo(campos, funcionarios_->TipoEmpresa(), funcionarios_->InscricaoEmpresa()); });
+  };
+  funcionarios_->AoConferirSaldo = [=](const TCamposTrabalhador& campos) {
+    bool seguir = true;
+    if (const auto c = chave()) ComTratamento([&] { seguir = fluxo().ConferirSaldo(campos, *c); });
+    return seguir;
+  };
+  connect(empresas_->BotaoNovoTrabalhador(), &QPushButton::clicked, this,
+          [this] { ExecutarComando(Comando::NovoTrabalhador); });
+  funcionarios_->AoAvisar = [](const std::string& codigo) {
+    if (global::Utilitarios) global::Utilitarios->ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
+  };
+}
+
+void TfrmPrincipal::ExibirTrabalhador(TNoArvore no) {
+  TIbxUtils& sessao = global::SessaoAtual();
+  if (!funcionarios_->ListasCarregadas()) funcionarios_->CarregarListas(sessao);
+  const TChaveVinculo chave = arvore_->Chave(no).chave;
+  const TRecArvore* registro = Modelo().Registro(no);
+  const bool fechado = registro && (registro->EstadoMovimento == 2 || registro->EstadoMovimento == 3);
+  const TNoArvore empresa = arvore_->Pai(no);
+  funcionarios_->DefinirEmpresa(chave.TipoInscricao, chave.Inscricao, empresa ? arvore_->Texto(empresa) : "");
+  TFluxoTrabalhador fluxo(Modelo(), *arvore_, sessao, *global::Mensageiro);
+  funcionarios_->DefinirVinculo(fluxo.Carregar(chave).value_or(TCamposTrabalhador{}), fluxo.SaldoArmazenado(chave));
+  const bool cadastro = AbaAtual() == Aba::Cadastro;
+  funcionarios_->BotaoAlterar()->setEnabled(cadastro && !fechado);
+  funcionarios_->BotaoExcluir()->setEnabled(cadastro);
+  funcionarios_->BotaoOcorrenciaSaldo()->setEnabled(!fechado);
+  funcionarios_->MostrarDados();
+}
+
+void TfrmPrincipal::NovoTrabalhador() {
+  const TNoArvore no = arvore_->Selecionado();
+  if (!no || arvore_->Nivel(no) != 1) return;
+  const TChaveVinculo chave = arvore_->Chave(no).chave;
+  Modelo().Posicionar(no);
+  if (!funcionarios_->ListasCarregadas()) funcionarios_->CarregarListas(global::SessaoAtual());
+  funcionarios_->DefinirEmpresa(chave.TipoInscricao, chave.Inscricao, arvore_->Texto(no));
+  MostrarFrame(Frame::Funcionarios);
+  funcionarios_->NovoTrabalhador();
 }
 
 }  // namespace tuvo::gui

@@ -39,6 +39,47 @@ std::vector<std::string> TListasCadastro::OpcoesSimples(TIbxUtils& sessao) {
                         "ZQMTBT02_TIPO_OPCAO_SIMPLES ORDER BY NU_SIMPLES");
 }
 
+std::vector<std::string> TListasCadastro::Categorias(TIbxUtils& sessao) {
+  auto r = PrimeiraColuna(sessao,
+                          "SELECT NU_CATEGORIA || ' - ' || DE_CATEGORIA FROM ZQMTBT04_CATEGORIA_EMPREGADO "
+                          "ORDER BY NU_CATEGORIA");
+  // Keyed by two characters: "1 - ..." becomes "01 - ...".
+  for (auto& c : r)
+    if (c.find(' ') == 1) c = "0" + c;
+  return r;
+}
+
+std::vector<std::string> TListasCadastro::GrausInstrucao(TIbxUtils& sessao) {
+  auto r = PrimeiraColuna(sessao,
+                          "SELECT NU_GRAU_INSTRUCAO || ' - ' || DE_GRAU_INSTRUCAO FROM ZQMTBT09_TIPO_GRAU_INSTRUCAO "
+                          "ORDER BY NU_GRAU_INSTRUCAO");
+  for (auto& c : r)
+    if (c.find(' ') == 1) c = "0" + c;
+  return r;
+}
+
+std::vector<std::string> TListasCadastro::Cbos(TIbxUtils& sessao) {
+  auto r = PrimeiraColuna(sessao, "SELECT CO_CBO FROM ZQMTBT05_OCUPACAO_NIVEL_4 ORDER BY 1");
+  for (auto& c : r) c = TUtilitarios::CompletarZeros(TUtilitarios::ApenasDigitos(c), 6);
+  return r;
+}
+
+std::vector<std::string> TListasCadastro::Movimentacoes(TIbxUtils& sessao) {
+  return PrimeiraColuna(sessao,
+                        "SELECT TRIM(CO_MOVIMENTACAO) || ' - ' || DE_MOVIMENTACAO FROM ZQMTBT07_TIPO_MOVIMENTACAO "
+                        "WHERE CO_MOVIMENTACAO <> 'I6' ORDER BY 1");
+}
+
+std::vector<std::string> TListasCadastro::Saques(TIbxUtils& sessao) {
+  return PrimeiraColuna(sessao, "SELECT TRIM(CO_SAQUE) || '- ' || DE_SAQUE FROM ZQMTBT06_MOTIVO_SAQUE ORDER BY 1");
+}
+
+std::vector<std::string> TListasCadastro::Consignatarias(TIbxUtils& sessao) {
+  return PrimeiraColuna(sessao,
+                        "SELECT CO_INSTITUICAO_CNSGTRA || ' - ' || DE_INSTITUICAO_CNSGTRA FROM "
+                        "ZQMTBT24_INSTITUICAO_CNSGTRA ORDER BY 1");
+}
+
 bool TListasCadastro::ExisteEmpresa(TIbxUtils& sessao) {
   return !sessao.AbrirConsulta("SELECT FIRST 1 NU_INSCRICAO FROM ZQMTBG02_EMPRESA")->Vazio();
 }
