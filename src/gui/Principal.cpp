@@ -38,6 +38,7 @@
 #include "Localizar.h"
 #include "ProgImporta.h"
 #include "Responsavel.h"
+#include "SaldoRecisorio.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
@@ -998,6 +999,13 @@ void TfrmPrincipal::ConectarFuncionarios() {
   };
   connect(empresas_->BotaoNovoTrabalhador(), &QPushButton::clicked, this,
           [this] { ExecutarComando(Comando::NovoTrabalhador); });
+  funcionarios_->AoEscolherSaldo = [=, this] {
+    std::optional<double> saldo;
+    if (const auto c = chave())
+      ComTratamento(
+          [&] { saldo = TfrmSaldoRecisorio::Escolher(global::SessaoAtual(), *global::Mensageiro, *c, this); });
+    return saldo;
+  };
   funcionarios_->AoAvisar = [](const std::string& codigo) {
     if (global::Utilitarios) global::Utilitarios->ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
   };
