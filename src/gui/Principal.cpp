@@ -1006,6 +1006,9 @@ void TfrmPrincipal::ConectarFuncionarios() {
           [&] { saldo = TfrmSaldoRecisorio::Escolher(global::SessaoAtual(), *global::Mensageiro, *c, this); });
     return saldo;
   };
+  funcionarios_->AoOcorrenciaSaldo = [=, this] {
+    if (const auto c = chave()) ComTratamento([&] { TAberturaRelatorios::OcorrenciasSaldo(*c, this); });
+  };
   funcionarios_->AoAvisar = [](const std::string& codigo) {
     if (global::Utilitarios) global::Utilitarios->ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
   };

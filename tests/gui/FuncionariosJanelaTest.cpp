@@ -2,8 +2,8 @@
 // keyed in under a company (the 11th PIS digit moving to the CPF, the option
 // date taken from an admission on 05/10/1988 and locked), the refused field of
 // each page taking page and focus, category 6 locking its CBO, the withdrawal
-// code's Tab, a dissídio removing the complements (400371) and the question
-// for deleting a closed worker (400445).
+// code's Tab, a dissídio removing the complements (400371), the question for
+// deleting a closed worker (400445) and the balance occurrences (400419).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -201,6 +201,17 @@ TEST_F(FuncionariosJanelaTest, DeletingAClosedWorkerAsksItsOwnQuestion) {
   f->BotaoExcluir()->click();
   EXPECT_EQ(UltimoCodigo(), "400068");
   EXPECT_FALSE(janela->Arvore()->Existe(no));
+}
+
+TEST_F(FuncionariosJanelaTest, TheBalanceOccurrencesOfAWorkerWithoutAnyAreTold) {
+  janela->Arvore()->Selecionar(teste::NoPorCaminho(*janela->Arvore(), std::string(Empresa) + "/ANA MARIA SOUZA"));
+  TfrmFuncionarios* f = Form();
+  ASSERT_TRUE(f->BotaoOcorrenciaSaldo()->isEnabled());
+  f->BotaoOcorrenciaSaldo()->click();
+  EXPECT_EQ(UltimoCodigo(), "400419");
+  // A closed worker has no balance occurrences to print.
+  janela->Arvore()->Selecionar(teste::NoPorCaminho(*janela->Arvore(), "OFICINA SAO JORGE ME/MARIA DAS DORES"));
+  EXPECT_FALSE(f->BotaoOcorrenciaSaldo()->isEnabled());
 }
 
 }  // namespace
