@@ -59,6 +59,7 @@
 #include "flows/FluxoResponsavel.h"
 #include "flows/FluxoSimulacao.h"
 #include "flows/FluxoTrabalhador.h"
+#include "maintenance/AtualizacaoConsignataria.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -143,6 +144,8 @@ TfrmPrincipal::~TfrmPrincipal() {
   // The tree goes with the window's children; its last signals must not reach
   // a half-destroyed window.
   arvore_->blockSignals(true);
+  // Nor may the institutions' update refill the worker form once it is gone.
+  TAtualizacaoConsignataria::DefinirRecargaLista({});
 }
 
 // ------------------------------------------------------------------ building
@@ -1009,6 +1012,10 @@ void TfrmPrincipal::ConectarFuncionarios() {
   funcionarios_->AoOcorrenciaSaldo = [=, this] {
     if (const auto c = chave()) ComTratamento([&] { TAberturaRelatorios::OcorrenciasSaldo(*c, this); });
   };
+  // The institutions' update refills the form's list (0504 when it cannot).
+  TAtualizacaoConsignataria::DefinirRecargaLista([this] {
+    return !funcionarios_->ListasCarregadas() || funcionarios_->RecarregarConsignatarias(global::SessaoAtual());
+  });
   funcionarios_->AoAvisar = [](const std::string& codigo) {
     if (global::Utilitarios) global::Utilitarios->ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
   };

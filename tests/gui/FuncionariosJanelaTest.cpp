@@ -3,7 +3,8 @@
 // date taken from an admission on 05/10/1988 and locked), the refused field of
 // each page taking page and focus, category 6 locking its CBO, the withdrawal
 // code's Tab, a dissídio removing the complements (400371), the question for
-// deleting a closed worker (400445) and the balance occurrences (400419).
+// deleting a closed worker (400445), the balance occurrences (400419) and the
+// consignee institutions' list (its refill by the update, 0508 when empty).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
@@ -21,6 +23,9 @@
 #include "Funcionarios.h"
 #include "JanelaPrincipalTeste.h"
 #include "Principal.h"
+#include "app/Global.h"
+#include "maintenance/AtualizacaoConsignataria.h"
+#include "support/ServidorHttp.h"
 
 namespace tuvo::gui {
 namespace {
@@ -212,6 +217,34 @@ TEST_F(FuncionariosJanelaTest, TheBalanceOccurrencesOfAWorkerWithoutAnyAreTold) 
   // A closed worker has no balance occurrences to print.
   janela->Arvore()->Selecionar(teste::NoPorCaminho(*janela->Arvore(), "OFICINA SAO JORGE ME/MARIA DAS DORES"));
   EXPECT_FALSE(f->BotaoOcorrenciaSaldo()->isEnabled());
+}
+
+TEST_F(FuncionariosJanelaTest, TheInstitutionsUpdateRefillsTheFormsListWhileTheWindowLives) {
+  janela->Arvore()->Selecionar(teste::NoPorCaminho(*janela->Arvore(), std::string(Empresa) + "/ANA MARIA SOUZA"));
+  TfrmFuncionarios* f = Form();
+  ASSERT_TRUE(f->ListasCarregadas());
+  const int antes = f->Consignatarias()->count();
+  teste::TServidorHttp servidor(200, "00777Nova Financeira\r\n");
+  std::ofstream(pasta / "confServer.txt", std::ios::binary) << servidor.Endereco() << "\r\nconsig.txt\r\n";
+  janela->ExecutarComando(Comando::CargaInstituicao);
+  EXPECT_EQ(mensageiro.Ultima().tipo, ui::TipoMensagem::Informacao) << mensageiro.Ultima().texto;
+  EXPECT_EQ(f->Consignatarias()->count(), antes + 1);
+  // With the window gone the update has no list to refill.
+  janela.reset();
+  TAtualizacaoConsignataria atualizacao(global::SessaoAtual(), pasta);
+  EXPECT_TRUE(atualizacao.Atualizar()) << atualizacao.CodigoErro();
+}
+
+TEST_F(FuncionariosJanelaTest, AnEmptyInstitutionListIsReportedWhenADateIsTyped) {
+  Executar("DELETE FROM ZQMTBT24_INSTITUICAO_CNSGTRA");
+  TfrmFuncionarios* f = Novo();
+  f->Edicao("birth")->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(f->Edicao("birth"), "1");
+  // Shown without the form's prefix: the catalogue's text of 0508.
+  EXPECT_EQ(mensageiro.Ultima().tipo, ui::TipoMensagem::Erro);
+  EXPECT_NE(mensageiro.Ultima().texto.rfind("400508", 0), 0u);
+  EXPECT_NE(mensageiro.Ultima().texto.find("consignatárias está vazia"), std::string::npos)
+      << mensageiro.Ultima().texto;
 }
 
 }  // namespace
