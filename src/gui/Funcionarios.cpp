@@ -59,6 +59,12 @@ int IndicePorCodigo(const QComboBox* lista, const std::string& codigo, bool nume
   return -1;
 }
 
+// Page 0 holds many groups in a fixed-size window: tight margins.
+void Compactar(QLayout* l) {
+  l->setContentsMargins(6, 2, 6, 2);
+  l->setSpacing(3);
+}
+
 void Preencher(QComboBox* lista, const std::vector<std::string>& itens) {
   lista->clear();
   for (const auto& t : itens) lista->addItem(Q(t));
@@ -131,6 +137,7 @@ QWidget* TfrmFuncionarios::PaginaCadastral() {
   auto data = [&, this](const char* chave, const char* nome, QWidget* pai) {
     auto* d = new TEditData(pai);
     d->setObjectName(QString::fromLatin1(nome));
+    d->Edicao()->setMinimumWidth(90);
     campos_[chave] = d;
     return d;
   };
@@ -140,6 +147,7 @@ QWidget* TfrmFuncionarios::PaginaCadastral() {
   lblEmpresa_ = new QLabel(gEmpresa);
   lblEmpresa_->setObjectName(QStringLiteral("lblEmpresa"));
   le->addWidget(lblEmpresa_, 1);
+  Compactar(le);
   l->addWidget(gEmpresa);
 
   auto* gId = new QGroupBox(Q(" Identificação "), p);
@@ -178,6 +186,7 @@ QWidget* TfrmFuncionarios::PaginaCadastral() {
   li->addWidget(new QLabel(Q("Série:"), gId), 3, 4);
   li->addWidget(serie, 3, 5);
   li->setColumnStretch(3, 1);
+  Compactar(li);
   l->addWidget(gId);
 
   auto* linha = new QHBoxLayout;
@@ -189,7 +198,8 @@ QWidget* TfrmFuncionarios::PaginaCadastral() {
   ld->addWidget(data("admission", "edtAdmissao", gDatas), 1, 1);
   ld->addWidget(new QLabel(Q("Opção:"), gDatas), 2, 0);
   ld->addWidget(data("option", "edtOpcao", gDatas), 2, 1);
-  linha->addWidget(gDatas);
+  Compactar(ld);
+  linha->addWidget(gDatas, 1);
   auto* gMov = new QGroupBox(Q(" Movimentação "), p);
   auto* lm = new QGridLayout(gMov);
   lm->addWidget(new QLabel(Q("Código:"), gMov), 0, 0);
@@ -199,6 +209,7 @@ QWidget* TfrmFuncionarios::PaginaCadastral() {
   lm->addWidget(mov, 0, 1);
   lm->addWidget(new QLabel(Q("Data:"), gMov), 1, 0);
   lm->addWidget(data("movement-date", "edtDataMovimentacao", gMov), 1, 1);
+  Compactar(lm);
   linha->addWidget(gMov, 1);
   auto* gAviso = new QGroupBox(Q(" Aviso Prévio "), p);
   auto* la = new QGridLayout(gAviso);
@@ -208,6 +219,7 @@ QWidget* TfrmFuncionarios::PaginaCadastral() {
   la->addWidget(aviso, 0, 1);
   la->addWidget(new QLabel(Q("Data Início:"), gAviso), 1, 0);
   la->addWidget(data("notice-date", "edtDataAviso", gAviso), 1, 1);
+  Compactar(la);
   linha->addWidget(gAviso, 1);
   l->addLayout(linha);
 
@@ -228,6 +240,7 @@ QWidget* TfrmFuncionarios::PaginaCadastral() {
   tel->addWidget(texto("phone", "edtTelefone", 9, true, gOutros), 1);
   lo->addLayout(tel, 1, 1, 1, 2);
   lo->setColumnStretch(3, 1);
+  Compactar(lo);
   l->addWidget(gOutros);
 
   // The consigned indicator (a dormant section): always "Não", never shown.
