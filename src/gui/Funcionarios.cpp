@@ -65,12 +65,6 @@ void Compactar(QLayout* l) {
   l->setSpacing(3);
 }
 
-void Preencher(QComboBox* lista, const std::vector<std::string>& itens) {
-  lista->clear();
-  for (const auto& t : itens) lista->addItem(Q(t));
-  lista->setCurrentIndex(-1);
-}
-
 }  // namespace
 
 TfrmFuncionarios::TfrmFuncionarios(QWidget* pai)
@@ -823,19 +817,19 @@ void TfrmFuncionarios::EscolherSaldo() {
 void TfrmFuncionarios::CarregarListas(TIbxUtils& sessao) {
   TCursorEspera espera;
   mostrando_ = true;
-  Preencher(Lista("category"), TListasCadastro::Categorias(sessao));
-  Preencher(Lista("education"), TListasCadastro::GrausInstrucao(sessao));
-  Preencher(Lista("cbo"), TListasCadastro::Cbos(sessao));
-  Preencher(Lista("movement"), TListasCadastro::Movimentacoes(sessao));
-  Preencher(Lista("withdrawal"), TListasCadastro::Saques(sessao));
-  Preencher(cbConsignataria_, TListasCadastro::Consignatarias(sessao));
+  PreencherLista(Lista("category"), TListasCadastro::Categorias(sessao));
+  PreencherLista(Lista("education"), TListasCadastro::GrausInstrucao(sessao));
+  PreencherLista(Lista("cbo"), TListasCadastro::Cbos(sessao));
+  PreencherLista(Lista("movement"), TListasCadastro::Movimentacoes(sessao));
+  PreencherLista(Lista("withdrawal"), TListasCadastro::Saques(sessao));
+  PreencherLista(cbConsignataria_, TListasCadastro::Consignatarias(sessao));
   mostrando_ = false;
   listasCarregadas_ = true;
 }
 
 bool TfrmFuncionarios::RecarregarConsignatarias(TIbxUtils& sessao) {
   try {
-    Preencher(cbConsignataria_, TListasCadastro::Consignatarias(sessao));
+    PreencherLista(cbConsignataria_, TListasCadastro::Consignatarias(sessao));
     return true;
   } catch (const std::exception&) {
     return false;

@@ -35,14 +35,7 @@ const char* const Empresa = "MERCADO BOA VISTA LTDA";
 class FuncionariosJanelaTest : public teste::TesteJanelaPrincipal {
  protected:
   TfrmFuncionarios* Form() { return qobject_cast<TfrmFuncionarios*>(janela->FrameDe(Frame::Funcionarios)); }
-  static void Escolher(QComboBox* lista, const QString& inicio) {
-    for (int i = 0; i < lista->count(); ++i)
-      if (lista->itemText(i).startsWith(inicio)) {
-        lista->setCurrentIndex(i);
-        return;
-      }
-    ADD_FAILURE() << "no entry " << inicio.toStdString();
-  }
+  static void Escolher(QComboBox* lista, const QString& inicio) { teste::EscolherItem(lista, inicio); }
   // Novo > Trabalhador under the company.
   TfrmFuncionarios* Novo() {
     janela->Arvore()->Selecionar(teste::NoPorCaminho(*janela->Arvore(), Empresa));

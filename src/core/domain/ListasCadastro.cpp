@@ -17,6 +17,17 @@ std::vector<std::string> PrimeiraColuna(TIbxUtils& sessao, const std::string& sq
   return r;
 }
 
+// "code - description" by a numeric code keyed by two characters: "1 - ..."
+// becomes "01 - ...".
+std::vector<std::string> CodigoDuasCasas(TIbxUtils& sessao, const std::string& codigo, const std::string& descricao,
+                                         const std::string& tabela) {
+  auto r = PrimeiraColuna(sessao,
+                          "SELECT " + codigo + " || ' - ' || " + descricao + " FROM " + tabela + " ORDER BY " + codigo);
+  for (auto& c : r)
+    if (c.find(' ') == 1) c = "0" + c;
+  return r;
+}
+
 }  // namespace
 
 std::vector<std::string> TListasCadastro::Ufs(TIbxUtils& sessao) {
@@ -40,22 +51,11 @@ std::vector<std::string> TListasCadastro::OpcoesSimples(TIbxUtils& sessao) {
 }
 
 std::vector<std::string> TListasCadastro::Categorias(TIbxUtils& sessao) {
-  auto r = PrimeiraColuna(sessao,
-                          "SELECT NU_CATEGORIA || ' - ' || DE_CATEGORIA FROM ZQMTBT04_CATEGORIA_EMPREGADO "
-                          "ORDER BY NU_CATEGORIA");
-  // Keyed by two characters: "1 - ..." becomes "01 - ...".
-  for (auto& c : r)
-    if (c.find(' ') == 1) c = "0" + c;
-  return r;
+  return CodigoDuasCasas(sessao, "NU_CATEGORIA", "DE_CATEGORIA", "ZQMTBT04_CATEGORIA_EMPREGADO");
 }
 
 std::vector<std::string> TListasCadastro::GrausInstrucao(TIbxUtils& sessao) {
-  auto r = PrimeiraColuna(sessao,
-                          "SELECT NU_GRAU_INSTRUCAO || ' - ' || DE_GRAU_INSTRUCAO FROM ZQMTBT09_TIPO_GRAU_INSTRUCAO "
-                          "ORDER BY NU_GRAU_INSTRUCAO");
-  for (auto& c : r)
-    if (c.find(' ') == 1) c = "0" + c;
-  return r;
+  return CodigoDuasCasas(sessao, "NU_GRAU_INSTRUCAO", "DE_GRAU_INSTRUCAO", "ZQMTBT09_TIPO_GRAU_INSTRUCAO");
 }
 
 std::vector<std::string> TListasCadastro::Cbos(TIbxUtils& sessao) {

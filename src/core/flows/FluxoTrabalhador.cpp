@@ -70,11 +70,15 @@ TFluxoTrabalhador::TSaldoArmazenado TFluxoTrabalhador::SaldoArmazenado(const TCh
     a.origem = texto::Maiusculas(texto::Aparar(r.IC_ORIGEM_SALDO_RESCISORIO));
     a.saldo = r.VR_SALDO_RESCISORIO;
   }
-  a.contaComSaldo = !sessao_
-                         .AbrirConsulta("SELECT FIRST 1 1 AS X FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE " +
-                                        chave.Condicao() + " AND VR_SALDO_RESCISORIO > 0")
-                         ->Vazio();
+  a.contaComSaldo = ContaComSaldo(chave);
   return a;
+}
+
+bool TFluxoTrabalhador::ContaComSaldo(const TChaveVinculo& chave) {
+  return !sessao_
+              .AbrirConsulta("SELECT FIRST 1 1 AS X FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE " + chave.Condicao() +
+                             " AND VR_SALDO_RESCISORIO > 0")
+              ->Vazio();
 }
 
 TFluxoTrabalhador::TSaldoBase TFluxoTrabalhador::RegraSaldoBase(const TCamposTrabalhador& campos, ModoEdicao modo,
@@ -112,20 +116,10 @@ TFluxoTrabalhador::CopiaPis TFluxoTrabalhador::SairPis(TCamposTrabalhador& campo
     TUtilitarios u(sessao_, mensageiro_);
     if (!Confirmar(u, CodigoTela(Prefixo, "0453"), ui::BotaoNao)) return CopiaPis::Recusada;
   }
-  const TCamposTrabalhador existente = TCamposTrabalhador::Do(t, TRescisao(sessao_));
-  campos.nome = existente.nome;
-  campos.pis = existente.pis;
-  campos.grauInstrucao = existente.grauInstrucao;
-  campos.ctps = existente.ctps;
-  campos.serie = existente.serie;
-  campos.sexo = existente.sexo;
-  campos.nascimento = existente.nascimento;
-  campos.cpf = existente.cpf;
-  campos.ddd = existente.ddd;
-  campos.telefone = existente.telefone;
-  campos.categoria.clear();
-  campos.aviso.clear();
-  campos.saque.clear();
+  TCamposTrabalhador existente = TCamposTrabalhador::Do(t, TRescisao(sessao_));
+  for (const char* chave : {"name", "pis", "education", "ctps", "serie", "sex", "birth", "cpf", "ddd", "phone"})
+    *campos.Campo(chave) = *existente.Campo(chave);
+  for (const char* chave : {"category", "notice", "withdrawal"}) campos.Campo(chave)->clear();
   return CopiaPis::Copiada;
 }
 
@@ -279,11 +273,7 @@ TResultadoFormulario TFluxoTrabalhador::Salvar(const TCamposTrabalhador& campos,
   }
   const double saldoTorvi = std::max(0.0, TCamposTrabalhador::Valor(campos.saldoTorvi));
   const double saldoEmpresa = std::max(0.0, TCamposTrabalhador::Valor(campos.saldoEmpresa));
-  const bool contaComSaldo = !sessao_
-                                  .AbrirConsulta("SELECT FIRST 1 1 AS X FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE " +
-                                                 chave.Condicao() + " AND VR_SALDO_RESCISORIO > 0")
-                                  ->Vazio();
-  resc.IC_ORIGEM_SALDO_RESCISORIO = contaComSaldo ? "C" : saldoEmpresa > 0 ? "E" : "N";
+  resc.IC_ORIGEM_SALDO_RESCISORIO = ContaComSaldo(chave) ? "C" : saldoEmpresa > 0 ? "E" : "N";
   if (saldoTorvi > 0)
     resc.VR_SALDO_RESCISORIO = saldoTorvi;
   else if (origemArmazenada != "C")

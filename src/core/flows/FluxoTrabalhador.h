@@ -105,6 +105,9 @@ class TFluxoTrabalhador {
   TResultadoFormulario Excluir(const TChaveVinculo& chave);
 
  private:
+  // Whether an account row of the link holds a positive balance.
+  bool ContaComSaldo(const TChaveVinculo& chave);
+
   TArvore& arvore_;
   IVisaoArvore& visao_;
   TIbxUtils& sessao_;
