@@ -59,6 +59,24 @@ int IndicePorCodigo(const QComboBox* lista, const std::string& codigo, bool nume
   return -1;
 }
 
+template <class W>
+W* Widget(const char* nome, QWidget* pai) {
+  auto* w = new W(pai);
+  w->setObjectName(QString::fromLatin1(nome));
+  return w;
+}
+
+// A captioned field per row.
+QGridLayout* Linhas(QWidget* pai, std::initializer_list<std::pair<const char*, QWidget*>> linhas) {
+  auto* g = new QGridLayout;
+  int i = 0;
+  for (const auto& [rotulo, campo] : linhas) {
+    g->addWidget(new QLabel(Q(rotulo), pai), i, 0);
+    g->addWidget(campo, i++, 1);
+  }
+  return g;
+}
+
 // Page 0 holds many groups in a fixed-size window: tight margins.
 void Compactar(QLayout* l) {
   l->setContentsMargins(6, 2, 6, 2);
@@ -109,30 +127,43 @@ QGroupBox* TfrmFuncionarios::Identificacao(QWidget* pai, QLabel*& empresa, QLabe
   return g;
 }
 
+template <class W>
+W* TfrmFuncionarios::NovoCampo(const char* chave, const char* nome, QWidget* pai) {
+  auto* w = Widget<W>(nome, pai);
+  campos_[chave] = w;
+  return w;
+}
+
+QLineEdit* TfrmFuncionarios::NovoTexto(const char* chave, const char* nome, int tamanho, bool digitos, QWidget* pai) {
+  auto* e = NovoCampo<QLineEdit>(chave, nome, pai);
+  e->setMaxLength(tamanho);
+  if (digitos) AplicarFiltro(e, Filtro::Digitos);
+  return e;
+}
+
+// An amount: digits with "." and ",", right-aligned.
+QLineEdit* TfrmFuncionarios::NovoValor(const char* chave, const char* nome, QWidget* pai) {
+  auto* e = NovoCampo<QLineEdit>(chave, nome, pai);
+  e->setMaxLength(22);
+  e->setAlignment(Qt::AlignRight);
+  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), e));
+  return e;
+}
+
 QWidget* TfrmFuncionarios::PaginaCadastral() {
   auto* p = new QWidget;
   p->setObjectName(QStringLiteral("tsCadastrais"));
   auto* l = new QVBoxLayout(p);
   l->setSpacing(4);
-  auto texto = [&, this](const char* chave, const char* nome, int tamanho, bool digitos, QWidget* pai) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(tamanho);
-    if (digitos) AplicarFiltro(e, Filtro::Digitos);
-    campos_[chave] = e;
-    return e;
+  const auto texto = [this](const char* chave, const char* nome, int tamanho, bool digitos, QWidget* pai) {
+    return NovoTexto(chave, nome, tamanho, digitos, pai);
   };
-  auto lista = [&, this](const char* chave, const char* nome, QWidget* pai) {
-    auto* c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    campos_[chave] = c;
-    return c;
+  const auto lista = [this](const char* chave, const char* nome, QWidget* pai) {
+    return NovoCampo<QComboBox>(chave, nome, pai);
   };
-  auto data = [&, this](const char* chave, const char* nome, QWidget* pai) {
-    auto* d = new TEditData(pai);
-    d->setObjectName(QString::fromLatin1(nome));
+  const auto data = [this](const char* chave, const char* nome, QWidget* pai) {
+    auto* d = NovoCampo<TEditData>(chave, nome, pai);
     d->Edicao()->setMinimumWidth(90);
-    campos_[chave] = d;
     return d;
   };
 
@@ -148,15 +179,13 @@ QWidget* TfrmFuncionarios::PaginaCadastral() {
   auto* li = new QGridLayout(gId);
   auto* pis = texto("pis", "edtPIS", 32767, false, gId);
   pis->setInputMask(QString::fromLatin1(MascaraPis));
-  auto* cpf = new QLineEdit(gId);
+  auto* cpf = NovoCampo<QLineEdit>("cpf", "edtCPF", gId);
   auto* categoria = lista("category", "cbCategoria", gId);
   auto* nome = texto("name", "edtNome", 70, false, gId);
   auto* sexo = lista("sex", "cbSexo", gId);
   sexo->addItems({Q("1 - Masculino"), Q("2 - Feminino")});
   auto* grau = lista("education", "cbGrauInstrucao", gId);
-  cpf->setObjectName(QStringLiteral("edtCPF"));
   cpf->setInputMask(QString::fromLatin1(MascaraCpf));
-  campos_["cpf"] = cpf;
   auto* cbo = lista("cbo", "cbCBO", gId);
   auto* ctps = texto("ctps", "edtCTPS", 7, true, gId);
   auto* serie = texto("serie", "edtSerie", 5, true, gId);
@@ -239,12 +268,10 @@ QWidget* TfrmFuncionarios::PaginaCadastral() {
 
   // The consigned indicator (a dormant section): always "Não", never shown.
   lblConsignado_ = new QLabel(Q("Consignado:"), p);
-  cbConsignado_ = new QComboBox(p);
-  cbConsignado_->setObjectName(QStringLiteral("cbConsignado"));
+  cbConsignado_ = Widget<QComboBox>("cbConsignado", p);
   cbConsignado_->addItems({Q("Sim"), Q("Não")});
   lblVaga_ = new QLabel(Q("Reposição de Vaga:"), p);
-  cbVaga_ = new QComboBox(p);
-  cbVaga_->setObjectName(QStringLiteral("cbReposicaoVaga"));
+  cbVaga_ = Widget<QComboBox>("cbReposicaoVaga", p);
   cbVaga_->addItems({Q("Sim"), Q("Não")});
   auto* dormentes = new QHBoxLayout;
   for (QWidget* w : {static_cast<QWidget*>(lblConsignado_), static_cast<QWidget*>(cbConsignado_),
@@ -261,30 +288,15 @@ QWidget* TfrmFuncionarios::PaginaFinanceira() {
   auto* l = new QVBoxLayout(p);
   l->setSpacing(4);
   l->addWidget(Identificacao(p, lblEmpresa1_, lblTrabalhador1_));
-  auto valor = [this](const char* chave, const char* nome, QWidget* pai) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(22);
-    e->setAlignment(Qt::AlignRight);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), e));
-    campos_[chave] = e;
-    return e;
-  };
-  auto digitos = [this](const char* chave, const char* nome, int tamanho, QWidget* pai) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(tamanho);
-    AplicarFiltro(e, Filtro::Digitos);
-    campos_[chave] = e;
-    return e;
+  const auto valor = [this](const char* chave, const char* nome, QWidget* pai) { return NovoValor(chave, nome, pai); };
+  const auto digitos = [this](const char* chave, const char* nome, int tamanho, QWidget* pai) {
+    return NovoTexto(chave, nome, tamanho, true, pai);
   };
 
   auto* linha = new QHBoxLayout;
   auto* gDissidio = new QGroupBox(Q(" Dissídio "), p);
   auto* ld = new QGridLayout(gDissidio);
-  auto* dataDissidio = new TEditData(gDissidio);
-  dataDissidio->setObjectName(QStringLiteral("edtDataDissidio"));
-  campos_["dissidio-date"] = dataDissidio;
+  auto* dataDissidio = NovoCampo<TEditData>("dissidio-date", "edtDataDissidio", gDissidio);
   ld->addWidget(new QLabel(Q("Data:"), gDissidio), 0, 0);
   ld->addWidget(dataDissidio, 0, 1);
   ld->addWidget(new QLabel(Q("Valor VELK:"), gDissidio), 1, 0);
@@ -304,10 +316,8 @@ QWidget* TfrmFuncionarios::PaginaFinanceira() {
   linha = new QHBoxLayout;
   auto* gPensao = new QGroupBox(Q(" Pensão Alimentícia "), p);
   auto* lp = new QGridLayout(gPensao);
-  auto* pensao = new QComboBox(gPensao);
-  pensao->setObjectName(QStringLiteral("cbPensao"));
+  auto* pensao = NovoCampo<QComboBox>("alimony", "cbPensao", gPensao);
   pensao->addItems({Q("Não existe"), Q("Percentual"), Q("Valor")});
-  campos_["alimony"] = pensao;
   lp->addWidget(new QLabel(Q("Indicativo:"), gPensao), 0, 0);
   lp->addWidget(pensao, 0, 1);
   lblValorPensao_ = new QLabel(Q("Valor:"), gPensao);
@@ -344,13 +354,9 @@ QWidget* TfrmFuncionarios::PaginaFinanceira() {
   linha->addWidget(gBanco, 1);
   auto* gTomador = new QGroupBox(Q(" Inscrição Tomador"), p);
   auto* lt = new QGridLayout(gTomador);
-  auto* tipo = new QComboBox(gTomador);
-  tipo->setObjectName(QStringLiteral("cbTipoTomador"));
+  auto* tipo = NovoCampo<QComboBox>("taker-type", "cbTipoTomador", gTomador);
   tipo->addItems({QStringLiteral("   "), Q("1 - CNPJ"), Q("2 - CEI")});
-  campos_["taker-type"] = tipo;
-  auto* numero = new QLineEdit(gTomador);
-  numero->setObjectName(QStringLiteral("edtInscricaoTomador"));
-  campos_["taker-inscription"] = numero;
+  auto* numero = NovoCampo<QLineEdit>("taker-inscription", "edtInscricaoTomador", gTomador);
   lt->addWidget(new QLabel(Q("Tipo:"), gTomador), 0, 0);
   lt->addWidget(tipo, 0, 1);
   lt->addWidget(new QLabel(Q("Número:"), gTomador), 1, 0);
@@ -369,21 +375,12 @@ QWidget* TfrmFuncionarios::PaginaConsignado() {
   p->setObjectName(QStringLiteral("tsConsignado"));
   auto* l = new QVBoxLayout(p);
   l->addWidget(Identificacao(p, lblEmpresa2_, lblTrabalhador2_));
-  auto* g = new QGridLayout;
-  cbConsignataria_ = new QComboBox(p);
-  cbConsignataria_->setObjectName(QStringLiteral("cbInstituicaoConsignataria"));
-  auto* contrato = new QLineEdit(p);
-  contrato->setObjectName(QStringLiteral("edtNumeroContrato"));
+  cbConsignataria_ = Widget<QComboBox>("cbInstituicaoConsignataria", p);
+  auto* contrato = Widget<QLineEdit>("edtNumeroContrato", p);
   contrato->setMaxLength(40);
-  auto* assinatura = new TEditData(p);
-  assinatura->setObjectName(QStringLiteral("edtDataAssinatura"));
-  g->addWidget(new QLabel(Q("Inst. Consignatária:"), p), 0, 0);
-  g->addWidget(cbConsignataria_, 0, 1);
-  g->addWidget(new QLabel(Q("Número Contrato:"), p), 1, 0);
-  g->addWidget(contrato, 1, 1);
-  g->addWidget(new QLabel(Q("Data Assinatura:"), p), 2, 0);
-  g->addWidget(assinatura, 2, 1);
-  l->addLayout(g);
+  l->addLayout(Linhas(p, {{"Inst. Consignatária:", cbConsignataria_},
+                          {"Número Contrato:", contrato},
+                          {"Data Assinatura:", Widget<TEditData>("edtDataAssinatura", p)}}));
   auto* grade = new QTableWidget(0, 3, p);
   grade->setObjectName(QStringLiteral("sgConsignado"));
   grade->setHorizontalHeaderLabels({Q("Inst. Consignatária"), Q("Número Contrato"), Q("Data Assinatura")});
@@ -396,28 +393,11 @@ QWidget* TfrmFuncionarios::PaginaVagas() {
   p->setObjectName(QStringLiteral("tsVagas"));
   auto* l = new QVBoxLayout(p);
   l->addWidget(Identificacao(p, lblEmpresa3_, lblTrabalhador3_));
-  auto* g = new QGridLayout;
-  auto* app = new QComboBox(p);
-  app->setObjectName(QStringLiteral("cbOfertaVaga"));
-  auto* cbo = new QComboBox(p);
-  cbo->setObjectName(QStringLiteral("cbCBOVaga"));
-  auto* pcd = new QComboBox(p);
-  pcd->setObjectName(QStringLiteral("cbVagaPCD"));
-  auto* telefone = new QLineEdit(p);
-  telefone->setObjectName(QStringLiteral("edtTelefoneRecrutador"));
-  auto* email = new QLineEdit(p);
-  email->setObjectName(QStringLiteral("edtEmailRecrutador"));
-  g->addWidget(new QLabel(Q("Ofertar a vaga:"), p), 0, 0);
-  g->addWidget(app, 0, 1);
-  g->addWidget(new QLabel(Q("CBO:"), p), 1, 0);
-  g->addWidget(cbo, 1, 1);
-  g->addWidget(new QLabel(Q("Vaga PCD:"), p), 2, 0);
-  g->addWidget(pcd, 2, 1);
-  g->addWidget(new QLabel(Q("Telefone:"), p), 3, 0);
-  g->addWidget(telefone, 3, 1);
-  g->addWidget(new QLabel(Q("E-mail:"), p), 4, 0);
-  g->addWidget(email, 4, 1);
-  l->addLayout(g);
+  l->addLayout(Linhas(p, {{"Ofertar a vaga:", Widget<QComboBox>("cbOfertaVaga", p)},
+                          {"CBO:", Widget<QComboBox>("cbCBOVaga", p)},
+                          {"Vaga PCD:", Widget<QComboBox>("cbVagaPCD", p)},
+                          {"Telefone:", Widget<QLineEdit>("edtTelefoneRecrutador", p)},
+                          {"E-mail:", Widget<QLineEdit>("edtEmailRecrutador", p)}}));
   l->addStretch(1);
   return p;
 }

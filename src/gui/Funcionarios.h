@@ -106,6 +106,11 @@ class TfrmFuncionarios : public TFramePadrao {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // A field of the form, named and found by its flow key.
+  template <class W>
+  W* NovoCampo(const char* chave, const char* nome, QWidget* pai);
+  QLineEdit* NovoTexto(const char* chave, const char* nome, int tamanho, bool digitos, QWidget* pai);
+  QLineEdit* NovoValor(const char* chave, const char* nome, QWidget* pai);
   void Montar();
   QWidget* PaginaCadastral();
   QWidget* PaginaFinanceira();
