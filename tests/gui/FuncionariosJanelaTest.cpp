@@ -140,7 +140,7 @@ TEST_P(FalhasFuncionarios, ARefusedFieldTakesItsPageAndTheFocus) {
 INSTANTIATE_TEST_SUITE_P(Cases, FalhasFuncionarios, ::testing::ValuesIn(kFalhas),
                          [](const ::testing::TestParamInfo<TCasoFalha>& i) { return std::string(i.param.nome); });
 
-TEST_F(FuncionariosJanelaTest, CategorySixLocksTheCboAndCategoryOneClearsAnI4) {
+TEST_F(FuncionariosJanelaTest, CategoriesSixOneAndFiveSetCboMovementCtpsAndNotice) {
   TfrmFuncionarios* f = Novo();
   Escolher(f->Lista("category"), QStringLiteral("06"));
   EXPECT_EQ(f->Lista("cbo")->currentText().toStdString(), "005121");
@@ -149,6 +149,13 @@ TEST_F(FuncionariosJanelaTest, CategorySixLocksTheCboAndCategoryOneClearsAnI4) {
   Escolher(f->Lista("category"), QStringLiteral("01"));
   EXPECT_TRUE(f->Lista("cbo")->isEnabled());
   EXPECT_EQ(f->Lista("movement")->currentIndex(), -1);
+  // Category 5 has no CTPS and is always absent from the notice.
+  f->Edicao("ctps")->setText(QStringLiteral("1234567"));
+  Escolher(f->Lista("category"), QStringLiteral("05"));
+  EXPECT_EQ(f->Edicao("ctps")->text().toStdString(), "");
+  EXPECT_FALSE(f->Edicao("ctps")->isEnabled());
+  EXPECT_EQ(f->Lista("notice")->currentIndex(), 2);
+  EXPECT_FALSE(f->Lista("notice")->isEnabled());
 }
 
 TEST_F(FuncionariosJanelaTest, TabOutOfTheWithdrawalCodeGoesToTheAreaCode) {
@@ -238,6 +245,55 @@ TEST_F(FuncionariosJanelaTest, AnEmptyInstitutionListIsReportedWhenADateIsTyped)
   EXPECT_NE(mensageiro.Ultima().texto.rfind("400508", 0), 0u);
   EXPECT_NE(mensageiro.Ultima().texto.find("consignatárias está vazia"), std::string::npos)
       << mensageiro.Ultima().texto;
+}
+
+TEST_F(FuncionariosJanelaTest, AWorkerOnFileIsCopiedAndCategoryFiveRemembersItsCtps) {
+  janela->Arvore()->Selecionar(teste::NoPorCaminho(*janela->Arvore(), "ESCOLA ABC"));
+  janela->ExecutarComando(Comando::NovoTrabalhador);
+  TfrmFuncionarios* f = Form();
+  // ANA MARIA SOUZA's PIS, nothing else typed: copied without a question.
+  f->Edicao("pis")->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(f->Edicao("pis"), "12011223344");
+  QApplication::processEvents();
+  EXPECT_TRUE(f->CopiadoDoCadastro());
+  EXPECT_EQ(f->Edicao("name")->text().toStdString(), "ANA MARIA SOUZA");
+  EXPECT_EQ(f->Edicao("ctps")->text().toStdString(), "1234567");
+  EXPECT_TRUE(mensageiro.Mensagens().empty());
+  Escolher(f->Lista("category"), QStringLiteral("05"));
+  EXPECT_EQ(f->Edicao("ctps")->text().toStdString(), "");
+  EXPECT_FALSE(f->Edicao("ctps")->isEnabled());
+  Escolher(f->Lista("category"), QStringLiteral("01"));
+  EXPECT_EQ(f->Edicao("ctps")->text().toStdString(), "1234567");
+  EXPECT_EQ(f->Edicao("serie")->text().toStdString(), "00012");
+}
+
+TEST_F(FuncionariosJanelaTest, AdmissionAndMovementInOneMonthLockThePreviousRemuneration) {
+  TfrmFuncionarios* f = Novo();
+  f->Edicao("admission")->setText(QStringLiteral("03/02/2024"));
+  f->Edicao("rem-previous")->setText(QStringLiteral("500,00"));
+  f->Edicao("movement-date")->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(f->Edicao("movement-date"), "20022024");
+  f->Edicao("hours")->setFocus(Qt::OtherFocusReason);
+  EXPECT_EQ(f->Edicao("rem-previous")->text().toStdString(), "0,00");
+  EXPECT_FALSE(f->Edicao("rem-previous")->isEnabled());
+}
+
+TEST_F(FuncionariosJanelaTest, APercentageAboveAHundredIsReset) {
+  TfrmFuncionarios* f = Novo();
+  f->Paginas()->setCurrentIndex(TfrmFuncionarios::Financeiros);
+  QComboBox* pensao = f->Lista("alimony");
+  struct {
+    const char* valor;
+    const char* fica;
+  } casos[] = {{"150,00", "0,00"}, {"100,00", "100,00"}};
+  for (const auto& c : casos) {
+    Escolher(pensao, QStringLiteral("Valor"));
+    f->Edicao("alimony-value")->setText(QString::fromUtf8(c.valor));
+    pensao->setFocus(Qt::OtherFocusReason);
+    Escolher(pensao, QStringLiteral("Percentual"));
+    f->Edicao("agency")->setFocus(Qt::OtherFocusReason);  // leaving the list runs its rule
+    EXPECT_EQ(f->Edicao("alimony-value")->text().toStdString(), c.fica) << c.valor;
+  }
 }
 
 }  // namespace
