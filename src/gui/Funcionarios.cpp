@@ -500,6 +500,8 @@ bool TfrmFuncionarios::eventFilter(QObject* objeto, QEvent* evento) {
       AoSairAdmissao(destino);
     else if (objeto == Edicao("movement-date"))
       RegraMesmoMes();
+    else if (objeto == Lista("notice"))
+      RegraAviso(false, false);
     else if (objeto == Lista("alimony"))
       RegraPensao(false);
     else if (objeto == Edicao("taker-inscription"))

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "AmbienteJanelas.h"
@@ -105,6 +106,24 @@ TEST_F(SaldoRecisorioTest, WithoutAnUnmatchedAccountTheChoiceIsNotOpened) {
   f->BotaoEscolhaSaldo()->click();
   EXPECT_EQ(UltimoCodigo(), "400408");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(SaldoRecisorioTest, SavingABalanceTheAccountsNoLongerGiveOffersTheChoiceFirst) {
+  Contas();
+  TfrmFuncionarios* f = FormAna();
+  f->BotaoAlterar()->click();
+  // The accounts add up to 1.000,00; the form shows 0,00: Yes to 400414.
+  bool aberta = false;
+  teste::QuandoModal([&](QWidget* w) {
+    aberta = qobject_cast<TfrmSaldoRecisorio*>(w) != nullptr;
+    if (aberta) qobject_cast<TfrmSaldoRecisorio*>(w)->BotaoFechar()->click();
+  });
+  mensageiro.Responder(ui::ResultadoSim);
+  f->BotaoSalvar()->click();
+  EXPECT_EQ(UltimoCodigo(), "400414");
+  EXPECT_TRUE(aberta);
+  EXPECT_FALSE(f->Navegando());
+  EXPECT_EQ(f->Paginas()->currentIndex(), TfrmFuncionarios::Financeiros);
 }
 
 }  // namespace
