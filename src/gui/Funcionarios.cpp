@@ -967,8 +967,10 @@ void TfrmFuncionarios::MostrarDados() {
   Edicao("ddd")->setEnabled(true);
   Edicao("phone")->setEnabled(true);
   if (Modo() != ModoEdicao::Inserindo) {
+    // A stored worker was not copied from the PIS; its balance sits where its
+    // stored origin puts it (the flow's record).
+    copiado_ = false;
     MostrarCampos(carregado_);
-    // The balance sits where its stored origin puts it (the flow's record).
   } else {
     paginas_->setCurrentIndex(Cadastrais);
     Focar(Edicao("pis"));
