@@ -462,6 +462,13 @@ void TfrmFuncionarios::Conectar() {
   });
   for (const char* chave : {"birth", "admission", "option", "movement-date", "notice-date", "dissidio-date"})
     connect(Data(chave), &TEditData::DataAlterada, this, [this] { AoMudarData(); });
+  // The alimony value takes nothing above the limit of its kind.
+  connect(Edicao("alimony-value"), &QLineEdit::textEdited, this, [this](const QString& texto) {
+    if (C::Valor(texto.toStdString()) > limitePensao_)
+      Edicao("alimony-value")->setText(pensaoAceita_);
+    else
+      pensaoAceita_ = texto;
+  });
   connect(Edicao("dissidio-value"), &QLineEdit::textEdited, this, [this] {
     RegraSaldoBase();
     RecalcularSaldo();
@@ -705,6 +712,7 @@ void TfrmFuncionarios::RegraPensao(bool moverFoco) {
     valor->setText(Q(C::TextoValor(0)));
   } else {
     valor->setEnabled(true);
+    limitePensao_ = i == 1 ? 10000.0 : 999999999999999.0;
     if (i == 1) {
       lblValorPensao_->setText(Q("Percentual:"));
       if (C::Valor(valor->text().toStdString()) > 100) valor->setText(Q(C::TextoValor(0)));
@@ -712,6 +720,7 @@ void TfrmFuncionarios::RegraPensao(bool moverFoco) {
       lblValorPensao_->setText(Q("Valor:"));
     }
   }
+  pensaoAceita_ = valor->text();
   const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
   if (!moverFoco || shift) return;
   if (i >= 1)
@@ -918,6 +927,7 @@ void TfrmFuncionarios::MostrarCampos(const TCamposTrabalhador& c) {
   Escolher(Lista("alimony"), pensao == "N" ? 0 : pensao == "P" ? 1 : pensao == "V" ? 2 : -1);
   RegraPensao(false);
   texto("alimony-value", c.valorPensao);
+  pensaoAceita_ = Edicao("alimony-value")->text();
   texto("torvi-balance", c.saldoTorvi);
   texto("employer-balance", c.saldoEmpresa);
   texto("agency", c.agencia);

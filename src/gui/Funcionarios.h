@@ -166,6 +166,8 @@ class TfrmFuncionarios : public TFramePadrao {
   TFluxoTrabalhador::TSaldoArmazenado saldoArmazenado_;
   QString ctpsLembrada_, serieLembrada_;
   bool copiado_ = false;
+  double limitePensao_ = 999999999999999.0;
+  QString pensaoAceita_;
   bool movimentacaoFechada_ = false;
   bool tipoTomadorFechado_ = false;
   int tipoMascaraTomador_ = -1;

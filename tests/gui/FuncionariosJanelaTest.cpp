@@ -294,6 +294,11 @@ TEST_F(FuncionariosJanelaTest, APercentageAboveAHundredIsReset) {
     f->Edicao("agency")->setFocus(Qt::OtherFocusReason);  // leaving the list runs its rule
     EXPECT_EQ(f->Edicao("alimony-value")->text().toStdString(), c.fica) << c.valor;
   }
+  // A percentage goes up to 10000: a digit more is not taken.
+  f->Edicao("alimony-value")->clear();
+  f->Edicao("alimony-value")->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(f->Edicao("alimony-value"), "100000");
+  EXPECT_EQ(f->Edicao("alimony-value")->text().toStdString(), "10000");
 }
 
 }  // namespace
