@@ -159,6 +159,12 @@ void TFramePadrao::AplicarFiltro(QLineEdit* campo, Filtro filtro) {
   campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(padrao)), campo));
 }
 
+void TFramePadrao::PreencherLista(QComboBox* lista, const std::vector<std::string>& itens) {
+  lista->clear();
+  for (const auto& texto : itens) lista->addItem(QString::fromStdString(texto));
+  lista->setCurrentIndex(-1);
+}
+
 void TFramePadrao::AtivarAvancoAutomatico() {
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
     if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;

@@ -35,6 +35,7 @@
 #include "Empresas.h"
 #include "EscolhaArquivoQt.h"
 #include "FrameRegistro.h"
+#include "Funcionarios.h"
 #include "ImportInstConsig.h"
 #include "ImportacaoFolha.h"
 #include "ImportacaoIndice.h"
@@ -43,6 +44,7 @@
 #include "Responsavel.h"
 #include "RestaurarBackup.h"
 #include "SelecaoEmpresa.h"
+#include "SaldoRecisorio.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
@@ -62,6 +64,8 @@
 #include "flows/FluxoParticipacao.h"
 #include "flows/FluxoResponsavel.h"
 #include "flows/FluxoSimulacao.h"
+#include "flows/FluxoTrabalhador.h"
+#include "maintenance/AtualizacaoConsignataria.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -146,6 +150,8 @@ TfrmPrincipal::~TfrmPrincipal() {
   // The tree goes with the window's children; its last signals must not reach
   // a half-destroyed window.
   arvore_->blockSignals(true);
+  // Nor may the institutions' update refill the worker form once it is gone.
+  TAtualizacaoConsignataria::DefinirRecargaLista({});
 }
 
 // ------------------------------------------------------------------ building
@@ -392,6 +398,8 @@ void TfrmPrincipal::CriarPainel() {
       f = empresas_ = new TfrmEmpresas(painel_);
     else if (static_cast<Frame>(i) == Frame::DadosComplementares)
       f = dadosComplementares_ = new TfrmDadosComplementares(painel_);
+    else if (static_cast<Frame>(i) == Frame::Funcionarios)
+      f = funcionarios_ = new TfrmFuncionarios(painel_);
     else
       f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
     f->DefinirNavegacao(this);
@@ -440,6 +448,7 @@ void TfrmPrincipal::CriarPainel() {
   dadosComplementares_->AoSimular = [this] {
     if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Selecionado()); });
   };
+  ConectarFuncionarios();
   abreMovimento_->AoSimular = [this] {
     if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Primeiro()); });
   };
@@ -511,6 +520,7 @@ void TfrmPrincipal::RegistrarFluxos() {
   TAberturaRelatorios::Registrar(*this);
   DefinirFluxo(C::Localizar, [this] { LocalizarNo(); });
   DefinirFluxo(C::NovoEmpresa, [this] { NovaEmpresa(); });
+  DefinirFluxo(C::NovoTrabalhador, [this] { NovoTrabalhador(); });
   // Alterar (F8) and Excluir (F9) press the shown form's own buttons, while
   // they are shown and enabled.
   const auto botao = [this](QPushButton* (TFramePadrao::*qual)() const) {
@@ -699,8 +709,6 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
   TCursorEspera espera;
   Modelo().Posicionar(no);
   TFramePadrao::DefinirModo(ModoEdicao::Visualizando);
-  TConsultaRegistros consulta(global::SessaoAtual());
-  TFrameRegistro* frame = Registro(f);
   if (nivel == 0) {
     tipoInscricaoResponsavel_ = QString::number(chave.chave.TipoInscricao);
     inscricaoResponsavel_ = QString::number(chave.chave.Inscricao);
@@ -717,12 +725,9 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
     ExibirEmpresa(no);
     arvore_->setFocus(Qt::OtherFocusReason);
     return;
-  } else {
-    const auto trabalhador = consulta.Trabalhador(chave.chave);
-    frame->DefinirCampos(trabalhador ? trabalhador->Campos() : TCamposRegistro{});
   }
-  frame->MostrarDados();
-  if (nivel >= 1) arvore_->setFocus(Qt::OtherFocusReason);
+  ExibirTrabalhador(no);
+  arvore_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
@@ -969,6 +974,7 @@ void TfrmPrincipal::ExibirEmpresa(TNoArvore no) {
   const bool cadastro = AbaAtual() == Aba::Cadastro;
   empresas_->BotaoAlterar()->setEnabled(cadastro && arvore_->Icone(no) != icone::EmpresaFechada);
   empresas_->BotaoExcluir()->setEnabled(cadastro);
+  empresas_->BotaoNovoTrabalhador()->setEnabled(cadastro);
 }
 
 void TfrmPrincipal::NovaEmpresa() {
@@ -977,6 +983,105 @@ void TfrmPrincipal::NovaEmpresa() {
   if (!empresas_->ListasCarregadas()) empresas_->CarregarListas(global::SessaoAtual());
   MostrarFrame(Frame::Empresas);
   empresas_->NovaEmpresa();
+}
+
+// ------------------------------------------------------------------ workers
+
+void TfrmPrincipal::ConectarFuncionarios() {
+  const auto fluxo = [this] {
+    return TFluxoTrabalhador(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro);
+  };
+  // The link of the worker shown: the selected node's (its key cannot change).
+  const auto chave = [this]() -> std::optional<TChaveVinculo> {
+    const TNoArvore no = arvore_->Selecionado();
+    if (!no || arvore_->Nivel(no) != 2) return std::nullopt;
+    return arvore_->Chave(no).chave;
+  };
+  funcionarios_->AoSalvar = [=, this](const TCamposTrabalhador& campos, ModoEdicao modo) {
+    TResultadoFormulario r;
+    r.desfecho = DesfechoFormulario::FalhaBanco;
+    ComTratamento([&] {
+      TCursorEspera espera;
+      r = fluxo().Salvar(campos, modo, funcionarios_->TipoEmpresa(), funcionarios_->InscricaoEmpresa());
+    });
+    if (!r.Feito()) return r;
+    // The new node selected (its handler shows it) or the altered one shown again.
+    if (modo == ModoEdicao::Inserindo && r.no && arvore_->Existe(r.no))
+      arvore_->Selecionar(r.no);
+    else
+      AtualizarTela();
+    return r;
+  };
+  funcionarios_->AoExcluir = [=, this] {
+    TResultadoFormulario r;
+    r.desfecho = DesfechoFormulario::FalhaBanco;
+    const auto c = chave();
+    if (!c) return r;
+    ComTratamento([&] { r = fluxo().Excluir(*c); });
+    if (r.Feito()) AtualizarTela();
+    return r;
+  };
+  funcionarios_->AoSairPis = [=](TCamposTrabalhador& campos) {
+    auto r = TFluxoTrabalhador::CopiaPis::SemTrabalhador;
+    ComTratamento([&] { r = fluxo().SairPis(campos); });
+    return r;
+  };
+  funcionarios_->AoRecalcularSaldo = [=, this](TCamposTrabalhador& campos) {
+    ComTratamento(
+        [&] { fluxo().RecalcularSaldo(campos, funcionarios_->TipoEmpresa(), funcionarios_->InscricaoEmpresa()); });
+  };
+  funcionarios_->AoConferirSaldo = [=](const TCamposTrabalhador& campos) {
+    bool seguir = true;
+    if (const auto c = chave()) ComTratamento([&] { seguir = fluxo().ConferirSaldo(campos, *c); });
+    return seguir;
+  };
+  connect(empresas_->BotaoNovoTrabalhador(), &QPushButton::clicked, this,
+          [this] { ExecutarComando(Comando::NovoTrabalhador); });
+  funcionarios_->AoEscolherSaldo = [=, this] {
+    std::optional<double> saldo;
+    if (const auto c = chave())
+      ComTratamento(
+          [&] { saldo = TfrmSaldoRecisorio::Escolher(global::SessaoAtual(), *global::Mensageiro, *c, this); });
+    return saldo;
+  };
+  funcionarios_->AoOcorrenciaSaldo = [=, this] {
+    if (const auto c = chave()) ComTratamento([&] { TAberturaRelatorios::OcorrenciasSaldo(*c, this); });
+  };
+  // The institutions' update refills the form's list (0504 when it cannot).
+  TAtualizacaoConsignataria::DefinirRecargaLista([this] {
+    return !funcionarios_->ListasCarregadas() || funcionarios_->RecarregarConsignatarias(global::SessaoAtual());
+  });
+  funcionarios_->AoAvisar = [](const std::string& codigo) {
+    if (global::Utilitarios) global::Utilitarios->ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
+  };
+}
+
+void TfrmPrincipal::ExibirTrabalhador(TNoArvore no) {
+  TIbxUtils& sessao = global::SessaoAtual();
+  if (!funcionarios_->ListasCarregadas()) funcionarios_->CarregarListas(sessao);
+  const TChaveVinculo chave = arvore_->Chave(no).chave;
+  const TRecArvore* registro = Modelo().Registro(no);
+  const bool fechado = registro && (registro->EstadoMovimento == 2 || registro->EstadoMovimento == 3);
+  const TNoArvore empresa = arvore_->Pai(no);
+  funcionarios_->DefinirEmpresa(chave.TipoInscricao, chave.Inscricao, empresa ? arvore_->Texto(empresa) : "");
+  TFluxoTrabalhador fluxo(Modelo(), *arvore_, sessao, *global::Mensageiro);
+  funcionarios_->DefinirVinculo(fluxo.Carregar(chave).value_or(TCamposTrabalhador{}), fluxo.SaldoArmazenado(chave));
+  const bool cadastro = AbaAtual() == Aba::Cadastro;
+  funcionarios_->BotaoAlterar()->setEnabled(cadastro && !fechado);
+  funcionarios_->BotaoExcluir()->setEnabled(cadastro);
+  funcionarios_->BotaoOcorrenciaSaldo()->setEnabled(!fechado);
+  funcionarios_->MostrarDados();
+}
+
+void TfrmPrincipal::NovoTrabalhador() {
+  const TNoArvore no = arvore_->Selecionado();
+  if (!no || arvore_->Nivel(no) != 1) return;
+  const TChaveVinculo chave = arvore_->Chave(no).chave;
+  Modelo().Posicionar(no);
+  if (!funcionarios_->ListasCarregadas()) funcionarios_->CarregarListas(global::SessaoAtual());
+  funcionarios_->DefinirEmpresa(chave.TipoInscricao, chave.Inscricao, arvore_->Texto(no));
+  MostrarFrame(Frame::Funcionarios);
+  funcionarios_->NovoTrabalhador();
 }
 
 }  // namespace tuvo::gui

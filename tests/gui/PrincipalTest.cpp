@@ -23,6 +23,7 @@
 #include "EditData.h"
 #include "Empresas.h"
 #include "FrameRegistro.h"
+#include "Funcionarios.h"
 #include "Principal.h"
 #include "Responsavel.h"
 #include "Sobre.h"
@@ -111,11 +112,13 @@ TEST_F(PrincipalTest, CadastroTabShowsTheFrameOfTheSelectedLevelInBrazilianForma
   EXPECT_EQ(empresa->RazaoSocial()->text().toStdString(), "CONSTRUTORA HORIZONTE");
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/ANA MARIA SOUZA"));
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Funcionarios));
-  EXPECT_EQ(Visivel()->Valor(QStringLiteral("Nome")).toStdString(), "ANA MARIA SOUZA");
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Data de Admissão")).toStdString(), "01/02/2015");
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Data de Nascimento")).toStdString(), "14/03/1985");
-  EXPECT_EQ(Visivel()->Valor(QStringLiteral("PIS/PASEP")).toStdString(), "120.11223.34-4");
-  EXPECT_FALSE(Visivel()->BotaoAlterar()->isEnabled());  // read-only until the data-entry frames exist
+  auto* trabalhador = qobject_cast<TfrmFuncionarios*>(janela->FrameVisivel());
+  ASSERT_NE(trabalhador, nullptr);
+  EXPECT_EQ(trabalhador->Edicao("name")->text().toStdString(), "ANA MARIA SOUZA");
+  EXPECT_EQ(trabalhador->Edicao("admission")->text().toStdString(), "01/02/2015");
+  EXPECT_EQ(trabalhador->Edicao("birth")->text().toStdString(), "14/03/1985");
+  EXPECT_EQ(trabalhador->Edicao("pis")->text().toStdString(), "120.11223.34-4");
+  EXPECT_TRUE(trabalhador->BotaoAlterar()->isEnabled());
 }
 
 TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
@@ -140,7 +143,7 @@ TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
 TEST_F(PrincipalTest, CommandsWithoutAFlowStayDisabledWhateverTheRulesSay) {
   Abrir();
   // Commands the rules allow, without their flows.
-  for (C c : {C::NovoEmpresa, C::Alterar, C::Excluir}) janela->DefinirFluxo(c, {});
+  for (C c : {C::NovoEmpresa, C::NovoTrabalhador, C::Alterar, C::Excluir}) janela->DefinirFluxo(c, {});
   // The root on the Cadastro tab: the rules allow Alterar and Novo > Empresa.
   EXPECT_TRUE(janela->Estado()[C::Alterar].habilitado);
   EXPECT_FALSE(janela->Acao(C::Alterar)->isEnabled());
