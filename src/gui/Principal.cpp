@@ -34,7 +34,6 @@
 #include "DialogoArquivoFolha.h"
 #include "Empresas.h"
 #include "EscolhaArquivoQt.h"
-#include "FrameRegistro.h"
 #include "Funcionarios.h"
 #include "ImportInstConsig.h"
 #include "ImportacaoFolha.h"
@@ -57,7 +56,6 @@
 #include "domain/Inconsistencia.h"
 #include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
-#include "flows/ConsultaRegistros.h"
 #include "flows/FluxoAlteracaoPendente.h"
 #include "flows/FluxoEmpresa.h"
 #include "flows/FluxoFechamento.h"
@@ -381,14 +379,7 @@ void TfrmPrincipal::CriarPainel() {
 
   painel_ = new QStackedWidget(this);
   painel_->setObjectName(QStringLiteral("pnlDireita"));
-  const std::array<std::pair<const char*, const char*>, 5> frames = {{
-      {"frmResponsavel", "Cadastro de Responsável"},
-      {"frmEmpresas", "Cadastro de Empresa"},
-      {"frmFuncionarios", "Cadastro de Trabalhador"},
-      {"frmDadosComplementares", "Dados Complementares"},
-      {"frmAbreMovimento", "Abertura de Movimento"},
-  }};
-  for (size_t i = 0; i < frames.size(); ++i) {
+  for (size_t i = 0; i < frames_.size(); ++i) {
     TFramePadrao* f = nullptr;
     if (static_cast<Frame>(i) == Frame::AbreMovimento)
       f = abreMovimento_ = new TfrmAbreMovimento(painel_);
@@ -398,10 +389,8 @@ void TfrmPrincipal::CriarPainel() {
       f = empresas_ = new TfrmEmpresas(painel_);
     else if (static_cast<Frame>(i) == Frame::DadosComplementares)
       f = dadosComplementares_ = new TfrmDadosComplementares(painel_);
-    else if (static_cast<Frame>(i) == Frame::Funcionarios)
-      f = funcionarios_ = new TfrmFuncionarios(painel_);
     else
-      f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
+      f = funcionarios_ = new TfrmFuncionarios(painel_);
     f->DefinirNavegacao(this);
     frames_[i] = f;
     painel_->addWidget(f);
@@ -655,7 +644,6 @@ TFramePadrao* TfrmPrincipal::FrameVisivel() const {
 
 void TfrmPrincipal::MostrarFrame(Frame f) { painel_->setCurrentWidget(FrameDe(f)); }
 
-TFrameRegistro* TfrmPrincipal::Registro(Frame f) const { return qobject_cast<TFrameRegistro*>(FrameDe(f)); }
 
 void TfrmPrincipal::InformarFalhaArvore() {
   TArvore& modelo = Modelo();

@@ -39,7 +39,6 @@ namespace tuvo::gui {
 class TArvoreWidget;
 class TfrmAbreMovimento;
 class TFramePadrao;
-class TFrameRegistro;
 class TfrmResponsavel;
 class TfrmEmpresas;
 class TfrmDadosComplementares;
@@ -193,7 +192,6 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   void AposAbrirMovimento();
   // The worker form's commands over the worker flow.
   void ConectarFuncionarios();
-  TFrameRegistro* Registro(Frame f) const;
   void Encerrar();
 
   TMontador montador_;

@@ -22,7 +22,6 @@
 #include "DadosComplementares.h"
 #include "EditData.h"
 #include "Empresas.h"
-#include "FrameRegistro.h"
 #include "Funcionarios.h"
 #include "Principal.h"
 #include "Responsavel.h"
@@ -65,7 +64,6 @@ class PrincipalTest : public teste::TesteJanelas {
     if (!no) throw std::runtime_error("nó ausente: " + caminho);
     return no;
   }
-  TFrameRegistro* Visivel() { return static_cast<TFrameRegistro*>(janela->FrameVisivel()); }
 };
 
 TEST_F(PrincipalTest, WindowHasItsCaptionSizeMenusToolbarAndTabs) {
