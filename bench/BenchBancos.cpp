@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -112,8 +113,12 @@ struct TMedida {
 };
 
 // Times `carregar` on the session, counting its statements and its peak memory.
+// TUVO_BENCH_LOGSQL=FILE keeps in FILE what the load sent (the SQL log) for the
+// last load run.
 template <class F>
 void Medir(TIbxUtils& s, TMedida& m, F&& carregar) {
+  fs::remove(Pasta() / "MELQBD.log");
+  s.LogSQL = std::getenv("TUVO_BENCH_LOGSQL") != nullptr;
   ZerarPicoMemoria();
   const uint64_t antes = s.ContadorComandos(), leiturasAntes = s.ContadorConsultas();
   const auto inicio = std::chrono::steady_clock::now();
@@ -122,6 +127,9 @@ void Medir(TIbxUtils& s, TMedida& m, F&& carregar) {
   m.comandos = static_cast<double>(s.ContadorComandos() - antes);
   m.leituras = static_cast<double>(s.ContadorConsultas() - leiturasAntes);
   m.pico = MemoriaMB("VmHWM");
+  s.LogSQL = false;
+  if (const char* log = std::getenv("TUVO_BENCH_LOGSQL"))
+    fs::copy_file(Pasta() / "MELQBD.log", log, fs::copy_options::overwrite_existing);
 }
 
 // ================================================================ balance

@@ -10,6 +10,7 @@
 #include "domain/Vinculo.h"
 #include "files/EAbortoArquivo.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
 #include "records/Protocolo.h"
 #include "ui/Progresso.h"
@@ -157,6 +158,9 @@ bool TArqCargaSaldo::ImportarArquivo() {
   comContas_.clear();
   somas_.clear();
   LimparInconsistencias();
+  // The reference tables do not change during the run: each distinct query of
+  // the field rules reaches the engine once.
+  TMemoriaReferencias referencias(Sessao());
   estabelecimento_ = std::make_unique<TEstabelecimento>(Sessao());
   trabalhador_ = std::make_unique<TTrabalhador>(Sessao());
   trabalhador_->CarregaRelacionados = false;

@@ -6,6 +6,7 @@
 #include "domain/Trabalhador.h"
 #include "files/EAbortoArquivo.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
 #include "records/EmpregadoHmlgo.h"
 #include "records/EmpresaHmlgo.h"
@@ -126,6 +127,9 @@ bool TArqChaveIdentificacao::ProcessarArquivo() {
   CodigoErro.clear();
   registros_.clear();
   identificador_.clear();
+  // The reference tables do not change during the run: each distinct query of
+  // the field rules reaches the engine once.
+  TMemoriaReferencias referencias(Sessao());
 
   struct TFim {
     TArqChaveIdentificacao& a;

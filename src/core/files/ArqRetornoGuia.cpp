@@ -1,5 +1,7 @@
 #include "files/ArqRetornoGuia.h"
 
+#include <unordered_set>
+
 #include "app/Global.h"
 #include "app/PontoParada.h"
 #include "base/Texto.h"
@@ -7,6 +9,7 @@
 #include "files/EAbortoArquivo.h"
 #include "files/ValidacaoRetornoGuia.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/MemoriaReferencias.h"
 #include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
 #include "records/GuiaEmpresa.h"
@@ -206,6 +209,9 @@ bool TArqRetornoGuia::ImportarArquivo() {
   if (!l.empty() && Trecho(l[0], 1, 2) == "00") identificador_ = IdentificadorArquivo(l[0]);
   DefinirTotalProgresso(5 * static_cast<int64_t>(l.size()));
   validacao_ = std::make_unique<TValidacaoRetornoGuia>(*this);
+  // The reference tables do not change during the run: each distinct query of
+  // the field rules reaches the engine once.
+  TMemoriaReferencias referencias(Sessao());
 
   if (!PassarEstrutura() || !PassarChaves() || !PassarRegistros()) return false;
   if (!PassarCarga()) {
@@ -376,6 +382,10 @@ bool TArqRetornoGuia::PassarCarga() {
   const auto& l = Linhas();
   std::string codigoBarras;
   std::vector<TChaveVinculo> processados;
+  // The worker keys (PIS, category, admission) the current employer guide
+  // already holds, read once per employer guide; the current worker's.
+  std::unordered_set<TChaveVinculo> guiasExistentes;
+  TChaveVinculo trabalhador;
   try {
     for (size_t i = 0; i < l.size(); ++i) {
       if (Cancelado()) {
@@ -391,6 +401,14 @@ bool TArqRetornoGuia::PassarCarga() {
         codigoBarras = g.CodigoBarras;
         ultimoProcessamento_ = g.DataProcessamento;
         ok = g.SalvarProcessamento();
+        guiasExistentes.clear();
+        auto r = Sessao().AbrirConsulta(
+            "SELECT NU_PIS_GUIA, NU_CATEGORIA_GUIA, DT_ADMISSAO_GUIA FROM ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = " +
+            U::SQLTexto(texto::Aparar(codigoBarras)));
+        for (r->Primeiro(); !r->Fim(); r->Proximo())
+          guiasExistentes.insert(TChaveVinculo(0, 0, r->Campo("NU_PIS_GUIA").AsInt64(),
+                                               r->Campo("NU_CATEGORIA_GUIA").AsInteger(),
+                                               r->Campo("DT_ADMISSAO_GUIA").AsData()));
       } else if (tipo == "40") {
         TGuiaTrabalhador& g = *guiaTrabalhador_;
         g.Inicializar();
@@ -398,6 +416,7 @@ bool TArqRetornoGuia::PassarCarga() {
         g.CodigoBarras = codigoBarras;
         const TChaveVinculo chave(CampoInteiro(l[i], 3, 1), CampoNumero(l[i], 4, 14), CampoNumero(l[i], 33, 11),
                                   CampoInteiro(l[i], 52, 2), CampoData(l[i], 44, 8));
+        trabalhador = TChaveVinculo(0, 0, chave.Pis, chave.Categoria, chave.DataAdmissao());
         if (Sessao().ExecutarParametros(
                 kProcessarVinculo, {P::Inteiro(chave.TipoInscricao), P::Inteiro(chave.Inscricao), P::Inteiro(chave.Pis),
                                     P::Inteiro(chave.Categoria), P::Data(chave.DataAdmissao())}) > 0)
@@ -405,7 +424,7 @@ bool TArqRetornoGuia::PassarCarga() {
       } else if (tipo == "42") {
         TGuiaTrabalhador& g = *guiaTrabalhador_;
         PreencherValores(g, l[i]);
-        ok = g.Salvar();
+        ok = g.Salvar(!guiasExistentes.insert(trabalhador).second);
       }
       if (!ok) {
         DesfazerCarga();

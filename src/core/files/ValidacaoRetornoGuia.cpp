@@ -114,6 +114,7 @@ TValidacaoRetornoGuia::TValidacaoRetornoGuia(TArqRetornoGuia& arquivo)
       empresaNegocio_(std::make_unique<TEmpresa>(arquivo.Sessao())),
       trabalhador_(std::make_unique<TTrabalhador>(arquivo.Sessao())) {
   trabalhador_->CarregaRelacionados = false;
+  indice_.CarregarArmazenados(arquivo.Sessao());
 }
 
 TValidacaoRetornoGuia::~TValidacaoRetornoGuia() = default;
@@ -286,6 +287,7 @@ void TValidacaoRetornoGuia::ValidarTrabalhador(size_t i, const std::string& l) {
   TTrabalhador& t = *trabalhador_;
   PreencherTrabalhador(t, l, linhaEmpresa);
   TVinculo& v = t.Vinculo();
+  v.DefinirIndice(&indice_);
   TRescisao& r = v.Rescisao();
 
   // 1-2: the service taker.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "domain/IndiceVinculos.h"
 #include "files/ArqRetornoGuia.h"
 #include "persistence/Utilitarios.h"
 
@@ -68,6 +69,9 @@ class TValidacaoRetornoGuia {
   std::unique_ptr<TResponsavel> responsavel_;
   std::unique_ptr<TEmpresa> empresaNegocio_;
   std::unique_ptr<TTrabalhador> trabalhador_;
+  // The stored links, workers and complements the link rules ask about, read
+  // once per file.
+  TIndiceVinculos indice_;
   std::unique_ptr<TDiaUtil> diaUtil_;
   TTotaisGuia empresa_;
   TTotaisGuia arquivo_;
