@@ -72,14 +72,8 @@ void TArqCargaSaldo::Registrar(int numero, size_t indice, const std::string& con
 }
 
 void TArqCargaSaldo::RegistrarEstrutura(int numero, int linha, const std::string& conteudo) {
-  TDadosInconsistencia d;
-  d.numeroMensagem = numero;
-  d.linha = linha;
-  d.conteudo = conteudo;
-  const auto& l = Linhas();
-  if (!l.empty() && Trecho(l[0], 1, 1) == "0")
-    d.DefinirResponsavel(Campo(l[0], 9, 1), Campo(l[0], 10, 14), Campo(l[0], 24, 30));
-  GravarInconsistencia(d);
+  static constexpr TResponsavelCabecalho cabecalho{"0", 9, 10, 24, 30};
+  TArquivo::RegistrarEstrutura(cabecalho, numero, linha, conteudo);
 }
 
 bool TArqCargaSaldo::Digitos(size_t indice, const std::string& campo, const std::string& rotulo) {

@@ -82,17 +82,8 @@ void TArqFolha::Registrar(int numeroMensagem, size_t indice, const std::string& 
 // A failure of the structure: no content, no record type, and the responsible's
 // key values when the first line is a header.
 void TArqFolha::RegistrarEstrutura(int numeroMensagem, int linha, const std::string& conteudo) {
-  TDadosInconsistencia d;
-  d.numeroMensagem = numeroMensagem;
-  d.linha = linha;
-  d.conteudo = conteudo;
-  const auto& l = Linhas();
-  if (!l.empty() && Trecho(l[0], 1, 2) == "00") {
-    d.tipoInscricaoResponsavel = Campo(l[0], 55, 1);
-    d.inscricaoResponsavel = Campo(l[0], 56, 14);
-    d.razaoSocialResponsavel = Campo(l[0], 70, 30);
-  }
-  GravarInconsistencia(d);
+  static constexpr TResponsavelCabecalho cabecalho{"00", 55, 56, 70, 30};
+  TArquivo::RegistrarEstrutura(cabecalho, numeroMensagem, linha, conteudo);
 }
 
 bool TArqFolha::Cancelar() { return Cancelado(); }

@@ -102,14 +102,8 @@ void TArqRetornoGuia::Registrar(int numero, size_t indice, const std::string& co
 }
 
 void TArqRetornoGuia::RegistrarEstrutura(int numero, int linha, const std::string& conteudo) {
-  TDadosInconsistencia d;
-  d.numeroMensagem = numero;
-  d.linha = linha;
-  d.conteudo = conteudo;
-  const auto& l = Linhas();
-  if (!l.empty() && Trecho(l[0], 1, 2) == "00")
-    d.DefinirResponsavel(Campo(l[0], 61, 1), Campo(l[0], 62, 14), Campo(l[0], 76, 30));
-  GravarInconsistencia(d);
+  static constexpr TResponsavelCabecalho cabecalho{"00", 61, 62, 76, 30};
+  TArquivo::RegistrarEstrutura(cabecalho, numero, linha, conteudo);
 }
 
 void TArqRetornoGuia::PreencherRegistro(size_t i, const std::string& l) {

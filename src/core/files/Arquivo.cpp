@@ -129,6 +129,18 @@ bool TArquivo::LimparInconsistencias() {
   return inconsistencia_->ExcluirPorTipoArquivo();
 }
 
+void TArquivo::RegistrarEstrutura(const TResponsavelCabecalho& c, int numero, int linha, const std::string& conteudo) {
+  TDadosInconsistencia d;
+  d.numeroMensagem = numero;
+  d.linha = linha;
+  d.conteudo = conteudo;
+  const auto& l = Linhas();
+  if (!l.empty() && Trecho(l[0], 1, static_cast<int>(c.tipoRegistro.size())) == c.tipoRegistro)
+    d.DefinirResponsavel(Campo(l[0], c.tipo, 1), Campo(l[0], c.inscricao, 14),
+                         c.nomeAparado ? CampoTexto(l[0], c.nome, c.tamanhoNome) : Campo(l[0], c.nome, c.tamanhoNome));
+  GravarInconsistencia(d);
+}
+
 void TArquivo::GravarInconsistencia(const TDadosInconsistencia& d) {
   const int resultado = inconsistencia_->Gravar(d, TipoArquivo, Comando);
 

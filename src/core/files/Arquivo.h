@@ -106,6 +106,19 @@ class TArquivo : public TNegocio {
   // record of why it was refused.
   virtual void GravarInconsistencia(const TDadosInconsistencia& dados);
 
+  // Where a layout's header names the responsible: the header's record type,
+  // then the starts of inscription type and inscription and the start and
+  // length of the name (trimmed on the right when nomeAparado).
+  struct TResponsavelCabecalho {
+    std::string_view tipoRegistro;
+    int tipo, inscricao, nome, tamanhoNome;
+    bool nomeAparado = false;
+  };
+  // Records an inconsistency about the file's structure (line 0: the whole
+  // file) with the content given and the responsible the first line names when
+  // it is the header.
+  void RegistrarEstrutura(const TResponsavelCabecalho& cabecalho, int numero, int linha, const std::string& conteudo);
+
   // --------------------------------------------------- whole-file operations
   // True when the file was accepted and its data stored; after false, CodigoErro
   // holds the code of the last inconsistency or the code that stopped the run.
