@@ -132,6 +132,34 @@ void Medir(TIbxUtils& s, TMedida& m, F&& carregar) {
     fs::copy_file(Pasta() / "MELQBD.log", log, fs::copy_options::overwrite_existing);
 }
 
+// One measured load per iteration: a fresh copy of the prepared database, the
+// reader on the file timed (`carregar` answers whether it stored the file), the
+// rows it wrote as the floor's statements (`comandos`, from the loaded copy and
+// another fresh one, untouched until the floor runs on it).
+template <class Leitor, class Carregar, class Comandos>
+void Executar(benchmark::State& state, const fs::path& modelo, const fs::path& arquivo, const std::string& nome,
+              TMedida& m, Carregar carregar, Comandos comandos) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = Copia(modelo, nome + "-execucao");
+    Leitor carga(*s);
+    carga.NomeArquivo = arquivo;
+    state.ResumeTiming();
+    bool ok = false;
+    Medir(*s, m, [&] { ok = carregar(carga); });
+    state.PauseTiming();
+    if (!ok) state.SkipWithError(("arquivo recusado: " + carga.CodigoErro).c_str());
+    auto piso = Copia(modelo, nome + "-piso");
+    const std::vector<std::string> lista = comandos(*s, *piso);
+    s->Encerrar();
+    m.comandosPiso = static_cast<double>(lista.size());
+    m.piso = Piso(*piso, lista);
+    piso->Encerrar();
+    state.ResumeTiming();
+  }
+  m.Publicar(state);
+}
+
 // ================================================================ balance
 
 struct TPreparoSaldo {
@@ -211,26 +239,13 @@ void BM_CargaSaldo(benchmark::State& state) {
   const TPreparoSaldo& p = PreparoSaldo();
   TMedida m;
   m.registros = p.contas;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto s = Copia(p.banco, "saldo-execucao");
-    TArqCargaSaldo carga(*s);
-    carga.NomeArquivo = p.arquivo;
-    carga.DataReferencia = datas::CodificarData(2024, 3, 20);
-    state.ResumeTiming();
-    bool valido = false;
-    Medir(*s, m, [&] { valido = carga.Importar(); });
-    state.PauseTiming();
-    if (!valido || !carga.ContaArmazenada()) state.SkipWithError(("carga recusada: " + carga.CodigoErro).c_str());
-    auto preparado = Copia(p.banco, "saldo-preparado");
-    const std::vector<std::string> comandos = ComandosSaldo(*s, *preparado);
-    s->Encerrar();
-    m.comandosPiso = static_cast<double>(comandos.size());
-    m.piso = Piso(*preparado, comandos);
-    preparado->Encerrar();
-    state.ResumeTiming();
-  }
-  m.Publicar(state);
+  Executar<TArqCargaSaldo>(
+      state, p.banco, p.arquivo, "saldo", m,
+      [](TArqCargaSaldo& carga) {
+        carga.DataReferencia = datas::CodificarData(2024, 3, 20);
+        return carga.Importar() && carga.ContaArmazenada();
+      },
+      ComandosSaldo);
 }
 BENCHMARK(BM_CargaSaldo)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -314,25 +329,9 @@ void BM_GuiasProcessadas(benchmark::State& state) {
   const TPreparoGuias& p = PreparoGuias();
   TMedida m;
   m.registros = p.trabalhadores;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto s = Copia(p.banco, "guias-execucao");
-    TArqRetornoGuia carga(*s);
-    carga.NomeArquivo = p.arquivo;
-    state.ResumeTiming();
-    bool ok = false;
-    Medir(*s, m, [&] { ok = carga.Importar(); });
-    state.PauseTiming();
-    if (!ok) state.SkipWithError(("arquivo recusado: " + carga.CodigoErro).c_str());
-    const std::vector<std::string> comandos = ComandosGuias(*s);
-    s->Encerrar();
-    auto piso = Copia(p.banco, "guias-piso");
-    m.comandosPiso = static_cast<double>(comandos.size());
-    m.piso = Piso(*piso, comandos);
-    piso->Encerrar();
-    state.ResumeTiming();
-  }
-  m.Publicar(state);
+  Executar<TArqRetornoGuia>(
+      state, p.banco, p.arquivo, "guias", m, [](TArqRetornoGuia& carga) { return carga.Importar(); },
+      [](TIbxUtils& carregado, TIbxUtils&) { return ComandosGuias(carregado); });
   state.counters["guias_empresa"] = p.guias;
 }
 BENCHMARK(BM_GuiasProcessadas)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -358,33 +357,21 @@ const fs::path& ArquivoChaves(int* trabalhadores) {
 void BM_ChavesIdentificacao(benchmark::State& state) {
   int trabalhadores = 0;
   const fs::path& arquivo = ArquivoChaves(&trabalhadores);
-  const TPreparoSaldo& p = PreparoSaldo();
   TMedida m;
   m.registros = trabalhadores;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto s = Copia(p.banco, "chaves-execucao");
-    TArqChaveIdentificacao carga(*s);
-    carga.NomeArquivo = arquivo;
-    state.ResumeTiming();
-    bool ok = false;
-    Medir(*s, m, [&] { ok = carga.Processar(); });
-    state.PauseTiming();
-    if (!ok) state.SkipWithError(("arquivo recusado: " + carga.CodigoErro).c_str());
-    std::vector<std::string> comandos;
-    for (const char* tabela : {"ZQMTBG19_RESPONSAVEL_HMLGO", "ZQMTBG20_EMPRESA_HMLGO", "ZQMTBG21_EMPREGADO_HMLGO"}) {
-      auto r = s->AbrirConsulta(std::string("SELECT * FROM ") + tabela);
-      const TLinhaInsercao insercao(tabela, r->Colunas());
-      for (r->Primeiro(); !r->Fim(); r->Proximo()) comandos.push_back(insercao.Linha(*r));
-    }
-    s->Encerrar();
-    auto piso = Copia(p.banco, "chaves-piso");
-    m.comandosPiso = static_cast<double>(comandos.size());
-    m.piso = Piso(*piso, comandos);
-    piso->Encerrar();
-    state.ResumeTiming();
-  }
-  m.Publicar(state);
+  Executar<TArqChaveIdentificacao>(
+      state, PreparoSaldo().banco, arquivo, "chaves", m,
+      [](TArqChaveIdentificacao& carga) { return carga.Processar(); },
+      [](TIbxUtils& carregado, TIbxUtils&) {
+        std::vector<std::string> comandos;
+        for (const char* tabela :
+             {"ZQMTBG19_RESPONSAVEL_HMLGO", "ZQMTBG20_EMPRESA_HMLGO", "ZQMTBG21_EMPREGADO_HMLGO"}) {
+          auto r = carregado.AbrirConsulta(std::string("SELECT * FROM ") + tabela);
+          const TLinhaInsercao insercao(tabela, r->Colunas());
+          for (r->Primeiro(); !r->Fim(); r->Proximo()) comandos.push_back(insercao.Linha(*r));
+        }
+        return comandos;
+      });
 }
 BENCHMARK(BM_ChavesIdentificacao)->Iterations(1)->Unit(benchmark::kMillisecond);
 
