@@ -35,6 +35,9 @@ bool TipoConhecido(int tipo) {
          tipo == 90;
 }
 
+// Where the layout's header names the responsible.
+constexpr TArquivo::TResponsavelCabecalho kCabecalho{"00", 61, 62, 76, 30};
+
 // Which record types may follow each one.
 bool SeguinteValido(const std::string& tipo, const std::string& seguinte) {
   if (tipo == "00") return seguinte == "10";
@@ -102,8 +105,7 @@ void TArqRetornoGuia::Registrar(int numero, size_t indice, const std::string& co
 }
 
 void TArqRetornoGuia::RegistrarEstrutura(int numero, int linha, const std::string& conteudo) {
-  static constexpr TResponsavelCabecalho cabecalho{"00", 61, 62, 76, 30};
-  TArquivo::RegistrarEstrutura(cabecalho, numero, linha, conteudo);
+  TArquivo::RegistrarEstrutura(kCabecalho, numero, linha, conteudo);
 }
 
 void TArqRetornoGuia::PreencherRegistro(size_t i, const std::string& l) {
@@ -241,38 +243,8 @@ bool TArqRetornoGuia::ImportarReenvio() {
 // ======================================================== pass 1: structure
 
 bool TArqRetornoGuia::PassarEstrutura() {
-  const auto& l = Linhas();
-  const size_t n = l.size();
-  auto comeca = [&](size_t i, std::string_view tipo) { return Trecho(l[i], 1, 2) == tipo; };
-  if (n < 4 || !comeca(0, "00") || !comeca(1, "10") || !comeca(2, "40") || !comeca(n - 1, "90")) {
-    RegistrarEstrutura(385, 0);
-    return false;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (Cancelado()) return false;
-    const int tipo = TipoRegistro(l[i], -1);
-    if (!TipoConhecido(tipo)) {
-      RegistrarEstrutura(113, static_cast<int>(i) + 1, Campo(l[i], 1, 2));
-      return false;
-    }
-    PreencherRegistro(i, l[i]);
-    AvancarProgresso();
-  }
-  int cabecalhos = 0, trailers = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const std::string& tipo = registros_[i][RegTipoRegistro];
-    if (tipo == "00") ++cabecalhos;
-    if (tipo == "90") ++trailers;
-    if ((tipo == "90" && i != n - 1) || cabecalhos > 1 || trailers > 1) {
-      RegistrarEstrutura(135, static_cast<int>(i) + 1);
-      return false;
-    }
-    if (i + 1 < n && !SeguinteValido(tipo, registros_[i + 1][RegTipoRegistro])) {
-      RegistrarEstrutura(135, static_cast<int>(i) + 2);
-      return false;
-    }
-  }
-  return true;
+  return PassarEstruturaRegistros(kCabecalho, registros_, &TipoConhecido, &SeguinteValido,
+                                  [this](size_t i, const std::string& l) { PreencherRegistro(i, l); });
 }
 
 // ======================================================= pass 2: key fields

@@ -119,6 +119,17 @@ class TArquivo : public TNegocio {
   // it is the header.
   void RegistrarEstrutura(const TResponsavelCabecalho& cabecalho, int numero, int linha, const std::string& conteudo);
 
+  // The structure pass of the layouts with two-digit record types (the payroll,
+  // the processed guides): a header "00", an employer "10" and a worker "40"
+  // first and a trailer "90" last (else 385 on line 0); every record type one
+  // `conhecido` knows (else 113 with the type on its line), each line's key
+  // record then filled by `preencher`; one header and one trailer, and each
+  // record followed by one `seguinte` allows (else 135 on the line). Two
+  // progress steps a line. False at the first failure or on a cancel.
+  bool PassarEstruturaRegistros(const TResponsavelCabecalho& cabecalho, const TArrRegRegistro& registros,
+                                bool (*conhecido)(int), bool (*seguinte)(const std::string&, const std::string&),
+                                const std::function<void(size_t, const std::string&)>& preencher);
+
   // --------------------------------------------------- whole-file operations
   // True when the file was accepted and its data stored; after false, CodigoErro
   // holds the code of the last inconsistency or the code that stopped the run.
