@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "base/Texto.h"
+#include "domain/Empresa.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
 #include "flows/RegrasFormulario.h"
+#include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Resultado.h"
 #include "persistence/Utilitarios.h"
@@ -41,12 +43,13 @@ bool TSelecaoSolicitacaoSaldo::Carregar() {
   empresas_ = {};
   trabalhadores_.clear();
   temAtual_ = false;
-  auto r = sessao_.AbrirConsulta(
-      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL FROM ZQMTBG02_EMPRESA "
-      "WHERE IC_ESTADO_EMPRESA IN ('E', 'A') ORDER BY NO_RAZAO_SOCIAL");
-  for (r->Primeiro(); !r->Fim(); r->Proximo())
-    empresas_.disponiveis.push_back({r->Campo("NU_TIPO_INSO_EMPRA").AsInteger(), r->Campo("NU_INSCRICAO").AsInt64(),
-                                     texto::Aparar(r->Campo("NO_RAZAO_SOCIAL").AsString())});
+  TEmpresa empresa(sessao_);
+  empresa.CarregaRelacionados = false;
+  if (!empresa.CarregarTodas()) throw EBancoDados("Falha ao ler as empresas");
+  for (empresa.Primeiro(); !empresa.Fim(); empresa.Proximo())
+    empresas_.disponiveis.push_back({empresa.Campo("NU_TIPO_INSO_EMPRA").AsInteger(),
+                                     empresa.Campo("NU_INSCRICAO").AsInt64(),
+                                     texto::Aparar(empresa.Campo("NO_RAZAO_SOCIAL").AsString())});
   return !empresas_.disponiveis.empty();
 }
 
