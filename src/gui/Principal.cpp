@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "AberturaConsultas.h"
 #include "AberturaRelatorios.h"
 #include "AbreMovimento.h"
 #include "ArvoreWidget.h"
@@ -498,6 +499,8 @@ void TfrmPrincipal::RegistrarFluxos() {
   };
   DefinirFluxo(C::Alterar, [=] { botao(&TFramePadrao::BotaoAlterar); });
   DefinirFluxo(C::Excluir, [=] { botao(&TFramePadrao::BotaoExcluir); });
+  // The balance road's consultations and requests.
+  TAberturaConsultas::Registrar(*this);
 }
 
 // ------------------------------------------------------------------ commands

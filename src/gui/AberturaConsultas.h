@@ -1,0 +1,21 @@
+// The openers of the consultation and request windows of the balance road: the
+// balance-load consultation, the identification-key occurrences, the balance
+// request and the resend request. Each opener shows its message instead of an
+// empty window. Registers the main window's commands for them.
+#pragma once
+
+class QWidget;
+
+namespace tuvo::gui {
+
+class TfrmPrincipal;
+
+class TAberturaConsultas {
+ public:
+  // Exibir › Saldo Rescisório, and the balance load's Yes to "CT0076":
+  // "SR0178" when no balance is loaded.
+  static bool SaldosCarregados(TfrmPrincipal& principal);
+  static void Registrar(TfrmPrincipal& principal);
+};
+
+}  // namespace tuvo::gui
