@@ -2,6 +2,7 @@
 
 #include "ArvoreWidget.h"
 #include "Comandos.h"
+#include "ConsultaOcorrenciaChaveIdentificacao.h"
 #include "ConsultaSaldoCarregadoIS.h"
 #include "Principal.h"
 
@@ -17,6 +18,9 @@ bool TAberturaConsultas::SaldosCarregados(TfrmPrincipal& principal) {
 void TAberturaConsultas::Registrar(TfrmPrincipal& principal) {
   using C = Comando;
   principal.DefinirFluxo(C::SaldoRescisorio, [&principal] { SaldosCarregados(principal); });
+  principal.DefinirFluxo(C::OcorrenciaChave, [&principal] {
+    principal.ExecutarTelaModal([&] { TfrmConsultaOcorrenciaChaveIdentificacao::Exibir(&principal); });
+  });
 }
 
 }  // namespace tuvo::gui

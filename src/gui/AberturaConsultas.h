@@ -15,6 +15,8 @@ class TAberturaConsultas {
   // Exibir › Saldo Rescisório, and the balance load's Yes to "CT0076":
   // "SR0178" when no balance is loaded.
   static bool SaldosCarregados(TfrmPrincipal& principal);
+  // Relatórios › Ocorrência Chave Identificação opens the occurrence
+  // consultation ("RE0087" when no record exists).
   static void Registrar(TfrmPrincipal& principal);
 };
 
