@@ -5,6 +5,7 @@
 #include "ConsultaOcorrenciaChaveIdentificacao.h"
 #include "ConsultaSaldoCarregadoIS.h"
 #include "Principal.h"
+#include "SolicitacaoIS.h"
 
 namespace tuvo::gui {
 
@@ -21,6 +22,8 @@ void TAberturaConsultas::Registrar(TfrmPrincipal& principal) {
   principal.DefinirFluxo(C::OcorrenciaChave, [&principal] {
     principal.ExecutarTelaModal([&] { TfrmConsultaOcorrenciaChaveIdentificacao::Exibir(&principal); });
   });
+  principal.DefinirFluxo(C::GerarSolicitacaoSaldo,
+                         [&principal] { principal.ExecutarTelaModal([&] { TfrmSolicitacaoIS::Exibir(&principal); }); });
 }
 
 }  // namespace tuvo::gui

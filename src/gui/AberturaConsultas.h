@@ -16,7 +16,8 @@ class TAberturaConsultas {
   // "SR0178" when no balance is loaded.
   static bool SaldosCarregados(TfrmPrincipal& principal);
   // Relatórios › Ocorrência Chave Identificação opens the occurrence
-  // consultation ("RE0087" when no record exists).
+  // consultation ("RE0087" when no record exists); Gerar › Solicitação de Saldo
+  // Rescisório the balance request screen ("SS0088" without companies).
   static void Registrar(TfrmPrincipal& principal);
 };
 
