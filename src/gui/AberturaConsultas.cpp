@@ -5,6 +5,7 @@
 #include "ConsultaOcorrenciaChaveIdentificacao.h"
 #include "ConsultaSaldoCarregadoIS.h"
 #include "Principal.h"
+#include "ReenvioArqProcessado.h"
 #include "SolicitacaoIS.h"
 
 namespace tuvo::gui {

@@ -17,7 +17,8 @@ class TAberturaConsultas {
   static bool SaldosCarregados(TfrmPrincipal& principal);
   // Relatórios › Ocorrência Chave Identificação opens the occurrence
   // consultation ("RE0087" when no record exists); Gerar › Solicitação de Saldo
-  // Rescisório the balance request screen ("SS0088" without companies).
+  // Rescisório the balance request screen ("SS0088" without companies), Gerar ›
+  // Solicitação de Reenvio the resend request screen.
   static void Registrar(TfrmPrincipal& principal);
 };
 
