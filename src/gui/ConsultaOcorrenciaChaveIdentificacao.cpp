@@ -51,6 +51,7 @@ QGroupBox* CaixaDados(const char* titulo, QLineEdit*& inscricao, QLineEdit*& nom
   auto* g = new QGroupBox(Q(titulo), pai);
   inscricao = new QLineEdit(g);
   nome = new QLineEdit(g);
+  inscricao->setMinimumWidth(150);
   for (QLineEdit* e : {inscricao, nome}) {
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);

@@ -99,6 +99,7 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TArvore& arvore, IVis
   edtInscricao_ = new QLineEdit(dados);
   edtInscricao_->setObjectName(QStringLiteral("edtInscricao"));
   edtRazaoSocial_ = new QLineEdit(dados);
+  edtInscricao_->setMinimumWidth(150);
   edtRazaoSocial_->setObjectName(QStringLiteral("edtRazaoSocial"));
   for (QLineEdit* e : {edtInscricao_, edtRazaoSocial_}) {
     e->setReadOnly(true);
@@ -135,7 +136,7 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TArvore& arvore, IVis
   auto* raiz = new QVBoxLayout(this);
   raiz->addWidget(abas_);
   raiz->addLayout(botoes);
-  resize(720, 440);
+  resize(800, 440);
 
   EscolherEmpresa = [this](std::vector<TEmpresaComSaldo> empresas) -> std::optional<TEmpresaComSaldo> {
     TfrmSelecaoContaSaldo selecao(std::move(empresas), this);

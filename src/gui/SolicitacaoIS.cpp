@@ -26,7 +26,7 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::vector<TColunaGrade> ColunasEmpresas() {
-  TColunaGrade inscricao{Q("Inscrição"), 110};
+  TColunaGrade inscricao{Q("Inscrição"), 130};
   inscricao.chaves = {2, 0};
   TColunaGrade nome{Q("Razão Social"), 257};
   TColunaGrade tipo{Q("Tipo"), 20};
@@ -41,7 +41,7 @@ std::vector<TColunaGrade> ColunasTrabalhadores() {
   admissao.tipo = TipoOrdenacaoGrade::Data;
   TColunaGrade categoria{Q("Categoria"), 60};
   categoria.alinhamento = Qt::AlignCenter;
-  return {estado, {Q("PIS/PASEP"), 100}, {Q("Nome"), 230}, admissao, categoria};
+  return {estado, {Q("PIS/PASEP"), 110}, {Q("Nome"), 230}, admissao, categoria};
 }
 
 // A grid with its caption above it.
@@ -116,6 +116,7 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TIbxUtils& sessao, ui::IMensageiro& mensage
   edtInscricao_ = new QLineEdit(dados);
   edtInscricao_->setObjectName(QStringLiteral("edtInscricao"));
   edtRazaoSocial_ = new QLineEdit(dados);
+  edtInscricao_->setMinimumWidth(150);
   edtRazaoSocial_->setObjectName(QStringLiteral("edtRazaoSocial"));
   for (QLineEdit* e : {edtInscricao_, edtRazaoSocial_}) {
     e->setReadOnly(true);
@@ -169,7 +170,7 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TIbxUtils& sessao, ui::IMensageiro& mensage
   auto* raiz = new QVBoxLayout(this);
   raiz->addWidget(abas_);
   raiz->addLayout(botoes);
-  resize(860, 480);
+  resize(1000, 480);
 }
 
 bool TfrmSolicitacaoIS::Exibir(QWidget* pai) {
