@@ -4,9 +4,13 @@
 #include "Comandos.h"
 #include "ConsultaOcorrenciaChaveIdentificacao.h"
 #include "ConsultaSaldoCarregadoIS.h"
+#include "CursorEspera.h"
 #include "Principal.h"
 #include "ReenvioArqProcessado.h"
 #include "SolicitacaoIS.h"
+#include "app/Global.h"
+#include "persistence/Utilitarios.h"
+#include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
 
@@ -15,6 +19,22 @@ bool TAberturaConsultas::SaldosCarregados(TfrmPrincipal& principal) {
   principal.ExecutarTelaModal(
       [&] { aberta = TfrmConsultaSaldoCarregadoIS::Exibir(TfrmPrincipal::Modelo(), *principal.Arvore(), &principal); });
   return aberta;
+}
+
+bool TAberturaConsultas::ExibirCarregada(QDialog& tela, const std::function<bool()>& carregar,
+                                         const std::string& codigoVazio) {
+  bool tem = false;
+  {
+    TCursorEspera espera;
+    tem = carregar();
+  }
+  if (!tem) {
+    TUtilitarios(global::SessaoAtual(), *global::Mensageiro)
+        .ExibirMensagemSimples(codigoVazio, ui::TipoMensagem::Informacao);
+    return false;
+  }
+  TfrmPrincipal::ExecutarDialogo(tela);
+  return true;
 }
 
 void TAberturaConsultas::Registrar(TfrmPrincipal& principal) {

@@ -4,6 +4,10 @@
 // empty window. Registers the main window's commands for them.
 #pragma once
 
+#include <functional>
+#include <string>
+
+class QDialog;
 class QWidget;
 
 namespace tuvo::gui {
@@ -20,6 +24,10 @@ class TAberturaConsultas {
   // Rescisório the balance request screen ("SS0088" without companies), Gerar ›
   // Solicitação de Reenvio the resend request screen.
   static void Registrar(TfrmPrincipal& principal);
+  // A consultation's opening: its load under the hourglass, then the window
+  // run modally, or, when the load found nothing, the code shown instead.
+  // Answers whether the window was shown.
+  static bool ExibirCarregada(QDialog& tela, const std::function<bool()>& carregar, const std::string& codigoVazio);
 };
 
 }  // namespace tuvo::gui

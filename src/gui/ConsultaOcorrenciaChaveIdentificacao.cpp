@@ -1,10 +1,7 @@
 #include "ConsultaOcorrenciaChaveIdentificacao.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -12,7 +9,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "AberturaConsultas.h"
 #include "AberturaRelatorios.h"
+#include "CaixaDados.h"
 #include "ChaveBusca.h"
 #include "CursorEspera.h"
 #include "Formatos.h"
@@ -44,25 +43,6 @@ QPushButton* Botao(const char* texto, const char* nome, QWidget* pai) {
   b->setObjectName(QString::fromLatin1(nome));
   b->setAutoDefault(false);
   return b;
-}
-
-// A read-only box with the inscription and the name of a record.
-QGroupBox* CaixaDados(const char* titulo, QLineEdit*& inscricao, QLineEdit*& nome, QWidget* pai) {
-  auto* g = new QGroupBox(Q(titulo), pai);
-  inscricao = new QLineEdit(g);
-  nome = new QLineEdit(g);
-  inscricao->setMinimumWidth(150);
-  for (QLineEdit* e : {inscricao, nome}) {
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-  }
-  auto* l = new QGridLayout(g);
-  l->addWidget(new QLabel(Q("Inscrição"), g), 0, 0);
-  l->addWidget(new QLabel(Q("Razão Social"), g), 0, 1);
-  l->addWidget(inscricao, 1, 0);
-  l->addWidget(nome, 1, 1);
-  l->setColumnStretch(1, 1);
-  return g;
 }
 
 }  // namespace
@@ -109,7 +89,10 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   chkEmpresas_->setObjectName(QStringLiteral("chkEmpresas"));
   grdEmpresas_->LigarSelecionarTodos(chkEmpresas_);
   auto* le = new QVBoxLayout(pe);
-  le->addWidget(CaixaDados(" Dados do Responsável", edtRespInscricao_, edtRespNome_, pe));
+  auto* responsavel = new TCaixaDados(Q(" Dados do Responsável"), pe);
+  edtRespInscricao_ = responsavel->Inscricao();
+  edtRespNome_ = responsavel->RazaoSocial();
+  le->addWidget(responsavel);
   le->addWidget(grdEmpresas_);
   le->addWidget(chkEmpresas_);
   abas_->addTab(pe, Q("Empresa"));
@@ -131,7 +114,10 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   chkTrabalhadores_ = new QCheckBox(Q("&Selecionar Todos"), pt);
   grdTrabalhadores_->LigarSelecionarTodos(chkTrabalhadores_);
   auto* lt = new QVBoxLayout(pt);
-  lt->addWidget(CaixaDados(" Dados da Empresa ", edtEmpInscricao_, edtEmpNome_, pt));
+  auto* empresa = new TCaixaDados(Q(" Dados da Empresa "), pt);
+  edtEmpInscricao_ = empresa->Inscricao();
+  edtEmpNome_ = empresa->RazaoSocial();
+  lt->addWidget(empresa);
   lt->addWidget(grdTrabalhadores_);
   lt->addWidget(chkTrabalhadores_);
   abas_->addTab(pt, Q("Trabalhador"));
@@ -161,19 +147,8 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
 
 bool TfrmConsultaOcorrenciaChaveIdentificacao::Exibir(QWidget* pai) {
   TfrmConsultaOcorrenciaChaveIdentificacao tela(global::SessaoAtual(), *global::Mensageiro, pai);
-  int n = 0;
-  {
-    TCursorEspera espera;
-    n = tela.Carregar();
-  }
-  if (n == 0) {
-    TUtilitarios(global::SessaoAtual(), *global::Mensageiro)
-        .ExibirMensagemSimples("RE0087", ui::TipoMensagem::Informacao);
-    return false;
-  }
-  TCursorEspera normal(Qt::ArrowCursor);
-  tela.exec();
-  return true;
+  return TAberturaConsultas::ExibirCarregada(
+      tela, [&] { return tela.Carregar() > 0; }, "RE0087");
 }
 
 int TfrmConsultaOcorrenciaChaveIdentificacao::Carregar() {

@@ -1,9 +1,6 @@
 #include "ConsultaSaldoCarregadoIS.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -11,7 +8,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "AberturaConsultas.h"
 #include "AberturaRelatorios.h"
+#include "CaixaDados.h"
 #include "ChaveBusca.h"
 #include "CursorEspera.h"
 #include "Formatos.h"
@@ -95,22 +94,9 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TArvore& arvore, IVis
   abas_->addTab(grdEmpresas_, Q("Empresa"));
 
   auto* paginaTrabalhador = new QWidget(abas_);
-  auto* dados = new QGroupBox(Q(" Dados da Empresa "), paginaTrabalhador);
-  edtInscricao_ = new QLineEdit(dados);
-  edtInscricao_->setObjectName(QStringLiteral("edtInscricao"));
-  edtRazaoSocial_ = new QLineEdit(dados);
-  edtInscricao_->setMinimumWidth(150);
-  edtRazaoSocial_->setObjectName(QStringLiteral("edtRazaoSocial"));
-  for (QLineEdit* e : {edtInscricao_, edtRazaoSocial_}) {
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-  }
-  auto* gd = new QGridLayout(dados);
-  gd->addWidget(new QLabel(Q("Inscrição"), dados), 0, 0);
-  gd->addWidget(new QLabel(Q("Razão Social"), dados), 0, 1);
-  gd->addWidget(edtInscricao_, 1, 0);
-  gd->addWidget(edtRazaoSocial_, 1, 1);
-  gd->setColumnStretch(1, 1);
+  auto* dados = new TCaixaDados(Q(" Dados da Empresa "), paginaTrabalhador);
+  edtInscricao_ = dados->Inscricao();
+  edtRazaoSocial_ = dados->RazaoSocial();
   grdTrabalhadores_ = new TGradeMarcacao(ColunasTrabalhadores(), paginaTrabalhador);
   grdTrabalhadores_->setObjectName(QStringLiteral("grdTrabalhadores"));
   grdTrabalhadores_->DefinirOrdenacao(QStringLiteral("NU_PIS ASC "));
@@ -147,19 +133,8 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TArvore& arvore, IVis
 
 bool TfrmConsultaSaldoCarregadoIS::Exibir(TArvore& arvore, IVisaoArvore& visao, QWidget* pai) {
   TfrmConsultaSaldoCarregadoIS tela(arvore, visao, global::SessaoAtual(), *global::Mensageiro, pai);
-  bool tem = false;
-  {
-    TCursorEspera espera;
-    tem = tela.Carregar();
-  }
-  if (!tem) {
-    TUtilitarios(global::SessaoAtual(), *global::Mensageiro)
-        .ExibirMensagemSimples("SR0178", ui::TipoMensagem::Informacao);
-    return false;
-  }
-  TCursorEspera normal(Qt::ArrowCursor);
-  tela.exec();
-  return true;
+  return TAberturaConsultas::ExibirCarregada(
+      tela, [&] { return tela.Carregar(); }, "SR0178");
 }
 
 bool TfrmConsultaSaldoCarregadoIS::Carregar() {

@@ -1,7 +1,5 @@
 #include "SolicitacaoIS.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +8,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "AberturaConsultas.h"
+#include "CaixaDados.h"
 #include "CursorEspera.h"
 #include "EscolhaArquivoQt.h"
 #include "Formatos.h"
@@ -112,22 +112,9 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TIbxUtils& sessao, ui::IMensageiro& mensage
                        "Selecionadas", nullptr),
                 Q("Empresa"));
 
-  auto* dados = new QGroupBox(Q(" Dados da Empresa "), this);
-  edtInscricao_ = new QLineEdit(dados);
-  edtInscricao_->setObjectName(QStringLiteral("edtInscricao"));
-  edtRazaoSocial_ = new QLineEdit(dados);
-  edtInscricao_->setMinimumWidth(150);
-  edtRazaoSocial_->setObjectName(QStringLiteral("edtRazaoSocial"));
-  for (QLineEdit* e : {edtInscricao_, edtRazaoSocial_}) {
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-  }
-  auto* gd = new QGridLayout(dados);
-  gd->addWidget(new QLabel(Q("Inscrição"), dados), 0, 0);
-  gd->addWidget(new QLabel(Q("Razão Social"), dados), 0, 1);
-  gd->addWidget(edtInscricao_, 1, 0);
-  gd->addWidget(edtRazaoSocial_, 1, 1);
-  gd->setColumnStretch(1, 1);
+  auto* dados = new TCaixaDados(Q(" Dados da Empresa "), this);
+  edtInscricao_ = dados->Inscricao();
+  edtRazaoSocial_ = dados->RazaoSocial();
   grdTrabDisponiveis_ = new TGradeMarcacao(ColunasTrabalhadores(), this);
   grdTrabDisponiveis_->setObjectName(QStringLiteral("grdTrabalhadoresDisponiveis"));
   grdTrabSelecionados_ = new TGradeMarcacao(ColunasTrabalhadores(), this);
@@ -175,19 +162,8 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TIbxUtils& sessao, ui::IMensageiro& mensage
 
 bool TfrmSolicitacaoIS::Exibir(QWidget* pai) {
   TfrmSolicitacaoIS tela(global::SessaoAtual(), *global::Mensageiro, TEscolhaArquivoQt::Atual(), pai);
-  bool tem = false;
-  {
-    TCursorEspera espera;
-    tem = tela.Carregar();
-  }
-  if (!tem) {
-    TUtilitarios(global::SessaoAtual(), *global::Mensageiro)
-        .ExibirMensagemSimples("SS0088", ui::TipoMensagem::Informacao);
-    return false;
-  }
-  TCursorEspera normal(Qt::ArrowCursor);
-  tela.exec();
-  return true;
+  return TAberturaConsultas::ExibirCarregada(
+      tela, [&] { return tela.Carregar(); }, "SS0088");
 }
 
 bool TfrmSolicitacaoIS::Carregar() {
