@@ -157,6 +157,18 @@ TResultadoExclusaoSaldo TFluxoSaldoCarregado::ExcluirEmpresa(int tipo, int64_t i
   }
 
   RemoverAlteracoesDaArvore(tipo, inscricao, 0);
+  {
+    // The employer's links left without accounts show no account situation.
+    std::vector<TChaveVinculo> semConta;
+    auto r = sessao_.AbrirConsulta(
+        "SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, VINC.DT_ADMISSAO_VINCULO "
+        "FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC WHERE " +
+        TChaveVinculo::CondicaoEmpresa(tipo, inscricao, "VINC.") +
+        " AND NOT EXISTS (SELECT 1 FROM ZQMTBG10_CONTA_EMPREGADO_VELK CTA WHERE " +
+        TChaveVinculo::Juncao("CTA", "VINC") + ")");
+    for (r->Primeiro(); !r->Fim(); r->Proximo()) semConta.push_back(TChaveVinculo::DaLinha(*r));
+    arvore_.EsquecerSituacaoConta(semConta);
+  }
   if (!SaldoEmpresa(tipo, inscricao).second) return Mostrar(DesfechoExclusaoSaldo::Excluida, "0068", tipo, inscricao);
   return removidas > 0 ? Mostrar(DesfechoExclusaoSaldo::ParteMantida, "0362", tipo, inscricao)
                        : Mostrar(DesfechoExclusaoSaldo::NadaExcluido, "0381", tipo, inscricao);
@@ -191,6 +203,7 @@ TResultadoExclusaoSaldo TFluxoSaldoCarregado::ExcluirVinculo(const TChaveVinculo
     return Mostrar(DesfechoExclusaoSaldo::FalhaBanco, "0144", vinculo.TipoInscricao, vinculo.Inscricao);
   }
   if (pis2) RemoverAlteracoesDaArvore(vinculo.TipoInscricao, vinculo.Inscricao, vinculo.Pis);
+  arvore_.EsquecerSituacaoConta({vinculo});
   return Mostrar(DesfechoExclusaoSaldo::Excluida, "0068", vinculo.TipoInscricao, vinculo.Inscricao);
 }
 

@@ -64,6 +64,13 @@ class FluxoSaldoCarregado : public ::testing::Test {
         c.Condicao());
     return std::to_string(r->Campo("S").AsInt64()) + r->Campo("O").AsString();
   }
+  // The account situation the tree keeps for the link's worker record.
+  int Situacao(const TChaveVinculo& c) {
+    for (size_t i = 0; i < arvore->Registros().size(); ++i)
+      if (arvore->Registros()[i].Trabalhador() && arvore->Registros()[i].Chave == c)
+        return arvore->Registros()[i].Situacao;
+    return -2;
+  }
   int NosAlteracao() {
     int n = 0;
     for (size_t i = 0; i < arvore->Registros().size(); ++i) n += arvore->Registros()[i].Alteracao() ? 1 : 0;
@@ -152,6 +159,10 @@ TEST_F(FluxoSaldoCarregado, CompanyWithAClosedWorkerKeepsItsBalanceWithSr0362) {
   EXPECT_EQ(ContarDoVinculo(db, "ZQMTBG05_ALTERACAO_CADASTRAL", ana), 0);
   EXPECT_EQ(NosAlteracao(), 0);
   EXPECT_EQ(Contas(anaGama), 1);
+  // The tree forgets the account situation of the links left without accounts.
+  EXPECT_EQ(Situacao(ana), -1);
+  EXPECT_EQ(Situacao(bruno), 0);
+  EXPECT_EQ(Situacao(anaGama), 0);
 }
 
 TEST_F(FluxoSaldoCarregado, CompanyWhoseBalancesAreAllClosedRemovesNothingWithSr0381) {
@@ -193,6 +204,8 @@ TEST_F(FluxoSaldoCarregado, LinkDeleteRemovesEveryAccountOfTheLinkAndAnswersTheN
   EXPECT_EQ(ContarDoVinculo(db, "ZQMTBG05_ALTERACAO_CADASTRAL", ana), 0);
   EXPECT_EQ(NosAlteracao(), 0);
   EXPECT_EQ(Contas(anaGama), 1);
+  EXPECT_EQ(Situacao(ana), -1);
+  EXPECT_EQ(Situacao(anaGama), 0);
 }
 
 TEST_F(FluxoSaldoCarregado, FailureHalfWayLeavesEveryRowAndShowsSr0144) {
