@@ -129,3 +129,18 @@ TEST_F(SolicitacaoISTest, RequestTakesTheWorkersLeftSelectedAndAllOfACompanyNeve
 
 }  // namespace
 }  // namespace tuvo::gui
+
+namespace tuvo::gui {
+namespace {
+
+class SolicitacaoISVaziaTest : public teste::TesteJanelas {};
+
+TEST_F(SolicitacaoISVaziaTest, OpenerShowsSs0088WithoutCompanies) {
+  AbrirPrograma(false);
+  EXPECT_FALSE(TfrmSolicitacaoIS::Exibir(nullptr));
+  ASSERT_FALSE(mensageiro.Mensagens().empty());
+  EXPECT_EQ(mensageiro.Ultima().texto.substr(0, 6), "SS0088");
+}
+
+}  // namespace
+}  // namespace tuvo::gui
