@@ -79,14 +79,19 @@ std::vector<TContaCarregada> TFluxoSaldoCarregado::CarregarPorEmpresa(int tipo, 
   std::vector<TContaCarregada> lista;
   TResultado& r = contas.Dados();
   lista.reserve(static_cast<size_t>(r.QuantidadeRegistros()));
+  // Each column looked up once: a company may have many accounts.
+  const auto chave = TChaveVinculo::PosicoesChave(r);
+  const size_t nome = r.Indice("NO_EMPREGADO"), credito = r.Indice("DT_CREDITO_JUROS"),
+               saldo = r.Indice("VR_SALDO_RESCISORIO"), numero = r.Indice("NU_EMPREGADO_TORVI"),
+               situacao = r.Indice("NU_SITUACAO_PIS");
   for (r.Primeiro(); !r.Fim(); r.Proximo()) {
     TContaCarregada c;
-    c.chave = TChaveVinculo::DaLinha(r);
-    c.nome = texto::Aparar(r.Campo("NO_EMPREGADO").AsString());
-    c.creditoJuros = r.Campo("DT_CREDITO_JUROS").AsData();
-    c.saldo = r.Campo("VR_SALDO_RESCISORIO").AsFloat();
-    c.numeroTorvi = r.Campo("NU_EMPREGADO_TORVI").AsInt64();
-    c.situacaoPis = r.Campo("NU_SITUACAO_PIS").AsInteger();
+    c.chave = TChaveVinculo::DaLinha(r, chave);
+    c.nome = texto::Aparar(r.Campo(nome).AsString());
+    c.creditoJuros = r.Campo(credito).AsData();
+    c.saldo = r.Campo(saldo).AsFloat();
+    c.numeroTorvi = r.Campo(numero).AsInt64();
+    c.situacaoPis = r.Campo(situacao).AsInteger();
     lista.push_back(std::move(c));
   }
   return lista;

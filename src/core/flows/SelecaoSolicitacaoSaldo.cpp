@@ -77,9 +77,11 @@ std::vector<TTrabalhadorPedido> TSelecaoSolicitacaoSaldo::LerTrabalhadores(const
       empresa.CondicaoEmpresa("VINC.") + " ORDER BY TRAB.NO_EMPREGADO, VINC.NU_PIS");
   std::vector<TTrabalhadorPedido> lista;
   lista.reserve(static_cast<size_t>(r->QuantidadeRegistros()));
+  const auto chave = TChaveVinculo::PosicoesChave(*r);
+  const size_t nome = r->Indice("NO_EMPREGADO"), estado = r->Indice("IC_ESTADO_MOVIMENTO");
   for (r->Primeiro(); !r->Fim(); r->Proximo())
-    lista.push_back({TChaveVinculo::DaLinha(*r), texto::Aparar(r->Campo("NO_EMPREGADO").AsString()),
-                     r->Campo("IC_ESTADO_MOVIMENTO").AsInteger()});
+    lista.push_back(
+        {TChaveVinculo::DaLinha(*r, chave), texto::Aparar(r->Campo(nome).AsString()), r->Campo(estado).AsInteger()});
   return lista;
 }
 
