@@ -142,6 +142,12 @@ const std::vector<TComando>& Comandos() {
       {"search", "search company (--name TEXTO | --cnpj N | --cei N) | search worker (--name TEXTO | --pis N)",
        "localiza empresas ou vínculos de trabalhadores como o Localizar da janela principal; TSV na ordem da grade",
        ComandoSearch},
+      {"balances",
+       "balances list [--employer TIPO,INSCRICAO] | balances delete (--employer TIPO,INSCRICAO | --link "
+       "TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA) [--yes]",
+       "consulta e exclui os saldos rescisórios carregados do banco (por empresa ou por conta)", ComandoBalances},
+      {"keys", "keys list | keys delete IDENTIFICADOR [--line N] [--yes]",
+       "consulta e exclui as ocorrências de chave de identificação importadas", ComandoKeys},
   };
   return comandos;
 }

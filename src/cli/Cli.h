@@ -85,5 +85,7 @@ int ComandoEmployer(TOpcoes& o);
 int ComandoWorker(TOpcoes& o);
 int ComandoComplement(TOpcoes& o);
 int ComandoSearch(TOpcoes& o);
+int ComandoBalances(TOpcoes& o);
+int ComandoKeys(TOpcoes& o);
 
 }  // namespace tuvo::cli

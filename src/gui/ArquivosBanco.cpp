@@ -1,5 +1,7 @@
 #include "ArquivosBanco.h"
 
+#include "AberturaConsultas.h"
+
 #include "Comandos.h"
 #include "ConfAtualSaldoRescisorio.h"
 #include "CursorEspera.h"
@@ -113,7 +115,7 @@ bool TArquivosBanco::CarregarSaldo(TfrmPrincipal& principal) {
   };
   tarefa.ConsultarSaldos = [&] {
     atualizarArvore();
-    if (Consultas().saldosCarregados) Consultas().saldosCarregados(&principal);
+    TAberturaConsultas::SaldosCarregados(principal);
   };
   Executar(tarefa, janela);
   atualizarArvore();

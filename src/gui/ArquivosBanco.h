@@ -43,9 +43,6 @@ class TArquivosBanco {
   // Screens the consultation screens provide. Each is run on the interface
   // thread; while one is empty the command goes without it.
   struct TConsultas {
-    // A Yes to "CT0076": the loaded-balance consultation of the balances just
-    // loaded.
-    std::function<void(QWidget* pai)> saldosCarregados;
     // A stored protocol: the guide consultation on the "Informativas" guides of
     // the file, all its pages shown (it shows FE0087 when it finds none).
     std::function<void(const std::string& identificador, QWidget* pai)> guiasDoArquivo;

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "AberturaConsultas.h"
 #include "AberturaRelatorios.h"
 #include "AbreMovimento.h"
 #include "ArquivosBanco.h"
@@ -521,6 +522,8 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::Excluir, [=] { botao(&TFramePadrao::BotaoExcluir); });
   // Relatórios > Cadastro > Trabalhador: the company selection of the worker listing.
   DefinirFluxo(C::RelatorioTrabalhador, [this] { ExecutarTelaModal([this] { TfrmSelecaoEmpresa::Abrir(this); }); });
+  // The balance road's consultations and requests.
+  TAberturaConsultas::Registrar(*this);
 }
 
 // ------------------------------------------------------------------ commands

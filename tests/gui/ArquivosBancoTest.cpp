@@ -14,6 +14,7 @@
 
 #include "AmbienteJanelas.h"
 #include "ArquivosBanco.h"
+#include "ConsultaSaldoCarregadoIS.h"
 #include "ArvoreWidget.h"
 #include "Comandos.h"
 #include "ConfAtualSaldoRescisorio.h"
@@ -80,11 +81,19 @@ TEST_F(ArquivosBancoTest, TheBalanceLoadStoresTheAccountsConsumesTheFileAndOffer
   ImportarFolha(janela);
   const TCargaGerada carga = TGeradorCargaSaldo::Gerar(folha, {});
   const fs::path arquivo = Gravar(carga.linhas, "SALDO.ZU");
+  // The progress window is modal too: wait for the consultation above it.
   int consultas = 0;
-  TArquivosBanco::Consultas().saldosCarregados = [&](QWidget* pai) {
-    EXPECT_EQ(pai, &janela);
-    ++consultas;
+  std::function<void(int)> esperar = [&](int restantes) {
+    QTimer::singleShot(5, &janela, [&, restantes] {
+      if (auto* c = qobject_cast<TfrmConsultaSaldoCarregadoIS*>(QApplication::activeModalWidget())) {
+        ++consultas;
+        c->close();
+      } else if (restantes > 0) {
+        esperar(restantes - 1);
+      }
+    });
   };
+  esperar(4000);
   escolha.Responder(arquivo);
   mensageiro.Responder(ui::ResultadoSim);
   janela.ExecutarComando(Comando::CargaValorRescisorio);

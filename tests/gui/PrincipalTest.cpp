@@ -141,7 +141,8 @@ TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
 TEST_F(PrincipalTest, CommandsWithoutAFlowStayDisabledWhateverTheRulesSay) {
   Abrir();
   // Commands the rules allow, without their flows.
-  for (C c : {C::NovoEmpresa, C::NovoTrabalhador, C::Alterar, C::Excluir}) janela->DefinirFluxo(c, {});
+  for (C c : {C::NovoEmpresa, C::NovoTrabalhador, C::Alterar, C::Excluir, C::GerarSolicitacaoReenvio})
+    janela->DefinirFluxo(c, {});
   // The root on the Cadastro tab: the rules allow Alterar and Novo > Empresa.
   EXPECT_TRUE(janela->Estado()[C::Alterar].habilitado);
   EXPECT_FALSE(janela->Acao(C::Alterar)->isEnabled());

@@ -75,6 +75,11 @@ namespace fs = std::filesystem;
 using namespace tuvo;
 using namespace tuvo::gui;
 
+namespace tuvo::gui {
+// The balance road's windows (CapturasConsultas.cpp).
+void CapturarConsultas(TfrmPrincipal& janela, const QString& pasta);
+}  // namespace tuvo::gui
+
 namespace {
 
 QString saida;
@@ -374,6 +379,7 @@ void CapturarPrincipal() {
   detalhes.show();
   Salvar(&detalhes, "simulacao-detalhes");
   detalhes.hide();
+  CapturarConsultas(janela, saida);
 
   CapturarCargasManutencao(janela);
 

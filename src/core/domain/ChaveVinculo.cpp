@@ -24,6 +24,16 @@ TChaveVinculo TChaveVinculo::DaLinha(const TResultado& r) {
                        r.Campo("DT_ADMISSAO_VINCULO").AsData());
 }
 
+TChaveVinculo::TPosicoes TChaveVinculo::PosicoesChave(const TResultado& r) {
+  return {r.Indice("NU_TIPO_INSO_EMPRA"), r.Indice("NU_INSCRICAO"), r.Indice("NU_PIS"), r.Indice("NU_CATEGORIA"),
+          r.Indice("DT_ADMISSAO_VINCULO")};
+}
+
+TChaveVinculo TChaveVinculo::DaLinha(const TResultado& r, const TPosicoes& p) {
+  return TChaveVinculo(r.Campo(p[0]).AsInteger(), r.Campo(p[1]).AsInt64(), r.Campo(p[2]).AsInt64(),
+                       r.Campo(p[3]).AsInteger(), r.Campo(p[4]).AsData());
+}
+
 void TChaveVinculo::DefinirAdmissao(TDataHora admissao) {
   if (DataInformada(admissao) && std::isfinite(admissao))
     dia_ = static_cast<int32_t>(std::floor(admissao));

@@ -9,6 +9,7 @@
 // a link.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,11 @@ class TChaveVinculo {
   // The five columns of the current row (NU_TIPO_INSO_EMPRA, NU_INSCRICAO,
   // NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO); a NULL date is "no date".
   static TChaveVinculo DaLinha(const TResultado& linha);
+  // The same with the five columns' positions looked up once
+  // (PosicoesChave), for readers of many rows.
+  using TPosicoes = std::array<size_t, 5>;
+  static TPosicoes PosicoesChave(const TResultado& resultado);
+  static TChaveVinculo DaLinha(const TResultado& linha, const TPosicoes& posicoes);
 
   bool TemAdmissao() const { return dia_.has_value(); }
   // The admission day; DataNula when the link has none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "app/Global.h"
 #include "base/Texto.h"
@@ -84,9 +85,12 @@ bool TSolicitacaoSaldoRecisorio::MontarRegistros(const std::vector<TEmpresaSolic
         TChaveVinculo::CondicaoEmpresa(e.tipoInscricao, e.inscricao, "VINC.") +
         " ORDER BY VINC.NU_PIS, VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA");
     size_t antes = registros.size();
+    // A set, not a scan of the list per link: a company of many workers.
+    std::unordered_set<TChaveVinculo> escolhidos;
+    if (e.vinculos) escolhidos.insert(e.vinculos->begin(), e.vinculos->end());
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
       const TChaveVinculo chave = TChaveVinculo::DaLinha(*r);
-      if (e.vinculos && std::find(e.vinculos->begin(), e.vinculos->end(), chave) == e.vinculos->end()) continue;
+      if (e.vinculos && !escolhidos.count(chave)) continue;
       TRegRegistro reg;
       reg[RegTipoRegistro] = "40";
       reg[RegTipoInscricao] = std::to_string(chave.TipoInscricao);

@@ -73,6 +73,9 @@ class TResultado {
   TCampo Campo(const std::string& nome) const;
   TCampo Campo(size_t indice) const;
   bool ExisteCampo(const std::string& nome) const;
+  // The position of a column by name (as Campo looks it up), for readers of
+  // many rows that look each column up once.
+  size_t Indice(const std::string& nome) const { return IndiceColuna(nome); }
   const std::vector<TColuna>& Colunas() const { return colunas_; }
   std::vector<std::string> NomesCampos() const;
 

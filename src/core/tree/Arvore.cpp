@@ -1254,6 +1254,14 @@ void TArvore::AtualizarResponsavel(IVisaoArvore& visao, int tipo, int64_t inscri
   if (visao.Existe(raiz) && visao.Texto(raiz) != texto) visao.Renomear(raiz, texto);
 }
 
+void TArvore::EsquecerSituacaoConta(const std::vector<TChaveVinculo>& vinculos) {
+  const std::unordered_set<TChaveVinculo> sem(vinculos.begin(), vinculos.end());
+  for (size_t i = 0; i < registros_.size(); ++i) {
+    TRecArvore& r = registros_.Registro(registros_.Id(i));
+    if ((r.Trabalhador() || r.Alteracao()) && sem.count(r.Chave)) r.Situacao = -1;
+  }
+}
+
 TNoArvore TArvore::PrimeiroTrabalhadorNaoFechado() const {
   if (registros_.size() <= 1) return {};
   for (const auto& r : registros_)

@@ -243,6 +243,11 @@ class TArvore {
   // movement is opened).
   TNoArvore PrimeiroTrabalhadorNaoFechado() const;
 
+  // Links whose loaded accounts were all deleted: their worker and
+  // cadastral-change records forget the account situation (-1), as a build
+  // finds such links.
+  void EsquecerSituacaoConta(const std::vector<TChaveVinculo>& vinculos);
+
   // Why the last build failed, and whether it was for want of a responsible
   // (nothing to show) rather than an error.
   std::string MensagemErro;

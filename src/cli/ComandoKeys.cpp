@@ -1,0 +1,69 @@
+// keys list: the identification-key occurrence records as TSV without header,
+// one line per received file: ID<TAB>TYPE<TAB>INSCRIPTION<TAB>NAME<TAB>DATE<TAB>STATE
+// (DATE DD/MM/YYYY; STATE 0 without power of attorney, 1 accepted, 2 rejected).
+// Nothing to list: exit 2.
+// keys delete ID [--line N] [--yes]: the file's records, or with --line the
+// company at that line with its workers; asks ZU0036. Prints the code shown;
+// exit 0 when deleted, 2 when not answered yes or nothing matched, 1 for a
+// database error.
+#include <iostream>
+
+#include "Cli.h"
+#include "app/Global.h"
+#include "base/Texto.h"
+#include "domain/ChaveVinculo.h"
+#include "flows/FluxoOcorrenciaChave.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+
+namespace tuvo::cli {
+
+namespace {
+
+constexpr const char* kUsoChaves = "Uso: tuvo-cli keys list | keys delete IDENTIFICADOR [--line N] [--yes]";
+
+}  // namespace
+
+int ComandoKeys(TOpcoes& o) {
+  auto& args = o.argumentos;
+  const std::string acao = args.empty() ? std::string() : args[0];
+  std::optional<std::string> linha;
+  try {
+    linha = TirarOpcao(args, "--line");
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n" << kUsoChaves << "\n";
+    return SaidaErro;
+  }
+  const bool listar = acao == "list" && args.size() == 1 && !linha;
+  const bool excluir = acao == "delete" && args.size() == 2;
+  const bool linhaValida =
+      !linha || (!linha->empty() && linha->size() <= 9 && TUtilitarios::ApenasDigitos(*linha) == *linha);
+  if ((!listar && !excluir) || !linhaValida) {
+    std::cerr << kUsoChaves << "\n";
+    return SaidaErro;
+  }
+  if (!AbrirPrograma(o)) return SaidaErro;
+  TFluxoOcorrenciaChave fluxo(global::SessaoAtual(), *global::Mensageiro);
+  if (listar) {
+    const auto lista = fluxo.Responsaveis();
+    for (const auto& r : lista)
+      std::cout << r.identificador << "\t" << r.tipoInscricao << "\t"
+                << TChaveVinculo::Empresa(r.tipoInscricao, r.inscricao).InscricaoTexto() << "\t" << r.razaoSocial
+                << "\t"
+                << (TChaveVinculo::DataInformada(r.recebimento) ? datas::Formatar("dd/mm/yyyy", r.recebimento) : "")
+                << "\t" << (r.situacao.empty() ? "0" : r.situacao) << "\n";
+    return lista.empty() ? SaidaRecusado : SaidaOk;
+  }
+  const std::string id = texto::Aparar(args[1]);
+  const auto r = linha ? fluxo.ExcluirEmpresas(id, {std::stoi(*linha)}, false) : fluxo.ExcluirArquivos({id});
+  std::cout << r.codigo << "\n";
+  if (r.desfecho == DesfechoExclusaoOcorrencia::FalhaBanco) return SaidaErro;
+  if (r.desfecho == DesfechoExclusaoOcorrencia::NaoConfirmado) return SaidaRecusado;
+  if (r.excluidos == 0) {
+    std::cerr << "Nenhum registro encontrado: " << id << (linha ? " linha " + *linha : std::string()) << "\n";
+    return SaidaRecusado;
+  }
+  return SaidaOk;
+}
+
+}  // namespace tuvo::cli

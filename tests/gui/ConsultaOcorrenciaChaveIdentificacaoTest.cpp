@@ -1,0 +1,157 @@
+// The identification-key occurrence consultation over two stored files: the
+// tab rules (ZU0229, an empty level going back), the PIS search opening the
+// worker tab, deletes by company line and with "Selecionar Todas" returning to
+// the first tab, and the last record closing the window.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "AmbienteJanelas.h"
+#include "ConsultaOcorrenciaChaveIdentificacao.h"
+#include "GradeMarcacao.h"
+#include "app/Global.h"
+#include "persistence/IbxUtils.h"
+#include "records/EmpregadoHmlgo.h"
+#include "records/EmpresaHmlgo.h"
+#include "records/ResponsavelHmlgo.h"
+
+namespace tuvo::gui {
+namespace {
+
+using T = TfrmConsultaOcorrenciaChaveIdentificacao;
+
+class ConsultaOcorrenciaChaveTest : public teste::TesteJanelas {
+ protected:
+  void SetUp() override {
+    teste::TesteJanelas::SetUp();
+    AbrirPrograma(false);
+    primeiro = Arquivo(datas::CodificarData(2024, 3, 1), {{2, 11111111111}, {4, 12011223344}});
+    segundo = Arquivo(datas::CodificarData(2024, 3, 9), {{1, 13333333333}});
+    tela = std::make_unique<T>(global::SessaoAtual(), mensageiro);
+    ASSERT_EQ(tela->Carregar(), 2);
+  }
+  // A file with a company at each line and one worker (the PIS) under it.
+  std::string Arquivo(TDataHora recebimento, const std::vector<std::pair<int, int64_t>>& linhas) {
+    TResponsavelHmlgo r(global::SessaoAtual());
+    r.TipoInscricao = 1;
+    r.Inscricao = 11222333000181;
+    r.RazaoSocial = "ESCRITORIO CONTABIL";
+    r.DataRetorno = recebimento;
+    r.Estado = "1";
+    EXPECT_TRUE(r.Incluir());
+    for (const auto& [linha, pis] : linhas) {
+      TEmpresaHmlgo e(global::SessaoAtual());
+      e.Identificador = r.Identificador;
+      e.LinhaEmpresa = linha;
+      e.TipoInscricao = 1;
+      e.Inscricao = 45723174000110;
+      e.RazaoSocial = "MERCADO LINHA " + std::to_string(linha);
+      EXPECT_TRUE(e.Incluir());
+      TEmpregadoHmlgo t(global::SessaoAtual());
+      t.Identificador = r.Identificador;
+      t.LinhaEmpresa = linha;
+      t.LinhaEmpregado = linha + 100;
+      t.Pis = pis;
+      t.Categoria = 1;
+      t.DataAdmissao = datas::CodificarData(2015, 2, 1);
+      t.Nome = "TRABALHADOR " + std::to_string(linha);
+      EXPECT_TRUE(t.Incluir());
+    }
+    return r.Identificador;
+  }
+  std::string Mostrado() { return mensageiro.Mensagens().empty() ? "" : mensageiro.Ultima().texto.substr(0, 6); }
+
+  std::string primeiro, segundo;
+  std::unique_ptr<T> tela;
+};
+
+TEST_F(ConsultaOcorrenciaChaveTest, LeavingTheResponsibleTabNeedsExactlyOneMarkedRow) {
+  EXPECT_EQ(tela->windowTitle().toStdString(), "Consulta Ocorrência Chave Identificação");
+  EXPECT_FALSE(tela->BotaoLocalizar()->isEnabled());
+  tela->GradeResponsaveis()->MarcarTodas();
+  tela->Abas()->setCurrentIndex(T::AbaEmpresa);
+  EXPECT_EQ(Mostrado(), "ZU0229");
+  EXPECT_EQ(tela->Abas()->currentIndex(), T::AbaResponsavel);
+  // Straight to the worker tab goes back too.
+  tela->GradeResponsaveis()->MarcarSomente(0);
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  EXPECT_EQ(tela->Abas()->currentIndex(), T::AbaResponsavel);
+  tela->Abas()->setCurrentIndex(T::AbaEmpresa);
+  ASSERT_EQ(tela->Abas()->currentIndex(), T::AbaEmpresa);
+  EXPECT_EQ(tela->GradeEmpresas()->Quantidade(), 2);
+  EXPECT_TRUE(tela->BotaoLocalizar()->isEnabled());
+  tela->GradeEmpresas()->MarcarTodas();
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  EXPECT_EQ(tela->Abas()->currentIndex(), T::AbaEmpresa);
+  tela->GradeEmpresas()->MarcarSomente(1);
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  ASSERT_EQ(tela->Abas()->currentIndex(), T::AbaTrabalhador);
+  EXPECT_EQ(tela->GradeTrabalhadores()->Linha(0).textos[0].toStdString(), "120.11223.34-4");
+  EXPECT_FALSE(tela->BotaoExcluir()->isEnabled());
+}
+
+TEST_F(ConsultaOcorrenciaChaveTest, PisSearchOpensTheWorkerTabOnTheWorker) {
+  tela->GradeResponsaveis()->MarcarSomente(1);
+  tela->Abas()->setCurrentIndex(T::AbaEmpresa);
+  tela->Localizar(std::string("PIS/PASEP-120.11223.34-4"));
+  ASSERT_EQ(tela->Abas()->currentIndex(), T::AbaTrabalhador);
+  EXPECT_EQ(tela->GradeTrabalhadores()->Linha(tela->GradeTrabalhadores()->Marcadas().at(0)).textos[1].toStdString(),
+            "TRABALHADOR 4");
+  tela->Abas()->setCurrentIndex(T::AbaEmpresa);
+  for (const char* chave : {"PIS/PASEP-99999999999", "RAZAO-'%", "INSCRICAO-1' OR '1'='1"}) {
+    mensageiro.Limpar();
+    tela->Localizar(std::string(chave));
+    EXPECT_EQ(Mostrado(), "ZU0092") << chave;
+  }
+}
+
+TEST_F(ConsultaOcorrenciaChaveTest, SelectAllDeleteTakesTheFileAndReturnsToTheFirstTab) {
+  tela->GradeResponsaveis()->MarcarSomente(0);
+  tela->Abas()->setCurrentIndex(T::AbaEmpresa);
+  tela->GradeEmpresas()->MarcarSomente(0);
+  mensageiro.Responder(ui::ResultadoSim);
+  tela->BotaoExcluir()->click();
+  EXPECT_EQ(tela->GradeEmpresas()->Quantidade(), 1);
+  tela->TodasEmpresas()->click();
+  ASSERT_TRUE(tela->TodasEmpresas()->isChecked());
+  mensageiro.Responder(ui::ResultadoSim);
+  tela->BotaoExcluir()->click();
+  EXPECT_EQ(Mostrado(), "ZU0036");
+  EXPECT_EQ(tela->Abas()->currentIndex(), T::AbaResponsavel);
+  EXPECT_EQ(tela->GradeResponsaveis()->Quantidade(), 1);
+  EXPECT_EQ(global::SessaoAtual()
+                .AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG21_EMPREGADO_HMLGO WHERE NU_IDENTIFICADOR_ARQUIVO = '" +
+                               primeiro + "'")
+                ->Campo("N")
+                .AsInteger(),
+            0);
+}
+
+TEST_F(ConsultaOcorrenciaChaveTest, DeletingTheLastRecordClosesTheWindow) {
+  tela->show();
+  tela->GradeResponsaveis()->MarcarSomente(0);
+  tela->BotaoExcluir()->click();  // not answered yes
+  EXPECT_EQ(tela->GradeResponsaveis()->Quantidade(), 2);
+  mensageiro.Responder(ui::ResultadoSim);
+  tela->BotaoExcluir()->click();
+  EXPECT_TRUE(tela->isVisible());
+  ASSERT_EQ(tela->GradeResponsaveis()->Quantidade(), 1);
+  EXPECT_EQ(tela->GradeResponsaveis()->Marcadas(), std::vector<int>{0});
+  mensageiro.Responder(ui::ResultadoSim);
+  tela->BotaoExcluir()->click();
+  EXPECT_FALSE(tela->isVisible());
+  EXPECT_EQ(tela->result(), QDialog::Accepted);
+}
+
+TEST_F(ConsultaOcorrenciaChaveTest, OpenerShowsRe0087WithoutRecords) {
+  Executar("DELETE FROM ZQMTBG21_EMPREGADO_HMLGO");
+  Executar("DELETE FROM ZQMTBG20_EMPRESA_HMLGO");
+  Executar("DELETE FROM ZQMTBG19_RESPONSAVEL_HMLGO");
+  EXPECT_FALSE(T::Exibir(nullptr));
+  EXPECT_EQ(Mostrado(), "RE0087");
+}
+
+}  // namespace
+}  // namespace tuvo::gui

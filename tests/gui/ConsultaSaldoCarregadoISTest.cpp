@@ -1,0 +1,170 @@
+// The balance-load consultation over the fixture tree with loaded accounts:
+// the company and worker tabs, the deletes (SR0068, SR0362, SR0381, SR0231)
+// with both lists read again, a PIS in two companies choosing through "Seleção
+// de Conta Saldo", and the opener's SR0178 when nothing is loaded.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "AmbienteJanelas.h"
+#include "ConsultaSaldoCarregadoIS.h"
+#include "GradeMarcacao.h"
+#include "app/Global.h"
+#include "persistence/IbxUtils.h"
+#include "tree/Arvore.h"
+#include "tree/VisaoArvoreMemoria.h"
+
+namespace tuvo::gui {
+namespace {
+
+constexpr int64_t kMercado = 45723174000110;
+constexpr int64_t kOficina = 60701190000104;
+constexpr int64_t kAna = 12011223344;
+
+class ConsultaSaldoCarregadoISTest : public teste::TesteJanelas {
+ protected:
+  void SetUp() override {
+    teste::TesteJanelas::SetUp();
+    AbrirPrograma();
+    // ANA works at the shop (open) and at the workshop (open); the workshop's
+    // MARIA is closed and PEDRO's guide was processed.
+    Executar(
+        "INSERT INTO ZQMTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (1, 60701190000104, 12011223344, 1, '2021-01-04', 0)");
+    Conta(kMercado, kAna, "2015-02-01", 1, 100);
+    Conta(kMercado, 12022334455, "2010-06-10", 2, 50);
+    Conta(kOficina, 12044556677, "2005-04-04", 3, 200);
+    Conta(kOficina, 12055667788, "2018-08-08", 4, 10);
+    Conta(kOficina, kAna, "2021-01-04", 5, 30);
+    arvore = std::make_unique<TArvore>(global::SessaoAtual(), mensageiro);
+    ASSERT_TRUE(arvore->MontarArvore(visao));
+    tela = std::make_unique<TfrmConsultaSaldoCarregadoIS>(*arvore, visao, global::SessaoAtual(), mensageiro);
+    ASSERT_TRUE(tela->Carregar());
+  }
+  void Conta(int64_t inscricao, int64_t pis, const char* admissao, int64_t numero, double saldo) {
+    Executar(
+        "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_EMPRESA_TORVI, NU_SITUACAO_CONTA_EMPREGADO, "
+        "NU_SITUACAO_CONTA_EMPRESA, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, VR_SALDO_RESCISORIO, "
+        "DT_GRAVACAO_ARQUIVO, DT_CREDITO_JUROS) VALUES (1, " +
+        std::to_string(inscricao) + ", " + std::to_string(pis) + ", 1, '" + admissao + "', 'NOME NO BANCO', " +
+        std::to_string(numero) + ", 9, 0, 0, 1, 2024, 2, " + std::to_string(saldo) + ", '2024-03-01', '2024-02-10')");
+  }
+  // The company rows as "NAME=BALANCE".
+  std::vector<std::string> Empresas() {
+    std::vector<std::string> r;
+    auto* g = tela->GradeEmpresas();
+    for (int i = 0; i < g->Quantidade(); ++i)
+      r.push_back((g->Linha(i).textos[1] + "=" + g->Linha(i).textos[2]).toStdString());
+    return r;
+  }
+  std::string Mostrado() { return mensageiro.Mensagens().empty() ? "" : mensageiro.Ultima().texto.substr(0, 6); }
+  int LinhaDoPis(const char* pisFormatado) {
+    auto* g = tela->GradeTrabalhadores();
+    for (int i = 0; i < g->Quantidade(); ++i)
+      if (g->Linha(i).textos[0] == QString::fromLatin1(pisFormatado)) return i;
+    return -1;
+  }
+
+  TVisaoArvoreMemoria visao;
+  std::unique_ptr<TArvore> arvore;
+  std::unique_ptr<TfrmConsultaSaldoCarregadoIS> tela;
+};
+
+TEST_F(ConsultaSaldoCarregadoISTest, CompanyTabThenWorkerTabShowTheLoadedBalances) {
+  EXPECT_EQ(tela->windowTitle().toStdString(), "Consulta Saldo Rescisório");
+  EXPECT_EQ(Empresas(), (std::vector<std::string>{"MERCADO BOA VISTA LTDA=150,00", "OFICINA SAO JORGE ME=240,00"}));
+  tela->GradeEmpresas()->MarcarSomente(1);
+  tela->Abas()->setCurrentIndex(TfrmConsultaSaldoCarregadoIS::AbaTrabalhador);
+  EXPECT_EQ(tela->Abas()->currentIndex(), TfrmConsultaSaldoCarregadoIS::AbaTrabalhador);
+  EXPECT_EQ(tela->Inscricao()->text().toStdString(), "60.701.190/0001-04");
+  EXPECT_EQ(tela->RazaoSocial()->text().toStdString(), "OFICINA SAO JORGE ME");
+  auto* g = tela->GradeTrabalhadores();
+  ASSERT_EQ(g->Quantidade(), 3);
+  EXPECT_EQ(g->Linha(0).textos[0].toStdString(), "120.11223.34-4");
+  EXPECT_EQ(g->Linha(0).textos[5].toStdString(), "30,00");
+  EXPECT_EQ(g->Linha(0).textos[4].toStdString(), "10/02/2024");
+  EXPECT_EQ(g->Marcadas(), std::vector<int>{0});
+  // Back on the company tab the company is marked again.
+  tela->GradeEmpresas()->MarcarSomente(0);
+  tela->Abas()->setCurrentIndex(TfrmConsultaSaldoCarregadoIS::AbaEmpresa);
+  EXPECT_EQ(tela->GradeEmpresas()->Marcadas(), std::vector<int>{1});
+}
+
+TEST_F(ConsultaSaldoCarregadoISTest, CompanyDeleteShowsSr0068OrSr0362OrSr0381) {
+  mensageiro.Responder(ui::ResultadoSim);
+  tela->GradeEmpresas()->MarcarSomente(1);
+  tela->BotaoExcluir()->click();
+  EXPECT_EQ(Mostrado(), "SR0362");
+  EXPECT_EQ(Empresas(), (std::vector<std::string>{"MERCADO BOA VISTA LTDA=150,00", "OFICINA SAO JORGE ME=210,00"}));
+  mensageiro.Responder(ui::ResultadoSim);
+  tela->GradeEmpresas()->MarcarSomente(1);
+  tela->BotaoExcluir()->click();
+  EXPECT_EQ(Mostrado(), "SR0381");
+  mensageiro.Responder(ui::ResultadoSim);
+  tela->GradeEmpresas()->MarcarSomente(0);
+  tela->BotaoExcluir()->click();
+  EXPECT_EQ(Mostrado(), "SR0068");
+  EXPECT_EQ(Empresas(), (std::vector<std::string>{"OFICINA SAO JORGE ME=210,00"}));
+}
+
+TEST_F(ConsultaSaldoCarregadoISTest, WorkerDeleteRefusesAClosedLinkAndReloadsBothLists) {
+  ASSERT_TRUE(tela->AbrirEmpresa(1, kOficina));
+  tela->GradeTrabalhadores()->MarcarSomente(LinhaDoPis("120.44556.67-7"));
+  mensageiro.Responder(ui::ResultadoSim);
+  tela->BotaoExcluir()->click();
+  EXPECT_EQ(Mostrado(), "SR0231");
+  EXPECT_EQ(tela->GradeTrabalhadores()->Quantidade(), 3);
+  tela->GradeTrabalhadores()->MarcarSomente(LinhaDoPis("120.11223.34-4"));
+  mensageiro.Responder(ui::ResultadoSim);
+  tela->BotaoExcluir()->click();
+  EXPECT_EQ(Mostrado(), "SR0068");
+  EXPECT_EQ(tela->GradeTrabalhadores()->Quantidade(), 2);
+  EXPECT_EQ(Empresas()[1], "OFICINA SAO JORGE ME=210,00");
+  EXPECT_EQ(tela->Abas()->currentIndex(), TfrmConsultaSaldoCarregadoIS::AbaTrabalhador);
+}
+
+TEST_F(ConsultaSaldoCarregadoISTest, LastAccountOfTheCompanyReturnsToTheCompanyTab) {
+  ASSERT_TRUE(tela->AbrirEmpresa(1, kMercado));
+  for (int i = 0; i < 2; ++i) {
+    mensageiro.Responder(ui::ResultadoSim);
+    tela->BotaoExcluir()->click();
+  }
+  EXPECT_EQ(tela->Abas()->currentIndex(), TfrmConsultaSaldoCarregadoIS::AbaEmpresa);
+  EXPECT_EQ(Empresas(), (std::vector<std::string>{"OFICINA SAO JORGE ME=240,00"}));
+}
+
+TEST_F(ConsultaSaldoCarregadoISTest, PisInTwoCompaniesIsChosenInSelecaoDeContaSaldo) {
+  std::vector<std::string> oferecidas;
+  tela->EscolherEmpresa = [&](std::vector<TEmpresaComSaldo> empresas) -> std::optional<TEmpresaComSaldo> {
+    for (const auto& e : empresas) oferecidas.push_back(e.razaoSocial);
+    return empresas.back();
+  };
+  tela->Localizar("PIS/PASEP-120.11223.34-4");
+  EXPECT_EQ(oferecidas, (std::vector<std::string>{"MERCADO BOA VISTA LTDA", "OFICINA SAO JORGE ME"}));
+  EXPECT_EQ(tela->Abas()->currentIndex(), TfrmConsultaSaldoCarregadoIS::AbaTrabalhador);
+  EXPECT_EQ(tela->RazaoSocial()->text().toStdString(), "OFICINA SAO JORGE ME");
+  const auto m = tela->GradeTrabalhadores()->Marcadas();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(tela->GradeTrabalhadores()->Linha(m[0]).textos[0].toStdString(), "120.11223.34-4");
+  // A PIS without balances, a quote or a percent sign find nothing.
+  for (const char* chave : {"PIS/PASEP-12066778899", "PIS/PASEP-1' OR '1'='1", "RAZAO-%", "INSCRICAO-'"}) {
+    mensageiro.Limpar();
+    tela->Abas()->setCurrentIndex(TfrmConsultaSaldoCarregadoIS::AbaEmpresa);
+    tela->Localizar(std::string(chave));
+    EXPECT_EQ(Mostrado(), "SR0092") << chave;
+  }
+  tela->Localizar(std::string("RAZAO-oficina"));
+  EXPECT_EQ(tela->GradeEmpresas()->Marcadas(), std::vector<int>{1});
+}
+
+TEST_F(ConsultaSaldoCarregadoISTest, OpenerShowsSr0178WhenNothingIsLoaded) {
+  Executar("DELETE FROM ZQMTBG10_CONTA_EMPREGADO_VELK");
+  EXPECT_FALSE(TfrmConsultaSaldoCarregadoIS::Exibir(*arvore, visao, nullptr));
+  EXPECT_EQ(Mostrado(), "SR0178");
+}
+
+}  // namespace
+}  // namespace tuvo::gui

@@ -1,0 +1,146 @@
+// The balance request screen over the fixture tree: companies and workers moved
+// by the buttons and by a drop from the partner grid, the worker tab's SS0116,
+// SS0403 and SS0350, SS0228 for a company left without workers, and a request
+// written for the companies chosen.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <filesystem>
+
+#include "AmbienteJanelas.h"
+#include "GradeMarcacao.h"
+#include "SolicitacaoIS.h"
+#include "app/Global.h"
+#include "persistence/IbxUtils.h"
+#include "support/EscolhaArquivoRoteiro.h"
+
+namespace tuvo::gui {
+namespace {
+
+using T = TfrmSolicitacaoIS;
+
+class SolicitacaoISTest : public teste::TesteJanelas {
+ protected:
+  void SetUp() override {
+    teste::TesteJanelas::SetUp();
+    AbrirPrograma();
+    tela = std::make_unique<T>(global::SessaoAtual(), mensageiro, escolha);
+    ASSERT_TRUE(tela->Carregar());
+  }
+  // Marks the rows of the grid whose name (column 1) is given.
+  void Marcar(TGradeMarcacao* g, const std::vector<std::string>& nomes) {
+    g->Desmarcar();
+    std::vector<int> linhas;
+    for (int i = 0; i < g->Quantidade(); ++i)
+      for (const auto& n : nomes)
+        if (g->Linha(i).textos[1].toStdString() == n) linhas.push_back(i);
+    for (int l : linhas)
+      g->selectionModel()->select(g->model()->index(l, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  std::vector<std::string> Nomes(TGradeMarcacao* g, int coluna = 1) {
+    std::vector<std::string> r;
+    for (int i = 0; i < g->Quantidade(); ++i) r.push_back(g->Linha(i).textos[coluna].toStdString());
+    return r;
+  }
+  std::string Mostrado() { return mensageiro.Mensagens().empty() ? "" : mensageiro.Ultima().texto.substr(0, 6); }
+  int Contar(const std::string& tabela) {
+    return global::SessaoAtual().AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabela)->Campo("N").AsInteger();
+  }
+
+  teste::TEscolhaArquivoRoteiro escolha;
+  std::unique_ptr<T> tela;
+};
+
+TEST_F(SolicitacaoISTest, WorkerTabNeedsOneSelectedCompanyWithWorkers) {
+  EXPECT_EQ(tela->windowTitle().toStdString(), "Solicitação de Arquivo de Saldo Rescisório");
+  EXPECT_EQ(Nomes(tela->EmpresasDisponiveis()),
+            (std::vector<std::string>{"CONSTRUTORA HORIZONTE", "ESCOLA ABC", "MERCADO BOA VISTA LTDA",
+                                      "OFICINA SAO JORGE ME"}));
+  EXPECT_FALSE(tela->BotaoMover(T::AbaEmpresa, 2)->isEnabled());
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  EXPECT_EQ(Mostrado(), "SS0116");
+  EXPECT_EQ(tela->Abas()->currentIndex(), T::AbaEmpresa);
+  tela->BotaoMover(T::AbaEmpresa, 1)->click();  // all
+  EXPECT_EQ(tela->EmpresasDisponiveis()->Quantidade(), 0);
+  tela->EmpresasSelecionadas()->MarcarTodas();
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  EXPECT_EQ(Mostrado(), "SS0403");
+  Marcar(tela->EmpresasSelecionadas(), {"CONSTRUTORA HORIZONTE"});
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  EXPECT_EQ(Mostrado(), "SS0350");
+  EXPECT_EQ(tela->Abas()->currentIndex(), T::AbaEmpresa);
+  Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  ASSERT_EQ(tela->Abas()->currentIndex(), T::AbaTrabalhador);
+  EXPECT_EQ(tela->Inscricao()->text().toStdString(), "45.723.174/0001-10");
+  EXPECT_EQ(tela->TrabalhadoresDisponiveis()->Quantidade(), 0);
+  EXPECT_EQ(tela->TrabalhadoresSelecionados()->Quantidade(), 3);
+}
+
+TEST_F(SolicitacaoISTest, ButtonsAndDropsMoveRowsBothWays) {
+  Marcar(tela->EmpresasDisponiveis(), {"ESCOLA ABC", "OFICINA SAO JORGE ME"});
+  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  EXPECT_EQ(Nomes(tela->EmpresasSelecionadas()), (std::vector<std::string>{"ESCOLA ABC", "OFICINA SAO JORGE ME"}));
+  // A drop on the partner grid moves what is marked there.
+  Marcar(tela->EmpresasDisponiveis(), {"MERCADO BOA VISTA LTDA"});
+  emit tela->EmpresasSelecionadas()->soltasDe(tela->EmpresasDisponiveis());
+  EXPECT_EQ(tela->Selecao().Empresas().selecionados.size(), 3u);
+  EXPECT_EQ(tela->EmpresasSelecionadas()->Quantidade(), 3);
+  Marcar(tela->EmpresasSelecionadas(), {"ESCOLA ABC"});
+  tela->BotaoMover(T::AbaEmpresa, 2)->click();
+  EXPECT_EQ(Nomes(tela->EmpresasDisponiveis()), (std::vector<std::string>{"CONSTRUTORA HORIZONTE", "ESCOLA ABC"}));
+  tela->BotaoMover(T::AbaEmpresa, 3)->click();
+  EXPECT_EQ(tela->EmpresasDisponiveis()->Quantidade(), 4);
+  EXPECT_TRUE(tela->Selecao().Empresas().selecionados.empty());
+}
+
+TEST_F(SolicitacaoISTest, CompanyLeftWithoutWorkersGivesSs0228AndNoFile) {
+  Marcar(tela->EmpresasDisponiveis(), {"MERCADO BOA VISTA LTDA"});
+  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  tela->BotaoMover(T::AbaTrabalhador, 3)->click();
+  EXPECT_EQ(tela->TrabalhadoresDisponiveis()->Quantidade(), 3);
+  tela->BotaoSolicitar()->click();
+  EXPECT_EQ(Mostrado(), "SS0228");
+  EXPECT_TRUE(escolha.Pedidos().empty());
+  EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO"), 0);
+}
+
+TEST_F(SolicitacaoISTest, RequestTakesTheWorkersLeftSelectedAndAllOfACompanyNeverOpened) {
+  Marcar(tela->EmpresasDisponiveis(), {"MERCADO BOA VISTA LTDA", "OFICINA SAO JORGE ME"});
+  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  Marcar(tela->TrabalhadoresSelecionados(), {});
+  tela->TrabalhadoresSelecionados()->MarcarSomente(0);
+  tela->BotaoMover(T::AbaTrabalhador, 2)->click();
+  EXPECT_EQ(tela->TrabalhadoresSelecionados()->Quantidade(), 2);
+  const auto destino = pasta / "SolicitacaoIS.ZUT";
+  escolha.Responder(destino);
+  tela->show();
+  tela->BotaoSolicitar()->click();
+  EXPECT_TRUE(std::filesystem::exists(destino)) << Mostrado();
+  EXPECT_FALSE(tela->isVisible());
+  EXPECT_EQ(Contar("ZQMTBG16_ENVIO_EMPREGADO"), 4);  // 2 of the shop, both of the workshop
+}
+
+}  // namespace
+}  // namespace tuvo::gui
+
+namespace tuvo::gui {
+namespace {
+
+class SolicitacaoISVaziaTest : public teste::TesteJanelas {};
+
+TEST_F(SolicitacaoISVaziaTest, OpenerShowsSs0088WithoutCompanies) {
+  AbrirPrograma(false);
+  EXPECT_FALSE(TfrmSolicitacaoIS::Exibir(nullptr));
+  ASSERT_FALSE(mensageiro.Mensagens().empty());
+  EXPECT_EQ(mensageiro.Ultima().texto.substr(0, 6), "SS0088");
+}
+
+}  // namespace
+}  // namespace tuvo::gui
