@@ -85,5 +85,6 @@ int ComandoEmployer(TOpcoes& o);
 int ComandoWorker(TOpcoes& o);
 int ComandoComplement(TOpcoes& o);
 int ComandoSearch(TOpcoes& o);
+int ComandoGuides(TOpcoes& o);
 
 }  // namespace tuvo::cli
