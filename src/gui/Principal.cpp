@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "AberturaConsultas.h"
 #include "AberturaRelatorios.h"
 #include "AbreMovimento.h"
 #include "ArvoreWidget.h"
@@ -487,6 +488,7 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::CargaInstituicao, [this] { TManutencao::AtualizarConsignatarias(*this); });
   // Reports.
   TAberturaRelatorios::Registrar(*this);
+  TAberturaConsultas::Registrar(*this);
   DefinirFluxo(C::Localizar, [this] { LocalizarNo(); });
   DefinirFluxo(C::NovoEmpresa, [this] { NovaEmpresa(); });
   // Alterar (F8) and Excluir (F9) press the shown form's own buttons, while
