@@ -50,11 +50,17 @@ TColunaGrade Coluna(const char* titulo, int largura, TipoOrdenacaoGrade tipo = T
   return c;
 }
 
+TColunaGrade ColunaValor(const char* titulo, int largura) {
+  TColunaGrade c = Coluna(titulo, largura, TipoOrdenacaoGrade::Numero);
+  c.alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+  return c;
+}
+
 std::vector<TColunaGrade> ColunasArquivos() {
   std::vector<TColunaGrade> c = {Coluna("", 22),
                                  Coluna("Tipo", 0, TipoOrdenacaoGrade::Numero, true),
                                  Coluna("Arquivo", 274),
-                                 Coluna("Data de Geração", 112),
+                                 Coluna("Data de Geração", 125),
                                  Coluna("Nome do Arquivo", 267),
                                  Coluna("", 0, TipoOrdenacaoGrade::Texto, true),
                                  Coluna("", 0, TipoOrdenacaoGrade::Texto, true),
@@ -70,12 +76,11 @@ std::vector<TColunaGrade> ColunasEmpresas(int tipo) {
       Coluna("Inscrição", 125),
       Coluna("Razão Social", tipo == 6 ? 300 : 220),
       Coluna(tipo == 9 ? "Data de Pagamento" : "Data de Processamento", 95, TipoOrdenacaoGrade::Data),
-      Coluna("Valor Total", 95, TipoOrdenacaoGrade::Numero),
+      ColunaValor("Valor Total", 95),
       Coluna("Código de Barras", tipo == 7 ? 0 : 330),
       Coluna("Data Recolhimento", 95, TipoOrdenacaoGrade::Data),
       Coluna("", 0, TipoOrdenacaoGrade::Numero, true)};
   c[EmpInscricao].chaves = {EmpTipo, EmpInscricao, EmpRazao};
-  c[EmpValor].alinhamento = Qt::AlignRight | Qt::AlignVCenter;
   c[EmpData].alinhamento = c[EmpRecolhimento].alinhamento = Qt::AlignCenter;
   return c;
 }
@@ -124,10 +129,10 @@ TfrmArquivosEnviadosTv::TfrmArquivosEnviadosTv(TIbxUtils& sessao, ui::IMensageir
   abasDetalhe_->addTab(pgEmpresas, "Empresa");
   auto* pgTrab = new QWidget(abasDetalhe_);
   auto* lt = new QVBoxLayout(pgTrab);
-  gradeTrabalhadores_ = new TGradeMarcacao(
-      {Coluna("PIS/PASEP", 110), Coluna("Nome", 280), Coluna("Admissão", 90, TipoOrdenacaoGrade::Data),
-       Coluna("Valor", 100, TipoOrdenacaoGrade::Numero)},
-      pgTrab);
+  gradeTrabalhadores_ =
+      new TGradeMarcacao({Coluna("PIS/PASEP", 110), Coluna("Nome", 280),
+                          Coluna("Admissão", 90, TipoOrdenacaoGrade::Data), ColunaValor("Valor", 100)},
+                         pgTrab);
   gradeTrabalhadores_->setObjectName("grdTrabalhadores");
   lt->addWidget(gradeTrabalhadores_);
   abasDetalhe_->addTab(pgTrab, "Trabalhador");
@@ -202,7 +207,9 @@ void TfrmArquivosEnviadosTv::PreencherArquivos(const std::string& manter) {
   std::vector<TLinhaGrade> linhas;
   for (size_t i = 0; i < arquivos_.size(); ++i) {
     const auto& a = arquivos_[i];
-    const QString situacao = a.Atendido == "S" ? (a.Valido == "S" ? "Atendido" : "Rejeitado") : QString();
+    // Answered files: accepted or rejected.
+    const QString situacao =
+        a.Atendido == "S" ? (a.Valido == "S" ? QStringLiteral("\u2714") : QStringLiteral("\u2716")) : QString();
     linhas.push_back(
         {{situacao, QString::number(a.Tipo), Q(a.Descricao),
           a.DataGeracao > 0 ? Q(datas::Formatar("dd/mm/yyyy hh:nn:ss", a.DataGeracao)) : QString(), Q(a.Nome),

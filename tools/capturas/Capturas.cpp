@@ -45,6 +45,11 @@
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
+namespace tuvo::gui {
+// CapturasConsultas.cpp
+void CapturarConsultasGuias(QWidget* pai, void (*salvar)(QWidget*, const char*));
+}  // namespace tuvo::gui
+
 namespace fs = std::filesystem;
 using namespace tuvo;
 using namespace tuvo::gui;
@@ -217,6 +222,8 @@ void CapturarPrincipal() {
   detalhes.show();
   Salvar(&detalhes, "simulacao-detalhes");
   detalhes.hide();
+
+  CapturarConsultasGuias(&janela, Salvar);
 
   janela.Sair();
 }
