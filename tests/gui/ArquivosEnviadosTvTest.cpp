@@ -6,14 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <filesystem>
 
 #include "AmbienteJanelas.h"
 #include "ArquivosEnviadosTv.h"
 #include "GradeMarcacao.h"
 #include "SelecaoArqEnvio.h"
 #include "app/Global.h"
-#include "app/Inicializacao.h"
 #include "core/flows/CenarioGuias.h"
 #include "support/EscolhaArquivoRoteiro.h"
 
@@ -26,15 +24,7 @@ namespace {
 class ArquivosEnviadosTvTest : public teste::TesteJanelas {
  protected:
   void AbrirCenario() {
-    std::filesystem::path arquivo;
-    {
-      teste::TBancoTeste db(teste::NomeTesteAtual() + "_prep");
-      C().Inserir(db);
-      arquivo = db.Arquivo();
-    }
-    pasta = teste::PastaPrograma(teste::NomeTesteAtual(), std::string());
-    std::filesystem::copy_file(arquivo, pasta / "BD" / "TUVO.FDB", std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(TInicializacao::AbrirBancoDados(pasta));
+    AbrirProgramaCom([](teste::TBancoTeste& db) { C().Inserir(db); });
   }
   std::unique_ptr<TfrmArquivosEnviadosTv> Controle() {
     auto c = std::make_unique<TfrmArquivosEnviadosTv>(global::SessaoAtual(), mensageiro, escolha);

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <filesystem>
 
 #include "AmbienteJanelas.h"
 #include "ConsultaGuiasTotal.h"
@@ -17,7 +16,6 @@
 #include "SelecaoConsultaGuias.h"
 #include "SelecaoGuias.h"
 #include "app/Global.h"
-#include "app/Inicializacao.h"
 #include "core/flows/CenarioGuias.h"
 
 using namespace tuvo;
@@ -28,17 +26,8 @@ namespace {
 
 class ConsultaGuiasTotalTest : public teste::TesteJanelas {
  protected:
-  // The program folder over the guide scenario.
   void AbrirCenario() {
-    std::filesystem::path arquivo;
-    {
-      teste::TBancoTeste db(teste::NomeTesteAtual() + "_prep");
-      C().Inserir(db);
-      arquivo = db.Arquivo();
-    }
-    pasta = teste::PastaPrograma(teste::NomeTesteAtual(), std::string());
-    std::filesystem::copy_file(arquivo, pasta / "BD" / "TUVO.FDB", std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(TInicializacao::AbrirBancoDados(pasta));
+    AbrirProgramaCom([](teste::TBancoTeste& db) { C().Inserir(db); });
   }
   std::unique_ptr<TfrmConsultaGuiasTotal> Consulta(ModoConsultaGuias modo = ModoConsultaGuias::Todas) {
     auto c = std::make_unique<TfrmConsultaGuiasTotal>(global::SessaoAtual(), mensageiro, modo);

@@ -62,9 +62,7 @@ TLinhaArquivoGerado LinhaDe(const TProtocolo& p) {
 
 }  // namespace
 
-std::string TEmpresaArquivo::InscricaoFormatada() const {
-  return TipoInscricao == 1 ? U::FormatarCNPJ(std::to_string(Inscricao)) : std::to_string(Inscricao);
-}
+std::string TEmpresaArquivo::InscricaoFormatada() const { return U::FormatarInscricao(TipoInscricao, Inscricao); }
 
 TConsultaArquivosGerados::TConsultaArquivosGerados(TIbxUtils& sessao, ui::IMensageiro& mensageiro)
     : sessao_(sessao), mensageiro_(mensageiro) {}

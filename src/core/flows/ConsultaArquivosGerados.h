@@ -47,6 +47,7 @@ struct TEmpresaArquivo {
   std::string CodigoBarras;
   TDataHora DataRecolhimento = DataNula;
 
+  // A CNPJ formatted, a CEI in its 12 digits.
   std::string InscricaoFormatada() const;
 };
 

@@ -77,9 +77,7 @@ std::optional<int64_t> PisDigitado(const std::string& texto) {
 
 }  // namespace
 
-std::string TLinhaGuia::InscricaoFormatada() const {
-  return TipoInscricao == 1 ? U::FormatarCNPJ(std::to_string(Inscricao)) : std::to_string(Inscricao);
-}
+std::string TLinhaGuia::InscricaoFormatada() const { return U::FormatarInscricao(TipoInscricao, Inscricao); }
 
 TConsultaGuias::TConsultaGuias(TIbxUtils& sessao, ui::IMensageiro& mensageiro)
     : sessao_(sessao), mensageiro_(mensageiro) {}

@@ -39,7 +39,7 @@ struct TLinhaGuia {
   TDataHora Vencimento = DataNula;
   double Total = 0;  // the stored VR_TOTAL_RECOLHIDO
 
-  // A CNPJ formatted, any other inscription as stored.
+  // A CNPJ formatted, a CEI in its 12 digits.
   std::string InscricaoFormatada() const;
 };
 
