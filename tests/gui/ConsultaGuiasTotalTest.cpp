@@ -13,6 +13,7 @@
 #include "AmbienteJanelas.h"
 #include "ConsultaGuiasTotal.h"
 #include "GradeMarcacao.h"
+#include "QReportPreview.h"
 #include "SelecaoConsultaGuias.h"
 #include "SelecaoGuias.h"
 #include "app/Global.h"
@@ -132,4 +133,29 @@ TEST_F(ConsultaGuiasTotalTest, DeletingEveryGuideEmptiesAndDisablesTheWindow) {
   EXPECT_FALSE(c->BotaoExcluir()->isEnabled());
   EXPECT_FALSE(c->BotaoImprimir()->isEnabled());
   EXPECT_FALSE(c->Abas()->isEnabled());
+}
+
+TEST_F(ConsultaGuiasTotalTest, PrintingGivesAPagePerMarkedGuideOrWorker) {
+  AbrirCenario();
+  auto c = Consulta();
+  auto paginas = [&] {
+    int n = -1;
+    teste::QuandoModal([&](QWidget* w) {
+      auto* p = dynamic_cast<TQReportPreview*>(w);
+      ASSERT_NE(p, nullptr);
+      n = p->Paginas();
+      p->reject();
+    });
+    EXPECT_TRUE(c->Imprimir());
+    return n;
+  };
+  c->SelecionarTodas()->click();
+  EXPECT_EQ(paginas(), 2);  // one employer guide each
+
+  c->GradeGuias()->MarcarSomente(1);
+  ASSERT_TRUE(c->MostrarTrabalhadores());
+  c->GradeTrabalhadores()->MarcarSomente(1);
+  EXPECT_EQ(paginas(), 1);  // the marked worker's receipt
+  c->SelecionarTodos()->click();
+  EXPECT_EQ(paginas(), 2);
 }
