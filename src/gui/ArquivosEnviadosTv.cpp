@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -73,9 +74,9 @@ std::vector<TColunaGrade> ColunasArquivos() {
 
 std::vector<TColunaGrade> ColunasEmpresas(int tipo) {
   std::vector<TColunaGrade> c = {
-      Coluna("Inscrição", 125),
+      Coluna("Inscrição", 135),
       Coluna("Razão Social", tipo == 6 ? 300 : 220),
-      Coluna(tipo == 9 ? "Data de Pagamento" : "Data de Processamento", 95, TipoOrdenacaoGrade::Data),
+      Coluna(tipo == 9 ? "Data de Pagamento" : "Data de Processamento", 120, TipoOrdenacaoGrade::Data),
       ColunaValor("Valor Total", 95),
       Coluna("Código de Barras", tipo == 7 ? 0 : 330),
       Coluna("Data Recolhimento", 95, TipoOrdenacaoGrade::Data),
@@ -321,6 +322,9 @@ bool TfrmArquivosEnviadosTv::AbrirDetalhes() {
            static_cast<int>(i)});
     }
     gradeEmpresas_->Preencher(std::move(linhas));
+    // Filled while hidden, the grid scrolled to its current cell: the mark
+    // column comes back into view.
+    gradeEmpresas_->horizontalScrollBar()->setValue(0);
     arquivoCarregado_ = a->Identificador;
     empresaCarregada_ = -1;
     edtRecolhimento_->setText(empresas_.empty() ? QString() : Data(empresas_.back().DataRecolhimento));
