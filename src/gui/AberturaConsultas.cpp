@@ -1,5 +1,6 @@
 #include "AberturaConsultas.h"
 
+#include "ArquivosBanco.h"
 #include "ArquivosEnviadosTv.h"
 #include "ArvoreWidget.h"
 #include "ConsultaGuiasTotal.h"
@@ -29,29 +30,11 @@ bool TAberturaConsultas::ArquivosGerados(QWidget* pai) {
   return true;
 }
 
-bool TAberturaConsultas::Protocolo(QWidget* pai) {
-  ui::TPedidoArquivo pedido;
-  pedido.titulo = "Selecione o arquivo de Protocolo";
-  pedido.filtro = "Arquivo de Protocolo|*.xml";
-  pedido.nome = "*.xml";
-  const auto arquivo = global::EscolhaArquivo->Escolher(pedido);
-  if (!arquivo) return false;
-  TIbxUtils& sessao = global::SessaoAtual();
-  TUtilitarios u(sessao, *global::Mensageiro);
-  TImportacaoProtocolo importacao(sessao);
-  std::string codigo;
-  {
-    TCursorEspera espera;
-    codigo = importacao.Importar(*arquivo, global::PastaCertificados);
-  }
-  if (!codigo.empty()) {
-    u.ExibirMensagemSimples("FE" + codigo,
-                            codigo == "0491" ? ContextoMensagem::AssinaturaRecibo : ContextoMensagem::RegraNegocio);
-    return false;
-  }
-  TfrmConsultaGuiasTotal consulta(sessao, *global::Mensageiro, ModoConsultaGuias::Informativas, pai);
-  if (consulta.Carregar(importacao.Identificador, true) == 0) {
-    u.ExibirMensagemSimples("FE0087", ui::TipoMensagem::Informacao);
+bool TAberturaConsultas::GuiasDoArquivo(const std::string& identificador, QWidget* pai) {
+  TfrmConsultaGuiasTotal consulta(global::SessaoAtual(), *global::Mensageiro, ModoConsultaGuias::Informativas, pai);
+  if (consulta.Carregar(identificador, true) == 0) {
+    TUtilitarios(global::SessaoAtual(), *global::Mensageiro)
+        .ExibirMensagemSimples("FE0087", ui::TipoMensagem::Informacao);
     return false;
   }
   TfrmPrincipal::ExecutarDialogo(consulta);
@@ -62,7 +45,10 @@ void TAberturaConsultas::Registrar(TfrmPrincipal& principal) {
   using C = Comando;
   principal.DefinirFluxo(C::GuiasPorGuias, [&principal] { Guias(principal); });
   principal.DefinirFluxo(C::ArquivosGerados, [&principal] { ArquivosGerados(&principal); });
-  principal.DefinirFluxo(C::GuiasPorProtocolo, [&principal] { Protocolo(&principal); });
+  // A protocol receipt stored from the main window opens its file's guides.
+  TArquivosBanco::Consultas().guiasDoArquivo = [](const std::string& identificador, QWidget* pai) {
+    GuiasDoArquivo(identificador, pai);
+  };
 }
 
 }  // namespace tuvo::gui

@@ -2,9 +2,11 @@
 // window commands: Relatórios › Guias › Por Guias opens the guide filter
 // dialog; Exibir › Arquivos Gerados para Envio à TORVI opens the
 // generated-files control when there is a file ("AE0310" otherwise);
-// Relatórios › Guias › Por Protocolo stores a protocol receipt and opens the
+// a protocol receipt stored by Relatórios › Guias › Por Protocolo opens the
 // guides for payment of its file.
 #pragma once
+
+#include <string>
 
 class QWidget;
 
@@ -19,11 +21,10 @@ class TAberturaConsultas {
   static void Guias(TfrmPrincipal& principal);
   // Answers whether the control was shown.
   static bool ArquivosGerados(QWidget* pai);
-  // The receipt chosen ("Selecione o arquivo de Protocolo"), checked and stored
-  // (a refusal shown as "FE" + its code, as an error), then the consultation
-  // of the file's guides for payment, both tabs shown, or "FE0087" when
-  // it has none. Answers whether the consultation was shown.
-  static bool Protocolo(QWidget* pai);
+  // The guides for payment of a generated file, both tabs shown, or "FE0087"
+  // when it has none (a protocol receipt just stored). Answers whether the
+  // consultation was shown.
+  static bool GuiasDoArquivo(const std::string& identificador, QWidget* pai);
   static void Registrar(TfrmPrincipal& principal);
 };
 

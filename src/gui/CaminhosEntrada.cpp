@@ -6,9 +6,9 @@
 #include "DialogoArquivoFolha.h"
 #include "Entrada.h"
 #include "ImportacaoFolha.h"
-#include "Manutencao.h"
 #include "Principal.h"
 #include "Responsavel.h"
+#include "RestaurarBackup.h"
 #include "app/Global.h"
 #include "domain/ListasCadastro.h"
 #include "domain/Responsavel.h"
@@ -26,7 +26,7 @@ void TCaminhosEntrada::Registrar(TfrmEntrada& entrada) {
 
 bool TCaminhosEntrada::RestaurarBackup(TfrmEntrada& entrada) {
   try {
-    TManutencao::RestaurarBackup(nullptr, &entrada);
+    TfrmRestaurarBackup::Exibir(nullptr, &entrada);
   } catch (const std::exception&) {
     // A failed restore leaves the wizard as it was; it closes only on an employer.
   }

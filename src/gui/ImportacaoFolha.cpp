@@ -38,19 +38,27 @@ void TImportacaoFolha::NaInterface(const std::function<void()>& funcao) {
   if (erro) std::rethrow_exception(erro);
 }
 
+std::function<void()> TImportacaoFolha::RecarregarArvore(TfrmPrincipal& principal, TfrmProgImporta& janela) {
+  return [&principal, &janela] { NaInterface([&] { principal.RecarregarArvore(&janela); }); };
+}
+
+void TImportacaoFolha::OferecerRelatorio(TfrmPrincipal& principal, Comando relatorio, const std::string& descricao) {
+  if (principal.TemFluxo(relatorio))
+    principal.ExecutarComando(relatorio);
+  else
+    global::Mensageiro->CaixaSistema(
+        "O relatório de " + descricao + " ainda não está disponível nesta versão do programa.", ui::TituloAplicacao,
+        ui::IconeSistema::Informacao);
+}
+
 bool TImportacaoFolha::Importar(const std::filesystem::path& arquivo, TfrmPrincipal& principal, QWidget* pai) {
   TIbxUtils& sessao = global::SessaoAtual();
   TTarefaFolha tarefa(sessao, *global::Mensageiro, arquivo);
   TfrmProgImporta janela(pai);
   // The tree belongs to the interface thread; the import's thread waits for it.
-  tarefa.RecarregarArvore = [&] { NaInterface([&] { principal.RecarregarArvore(&janela); }); };
+  tarefa.RecarregarArvore = RecarregarArvore(principal, janela);
   tarefa.ImprimirInconsistencias = [&] {
-    if (principal.TemFluxo(Comando::InconsistenciaFolha))
-      principal.ExecutarComando(Comando::InconsistenciaFolha);
-    else
-      global::Mensageiro->CaixaSistema(
-          "O relatório de inconsistências da folha ainda não está disponível nesta versão do programa.",
-          ui::TituloAplicacao, ui::IconeSistema::Informacao);
+    OferecerRelatorio(principal, Comando::InconsistenciaFolha, "inconsistências da folha");
   };
   // A Yes to the balance request writes it for the imported links, where the
   // user chooses.

@@ -6,12 +6,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+
+#include "Comandos.h"
 
 class QWidget;
 
 namespace tuvo::gui {
 
 class TfrmPrincipal;
+class TfrmProgImporta;
 
 class TImportacaoFolha {
  public:
@@ -22,6 +26,16 @@ class TImportacaoFolha {
   // Runs the function on the interface thread and waits for it (at once when
   // called there); an error it raises is raised again in the caller's thread.
   static void NaInterface(const std::function<void()>& funcao);
+
+  // For an import's worker thread: rebuilds the main window's tree on the
+  // interface thread, advancing the progress window per row, and waits for it.
+  static std::function<void()> RecarregarArvore(TfrmPrincipal& principal, TfrmProgImporta& janela);
+
+  // The report an import offers after its question: the main window's command
+  // when it has a flow for it, else a box saying the report is not available
+  // yet ("O relatório de <descricao> ainda não está disponível nesta versão do
+  // programa.").
+  static void OferecerRelatorio(TfrmPrincipal& principal, Comando relatorio, const std::string& descricao);
 };
 
 }  // namespace tuvo::gui

@@ -24,7 +24,9 @@
 #include "AberturaConsultas.h"
 #include "AberturaRelatorios.h"
 #include "AbreMovimento.h"
+#include "ArquivosBanco.h"
 #include "ArvoreWidget.h"
+#include "Backup.h"
 #include "Carregando.h"
 #include "CursorEspera.h"
 #include "Declaracao.h"
@@ -33,11 +35,13 @@
 #include "Empresas.h"
 #include "EscolhaArquivoQt.h"
 #include "FrameRegistro.h"
+#include "ImportInstConsig.h"
 #include "ImportacaoFolha.h"
-#include "Manutencao.h"
+#include "ImportacaoIndice.h"
 #include "Localizar.h"
 #include "ProgImporta.h"
 #include "Responsavel.h"
+#include "RestaurarBackup.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
@@ -482,10 +486,19 @@ void TfrmPrincipal::RegistrarFluxos() {
   DefinirFluxo(C::PopupSimulacao, [=, this] { Simular(selecionado()); });
   DefinirFluxo(C::PopupSimulacaoTodos, [this] { Simular(arvore_->Primeiro()); });
   // Maintenance.
-  DefinirFluxo(C::FazerBackup, [this] { TManutencao::FazerBackup(this); });
-  DefinirFluxo(C::RestaurarBackup, [this] { TManutencao::RestaurarBackup(this, this); });
-  DefinirFluxo(C::CargaIndices, [this] { TManutencao::ImportarIndices(*this); });
-  DefinirFluxo(C::CargaInstituicao, [this] { TManutencao::AtualizarConsignatarias(*this); });
+  DefinirFluxo(C::FazerBackup, [this] { ExecutarTelaModal([this] { TfrmBackup::Exibir(this); }); });
+  DefinirFluxo(C::RestaurarBackup, [this] { ExecutarTelaModal([this] { TfrmRestaurarBackup::Exibir(this, this); }); });
+  // The index import and the consignee update keep the navigation; the
+  // movement view follows them (the index import removes the open movement).
+  DefinirFluxo(C::CargaIndices, [this] {
+    TfrmImportacaoIndice(this).Importar();
+    AtualizarTela();
+  });
+  DefinirFluxo(C::CargaInstituicao, [this] {
+    if (TfrmImportInstConsig(this).Atualizar(global::PastaPrograma)) AtualizarTela();
+  });
+  // The bank's answer files.
+  TArquivosBanco::Registrar(*this);
   // Reports.
   TAberturaRelatorios::Registrar(*this);
   TAberturaConsultas::Registrar(*this);

@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "amostras/FolhaLida.h"
-#include "amostras/GeradorFolha.h"
 #include "amostras/GeradorRetornoGuia.h"
-#include "envelope/LeitorEnvelope.h"
-#include "files/Arquivo.h"
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
+#include "support/FechamentoAmostra.h"
 
 namespace fs = std::filesystem;
 using namespace tuvo;
@@ -22,20 +20,11 @@ namespace {
 class CliImportProcessed : public ::testing::Test {
  protected:
   void SetUp() override {
-    const TFolhaGerada folha = TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3));
-    vinculos = folha.trabalhadores;
     pasta = PastaPrograma(NomeTesteAtual(), std::string());
-    const fs::path arquivo = pasta / "folha.re", envelope = pasta / "GuiaTUVO.ZUT";
-    ASSERT_TRUE(folha.Gravar(arquivo));
-    for (const std::string& comando :
-         {std::string("indexes sample --month 2024-03"), "import-payroll '" + arquivo.string() + "'",
-          "movement open " + datas::Formatar("ddmmyyyy", folha.dataPagamento), std::string("mark --all"),
-          "movement close --out '" + envelope.string() + "' --declare --yes"}) {
-      ASSERT_EQ(Rodar(comando), 0) << comando << "\n" << LerArquivo(saida);
-    }
-    const TLeitorEnvelope leitor = TLeitorEnvelope::LerArquivo(envelope);
-    ASSERT_NE(leitor.Conteudo("GuiaTUVO.ZU"), nullptr);
-    rescisorio = TArquivo::DividirLinhas(*leitor.Conteudo("GuiaTUVO.ZU"));
+    const TFechamentoAmostra f = FecharAmostra(pasta);
+    ASSERT_EQ(f.erro, "");
+    rescisorio = f.rescisorio;
+    vinculos = f.vinculos;
   }
 
   int Rodar(const std::string& argumentos) { return RodarCli("--dir '" + pasta.string() + "' " + argumentos, saida); }

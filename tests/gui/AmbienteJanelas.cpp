@@ -128,4 +128,28 @@ std::string TesteJanelas::LerLog() const {
   return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
 }
 
+int TesteJanelas::Contar(const std::string& tabelaEFiltro) {
+  return global::SessaoAtual().AbrirConsulta("SELECT COUNT(*) AS N FROM " + tabelaEFiltro)->Campo("N").AsInteger();
+}
+
+std::vector<std::string> TesteJanelas::Codigos() const {
+  std::vector<std::string> r;
+  for (const auto& m : mensageiro.Mensagens()) r.push_back(m.texto.substr(0, 6));
+  return r;
+}
+
+void TesteEscolhaArquivo::SetUp() {
+  TesteJanelas::SetUp();
+  AbrirPrograma();
+  global::PastaPrograma = pasta;
+  anterior_ = global::EscolhaArquivo;
+  global::EscolhaArquivo = &escolha;
+}
+
+void TesteEscolhaArquivo::TearDown() {
+  global::EscolhaArquivo = anterior_;
+  global::PastaPrograma.clear();
+  TesteJanelas::TearDown();
+}
+
 }  // namespace tuvo::teste

@@ -12,6 +12,7 @@
 
 #include "base/Datas.h"
 #include "support/BancoTeste.h"
+#include "support/EscolhaArquivoRoteiro.h"
 #include "support/MensageiroRoteiro.h"
 
 class QWidget;
@@ -56,9 +57,26 @@ class TesteJanelas : public ::testing::Test {
   void Executar(const std::string& sql);
   // What the program folder's LogErro.log holds (empty when there is none).
   std::string LerLog() const;
+  // COUNT(*) over "TABLE [WHERE ...]" on the open session.
+  int Contar(const std::string& tabelaEFiltro);
+  // The first six characters of every message shown: the codes.
+  std::vector<std::string> Codigos() const;
 
   TMensageiroRoteiro mensageiro;
   std::filesystem::path pasta;
+};
+
+// The program opened over the tree fixture as the program folder, with the
+// file-choice port answering from a script.
+class TesteEscolhaArquivo : public TesteJanelas {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TEscolhaArquivoRoteiro escolha;
+
+ private:
+  ui::IEscolhaArquivo* anterior_ = nullptr;
 };
 
 }  // namespace tuvo::teste

@@ -4,15 +4,19 @@
 // message dialog, the about box, the payroll file dialog, the first-run wizard (also with its responsible
 // form), the import progress window, the simulation screen and its worker
 // detail screen (over the sample index edition of April 2024, paid on
-// 10/04/2024), the closing's declaration and its progress window.
+// 10/04/2024), the closing's declaration and its progress window, the refused
+// bank file's question, the balance-update confirmation and the maintenance
+// windows.
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -23,7 +27,9 @@
 
 #include "AplicacaoQt.h"
 #include "ArvoreWidget.h"
+#include "Backup.h"
 #include "CaminhosEntrada.h"
+#include "ConfAtualSaldoRescisorio.h"
 #include "Declaracao.h"
 #include "DetalhesRecolEmp.h"
 #include "DialogoArquivoFolha.h"
@@ -31,10 +37,14 @@
 #include "DialogoMensagem.h"
 #include "Entrada.h"
 #include "FramePadrao.h"
+#include "GradeMarcacao.h"
+#include "ImportInstConsig.h"
+#include "ImportacaoIndice.h"
 #include "InicializacaoJanelas.h"
 #include "Localizar.h"
 #include "Principal.h"
 #include "ProgImporta.h"
+#include "RestaurarBackup.h"
 #include "SimulaMovimento.h"
 #include "Sobre.h"
 #include "amostras/EdicaoExemplo.h"
@@ -42,6 +52,8 @@
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "base/Texto.h"
+#include "files/ArqCargaSaldo.h"
+#include "maintenance/TarefaImportacaoIndice.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
@@ -74,6 +86,66 @@ TNoArvore Achar(TArvoreWidget& a, const std::string& texto) {
   for (TNoArvore n : a.Todos())
     if (a.Texto(n) == texto) return n;
   return {};
+}
+
+// Shows the window, saves its picture and hides it again.
+void Mostrar(QWidget& w, const char* nome) {
+  w.show();
+  Salvar(&w, nome);
+  w.hide();
+}
+
+// The bank files' and the maintenance windows: the refused processed-guides
+// file's question, the balance-update confirmation, the backup and restore
+// windows, the index import while it runs and the (normally hidden) consignee
+// update window at its last stage.
+void CapturarCargasManutencao(TfrmPrincipal& janela) {
+  {
+    ui::TPedidoMensagem pedido;
+    pedido.botoes = ui::BotoesSimNao;
+    const auto [texto, tipo] = global::Utilitarios->MontarMensagem("CT0209", ui::TipoMensagem::Confirmacao, "", {});
+    pedido.texto = texto;
+    pedido.tipo = tipo;
+    pedido.titulo = ui::TituloTipo(tipo);
+    TfrmMensagem pergunta(pedido, &janela);
+    Mostrar(pergunta, "carga-guias-recusada");
+  }
+  // The balance-update confirmation over the fixture's links in the movement,
+  // one of them checked.
+  {
+    std::vector<TContaCarregada> fila(3);
+    fila[0].chave = TChaveVinculo{1, 45723174000110, 12022334455, 1, datas::CodificarData(2010, 6, 10)};
+    fila[0].estadoMovimento = 1;
+    fila[1].chave = TChaveVinculo{1, 60701190000104, 12044556677, 1, datas::CodificarData(2005, 4, 4)};
+    fila[1].estadoMovimento = 2;
+    fila[2].chave = TChaveVinculo{1, 60701190000104, 12055667788, 1, datas::CodificarData(2018, 8, 8)};
+    fila[2].estadoMovimento = 3;
+    TfrmConfAtualSaldoRescisorio confirmacao(global::SessaoAtual(), fila, &janela);
+    confirmacao.Preparar();
+    confirmacao.Grade()->MarcarSomente(1);
+    Mostrar(confirmacao, "carga-saldo-confirmacao");
+  }
+  {
+    TfrmBackup backup(&janela);
+    Mostrar(backup, "manutencao-backup");
+    TfrmRestaurarBackup restauracao(&janela, &janela);
+    Mostrar(restauracao, "manutencao-restaurar");
+  }
+  {
+    TfrmImportacaoIndice indice(&janela);
+    TTarefaImportacaoIndice tarefa(global::SessaoAtual(), *global::Mensageiro, {});
+    indice.PrepararEtapas(tarefa.Titulo(), tarefa.Etapas());
+    indice.DefinirTotalProgresso(8);
+    indice.MarcarEtapa(ui::EtapaEmAndamento(1));
+    for (int i = 0; i < 5; ++i) indice.AvancarProgresso(false);
+    Mostrar(indice, "manutencao-indices");
+  }
+  {
+    TfrmImportInstConsig consignatarias(&janela);
+    consignatarias.Status()->setText(QString::fromUtf8("Atualizando informações de Instituição Consignatária."));
+    consignatarias.Barra()->setValue(80);
+    Mostrar(consignatarias, "manutencao-consignatarias");
+  }
 }
 
 void CapturarPrincipal() {
@@ -223,6 +295,7 @@ void CapturarPrincipal() {
   Salvar(&detalhes, "simulacao-detalhes");
   detalhes.hide();
 
+  CapturarCargasManutencao(janela);
   CapturarConsultasGuias(&janela, Salvar);
 
   janela.Sair();

@@ -66,6 +66,7 @@ void TTarefaRestauracao::ConcluirImportacao(const TResultadoImportacao& r) {
   if (r.cancelado) return;
   TUtilitarios u(sessao_, mensageiro_);
   if (r.sucesso) {
+    if (RecarregarArvore) RecarregarArvore();
     if (MostrarContagens) MostrarContagens();
     if (backup_.InconsistenciasEncontradas()) {
       if (u.ExibirMensagem("990478", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim, {}, ui::BotoesSimNao) ==

@@ -49,6 +49,9 @@ class TTarefaRestauracao : public TTarefaImportacao {
   const TBackup::TVersao& Versao() const { return versao_; }
   bool Revalidar() const { return revalidar_; }
 
+  // Caller's thread, on success, before the closing message: the views
+  // rebuilt over the restored data ("Preparando visualização da tela!").
+  std::function<void()> RecarregarArvore;
   // Caller's thread, on success, before the closing message: the restored
   // counts.
   std::function<void()> MostrarContagens;
