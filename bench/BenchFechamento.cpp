@@ -24,6 +24,7 @@
 
 #include "ApoioBench.h"
 #include "FolhaBench.h"
+#include "MovimentoBench.h"
 #include "amostras/EdicaoExemplo.h"
 #include "amostras/GeradorFolha.h"
 #include "app/Global.h"
@@ -50,52 +51,9 @@ namespace {
 
 constexpr int kEmpresas = 500;
 
-// Answers yes to every question and the default button to the rest; shows nothing.
-class TMensageiroSim : public ui::IMensageiro {
- public:
-  int Exibir(const ui::TPedidoMensagem& pedido) override {
-    return pedido.tipo == ui::TipoMensagem::Confirmacao ? ui::ResultadoSim : ui::ResultadoPadrao(pedido);
-  }
-  void CaixaSistema(const std::string&, const std::string&, ui::IconeSistema) override {}
-};
-
-// The pages the engine has written for this connection (its monitoring
-// counters); a query of its own, outside the counted statements.
-double PaginasGravadas(TIbxUtils& s) {
-  return s
-      .AbrirConsulta(
-          "SELECT I.MON$PAGE_WRITES AS N FROM MON$ATTACHMENTS A JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID "
-          "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION")
-      ->Campo("N")
-      .AsFloat();
-}
-
-// Answers one path for every file asked.
-class TEscolhaFixa : public ui::IEscolhaArquivo {
- public:
-  explicit TEscolhaFixa(fs::path caminho) : caminho_(std::move(caminho)) {}
-  std::optional<fs::path> Escolher(const ui::TPedidoArquivo&) override { return caminho_; }
-
- private:
-  fs::path caminho_;
-};
-
 fs::path Pasta() { return bench::PastaBench("fechamento"); }
 
-std::unique_ptr<TIbxUtils> Conectar(const fs::path& arquivo) {
-  auto s = std::make_unique<TIbxUtils>();
-  s->CaminhoBanco = arquivo.string();
-  s->PastaLog = Pasta();
-  s->Conectar();
-  return s;
-}
-
-// The process dates, as start-up reads them.
-void CarregarDatas(TIbxUtils& s) {
-  auto r = s.AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-  global::DataPagamentoMovimento = r->Campo("DT_PAGAMENTO").AsData();
-  TInicializacao::CarregarDataEditalProrata(s);
-}
+std::unique_ptr<TIbxUtils> Conectar(const fs::path& arquivo) { return ConectarBanco(arquivo, Pasta()); }
 
 // A database holding the imported payroll of that size and the open movement,
 // every link marked that its checks let take part, made once per size.
@@ -110,21 +68,7 @@ const TMarcado& Marcado(int vinculos) {
   const fs::path arquivo = Pasta() / ("marcado-" + std::to_string(vinculos) + ".fdb");
   auto s = ImportarFolha(arquivo, kEmpresas, vinculos, Conectar);
   CarregarDatas(*s);
-  {
-    TMensageiroSim mensageiro;
-    TArvore arvore(*s, mensageiro);
-    TVisaoArvoreMemoria visao;
-    if (!arvore.MontarArvore(visao)) throw std::runtime_error(arvore.MensagemErro);
-    TFluxoParticipacao fluxo(arvore, visao, *s, mensageiro);
-    // Links that fail their checks stay out (ComFalhas); the rest take part.
-    const ResultadoParticipacao r = fluxo.Marcar(visao.Primeiro());
-    if (r != ResultadoParticipacao::Feito && r != ResultadoParticipacao::ComFalhas)
-      throw std::runtime_error("marcação recusada");
-  }
-  const int marcados =
-      s->AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1")
-          ->Campo("N")
-          .AsInteger();
+  const int marcados = MarcarTodos(*s);
   s->Encerrar();
   global::Sessao.reset();
   return feitos.emplace(vinculos, TMarcado{arquivo, marcados}).first->second;

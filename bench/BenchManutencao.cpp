@@ -9,10 +9,13 @@
 // - index import of the sample edition's archive; floor: the same over its four
 //   tables.
 // Figures: seconds, rows per second, the floor's seconds and the ratio, the
-// archive's size and the process's peak memory.
+// archive's size and the process's peak memory; beside the backup, for
+// context, the engine's own gbak -b of the same database and gbak -c of its
+// result.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,13 +122,28 @@ void Substituir(TIbxUtils& s, const std::vector<TLinhasTabela>& tabelas) {
 }
 
 // The figures of a run beside its floor.
-void Relatar(benchmark::State& state, double tempo, double linhas, double piso, double pico, double arquivoMB) {
+// pico: the process's peak during the run; base: what it held when the run
+// began (the database of that size made in the same process and its engine's
+// cache), so that pico - base is what the run itself took.
+void Relatar(benchmark::State& state, double tempo, double linhas, double piso, double pico, double base,
+             double arquivoMB) {
   state.counters["s"] = tempo;
   state.counters["linhas/s"] = linhas / tempo;
   state.counters["piso_s"] = piso;
   state.counters["razao"] = tempo / piso;
   if (arquivoMB > 0) state.counters["arquivo_MB"] = arquivoMB;
   state.counters["pico_MB"] = pico;
+  state.counters["base_MB"] = base;
+  state.counters["execucao_MB"] = pico - base;
+}
+
+// The engine's own backup tool on the same database, for context: seconds of
+// "gbak ARGUMENTS" (the embedded engine, the database closed by this process),
+// -1 when gbak is missing or fails.
+double Gbak(const std::string& argumentos) {
+  const auto inicio = Relogio::now();
+  const int r = std::system(("gbak -user SYSDBA " + argumentos + " > /dev/null 2>&1").c_str());
+  return r == 0 ? Segundos(Relogio::now() - inicio) : -1;
 }
 
 std::vector<std::pair<std::string, std::string>> EntradasBackup() {
@@ -136,13 +154,14 @@ std::vector<std::pair<std::string, std::string>> EntradasBackup() {
 
 void Backup(benchmark::State& state) {
   const int tamanho = static_cast<int>(state.range(0));
-  double tempo = 0, piso = 0, pico = 0, linhas = 0, tamanhoArquivo = 0;
+  double tempo = 0, piso = 0, pico = 0, base = 0, linhas = 0, tamanhoArquivo = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto s = Copia(tamanho);
     const fs::path arquivo = Pasta() / "backup.zip";
     fs::remove(arquivo);
     ZerarPicoMemoria();
+    base = MemoriaMB("VmRSS");
     state.ResumeTiming();
     const auto inicio = Relogio::now();
     TBackup backup(*s);
@@ -164,15 +183,24 @@ void Backup(benchmark::State& state) {
     LerTudo(*s, TBackup::TabelasSistema());
     TArquivoZip::Gravar(Pasta() / "piso.zip", origens);
     piso = Segundos(Relogio::now() - inicioPiso);
+    const std::string banco = s->CaminhoBanco;
     s->Encerrar();
+    const fs::path fbk = Pasta() / "gbak.fbk", restaurado = Pasta() / "gbak.fdb";
+    fs::remove(fbk);
+    fs::remove(restaurado);
+    state.counters["gbak_b_s"] = Gbak("-b '" + banco + "' '" + fbk.string() + "'");
+    state.counters["gbak_c_s"] = Gbak("-c '" + fbk.string() + "' '" + restaurado.string() + "'");
+    if (fs::exists(fbk)) state.counters["gbak_MB"] = static_cast<double>(fs::file_size(fbk)) / (1024 * 1024);
+    fs::remove(fbk);
+    fs::remove(restaurado);
     state.ResumeTiming();
   }
-  Relatar(state, tempo, linhas, piso, pico, tamanhoArquivo);
+  Relatar(state, tempo, linhas, piso, pico, base, tamanhoArquivo);
 }
 
 void Restauracao(benchmark::State& state) {
   const int tamanho = static_cast<int>(state.range(0));
-  double tempo = 0, piso = 0, pico = 0, linhas = 0;
+  double tempo = 0, piso = 0, pico = 0, base = 0, linhas = 0;
   const fs::path arquivo = Pasta() / ("restaurar-" + std::to_string(tamanho) + ".zip");
   for (auto _ : state) {
     state.PauseTiming();
@@ -180,6 +208,7 @@ void Restauracao(benchmark::State& state) {
     if (!fs::exists(arquivo)) TBackup(*s).Gerar(arquivo);
     const TArquivoZip zip(arquivo);
     ZerarPicoMemoria();
+    base = MemoriaMB("VmRSS");
     state.ResumeTiming();
     const auto inicio = Relogio::now();
     TBackup backup(*s);
@@ -195,11 +224,11 @@ void Restauracao(benchmark::State& state) {
     s->Encerrar();
     state.ResumeTiming();
   }
-  Relatar(state, tempo, linhas, piso, pico, 0);
+  Relatar(state, tempo, linhas, piso, pico, base, 0);
 }
 
 void ImportacaoIndices(benchmark::State& state) {
-  double tempo = 0, piso = 0, pico = 0, linhas = 0, tamanhoArquivo = 0;
+  double tempo = 0, piso = 0, pico = 0, base = 0, linhas = 0, tamanhoArquivo = 0;
   const fs::path arquivo = Pasta() / "IND_TUVO.zip";
   for (auto _ : state) {
     state.PauseTiming();
@@ -210,6 +239,7 @@ void ImportacaoIndices(benchmark::State& state) {
     if (!fs::exists(arquivo)) TGeradorIndices::Gravar(*s, arquivo, {});
     tamanhoArquivo = static_cast<double>(fs::file_size(arquivo)) / (1024 * 1024);
     ZerarPicoMemoria();
+    base = MemoriaMB("VmRSS");
     state.ResumeTiming();
     const auto inicio = Relogio::now();
     TImportacaoIndice importacao(*s);
@@ -228,7 +258,7 @@ void ImportacaoIndices(benchmark::State& state) {
     s->Encerrar();
     state.ResumeTiming();
   }
-  Relatar(state, tempo, linhas, piso, pico, tamanhoArquivo);
+  Relatar(state, tempo, linhas, piso, pico, base, tamanhoArquivo);
 }
 
 }  // namespace

@@ -7,33 +7,12 @@
 // reports): no exception leaves it, no transaction stays open, a refused file
 // leaves every domain table exactly as it was and records why, an accepted one
 // records nothing.
-#include <unistd.h>
+#include "AmbienteImportacao.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "amostras/EdicaoExemplo.h"
-#include "amostras/GeradorFolha.h"
-#include "files/ArqFolha.h"
-#include "persistence/ConexaoFb.h"
-#include "persistence/Esquema.h"
-#include "persistence/IbxUtils.h"
-#include "support/TabelasDominio.h"
-
-namespace fs = std::filesystem;
 using namespace tuvo;
+using tuvo::fuzz::Exigir;
 
 namespace {
-
-void Exigir(bool condicao) {
-  if (!condicao) std::abort();
-}
 
 int Inconsistencias(TIbxUtils& s) {
   return s.AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 1")
@@ -41,49 +20,8 @@ int Inconsistencias(TIbxUtils& s) {
       .AsInteger();
 }
 
-struct TAmbiente {
-  fs::path pasta;
-  fs::path arquivo;
-  std::unique_ptr<TIbxUtils> sessao;
-  std::string assinatura;
-
-  TAmbiente() {
-    // In memory when the machine has it: every import commits its inconsistencies.
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    pasta = base / ("tuvo-fuzz-importacao-" + std::to_string(getpid()));
-    fs::remove_all(pasta);
-    fs::create_directories(pasta);
-    const fs::path banco = pasta / "TUVO.FDB";
-    TEsquema::CriarBanco(banco, TEsquema::PastaPadrao(), [](TConexaoFb& con, TTransacaoFb& tra) {
-      TEdicaoExemplo::Carregar(con, tra, datas::CodificarData(2024, 3, 1));
-    });
-    sessao = std::make_unique<TIbxUtils>();
-    sessao->CaminhoBanco = banco.string();
-    sessao->PastaLog = pasta;
-    sessao->Conectar();
-    arquivo = pasta / "TUVO.re";
-
-    TOpcoesFolha o;
-    o.empresas = 3;
-    o.trabalhadores = 12;
-    o.anoEdital = 2024;
-    o.mesEdital = 3;
-    o.semente = 5;
-    Exigir(TGeradorFolha::Gerar(o).Gravar(arquivo));
-    TArqFolha inicial(*sessao);
-    inicial.NomeArquivo = arquivo;
-    Exigir(inicial.Importar());
-    assinatura = teste::AssinaturaDominio(*sessao);
-  }
-  ~TAmbiente() {
-    sessao.reset();
-    std::error_code ec;
-    fs::remove_all(pasta, ec);
-  }
-};
-
-TAmbiente& Ambiente() {
-  static TAmbiente ambiente;
+fuzz::TAmbienteImportacao& Ambiente() {
+  static fuzz::TAmbienteImportacao ambiente("importacao", "TUVO.re");
   return ambiente;
 }
 
@@ -95,12 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
-  TAmbiente& a = Ambiente();
-  {
-    std::ofstream saida(a.arquivo, std::ios::binary | std::ios::trunc);
-    saida.write(reinterpret_cast<const char*>(dados), static_cast<std::streamsize>(tamanho));
-    Exigir(static_cast<bool>(saida));
-  }
+  fuzz::TAmbienteImportacao& a = Ambiente();
+  a.Gravar(dados, tamanho);
   TArqFolha importacao(*a.sessao);
   importacao.NomeArquivo = a.arquivo;
   bool importou = false;
@@ -109,14 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   } catch (...) {
     std::abort();
   }
-  Exigir(!a.sessao->EmTransacao());
-  const std::string assinatura = teste::AssinaturaDominio(*a.sessao);
-  if (importou) {
-    Exigir(Inconsistencias(*a.sessao) == 0);
-    a.assinatura = assinatura;
-  } else {
-    Exigir(assinatura == a.assinatura);
-    Exigir(Inconsistencias(*a.sessao) > 0);
-  }
+  a.Conferir(importou);
+  // An accepted file records nothing; a refused one records why.
+  Exigir(importou ? Inconsistencias(*a.sessao) == 0 : Inconsistencias(*a.sessao) > 0);
   return 0;
 }

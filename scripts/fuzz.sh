@@ -31,6 +31,10 @@ for t in $targets; do
     asan=$(grep -v '^#' "fuzz/$nome.asan" | tr -d '\n')
     case "$asan" in *detect_leaks=0*) opcoes+=(-detect_leaks=0) ;; esac
   fi
+  # fuzz/<name>.lsan: leak suppressions for a library the target reaches (a leak
+  # inside libzip 1.7.3 while reading a damaged entry, for the archive target).
+  lsan=
+  [ -f "fuzz/$nome.lsan" ] && lsan="suppressions=$(pwd)/fuzz/$nome.lsan"
   echo "== $t (${SECONDS_EACH}s)"
-  ASAN_OPTIONS="$asan" "$BUILD/fuzz/$t" "${opcoes[@]}" "$trabalho" "fuzz/corpus/$nome"
+  ASAN_OPTIONS="$asan" LSAN_OPTIONS="$lsan" "$BUILD/fuzz/$t" "${opcoes[@]}" "$trabalho" "fuzz/corpus/$nome"
 done

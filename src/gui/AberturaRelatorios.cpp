@@ -87,8 +87,7 @@ bool TAberturaRelatorios::OcorrenciasSaldo(const std::optional<TChaveVinculo>& v
     TCursorEspera espera;
     s = rel.Montar(vinculo, TEmissao::Agora(global::SessaoAtual()));
   }
-  if (vinculo && s == SituacaoRelatorio::SemDados) return false;
-  return Mostrar(s, rel.Relatorio(), pai);
+  return Mostrar(s, rel.Relatorio(), pai, vinculo ? "400419" : "RE0086");
 }
 
 bool TAberturaRelatorios::GuiaProcessada(const TChaveVinculo& vinculo, QWidget* pai) {

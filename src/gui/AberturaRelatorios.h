@@ -29,8 +29,7 @@ class TAberturaRelatorios {
   static bool Empresas(QWidget* pai);
   static bool AlteracoesCadastrais(QWidget* pai);
   // The balance occurrences of every company, or of one link (the worker
-  // form's button): for a link without any, false without a message (the form
-  // shows its own).
+  // form's button, whose own "400419" tells a link without any).
   static bool OcorrenciasSaldo(const std::optional<TChaveVinculo>& vinculo, QWidget* pai);
   // The receipt of the link's settled guide; "FE0434" when it has none.
   static bool GuiaProcessada(const TChaveVinculo& vinculo, QWidget* pai);

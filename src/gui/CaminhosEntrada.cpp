@@ -48,7 +48,8 @@ bool TCaminhosEntrada::CadastrarResponsavel(TfrmEntrada& entrada) {
     form = new TfrmResponsavel(painel);
     painel->layout()->addWidget(form);
     // The wizard's own buttons drive the form.
-    for (QPushButton* b : {form->BotaoAlterar(), form->BotaoExcluir(), form->BotaoSalvar(), form->BotaoCancelar()})
+    for (QPushButton* b : {form->BotaoAlterar(), form->BotaoExcluir(), form->BotaoSalvar(), form->BotaoCancelar(),
+                           form->BotaoNovaEmpresa()})
       b->hide();
     form->DefinirEntidade(std::make_unique<TResponsavel>(global::SessaoAtual()));
     form->CarregarListas(global::SessaoAtual());

@@ -34,13 +34,6 @@ QGroupBox* Grupo(const char* titulo, const char* rotulo, QComboBox* lista, QWidg
   return g;
 }
 
-// Fills a list; no entry chosen.
-void Preencher(QComboBox* lista, const std::vector<std::string>& itens) {
-  lista->clear();
-  for (const auto& texto : itens) lista->addItem(Q(texto));
-  lista->setCurrentIndex(-1);
-}
-
 }  // namespace
 
 TfrmEmpresas::TfrmEmpresas(QWidget* pai)
@@ -65,7 +58,7 @@ TfrmEmpresas::TfrmEmpresas(QWidget* pai)
 
   btnNovoTrabalhador_ = new QPushButton(Q("&Novo Trabalhador"), this);
   btnNovoTrabalhador_->setObjectName(QStringLiteral("btnNovoTrabalhador"));
-  // The worker form is not in the window yet: nothing to open.
+  // Enabled by the main window where Novo > Trabalhador may run.
   btnNovoTrabalhador_->setEnabled(false);
   BarraBotoes()->insertWidget(0, btnNovoTrabalhador_);
   // Choosing a SIMPLES option with the mouse moves the focus to Salvar.
@@ -79,9 +72,9 @@ TfrmEmpresas::~TfrmEmpresas() = default;
 
 void TfrmEmpresas::CarregarListas(TIbxUtils& sessao) {
   TFrameEstabelecimento::CarregarListas(sessao);
-  Preencher(cbCNAE_, TListasCadastro::Cnaes(sessao));
-  Preencher(cbFPAS_, TListasCadastro::Fpas(sessao));
-  Preencher(cbSimples_, TListasCadastro::OpcoesSimples(sessao));
+  PreencherLista(cbCNAE_, TListasCadastro::Cnaes(sessao));
+  PreencherLista(cbFPAS_, TListasCadastro::Fpas(sessao));
+  PreencherLista(cbSimples_, TListasCadastro::OpcoesSimples(sessao));
 }
 
 TCamposEstabelecimento TfrmEmpresas::Campos() const {

@@ -52,6 +52,7 @@ class TfrmEmpresas : public TFrameEstabelecimento {
   QComboBox* FPAS() const { return cbFPAS_; }
   QComboBox* Simples() const { return cbSimples_; }
   QPushButton* BotaoNovoTrabalhador() const { return btnNovoTrabalhador_; }
+  QPushButton* BotaoPadrao() const override { return btnNovoTrabalhador_; }
 
  protected:
   QWidget* CampoDaChave(const std::string& chave) const override;

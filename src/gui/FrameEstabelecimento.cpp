@@ -132,9 +132,7 @@ bool TFrameEstabelecimento::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void TFrameEstabelecimento::CarregarListas(TIbxUtils& sessao) {
-  cbUF_->clear();
-  for (const auto& uf : TListasCadastro::Ufs(sessao)) cbUF_->addItem(Q(uf));
-  cbUF_->setCurrentIndex(-1);
+  PreencherLista(cbUF_, TListasCadastro::Ufs(sessao));
   listasCarregadas_ = true;
 }
 

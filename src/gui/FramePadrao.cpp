@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -120,6 +121,18 @@ void TFramePadrao::ModoNavegacao(bool navegando) {
   btnSalvar_->setEnabled(!navegando);
   btnCancelar_->setVisible(!navegando);
   btnCancelar_->setEnabled(!navegando);
+  if (QPushButton* padrao = BotaoPadrao()) padrao->setVisible(navegando);
+}
+
+void TFramePadrao::keyPressEvent(QKeyEvent* evento) {
+  const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+  QPushButton* padrao = enter ? BotaoPadrao() : nullptr;
+  if (padrao && padrao->isVisible() && padrao->isEnabled()) {
+    padrao->click();
+    evento->accept();
+    return;
+  }
+  QWidget::keyPressEvent(evento);
 }
 
 void TFramePadrao::Alterar() {
@@ -144,6 +157,12 @@ void TFramePadrao::Cancelar() {
 void TFramePadrao::AplicarFiltro(QLineEdit* campo, Filtro filtro) {
   const char* padrao = filtro == Filtro::Digitos ? "[0-9]*" : filtro == Filtro::Letras ? "[A-Za-z ]*" : "[A-Za-z0-9 ]*";
   campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(padrao)), campo));
+}
+
+void TFramePadrao::PreencherLista(QComboBox* lista, const std::vector<std::string>& itens) {
+  lista->clear();
+  for (const auto& texto : itens) lista->addItem(QString::fromStdString(texto));
+  lista->setCurrentIndex(-1);
 }
 
 void TFramePadrao::AtivarAvancoAutomatico() {

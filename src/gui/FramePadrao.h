@@ -5,14 +5,18 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "flows/ResultadoFormulario.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QHBoxLayout;
 class QVBoxLayout;
 class QLineEdit;
+class QKeyEvent;
 
 namespace tuvo::gui {
 
@@ -63,6 +67,11 @@ class TFramePadrao : public QWidget {
   QPushButton* BotaoSalvar() const { return btnSalvar_; }
   QPushButton* BotaoCancelar() const { return btnCancelar_; }
 
+  // The frame's default button ("&Nova Empresa", "&Novo Trabalhador"): shown
+  // only while browsing, and pressed by Enter while shown and enabled. Enter
+  // never presses Salvar.
+  virtual QPushButton* BotaoPadrao() const { return nullptr; }
+
   // Where subclasses put their fields, and their own buttons (before the four
   // inherited ones).
   QVBoxLayout* Corpo() const { return corpo_; }
@@ -71,9 +80,17 @@ class TFramePadrao : public QWidget {
   // Typing filters a field may carry.
   enum class Filtro { Digitos, Letras, LetrasDigitos };
   static void AplicarFiltro(QLineEdit* campo, Filtro filtro);
+  // Fills a drop-down list with the entries, none chosen.
+  static void PreencherLista(QComboBox* lista, const std::vector<std::string>& itens);
   // Moves the focus on when an edit field fills up to its maximum length or a
   // drop-down closes with a choice, for every such field of the frame.
   void AtivarAvancoAutomatico();
+
+ protected:
+  INavegacao* Navegacao() const { return navegacao_; }
+  // Enter presses the default button (see BotaoPadrao); otherwise it goes on to
+  // the window that holds the frame.
+  void keyPressEvent(QKeyEvent* evento) override;
 
  private:
   INavegacao* navegacao_ = nullptr;

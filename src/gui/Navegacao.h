@@ -12,6 +12,9 @@ class INavegacao {
   virtual void HabilitarNavegacao(bool habilitar, bool painel) = 0;
   // Shows the selected node's record again (a frame's Cancelar).
   virtual void ExibirCadastroSelecionado() = 0;
+  // Gives the focus back to the company tree (a frame command that ended
+  // without doing anything).
+  virtual void FocarArvore() {}
 };
 
 }  // namespace tuvo::gui

@@ -29,12 +29,13 @@
 #include "Backup.h"
 #include "Carregando.h"
 #include "CursorEspera.h"
+#include "DadosComplementares.h"
 #include "Declaracao.h"
 #include "Desenhos.h"
 #include "DialogoArquivoFolha.h"
 #include "Empresas.h"
 #include "EscolhaArquivoQt.h"
-#include "FrameRegistro.h"
+#include "Funcionarios.h"
 #include "ImportInstConsig.h"
 #include "ImportacaoFolha.h"
 #include "ImportacaoIndice.h"
@@ -42,6 +43,8 @@
 #include "ProgImporta.h"
 #include "Responsavel.h"
 #include "RestaurarBackup.h"
+#include "SelecaoEmpresa.h"
+#include "SaldoRecisorio.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
@@ -54,13 +57,14 @@
 #include "domain/Inconsistencia.h"
 #include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
-#include "flows/ConsultaRegistros.h"
 #include "flows/FluxoAlteracaoPendente.h"
 #include "flows/FluxoEmpresa.h"
 #include "flows/FluxoFechamento.h"
 #include "flows/FluxoParticipacao.h"
 #include "flows/FluxoResponsavel.h"
 #include "flows/FluxoSimulacao.h"
+#include "flows/FluxoTrabalhador.h"
+#include "maintenance/AtualizacaoConsignataria.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -145,6 +149,8 @@ TfrmPrincipal::~TfrmPrincipal() {
   // The tree goes with the window's children; its last signals must not reach
   // a half-destroyed window.
   arvore_->blockSignals(true);
+  // Nor may the institutions' update refill the worker form once it is gone.
+  TAtualizacaoConsignataria::DefinirRecargaLista({});
 }
 
 // ------------------------------------------------------------------ building
@@ -374,14 +380,7 @@ void TfrmPrincipal::CriarPainel() {
 
   painel_ = new QStackedWidget(this);
   painel_->setObjectName(QStringLiteral("pnlDireita"));
-  const std::array<std::pair<const char*, const char*>, 5> frames = {{
-      {"frmResponsavel", "Cadastro de Responsável"},
-      {"frmEmpresas", "Cadastro de Empresa"},
-      {"frmFuncionarios", "Cadastro de Trabalhador"},
-      {"frmDadosComplementares", "Dados Complementares"},
-      {"frmAbreMovimento", "Abertura de Movimento"},
-  }};
-  for (size_t i = 0; i < frames.size(); ++i) {
+  for (size_t i = 0; i < frames_.size(); ++i) {
     TFramePadrao* f = nullptr;
     if (static_cast<Frame>(i) == Frame::AbreMovimento)
       f = abreMovimento_ = new TfrmAbreMovimento(painel_);
@@ -389,8 +388,10 @@ void TfrmPrincipal::CriarPainel() {
       f = responsavel_ = new TfrmResponsavel(painel_);
     else if (static_cast<Frame>(i) == Frame::Empresas)
       f = empresas_ = new TfrmEmpresas(painel_);
+    else if (static_cast<Frame>(i) == Frame::DadosComplementares)
+      f = dadosComplementares_ = new TfrmDadosComplementares(painel_);
     else
-      f = new TFrameRegistro(QString::fromLatin1(frames[i].first), Q(frames[i].second), painel_);
+      f = funcionarios_ = new TfrmFuncionarios(painel_);
     f->DefinirNavegacao(this);
     frames_[i] = f;
     painel_->addWidget(f);
@@ -403,6 +404,7 @@ void TfrmPrincipal::CriarPainel() {
     });
     return r;
   };
+  responsavel_->AoNovaEmpresa = [this] { ComTratamento([this] { NovaEmpresa(); }); };
   const auto fluxoEmpresa = [this] {
     return TFluxoEmpresa(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro);
   };
@@ -432,6 +434,11 @@ void TfrmPrincipal::CriarPainel() {
     if (r.Feito() && arvore_->Primeiro()) arvore_->Selecionar(arvore_->Primeiro());
     return r;
   };
+  connect(dadosComplementares_, &TfrmDadosComplementares::ExclusaoAlterada, this, [this] { AplicarRegras(); });
+  dadosComplementares_->AoSimular = [this] {
+    if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Selecionado()); });
+  };
+  ConectarFuncionarios();
   abreMovimento_->AoSimular = [this] {
     if (navegacaoHabilitada_) ComTratamento([this] { Simular(arvore_->Primeiro()); });
   };
@@ -504,6 +511,7 @@ void TfrmPrincipal::RegistrarFluxos() {
   TAberturaConsultas::Registrar(*this);
   DefinirFluxo(C::Localizar, [this] { LocalizarNo(); });
   DefinirFluxo(C::NovoEmpresa, [this] { NovaEmpresa(); });
+  DefinirFluxo(C::NovoTrabalhador, [this] { NovoTrabalhador(); });
   // Alterar (F8) and Excluir (F9) press the shown form's own buttons, while
   // they are shown and enabled.
   const auto botao = [this](QPushButton* (TFramePadrao::*qual)() const) {
@@ -513,6 +521,8 @@ void TfrmPrincipal::RegistrarFluxos() {
   };
   DefinirFluxo(C::Alterar, [=] { botao(&TFramePadrao::BotaoAlterar); });
   DefinirFluxo(C::Excluir, [=] { botao(&TFramePadrao::BotaoExcluir); });
+  // Relatórios > Cadastro > Trabalhador: the company selection of the worker listing.
+  DefinirFluxo(C::RelatorioTrabalhador, [this] { ExecutarTelaModal([this] { TfrmSelecaoEmpresa::Abrir(this); }); });
 }
 
 // ------------------------------------------------------------------ commands
@@ -573,6 +583,10 @@ void TfrmPrincipal::AplicarRegras() {
   if (!arvore_) return;
   estado_ = TRegrasComandos::Calcular(TContextoComandos::Ler(*arvore_, arvore_->Selecionado(), AbaAtual()));
   estado_[Comando::ArquivoReenvioRejeitado].visivel = false;
+  // On the Movimento tab Excluir (F9) deletes the shown complement while the
+  // complementary data form's own Excl&uir is enabled.
+  if (AbaAtual() == Aba::Movimento && FrameVisivel() == dadosComplementares_)
+    estado_[Comando::Excluir].habilitado = dadosComplementares_->BotaoExcluir()->isEnabled();
   for (const auto& d : TabelaComandos()) {
     QAction* a = Acao(d.comando);
     if (!a) continue;
@@ -618,6 +632,8 @@ void TfrmPrincipal::ExibirCadastroSelecionado() {
   if (const TNoArvore no = arvore_->Selecionado()) ExibirCadastro(no);
 }
 
+void TfrmPrincipal::FocarArvore() { arvore_->setFocus(Qt::OtherFocusReason); }
+
 Aba TfrmPrincipal::AbaAtual() const { return abas_->currentIndex() == 1 ? Aba::Movimento : Aba::Cadastro; }
 
 void TfrmPrincipal::MudarAba(Aba aba) { abas_->setCurrentIndex(aba == Aba::Movimento ? 1 : 0); }
@@ -630,7 +646,6 @@ TFramePadrao* TfrmPrincipal::FrameVisivel() const {
 
 void TfrmPrincipal::MostrarFrame(Frame f) { painel_->setCurrentWidget(FrameDe(f)); }
 
-TFrameRegistro* TfrmPrincipal::Registro(Frame f) const { return qobject_cast<TFrameRegistro*>(FrameDe(f)); }
 
 void TfrmPrincipal::InformarFalhaArvore() {
   TArvore& modelo = Modelo();
@@ -684,8 +699,6 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
   TCursorEspera espera;
   Modelo().Posicionar(no);
   TFramePadrao::DefinirModo(ModoEdicao::Visualizando);
-  TConsultaRegistros consulta(global::SessaoAtual());
-  TFrameRegistro* frame = Registro(f);
   if (nivel == 0) {
     tipoInscricaoResponsavel_ = QString::number(chave.chave.TipoInscricao);
     inscricaoResponsavel_ = QString::number(chave.chave.Inscricao);
@@ -702,12 +715,9 @@ void TfrmPrincipal::ExibirCadastro(TNoArvore no) {
     ExibirEmpresa(no);
     arvore_->setFocus(Qt::OtherFocusReason);
     return;
-  } else {
-    const auto trabalhador = consulta.Trabalhador(chave.chave);
-    frame->DefinirCampos(trabalhador ? trabalhador->Campos() : TCamposRegistro{});
   }
-  frame->MostrarDados();
-  if (nivel >= 1) arvore_->setFocus(Qt::OtherFocusReason);
+  ExibirTrabalhador(no);
+  arvore_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
@@ -722,14 +732,19 @@ void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
       abreMovimento_->MostrarDados();
       return;
     }
-    TConsultaRegistros consulta(global::SessaoAtual());
     if (nivel == 1) {
       MostrarFrame(Frame::Empresas);
       ExibirEmpresa(no);
     } else {
       MostrarFrame(Frame::DadosComplementares);
-      Registro(Frame::DadosComplementares)->DefinirCampos(consulta.DadosComplementares(chave.chave).Campos());
-      FrameDe(Frame::DadosComplementares)->MostrarDados();
+      const TChaveVinculo& v = chave.chave;
+      dadosComplementares_->DefinirSessao(global::SessaoAtual(), *global::Mensageiro);
+      dadosComplementares_->DefinirVinculo(
+          v,
+          QString::fromStdString(TUtilitarios::FormatarInscricao(v.TipoInscricao, v.Inscricao) + " - " +
+                                 arvore_->Texto(arvore_->Pai(no))),
+          QString::fromStdString(TUtilitarios::FormatarPIS(v.PisTexto()) + " - " + arvore_->Texto(no)));
+      dadosComplementares_->MostrarDados();
     }
   } catch (...) {
     // The Movimento handler ends silently on any error.
@@ -949,6 +964,7 @@ void TfrmPrincipal::ExibirEmpresa(TNoArvore no) {
   const bool cadastro = AbaAtual() == Aba::Cadastro;
   empresas_->BotaoAlterar()->setEnabled(cadastro && arvore_->Icone(no) != icone::EmpresaFechada);
   empresas_->BotaoExcluir()->setEnabled(cadastro);
+  empresas_->BotaoNovoTrabalhador()->setEnabled(cadastro);
 }
 
 void TfrmPrincipal::NovaEmpresa() {
@@ -957,6 +973,105 @@ void TfrmPrincipal::NovaEmpresa() {
   if (!empresas_->ListasCarregadas()) empresas_->CarregarListas(global::SessaoAtual());
   MostrarFrame(Frame::Empresas);
   empresas_->NovaEmpresa();
+}
+
+// ------------------------------------------------------------------ workers
+
+void TfrmPrincipal::ConectarFuncionarios() {
+  const auto fluxo = [this] {
+    return TFluxoTrabalhador(Modelo(), *arvore_, global::SessaoAtual(), *global::Mensageiro);
+  };
+  // The link of the worker shown: the selected node's (its key cannot change).
+  const auto chave = [this]() -> std::optional<TChaveVinculo> {
+    const TNoArvore no = arvore_->Selecionado();
+    if (!no || arvore_->Nivel(no) != 2) return std::nullopt;
+    return arvore_->Chave(no).chave;
+  };
+  funcionarios_->AoSalvar = [=, this](const TCamposTrabalhador& campos, ModoEdicao modo) {
+    TResultadoFormulario r;
+    r.desfecho = DesfechoFormulario::FalhaBanco;
+    ComTratamento([&] {
+      TCursorEspera espera;
+      r = fluxo().Salvar(campos, modo, funcionarios_->TipoEmpresa(), funcionarios_->InscricaoEmpresa());
+    });
+    if (!r.Feito()) return r;
+    // The new node selected (its handler shows it) or the altered one shown again.
+    if (modo == ModoEdicao::Inserindo && r.no && arvore_->Existe(r.no))
+      arvore_->Selecionar(r.no);
+    else
+      AtualizarTela();
+    return r;
+  };
+  funcionarios_->AoExcluir = [=, this] {
+    TResultadoFormulario r;
+    r.desfecho = DesfechoFormulario::FalhaBanco;
+    const auto c = chave();
+    if (!c) return r;
+    ComTratamento([&] { r = fluxo().Excluir(*c); });
+    if (r.Feito()) AtualizarTela();
+    return r;
+  };
+  funcionarios_->AoSairPis = [=](TCamposTrabalhador& campos) {
+    auto r = TFluxoTrabalhador::CopiaPis::SemTrabalhador;
+    ComTratamento([&] { r = fluxo().SairPis(campos); });
+    return r;
+  };
+  funcionarios_->AoRecalcularSaldo = [=, this](TCamposTrabalhador& campos) {
+    ComTratamento(
+        [&] { fluxo().RecalcularSaldo(campos, funcionarios_->TipoEmpresa(), funcionarios_->InscricaoEmpresa()); });
+  };
+  funcionarios_->AoConferirSaldo = [=](const TCamposTrabalhador& campos) {
+    bool seguir = true;
+    if (const auto c = chave()) ComTratamento([&] { seguir = fluxo().ConferirSaldo(campos, *c); });
+    return seguir;
+  };
+  connect(empresas_->BotaoNovoTrabalhador(), &QPushButton::clicked, this,
+          [this] { ExecutarComando(Comando::NovoTrabalhador); });
+  funcionarios_->AoEscolherSaldo = [=, this] {
+    std::optional<double> saldo;
+    if (const auto c = chave())
+      ComTratamento(
+          [&] { saldo = TfrmSaldoRecisorio::Escolher(global::SessaoAtual(), *global::Mensageiro, *c, this); });
+    return saldo;
+  };
+  funcionarios_->AoOcorrenciaSaldo = [=, this] {
+    if (const auto c = chave()) ComTratamento([&] { TAberturaRelatorios::OcorrenciasSaldo(*c, this); });
+  };
+  // The institutions' update refills the form's list (0504 when it cannot).
+  TAtualizacaoConsignataria::DefinirRecargaLista([this] {
+    return !funcionarios_->ListasCarregadas() || funcionarios_->RecarregarConsignatarias(global::SessaoAtual());
+  });
+  funcionarios_->AoAvisar = [](const std::string& codigo) {
+    if (global::Utilitarios) global::Utilitarios->ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
+  };
+}
+
+void TfrmPrincipal::ExibirTrabalhador(TNoArvore no) {
+  TIbxUtils& sessao = global::SessaoAtual();
+  if (!funcionarios_->ListasCarregadas()) funcionarios_->CarregarListas(sessao);
+  const TChaveVinculo chave = arvore_->Chave(no).chave;
+  const TRecArvore* registro = Modelo().Registro(no);
+  const bool fechado = registro && (registro->EstadoMovimento == 2 || registro->EstadoMovimento == 3);
+  const TNoArvore empresa = arvore_->Pai(no);
+  funcionarios_->DefinirEmpresa(chave.TipoInscricao, chave.Inscricao, empresa ? arvore_->Texto(empresa) : "");
+  TFluxoTrabalhador fluxo(Modelo(), *arvore_, sessao, *global::Mensageiro);
+  funcionarios_->DefinirVinculo(fluxo.Carregar(chave).value_or(TCamposTrabalhador{}), fluxo.SaldoArmazenado(chave));
+  const bool cadastro = AbaAtual() == Aba::Cadastro;
+  funcionarios_->BotaoAlterar()->setEnabled(cadastro && !fechado);
+  funcionarios_->BotaoExcluir()->setEnabled(cadastro);
+  funcionarios_->BotaoOcorrenciaSaldo()->setEnabled(!fechado);
+  funcionarios_->MostrarDados();
+}
+
+void TfrmPrincipal::NovoTrabalhador() {
+  const TNoArvore no = arvore_->Selecionado();
+  if (!no || arvore_->Nivel(no) != 1) return;
+  const TChaveVinculo chave = arvore_->Chave(no).chave;
+  Modelo().Posicionar(no);
+  if (!funcionarios_->ListasCarregadas()) funcionarios_->CarregarListas(global::SessaoAtual());
+  funcionarios_->DefinirEmpresa(chave.TipoInscricao, chave.Inscricao, arvore_->Texto(no));
+  MostrarFrame(Frame::Funcionarios);
+  funcionarios_->NovoTrabalhador();
 }
 
 }  // namespace tuvo::gui

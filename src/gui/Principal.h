@@ -39,9 +39,10 @@ namespace tuvo::gui {
 class TArvoreWidget;
 class TfrmAbreMovimento;
 class TFramePadrao;
-class TFrameRegistro;
 class TfrmResponsavel;
 class TfrmEmpresas;
+class TfrmDadosComplementares;
+class TfrmFuncionarios;
 
 // The five data frames of the right panel.
 enum class Frame { Responsavel = 0, Empresas, Funcionarios, DadosComplementares, AbreMovimento };
@@ -87,6 +88,7 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   // -------------------------------------------------------- INavegacao & co.
   void HabilitarNavegacao(bool habilitar, bool painel) override;
   void ExibirCadastroSelecionado() override;
+  void FocarArvore() override;
   bool NavegacaoHabilitada() const { return navegacaoHabilitada_; }
   void HabilitarBarraFerramentas(bool habilitar);
   // The Cadastro tab's selection handler for a node.
@@ -127,6 +129,11 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   void ExibirEmpresa(TNoArvore no);
   // Novo > Empresa: the company form empty, inserting, with the root selected.
   void NovaEmpresa();
+  // The worker form over the link of a node (lists filled on first use);
+  // editable only on the Cadastro tab and, there, not for a closed worker.
+  void ExibirTrabalhador(TNoArvore no);
+  // Novo > Trabalhador: the worker form empty, inserting, under the selected company.
+  void NovoTrabalhador();
   // The pending name change of a level-3 node (990301): adopt the bank's name,
   // keep the registered one, or leave it pending; the worker node is selected
   // afterwards.
@@ -183,7 +190,8 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   TFluxoParticipacao FluxoParticipacao();
   // The movement was opened: the offer of the balance complements.
   void AposAbrirMovimento();
-  TFrameRegistro* Registro(Frame f) const;
+  // The worker form's commands over the worker flow.
+  void ConectarFuncionarios();
   void Encerrar();
 
   TMontador montador_;
@@ -202,6 +210,8 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   TfrmAbreMovimento* abreMovimento_ = nullptr;
   TfrmResponsavel* responsavel_ = nullptr;
   TfrmEmpresas* empresas_ = nullptr;
+  TfrmDadosComplementares* dadosComplementares_ = nullptr;
+  TfrmFuncionarios* funcionarios_ = nullptr;
   bool montadorPadrao_ = false;
   bool navegacaoHabilitada_ = true;
   bool encerrada_ = false;

@@ -62,6 +62,16 @@ TfrmResponsavel::TfrmResponsavel(QWidget* pai)
   // The responsible cannot be deleted.
   BotaoExcluir()->hide();
   BotaoExcluir()->setEnabled(false);
+  btnNovaEmpresa_ = new QPushButton(Q("&Nova Empresa"), this);
+  btnNovaEmpresa_->setObjectName(QStringLiteral("btnNovaEmpresa"));
+  btnNovaEmpresa_->setAutoDefault(false);
+  BarraBotoes()->insertWidget(0, btnNovaEmpresa_);
+  // It disables itself until the responsible is shown again, then hands over
+  // to the company form.
+  connect(btnNovaEmpresa_, &QPushButton::clicked, this, [this] {
+    btnNovaEmpresa_->setEnabled(false);
+    if (AoNovaEmpresa) AoNovaEmpresa();
+  });
   Concluir();
 }
 
@@ -83,6 +93,7 @@ void TfrmResponsavel::AposSairNumero() {
 }
 
 void TfrmResponsavel::MostrarDados() {
+  btnNovaEmpresa_->setEnabled(true);
   Tipo()->setEnabled(true);
   Numero()->setEnabled(true);
   if (!entidade_ || !entidade_->TemRegistro()) return;

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace tuvo {
 class TIbxUtils;
@@ -61,6 +62,11 @@ class TfrmResponsavel : public TFrameEstabelecimento {
   // with the focus on the field the flow names.
   void Salvar() override;
 
+  // "&Nova Empresa": the company form's new company, which the main window runs.
+  std::function<void()> AoNovaEmpresa;
+  QPushButton* BotaoNovaEmpresa() const { return btnNovaEmpresa_; }
+  QPushButton* BotaoPadrao() const override { return btnNovaEmpresa_; }
+
   QLineEdit* Contato() const { return edtContato_; }
   QLineEdit* Email() const { return edtEmail_; }
 
@@ -74,6 +80,7 @@ class TfrmResponsavel : public TFrameEstabelecimento {
   std::unique_ptr<TResponsavel> entidade_;
   QLineEdit* edtContato_ = nullptr;
   QLineEdit* edtEmail_ = nullptr;
+  QPushButton* btnNovaEmpresa_ = nullptr;
 };
 
 }  // namespace tuvo::gui

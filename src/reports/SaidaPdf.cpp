@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "DocumentoRelatorio.h"
+#include "app/PontoParada.h"
 
 namespace tuvo::relatorios {
 
@@ -35,6 +36,7 @@ ResultadoPdf TSaidaPdf::Gravar(const TDocumentoRelatorio& documento, const fs::p
       return ResultadoPdf::Erro;
     }
     for (int i = 0; i < documento.Paginas(); ++i) {
+      if (i == 0) PontoDeParada("relatorio-desenhando");
       if (cancelar && cancelar->load()) {
         cancelado = true;
         break;

@@ -81,11 +81,39 @@ TEST_F(BackupCliTest, AProcessKilledDuringARestoreLeavesTheOldData) {
   ASSERT_EQ(Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS > 0 ROWS 1\"").codigo, 0);
   const int antes = Vinculos(pasta);
   const auto morto = teste::RodarComando(std::string("env TUVO_TESTE_MATAR_EM=restauracao-inserindo ") + TUVO_CLI_PATH +
-                                  " --dir '" + pasta.string() + "' restore '" + arquivo.string() + "' --yes");
+                                         " --dir '" + pasta.string() + "' restore '" + arquivo.string() + "' --yes");
   EXPECT_NE(morto.codigo, 0);
   EXPECT_EQ(Vinculos(pasta), antes);
   EXPECT_EQ(Cli(pasta, "restore '" + arquivo.string() + "' --yes").codigo, 0);
   EXPECT_EQ(Vinculos(pasta), vinculos);
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+C during a backup: exit 130, no archive at a new name, an existing one
+// (replaced with --yes) untouched; during a restore: exit 130, every table as
+// it was.
+TEST_F(BackupCliTest, AnInterruptedBackupOrRestoreExits130AndChangesNothing) {
+  const fs::path novo = base / "novo.zip", existente = base / "existente.zip";
+  auto backup =
+      teste::RodarCliSeparado(pasta, "backup '" + novo.string() + "'", "TUVO_TESTE_INTERROMPER_EM=backup-despejando");
+  EXPECT_EQ(backup.status, 130) << backup.erros;
+  EXPECT_FALSE(fs::exists(novo));
+  ASSERT_EQ(Cli(pasta, "backup '" + existente.string() + "'").codigo, 0);
+  const std::string antes = teste::LerArquivo(existente);
+  backup = teste::RodarCliSeparado(pasta, "backup '" + existente.string() + "' --yes",
+                                   "TUVO_TESTE_INTERROMPER_EM=backup-despejando");
+  EXPECT_EQ(backup.status, 130) << backup.erros;
+  EXPECT_EQ(teste::LerArquivo(existente), antes);
+
+  ASSERT_EQ(Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS > 0 ROWS 1\"").codigo, 0);
+  const int vinculosAntes = Vinculos(pasta);
+  const auto restauracao = teste::RodarCliSeparado(pasta, "restore '" + existente.string() + "' --yes",
+                                                   "TUVO_TESTE_INTERROMPER_EM=restauracao-inserindo");
+  EXPECT_EQ(restauracao.status, 130) << restauracao.erros;
+  EXPECT_EQ(Vinculos(pasta), vinculosAntes);
 }
 
 }  // namespace

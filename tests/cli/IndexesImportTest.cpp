@@ -52,4 +52,25 @@ TEST(CliIndexesImport, TheBanksArchiveImportsAndARefusedOneChangesNothing) {
   EXPECT_EQ(r.saida.find("EXEMPLO"), std::string::npos);
 }
 
+// Ctrl+C while the archive's rows are inserted: exit 130, the edition as it was.
+TEST(CliIndexesImport, AnInterruptedImportExits130AndKeepsTheEdition) {
+  const fs::path base = teste::PastaTeste(teste::NomeTesteAtual());
+  const fs::path pasta = base / "programa";
+  ASSERT_EQ(Cli(pasta, "init").codigo, 0);
+  ASSERT_EQ(Cli(pasta, "indexes sample --month 2024-03").codigo, 0);
+  const fs::path arquivo = base / "IND_TUVO.zip";
+  GerarArquivo(pasta, arquivo, {});
+  ASSERT_EQ(Cli(pasta, "indexes sample --month 2024-05").codigo, 0);
+  const fs::path banco = TPastaPrograma::ArquivoBanco(pasta);
+  // The May edition stays: its rows, none of March's.
+  const std::string maio = "ZQMTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = '2024-05-01'";
+  const int linhas = teste::ContarNoBanco(banco, maio);
+  ASSERT_GT(linhas, 0);
+  const auto r = teste::RodarCliSeparado(pasta, "indexes import '" + arquivo.string() + "'",
+                                         "TUVO_TESTE_INTERROMPER_EM=indices-inserindo");
+  EXPECT_EQ(r.status, 130) << r.erros;
+  EXPECT_EQ(teste::ContarNoBanco(banco, maio), linhas);
+  EXPECT_EQ(teste::ContarNoBanco(banco, "ZQMTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = '2024-03-01'"), 0);
+}
+
 }  // namespace

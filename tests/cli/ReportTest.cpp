@@ -170,3 +170,16 @@ TEST_F(CliReport, UsageAndWriteErrorsExitWithOne) {
       1);
   EXPECT_FALSE(fs::exists(pdf_));
 }
+
+// Ctrl+C while the PDF is drawn: exit 130, no file at the name asked and no
+// temporary file beside it.
+TEST_F(CliReport, AnInterruptedReportExits130AndLeavesNoFile) {
+  const fs::path pdf = pasta_ / "interrompido.pdf";
+  const teste::TSaidaCli r =
+      teste::RodarCliSeparado(pasta_, "report guide --barcode " + kLinha + " --pdf '" + pdf.string() + "'",
+                              "TUVO_TESTE_INTERROMPER_EM=relatorio-desenhando");
+  EXPECT_EQ(r.status, 130) << r.erros;
+  EXPECT_NE(r.erros.find("Cancelado."), std::string::npos) << r.erros;
+  EXPECT_FALSE(fs::exists(pdf));
+  for (const auto& e : fs::directory_iterator(pasta_)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}

@@ -1,6 +1,7 @@
 #include "AmbienteJanelas.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
 #include <QWidget>
 #include <fstream>
@@ -54,6 +55,15 @@ TNoArvore NoPorCaminho(const gui::TArvoreWidget& arvore, const std::string& cami
     inicio = fim + 1;
   }
   return no;
+}
+
+void EscolherItem(QComboBox* lista, const QString& inicio) {
+  for (int i = 0; i < lista->count(); ++i)
+    if (lista->itemText(i).startsWith(inicio)) {
+      lista->setCurrentIndex(i);
+      return;
+    }
+  ADD_FAILURE() << "no entry " << inicio.toStdString();
 }
 
 void QuandoModal(std::function<void(QWidget*)> passo) {

@@ -15,6 +15,8 @@
 #include "support/EscolhaArquivoRoteiro.h"
 #include "support/MensageiroRoteiro.h"
 
+class QComboBox;
+class QString;
 class QWidget;
 
 namespace tuvo {
@@ -38,6 +40,10 @@ void CarregarEdicaoExemplo(TDataHora mes);
 // The node at "EMPRESA/TRABALHADOR" (texts) below the root, "" for the root; an
 // empty node when some part is missing.
 TNoArvore NoPorCaminho(const gui::TArvoreWidget& arvore, const std::string& caminho);
+
+// Chooses the first entry of the drop-down that starts with `inicio` (a test
+// failure when none does).
+void EscolherItem(QComboBox* lista, const QString& inicio);
 
 // Runs `passo` on the next modal window as soon as it is shown (the caller then
 // opens it with exec()).

@@ -24,14 +24,7 @@ namespace {
 class EmpresasJanelaTest : public teste::TesteJanelaPrincipal {
  protected:
   TfrmEmpresas* Form() { return qobject_cast<TfrmEmpresas*>(janela->FrameDe(Frame::Empresas)); }
-  static void Escolher(QComboBox* lista, const QString& inicio) {
-    for (int i = 0; i < lista->count(); ++i)
-      if (lista->itemText(i).startsWith(inicio)) {
-        lista->setCurrentIndex(i);
-        return;
-      }
-    ADD_FAILURE() << "no entry " << inicio.toStdString();
-  }
+  static void Escolher(QComboBox* lista, const QString& inicio) { teste::EscolherItem(lista, inicio); }
 };
 
 TEST_F(EmpresasJanelaTest, ANewCompanyKeyedInGetsItsNodeUnderTheRoot) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,9 +19,10 @@
 #include "AbreMovimento.h"
 #include "AmbienteJanelas.h"
 #include "ArvoreWidget.h"
+#include "DadosComplementares.h"
 #include "EditData.h"
 #include "Empresas.h"
-#include "FrameRegistro.h"
+#include "Funcionarios.h"
 #include "Principal.h"
 #include "Responsavel.h"
 #include "Sobre.h"
@@ -62,7 +64,6 @@ class PrincipalTest : public teste::TesteJanelas {
     if (!no) throw std::runtime_error("nó ausente: " + caminho);
     return no;
   }
-  TFrameRegistro* Visivel() { return static_cast<TFrameRegistro*>(janela->FrameVisivel()); }
 };
 
 TEST_F(PrincipalTest, WindowHasItsCaptionSizeMenusToolbarAndTabs) {
@@ -109,11 +110,13 @@ TEST_F(PrincipalTest, CadastroTabShowsTheFrameOfTheSelectedLevelInBrazilianForma
   EXPECT_EQ(empresa->RazaoSocial()->text().toStdString(), "CONSTRUTORA HORIZONTE");
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/ANA MARIA SOUZA"));
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Funcionarios));
-  EXPECT_EQ(Visivel()->Valor(QStringLiteral("Nome")).toStdString(), "ANA MARIA SOUZA");
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Data de Admissão")).toStdString(), "01/02/2015");
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Data de Nascimento")).toStdString(), "14/03/1985");
-  EXPECT_EQ(Visivel()->Valor(QStringLiteral("PIS/PASEP")).toStdString(), "120.11223.34-4");
-  EXPECT_FALSE(Visivel()->BotaoAlterar()->isEnabled());  // read-only until the data-entry frames exist
+  auto* trabalhador = qobject_cast<TfrmFuncionarios*>(janela->FrameVisivel());
+  ASSERT_NE(trabalhador, nullptr);
+  EXPECT_EQ(trabalhador->Edicao("name")->text().toStdString(), "ANA MARIA SOUZA");
+  EXPECT_EQ(trabalhador->Edicao("admission")->text().toStdString(), "01/02/2015");
+  EXPECT_EQ(trabalhador->Edicao("birth")->text().toStdString(), "14/03/1985");
+  EXPECT_EQ(trabalhador->Edicao("pis")->text().toStdString(), "120.11223.34-4");
+  EXPECT_TRUE(trabalhador->BotaoAlterar()->isEnabled());
 }
 
 TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
@@ -127,8 +130,10 @@ TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
   EXPECT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Empresas));
   Arvore().Selecionar(No("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA"));
   ASSERT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::DadosComplementares));
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Remuneração do Mês da Rescisão")).toStdString(), "1.234,56");
-  EXPECT_EQ(Visivel()->Valor(QString::fromUtf8("Saldo para Fins Rescisórios")).toStdString(), "18.765,43");
+  auto* dados = qobject_cast<TfrmDadosComplementares*>(janela->FrameVisivel());
+  ASSERT_NE(dados, nullptr);
+  EXPECT_EQ(dados->Trabalhador()->text().toStdString(), "120.22334.45-5 - JOSE CARLOS LIMA");
+  EXPECT_EQ(dados->Total(0)->text().toStdString(), "18.765,43");  // the balance base
   janela->MudarAba(Aba::Cadastro);
   EXPECT_EQ(janela->FrameVisivel(), janela->FrameDe(Frame::Funcionarios));
 }
@@ -136,7 +141,7 @@ TEST_F(PrincipalTest, MovimentoTabShowsOpeningCompanyAndComplementaryFrames) {
 TEST_F(PrincipalTest, CommandsWithoutAFlowStayDisabledWhateverTheRulesSay) {
   Abrir();
   // Commands the rules allow, without their flows.
-  for (C c : {C::NovoEmpresa, C::Alterar, C::Excluir}) janela->DefinirFluxo(c, {});
+  for (C c : {C::NovoEmpresa, C::NovoTrabalhador, C::Alterar, C::Excluir}) janela->DefinirFluxo(c, {});
   // The root on the Cadastro tab: the rules allow Alterar and Novo > Empresa.
   EXPECT_TRUE(janela->Estado()[C::Alterar].habilitado);
   EXPECT_FALSE(janela->Acao(C::Alterar)->isEnabled());

@@ -1,12 +1,14 @@
 // tuvo-capturas: starts the desktop program on a program folder (made when
 // missing, filled from an SQL fixture when given) and, instead of waiting for a
 // user, saves PNG pictures of its windows: the main window on both tabs, a
-// message dialog, the about box, the payroll file dialog, the first-run wizard (also with its responsible
-// form), the import progress window, the simulation screen and its worker
-// detail screen (over the sample index edition of April 2024, paid on
+// message dialog, the about box, the payroll file dialog, the first-run wizard
+// (also with its responsible form), the worker form editing on both pages and
+// its account choice, the import progress window, the simulation screen and its
+// worker detail screen (over the sample index edition of April 2024, paid on
 // 10/04/2024), the closing's declaration and its progress window, the refused
-// bank file's question, the balance-update confirmation and the maintenance
-// windows.
+// bank file's question, the balance-update confirmation, the maintenance
+// windows, the key-entry dialogs, the company selection, and the complementary
+// data form (with complements, its entry dialog, and a closed worker).
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
@@ -19,17 +21,20 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "AdicionarCompetencia.h"
 #include "AplicacaoQt.h"
 #include "ArvoreWidget.h"
 #include "Backup.h"
 #include "CaminhosEntrada.h"
 #include "ConfAtualSaldoRescisorio.h"
+#include "DadosComplementares.h"
 #include "Declaracao.h"
 #include "DetalhesRecolEmp.h"
 #include "DialogoArquivoFolha.h"
@@ -37,14 +42,20 @@
 #include "DialogoMensagem.h"
 #include "Entrada.h"
 #include "FramePadrao.h"
+#include "Funcionarios.h"
 #include "GradeMarcacao.h"
 #include "ImportInstConsig.h"
 #include "ImportacaoIndice.h"
 #include "InicializacaoJanelas.h"
+#include "LocalizaEmpresa.h"
+#include "LocalizaProtocolo.h"
+#include "LocalizaTrabalhador.h"
 #include "Localizar.h"
 #include "Principal.h"
 #include "ProgImporta.h"
 #include "RestaurarBackup.h"
+#include "SelecaoEmpresa.h"
+#include "SaldoRecisorio.h"
 #include "SimulaMovimento.h"
 #include "Sobre.h"
 #include "amostras/EdicaoExemplo.h"
@@ -52,7 +63,10 @@
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "base/Texto.h"
+#include "domain/Empresa.h"
 #include "files/ArqCargaSaldo.h"
+#include "flows/FluxoComplemento.h"
+#include "flows/EscolhaSaldo.h"
 #include "maintenance/TarefaImportacaoIndice.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -148,6 +162,57 @@ void CapturarCargasManutencao(TfrmPrincipal& janela) {
   }
 }
 
+// The key-entry dialogs, the company selection, and the complementary data form
+// with complements on two tabs and its entry dialog.
+void CapturarDialogos(TfrmPrincipal& janela) {
+  {
+    TfrmLocalizaEmpresa empresa(3, &janela);
+    empresa.RazaoSocial()->setText(QStringLiteral("MERCADO"));
+    Mostrar(empresa, "localiza-empresa");
+    TfrmLocalizaTrabalhador trabalhador(&janela);
+    trabalhador.Pis()->setText(QStringLiteral("12022334455"));
+    Mostrar(trabalhador, "localiza-trabalhador");
+    TfrmLocalizaProtocolo protocolo(2, {}, &janela);
+    protocolo.Protocolo()->setText(QStringLiteral("ABCD1234.EF"));
+    Mostrar(protocolo, "localiza-protocolo");
+  }
+  {
+    TfrmSelecaoEmpresa selecao(&janela);
+    TEmpresa empresas(global::SessaoAtual());
+    empresas.CarregaRelacionados = false;
+    empresas.CarregarTodas();
+    selecao.Preencher(empresas);
+    selecao.Grade()->MarcarTodas();
+    Mostrar(selecao, "selecao-empresas");
+  }
+  TArvoreWidget& arvore = *janela.Arvore();
+  global::SessaoAtual().ExecutarSQL(
+      "INSERT INTO ZQMTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) "
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 1, 2010, 3, 1000, 120 "
+      "FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 12022334455");
+  global::SessaoAtual().ExecutarSQL(
+      "INSERT INTO ZQMTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) "
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 1, 2011, 7, 1500.5, "
+      "180.06 "
+      "FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 12022334455");
+  janela.MudarAba(Aba::Movimento);
+  if (TNoArvore n = Achar(arvore, "JOSE CARLOS LIMA")) arvore.Selecionar(n);
+  Salvar(&janela, "complementos");
+  if (auto* dados = qobject_cast<TfrmDadosComplementares*>(janela.FrameVisivel())) {
+    TFluxoComplemento fluxo(global::SessaoAtual(), *global::Mensageiro);
+    TfrmAdicionarCompetencia dialogo(fluxo, dados->Vinculo(), dados->Tipo(), datas::Hoje(), &janela);
+    dialogo.Mes()->setCurrentIndex(2);
+    dialogo.Ano()->setCurrentIndex(dialogo.Ano()->findText(QStringLiteral("2012")));
+    dialogo.Remuneracao()->setText(QStringLiteral("2.500,00"));
+    Mostrar(dialogo, "complemento-adicionar");
+  }
+  if (TNoArvore n = Achar(arvore, "MARIA DAS DORES")) arvore.Selecionar(n);
+  Salvar(&janela, "complementos-fechado");
+  janela.MudarAba(Aba::Cadastro);
+}
+
 void CapturarPrincipal() {
   TfrmPrincipal janela;
   janela.show();
@@ -177,6 +242,26 @@ void CapturarPrincipal() {
   }
   if (TNoArvore n = Achar(arvore, "ANA MARIA SOUZA")) arvore.Selecionar(n);
   Salvar(&janela, "principal-cadastro-trabalhador");
+  // The worker form editing, on both pages, and the account choice of "...".
+  if (auto* trabalhador = qobject_cast<TfrmFuncionarios*>(janela.FrameDe(Frame::Funcionarios))) {
+    trabalhador->BotaoAlterar()->click();
+    Salvar(&janela, "principal-cadastro-trabalhador-edicao");
+    trabalhador->Paginas()->setCurrentIndex(TfrmFuncionarios::Financeiros);
+    Salvar(&janela, "principal-cadastro-trabalhador-financeiros");
+    trabalhador->BotaoCancelar()->click();
+    trabalhador->Paginas()->setCurrentIndex(TfrmFuncionarios::Cadastrais);
+  }
+  {
+    TEscolhaSaldo escolha(global::SessaoAtual(), *global::Utilitarios);
+    if (escolha.Preparar(TChaveVinculo(1, 45723174000110, 12033445566, 1, datas::CodificarData(2020, 9, 1)))) {
+      TfrmSaldoRecisorio dialogo(escolha, &janela);
+      dialogo.Preparar();
+      dialogo.Grade()->MarcarSomente(1);
+      dialogo.show();
+      Salvar(&dialogo, "saldo-recisorio");
+      dialogo.hide();
+    }
+  }
 
   janela.MudarAba(Aba::Movimento);
   arvore.Selecionar(arvore.Primeiro());
@@ -298,6 +383,7 @@ void CapturarPrincipal() {
   CapturarCargasManutencao(janela);
   CapturarConsultasGuias(&janela, Salvar);
 
+  CapturarDialogos(janela);
   janela.Sair();
 }
 
@@ -374,6 +460,14 @@ int main(int argc, char** argv) {
             "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
             "VR_AVISO_PREVIO, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (1, 33000167000101, "
             "12066778899, 1, '2019-02-11', 4800.00, 3200.00, 4800.00, 'N', 15230.10)");
+        // ÁLVARO PEREIRA's accounts at the bank: one matched, two to choose from.
+        for (const char* conta : {"111, 1, 3450.00", "222, 2, 1200.00", "333, 2, 780.50"})
+          s.ExecutarSQL(
+              std::string("INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                          "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_SITUACAO_CONTA_EMPREGADO, "
+                          "NU_SITUACAO_CONTA_EMPRESA, NU_EMPREGADO_TORVI, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO) "
+                          "VALUES (1, 45723174000110, 12033445566, 1, '2020-09-01', 'ALVARO PEREIRA', 0, 0, ") +
+              conta + ")");
         s.ConfirmarTransacao();
         s.Encerrar();
       }

@@ -13,7 +13,10 @@ namespace tuvo {
 // (a bulk marking at its first link), "simulacao-calculando" (a simulation at
 // its first link), "saldo-antes-de-gravar" (a balance file loaded, not yet
 // committed), "guias-antes-de-gravar" (processed guides loaded, not yet
-// committed), "restauracao-inserindo" (a restore inserting its rows).
+// committed), "restauracao-inserindo" (a restore inserting its rows),
+// "relatorio-desenhando" (a report's PDF at its first page),
+// "backup-despejando" (a backup reading its first table), "indices-inserindo"
+// (an index import inserting its first table's rows).
 void PontoDeParada(const char* nome);
 
 }  // namespace tuvo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tuvo::valores {
 
@@ -16,5 +17,9 @@ int64_t CentavosInteiros(double valor);
 // difference of amounts already cut to cents becomes its exact number of cents
 // again, so a sound parcel never fails as negative.
 double ArredondarCentavos(double valor);
+
+// Whole cents as exact decimal text with "." and two decimals ("-12.05", "0.00"),
+// for binding an amount the engine converts without a double in between.
+std::string TextoCentavos(int64_t centavos);
 
 }  // namespace tuvo::valores

@@ -175,6 +175,10 @@ void TAlteracaoCadastral::ExcluirDoEscopo(const TEscopoVinculos& escopo) {
 bool TAlteracaoCadastral::MesmoNome(const std::string& nome, int64_t pis) {
   auto r = Sessao().AbrirConsulta("SELECT NO_EMPREGADO FROM ZQMTBG03_EMPREGADO WHERE NU_PIS = " + std::to_string(pis));
   const std::string registrado = r->Vazio() ? std::string() : r->Campo("NO_EMPREGADO").AsString();
+  return NomesIguais(nome, registrado);
+}
+
+bool TAlteracaoCadastral::NomesIguais(const std::string& nome, const std::string& registrado) {
   return NomeComparavel(nome) == NomeComparavel(registrado);
 }
 

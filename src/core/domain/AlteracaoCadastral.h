@@ -57,6 +57,8 @@ class TAlteracaoCadastral : public TNegocio {
   // registered name of that PIS (a PIS without a worker row has an empty name).
   // Database errors are raised.
   bool MesmoNome(const std::string& nome, int64_t pis);
+  // The comparison MesmoNome makes, with the registered name given.
+  static bool NomesIguais(const std::string& nome, const std::string& registrado);
   // Whether the link of the fields has a change of type 406, pending or
   // confirmed; for the bank worker number in EmpregadoBanco when it is filled.
   // Database errors are raised.

@@ -6,6 +6,7 @@
 #include "domain/TransacaoNegocio.h"
 #include "domain/Vinculo.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo {
@@ -187,6 +188,22 @@ bool TContaSaldoTrabalhador::ExisteSaldoPis2() { return ConsultarSaldo(" AND NU_
 
 // ------------------------------------------------------------- persistence
 
+void TContaSaldoTrabalhador::Inserir(const std::string& nome) {
+  namespace P = parametros;
+  Sessao().ExecutarParametros(
+      "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, DT_ADMISSAO_VINCULO, "
+      "NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, "
+      "AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, "
+      "NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_TORVI, DT_CREDITO_JUROS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, "
+      "?, ?)",
+      {P::Inteiro(NU_TIPO_INSO_EMPRA), P::Inteiro(NU_INSCRICAO), P::Inteiro(NU_PIS), P::Data(DT_ADMISSAO_VINCULO),
+       P::Inteiro(NU_CATEGORIA), P::Texto(nome), P::Inteiro(NU_EMPREGADO_TORVI),
+       P::Inteiro(NU_SITUACAO_CONTA_EMPREGADO), P::Inteiro(NU_SITUACAO_PIS), P::Inteiro(AA_MAIOR_COMPETENCIA),
+       P::Inteiro(MM_MAIOR_COMPETENCIA), P::Valor(VR_SALDO_RESCISORIO), P::Data(DT_GRAVACAO_ARQUIVO),
+       P::Inteiro(NU_SITUACAO_CONTA_EMPRESA), P::Inteiro(NU_EMPRESA_TORVI), P::Data(DT_CREDITO_JUROS)});
+}
+
 bool TContaSaldoTrabalhador::Incluir(bool atualizarRescisao) {
   CodigoErro.clear();
   // The worker's registered name; the bank's own when the worker is not reached.
@@ -194,19 +211,7 @@ bool TContaSaldoTrabalhador::Incluir(bool atualizarRescisao) {
   if (U::EstaVazio(nome)) nome = NO_EMPREGADO;
   try {
     TTransacaoNegocio transacao(Sessao());
-    Sessao().ExecutarSQL(
-        "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, DT_ADMISSAO_VINCULO, "
-        "NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, "
-        "AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, "
-        "NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_TORVI, DT_CREDITO_JUROS) VALUES (" +
-        std::to_string(NU_TIPO_INSO_EMPRA) + ", " + std::to_string(NU_INSCRICAO) + ", " + std::to_string(NU_PIS) +
-        ", " + TChaveVinculo::SQLData(DT_ADMISSAO_VINCULO) + ", " + std::to_string(NU_CATEGORIA) + ", " +
-        U::SQLTexto(nome) + ", " + std::to_string(NU_EMPREGADO_TORVI) + ", " +
-        std::to_string(NU_SITUACAO_CONTA_EMPREGADO) + ", " + std::to_string(NU_SITUACAO_PIS) + ", " +
-        std::to_string(AA_MAIOR_COMPETENCIA) + ", " + std::to_string(MM_MAIOR_COMPETENCIA) + ", " +
-        U::SQLValor(VR_SALDO_RESCISORIO) + ", " + TChaveVinculo::SQLData(DT_GRAVACAO_ARQUIVO) + ", " +
-        std::to_string(NU_SITUACAO_CONTA_EMPRESA) + ", " + std::to_string(NU_EMPRESA_TORVI) + ", " +
-        TChaveVinculo::SQLData(DT_CREDITO_JUROS) + ")");
+    Inserir(nome);
     if (atualizarRescisao) {
       TTrabalhador trabalhador(Sessao());
       trabalhador.CarregaRelacionados = false;
@@ -217,6 +222,16 @@ bool TContaSaldoTrabalhador::Incluir(bool atualizarRescisao) {
   } catch (const EBancoDados&) {
     CodigoErro = CodigoErroBanco;
     return false;
+  }
+}
+
+void TContaSaldoTrabalhador::IncluirConhecido(const std::string& nomeRegistrado, bool atualizarRescisao,
+                                              int64_t somaTotal, const std::optional<int64_t>& somaPisRegular) {
+  Inserir(U::EstaVazio(nomeRegistrado) ? NO_EMPREGADO : nomeRegistrado);
+  if (atualizarRescisao) {
+    TTrabalhador trabalhador(Sessao());
+    trabalhador.CarregaRelacionados = false;
+    trabalhador.GravarSaldoRescisorio(Chave(), somaTotal, somaPisRegular);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ class TContaSaldoTrabalhador : public TNegocio {
   // brought up to date from its accounts (TTrabalhador::AtualizarSaldoRescisorio).
   // One unit; "0144" and false on a database error.
   bool Incluir(bool atualizarRescisao);
+  // What Incluir stores, without its look-ups, inside the caller's transaction
+  // or savepoint: the account named `nomeRegistrado` (the worker's registered
+  // name; blank: the bank's), and with atualizarRescisao the link's rescission
+  // balance from the sums, in cents, of every account the link holds with this
+  // one (TTrabalhador::GravarSaldoRescisorio). Database errors are raised.
+  void IncluirConhecido(const std::string& nomeRegistrado, bool atualizarRescisao, int64_t somaTotal,
+                        const std::optional<int64_t>& somaPisRegular);
   // Deletes the accounts of the object's link (or, with nivelEmpresa, of its
   // employer); with porNumeroTorvi only those of the object's bank worker number;
   // with somenteAbertos only accounts whose own link is not closed (movement
@@ -94,6 +102,8 @@ class TContaSaldoTrabalhador : public TNegocio {
   TDataHora DT_CREDITO_JUROS = DataNula;
 
  private:
+  // The INSERT of the account with this name.
+  void Inserir(const std::string& nome);
   void LimparCampos();
   bool ConsultarSaldo(const std::string& condicao);
 

@@ -17,6 +17,17 @@ std::vector<std::string> PrimeiraColuna(TIbxUtils& sessao, const std::string& sq
   return r;
 }
 
+// "code - description" by a numeric code keyed by two characters: "1 - ..."
+// becomes "01 - ...".
+std::vector<std::string> CodigoDuasCasas(TIbxUtils& sessao, const std::string& codigo, const std::string& descricao,
+                                         const std::string& tabela) {
+  auto r = PrimeiraColuna(sessao,
+                          "SELECT " + codigo + " || ' - ' || " + descricao + " FROM " + tabela + " ORDER BY " + codigo);
+  for (auto& c : r)
+    if (c.find(' ') == 1) c = "0" + c;
+  return r;
+}
+
 }  // namespace
 
 std::vector<std::string> TListasCadastro::Ufs(TIbxUtils& sessao) {
@@ -37,6 +48,36 @@ std::vector<std::string> TListasCadastro::OpcoesSimples(TIbxUtils& sessao) {
   return PrimeiraColuna(sessao,
                         "SELECT TRIM(CAST(NU_SIMPLES AS CHAR(5))) || ' - ' || DE_SIMPLES FROM "
                         "ZQMTBT02_TIPO_OPCAO_SIMPLES ORDER BY NU_SIMPLES");
+}
+
+std::vector<std::string> TListasCadastro::Categorias(TIbxUtils& sessao) {
+  return CodigoDuasCasas(sessao, "NU_CATEGORIA", "DE_CATEGORIA", "ZQMTBT04_CATEGORIA_EMPREGADO");
+}
+
+std::vector<std::string> TListasCadastro::GrausInstrucao(TIbxUtils& sessao) {
+  return CodigoDuasCasas(sessao, "NU_GRAU_INSTRUCAO", "DE_GRAU_INSTRUCAO", "ZQMTBT09_TIPO_GRAU_INSTRUCAO");
+}
+
+std::vector<std::string> TListasCadastro::Cbos(TIbxUtils& sessao) {
+  auto r = PrimeiraColuna(sessao, "SELECT CO_CBO FROM ZQMTBT05_OCUPACAO_NIVEL_4 ORDER BY 1");
+  for (auto& c : r) c = TUtilitarios::CompletarZeros(TUtilitarios::ApenasDigitos(c), 6);
+  return r;
+}
+
+std::vector<std::string> TListasCadastro::Movimentacoes(TIbxUtils& sessao) {
+  return PrimeiraColuna(sessao,
+                        "SELECT TRIM(CO_MOVIMENTACAO) || ' - ' || DE_MOVIMENTACAO FROM ZQMTBT07_TIPO_MOVIMENTACAO "
+                        "WHERE CO_MOVIMENTACAO <> 'I6' ORDER BY 1");
+}
+
+std::vector<std::string> TListasCadastro::Saques(TIbxUtils& sessao) {
+  return PrimeiraColuna(sessao, "SELECT TRIM(CO_SAQUE) || '- ' || DE_SAQUE FROM ZQMTBT06_MOTIVO_SAQUE ORDER BY 1");
+}
+
+std::vector<std::string> TListasCadastro::Consignatarias(TIbxUtils& sessao) {
+  return PrimeiraColuna(sessao,
+                        "SELECT CO_INSTITUICAO_CNSGTRA || ' - ' || DE_INSTITUICAO_CNSGTRA FROM "
+                        "ZQMTBT24_INSTITUICAO_CNSGTRA ORDER BY 1");
 }
 
 bool TListasCadastro::ExisteEmpresa(TIbxUtils& sessao) {

@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "base/Texto.h"
+#include "base/Valores.h"
 #include "domain/Empresa.h"
 #include "domain/Rescisao.h"
 #include "domain/TransacaoNegocio.h"
 #include "domain/Vinculo.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo {
@@ -580,6 +582,26 @@ bool TTrabalhador::AtualizarSaldoRescisorio(const TChaveVinculo& c) {
                        "  ,VR_SALDO_RESCISORIO = (SELECT SUM(VR_SALDO_RESCISORIO) FROM ZQMTBG10_CONTA_EMPREGADO_VELK "
                        "WHERE " +
                        c.Condicao() + " AND   NU_SITUACAO_PIS     = 1) WHERE " + c.Condicao());
+  return true;
+}
+
+bool TTrabalhador::GravarSaldoRescisorio(const TChaveVinculo& c, int64_t total,
+                                         const std::optional<int64_t>& pisRegular) {
+  if (!(c.TipoInscricao > 0 && c.Inscricao > 0 && c.Pis > 0 && c.Categoria > 0 && c.TemAdmissao())) return false;
+  // Two texts, each prepared once: with a balance the JAM stays as it is.
+  static const std::string comSaldo =
+      "UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C', VR_SALDO_RESCISORIO = ? WHERE "
+      "NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? AND DT_ADMISSAO_VINCULO = ?";
+  static const std::string semSaldo =
+      "UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 0, IC_ORIGEM_SALDO_RESCISORIO = 'N', "
+      "VR_SALDO_RESCISORIO = ? WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? "
+      "AND DT_ADMISSAO_VINCULO = ?";
+  namespace P = parametros;
+  P::TParametro saldo;
+  if (pisRegular) saldo = valores::TextoCentavos(*pisRegular);
+  Sessao().ExecutarParametros(total > 0 ? comSaldo : semSaldo,
+                              {saldo, P::Inteiro(c.TipoInscricao), P::Inteiro(c.Inscricao), P::Inteiro(c.Pis),
+                               P::Inteiro(c.Categoria), P::Data(c.DataAdmissao())});
   return true;
 }
 

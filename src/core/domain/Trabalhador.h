@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,11 @@ class TTrabalhador : public TNegocio {
   // else "N" (and no JAM). False, writing nothing, unless every key value is
   // greater than 0. Database errors are raised.
   bool AtualizarSaldoRescisorio(const TChaveVinculo& vinculo);
+  // The same write from sums the caller already knows, in cents: `total` over
+  // every account of the link, `pisRegular` over those of PIS situation 1
+  // (nullopt when there is none: the balance becomes NULL, as the sum of no row).
+  // False, writing nothing, under the same key rule. Database errors are raised.
+  bool GravarSaldoRescisorio(const TChaveVinculo& vinculo, int64_t total, const std::optional<int64_t>& pisRegular);
   // The same for the links of one employer whose balance came from the bank
   // (origin "C") and that are not closed (movement state 2 or 3): after the
   // employer's loaded balances were removed. A balance the employer informed

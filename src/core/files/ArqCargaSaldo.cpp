@@ -10,6 +10,7 @@
 #include "domain/Vinculo.h"
 #include "files/EAbortoArquivo.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
 #include "records/Protocolo.h"
 #include "ui/Progresso.h"
@@ -71,14 +72,8 @@ void TArqCargaSaldo::Registrar(int numero, size_t indice, const std::string& con
 }
 
 void TArqCargaSaldo::RegistrarEstrutura(int numero, int linha, const std::string& conteudo) {
-  TDadosInconsistencia d;
-  d.numeroMensagem = numero;
-  d.linha = linha;
-  d.conteudo = conteudo;
-  const auto& l = Linhas();
-  if (!l.empty() && Trecho(l[0], 1, 1) == "0")
-    d.DefinirResponsavel(Campo(l[0], 9, 1), Campo(l[0], 10, 14), Campo(l[0], 24, 30));
-  GravarInconsistencia(d);
+  static constexpr TResponsavelCabecalho cabecalho{"0", 9, 10, 24, 30};
+  TArquivo::RegistrarEstrutura(cabecalho, numero, linha, conteudo);
 }
 
 bool TArqCargaSaldo::Digitos(size_t indice, const std::string& campo, const std::string& rotulo) {
@@ -153,7 +148,13 @@ bool TArqCargaSaldo::ImportarArquivo() {
   vinculos_.clear();
   empresas_.clear();
   substituidos_.clear();
+  nomes_.clear();
+  comContas_.clear();
+  somas_.clear();
   LimparInconsistencias();
+  // The reference tables do not change during the run: each distinct query of
+  // the field rules reaches the engine once.
+  TMemoriaReferencias referencias(Sessao());
   estabelecimento_ = std::make_unique<TEstabelecimento>(Sessao());
   trabalhador_ = std::make_unique<TTrabalhador>(Sessao());
   trabalhador_->CarregaRelacionados = false;
@@ -322,6 +323,13 @@ void TArqCargaSaldo::CarregarVinculos() {
   for (e->Primeiro(); !e->Fim(); e->Proximo())
     empresas_.insert(e->Campo("NU_TIPO_INSO_EMPRA").AsInteger() * 100000000000000LL +
                      e->Campo("NU_INSCRICAO").AsInt64());
+  auto n = Sessao().AbrirConsulta("SELECT NU_PIS, NO_EMPREGADO FROM ZQMTBG03_EMPREGADO");
+  for (n->Primeiro(); !n->Fim(); n->Proximo())
+    nomes_[n->Campo("NU_PIS").AsInt64()] = n->Campo("NO_EMPREGADO").AsString();
+  auto c = Sessao().AbrirConsulta(
+      "SELECT DISTINCT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO FROM "
+      "ZQMTBG10_CONTA_EMPREGADO_VELK");
+  for (c->Primeiro(); !c->Fim(); c->Proximo()) comContas_.insert(TChaveVinculo::DaLinha(*c));
 }
 
 bool TArqCargaSaldo::VerificarCabecalho(size_t i, const std::string& l) {
@@ -390,6 +398,10 @@ bool TArqCargaSaldo::VerificarEmpresa(size_t i, const std::string& l) {
     c.NU_TIPO_INSO_EMPRA = CampoInteiro(l, 72, 1);
     c.NU_INSCRICAO = CampoNumero(l, 73, 14);
     if (!c.ExcluirContas(true, false, true)) throw EBancoDados("contas da empresa");
+    // The accounts this file stored for the employer's links went too.
+    for (auto it = somas_.begin(); it != somas_.end();)
+      it = it->first.TipoInscricao == c.NU_TIPO_INSO_EMPRA && it->first.Inscricao == c.NU_INSCRICAO ? somas_.erase(it)
+                                                                                                    : std::next(it);
   }
   return registroValido_;
 }
@@ -473,7 +485,9 @@ void TArqCargaSaldo::ArmazenarConta(size_t i, const std::string& l) {
   conta.creditoJuros = creditoJuros_;
   TAlteracaoCadastral alteracao(Sessao());
   alteracao.CarregaRelacionados = false;
-  const bool mesmoNome = alteracao.MesmoNome(conta.nome, chave.Pis);
+  const auto registrado = nomes_.find(chave.Pis);
+  const std::string nomeRegistrado = registrado == nomes_.end() ? std::string() : registrado->second;
+  const bool mesmoNome = TAlteracaoCadastral::NomesIguais(conta.nome, nomeRegistrado);
   conta.consistente =
       conta.situacaoConta == 0 && (conta.situacaoPis != 1 || mesmoNome) && (conta.situacaoPis != 2 || !mesmoNome);
   // The file is valid only when every account it handles is consistent too.
@@ -494,8 +508,12 @@ void TArqCargaSaldo::ArmazenarConta(size_t i, const std::string& l) {
     TContaSaldoTrabalhador& c = *conta_;
     conta.Preencher(c);
     const bool substituir = !substituidos_.count(chave);
-    bool ok = !substituir || c.ExcluirContas(false, false, true);
-    ok = ok && c.Incluir(v->second.atualizaRescisao);
+    // The link's accounts once this one is stored: the file's earlier ones, or
+    // this one alone when it replaces the old ones.
+    TSomaVinculo soma = substituir ? TSomaVinculo{} : somas_[chave];
+    soma.Somar(CampoNumero(l, 75, 13), conta.situacaoPis);
+    bool ok = !substituir || !comContas_.count(chave) || c.ExcluirContas(false, false, true);
+    if (ok) c.IncluirConhecido(nomeRegistrado, v->second.atualizaRescisao, soma.total, soma.pisRegular);
     bool alterou = false;
     if (ok && conta.situacaoPis == 2 && !mesmoNome) {
       alteracao.Inicializar();
@@ -514,6 +532,7 @@ void TArqCargaSaldo::ArmazenarConta(size_t i, const std::string& l) {
     }
     unidade.Confirmar();
     if (substituir) substituidos_.insert(chave);
+    somas_[chave] = soma;
     armazenou_ = true;
     if (alterou) arvoreAlterada_ = true;
   } catch (const EBancoDados&) {

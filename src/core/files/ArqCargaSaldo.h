@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -130,6 +131,21 @@ class TArqCargaSaldo : public TArquivo {
   std::unordered_set<int64_t> empresas_;
   // Links whose old accounts this file already replaced.
   std::unordered_set<TChaveVinculo> substituidos_;
+  // Known before the load pass, so that an account is stored without look-ups:
+  // the workers' registered names by PIS and the links holding accounts.
+  std::unordered_map<int64_t, std::string> nomes_;
+  std::unordered_set<TChaveVinculo> comContas_;
+  // The sums, in cents, of the accounts this file stored for each link since it
+  // replaced the link's old ones: what the link's rescission balance is made of.
+  struct TSomaVinculo {
+    int64_t total = 0;
+    std::optional<int64_t> pisRegular;  // accounts of PIS situation 1
+    void Somar(int64_t centavos, int situacaoPis) {
+      total += centavos;
+      if (situacaoPis == 1) pisRegular = pisRegular.value_or(0) + centavos;
+    }
+  };
+  std::unordered_map<TChaveVinculo, TSomaVinculo> somas_;
   // The current employer group.
   bool empresaAceita_ = false;
   int ocorrenciaEmpresa_ = 0;

@@ -6,6 +6,7 @@
 #include "domain/Trabalhador.h"
 #include "files/EAbortoArquivo.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
 #include "records/EmpregadoHmlgo.h"
 #include "records/EmpresaHmlgo.h"
@@ -76,14 +77,8 @@ void TArqChaveIdentificacao::Registrar(int numero, size_t indice, const std::str
 }
 
 void TArqChaveIdentificacao::RegistrarEstrutura(int numero, int linha, const std::string& conteudo) {
-  TDadosInconsistencia d;
-  d.numeroMensagem = numero;
-  d.linha = linha;
-  d.conteudo = conteudo;
-  const auto& l = Linhas();
-  if (!l.empty() && Trecho(l[0], 1, 2) == "00")
-    d.DefinirResponsavel(Campo(l[0], 3, 1), Campo(l[0], 4, 14), Campo(l[0], 18, 30));
-  GravarInconsistencia(d);
+  static constexpr TResponsavelCabecalho cabecalho{"00", 3, 4, 18, 30};
+  TArquivo::RegistrarEstrutura(cabecalho, numero, linha, conteudo);
 }
 
 bool TArqChaveIdentificacao::Digitos(size_t indice, const std::string& campo, const char* rotulo, Chave chave) {
@@ -126,6 +121,9 @@ bool TArqChaveIdentificacao::ProcessarArquivo() {
   CodigoErro.clear();
   registros_.clear();
   identificador_.clear();
+  // The reference tables do not change during the run: each distinct query of
+  // the field rules reaches the engine once.
+  TMemoriaReferencias referencias(Sessao());
 
   struct TFim {
     TArqChaveIdentificacao& a;

@@ -24,6 +24,11 @@
 namespace tuvo {
 
 namespace {
+// Where the payroll's header names the responsible.
+constexpr TArquivo::TResponsavelCabecalho kCabecalho{"00", 55, 56, 70, 30};
+}  // namespace
+
+namespace {
 
 using A = TArquivo;
 using U = TUtilitarios;
@@ -82,17 +87,7 @@ void TArqFolha::Registrar(int numeroMensagem, size_t indice, const std::string& 
 // A failure of the structure: no content, no record type, and the responsible's
 // key values when the first line is a header.
 void TArqFolha::RegistrarEstrutura(int numeroMensagem, int linha, const std::string& conteudo) {
-  TDadosInconsistencia d;
-  d.numeroMensagem = numeroMensagem;
-  d.linha = linha;
-  d.conteudo = conteudo;
-  const auto& l = Linhas();
-  if (!l.empty() && Trecho(l[0], 1, 2) == "00") {
-    d.tipoInscricaoResponsavel = Campo(l[0], 55, 1);
-    d.inscricaoResponsavel = Campo(l[0], 56, 14);
-    d.razaoSocialResponsavel = Campo(l[0], 70, 30);
-  }
-  GravarInconsistencia(d);
+  TArquivo::RegistrarEstrutura(kCabecalho, numeroMensagem, linha, conteudo);
 }
 
 bool TArqFolha::Cancelar() { return Cancelado(); }
@@ -326,43 +321,15 @@ bool TArqFolha::ImportarArquivo() {
 
 bool TArqFolha::PassarEstrutura() {
   MarcarEtapa(EtapaEmAndamento(1));
-  const auto& l = Linhas();
-  const size_t n = l.size();
-  auto comeca = [&](size_t i, std::string_view tipo) { return Trecho(l[i], 1, 2) == tipo; };
-  if (n < 4 || !comeca(0, "00") || !comeca(1, "10") || !comeca(2, "40") || !comeca(n - 1, "90")) {
-    RegistrarEstrutura(385, 0);
+  // A worker or complement record is followed by another, an employer or the
+  // trailer; an employer by its first worker.
+  const auto seguinte = [](const std::string& tipo, const std::string& s) {
+    return !((tipo == "10" && s != "40") ||
+             (EhTrabalhadorOuComplemento(tipo) && s != "10" && !EhTrabalhadorOuComplemento(s) && s != "90"));
+  };
+  if (!PassarEstruturaRegistros(kCabecalho, registros_, &TipoConhecido, seguinte,
+                                [this](size_t i, const std::string& l) { PreencherRegistro(i, l); }))
     return false;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (Cancelar()) return false;
-    const int tipo = TipoRegistro(l[i], -1);
-    if (!TipoConhecido(tipo)) {
-      RegistrarEstrutura(113, static_cast<int>(i) + 1, Campo(l[i], 1, 2));
-      return false;
-    }
-    PreencherRegistro(i, l[i]);
-    AvancarProgresso();
-  }
-  int cabecalhos = 0, trailers = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (Cancelar()) return false;
-    AvancarProgresso();
-    const std::string& tipo = registros_[i][RegTipoRegistro];
-    const std::string seguinte = i + 1 < n ? registros_[i + 1][RegTipoRegistro] : std::string();
-    if (tipo == "00") ++cabecalhos;
-    if (tipo == "90") ++trailers;
-    if ((tipo == "90" && i != n - 1) || cabecalhos > 1 || trailers > 1) {
-      RegistrarEstrutura(135, static_cast<int>(i) + 1);
-      return false;
-    }
-    const bool falhaSeguinte =
-        (tipo == "10" && seguinte != "40") || (EhTrabalhadorOuComplemento(tipo) && seguinte != "10" &&
-                                               !EhTrabalhadorOuComplemento(seguinte) && seguinte != "90");
-    if (falhaSeguinte) {
-      RegistrarEstrutura(135, static_cast<int>(i) + 2);
-      return false;
-    }
-  }
   // The file's admissions by PIS, for the admission rule of every worker.
   for (const auto& r : registros_)
     if (r[RegTipoRegistro] == "40")

@@ -42,14 +42,8 @@ void TArqReenvioRejeitado::GravarInconsistencia(const TDadosInconsistencia& dado
 
 // Every inconsistency names the responsible of line 1 and nothing else.
 void TArqReenvioRejeitado::RegistrarEstrutura(int numero, int linha, const std::string& conteudo) {
-  TDadosInconsistencia d;
-  d.numeroMensagem = numero;
-  d.linha = linha;
-  d.conteudo = conteudo;
-  const auto& l = Linhas();
-  if (!l.empty() && Trecho(l[0], 1, 1) == "0")
-    d.DefinirResponsavel(Campo(l[0], 16, 1), Campo(l[0], 17, 14), CampoTexto(l[0], 31, 24));
-  GravarInconsistencia(d);
+  static constexpr TResponsavelCabecalho cabecalho{"0", 16, 17, 31, 24, true};
+  TArquivo::RegistrarEstrutura(cabecalho, numero, linha, conteudo);
 }
 
 void TArqReenvioRejeitado::Registrar(size_t indice, int numero) {

@@ -1,5 +1,7 @@
 #include "files/ArqRetornoGuia.h"
 
+#include <unordered_set>
+
 #include "app/Global.h"
 #include "app/PontoParada.h"
 #include "base/Texto.h"
@@ -7,6 +9,7 @@
 #include "files/EAbortoArquivo.h"
 #include "files/ValidacaoRetornoGuia.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/MemoriaReferencias.h"
 #include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
 #include "records/GuiaEmpresa.h"
@@ -31,6 +34,9 @@ bool TipoConhecido(int tipo) {
   return tipo == 0 || tipo == 10 || tipo == 40 || tipo == 42 || tipo == 44 || tipo == 45 || tipo == 46 || tipo == 80 ||
          tipo == 90;
 }
+
+// Where the layout's header names the responsible.
+constexpr TArquivo::TResponsavelCabecalho kCabecalho{"00", 61, 62, 76, 30};
 
 // Which record types may follow each one.
 bool SeguinteValido(const std::string& tipo, const std::string& seguinte) {
@@ -99,14 +105,7 @@ void TArqRetornoGuia::Registrar(int numero, size_t indice, const std::string& co
 }
 
 void TArqRetornoGuia::RegistrarEstrutura(int numero, int linha, const std::string& conteudo) {
-  TDadosInconsistencia d;
-  d.numeroMensagem = numero;
-  d.linha = linha;
-  d.conteudo = conteudo;
-  const auto& l = Linhas();
-  if (!l.empty() && Trecho(l[0], 1, 2) == "00")
-    d.DefinirResponsavel(Campo(l[0], 61, 1), Campo(l[0], 62, 14), Campo(l[0], 76, 30));
-  GravarInconsistencia(d);
+  TArquivo::RegistrarEstrutura(kCabecalho, numero, linha, conteudo);
 }
 
 void TArqRetornoGuia::PreencherRegistro(size_t i, const std::string& l) {
@@ -206,6 +205,9 @@ bool TArqRetornoGuia::ImportarArquivo() {
   if (!l.empty() && Trecho(l[0], 1, 2) == "00") identificador_ = IdentificadorArquivo(l[0]);
   DefinirTotalProgresso(5 * static_cast<int64_t>(l.size()));
   validacao_ = std::make_unique<TValidacaoRetornoGuia>(*this);
+  // The reference tables do not change during the run: each distinct query of
+  // the field rules reaches the engine once.
+  TMemoriaReferencias referencias(Sessao());
 
   if (!PassarEstrutura() || !PassarChaves() || !PassarRegistros()) return false;
   if (!PassarCarga()) {
@@ -241,38 +243,8 @@ bool TArqRetornoGuia::ImportarReenvio() {
 // ======================================================== pass 1: structure
 
 bool TArqRetornoGuia::PassarEstrutura() {
-  const auto& l = Linhas();
-  const size_t n = l.size();
-  auto comeca = [&](size_t i, std::string_view tipo) { return Trecho(l[i], 1, 2) == tipo; };
-  if (n < 4 || !comeca(0, "00") || !comeca(1, "10") || !comeca(2, "40") || !comeca(n - 1, "90")) {
-    RegistrarEstrutura(385, 0);
-    return false;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (Cancelado()) return false;
-    const int tipo = TipoRegistro(l[i], -1);
-    if (!TipoConhecido(tipo)) {
-      RegistrarEstrutura(113, static_cast<int>(i) + 1, Campo(l[i], 1, 2));
-      return false;
-    }
-    PreencherRegistro(i, l[i]);
-    AvancarProgresso();
-  }
-  int cabecalhos = 0, trailers = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const std::string& tipo = registros_[i][RegTipoRegistro];
-    if (tipo == "00") ++cabecalhos;
-    if (tipo == "90") ++trailers;
-    if ((tipo == "90" && i != n - 1) || cabecalhos > 1 || trailers > 1) {
-      RegistrarEstrutura(135, static_cast<int>(i) + 1);
-      return false;
-    }
-    if (i + 1 < n && !SeguinteValido(tipo, registros_[i + 1][RegTipoRegistro])) {
-      RegistrarEstrutura(135, static_cast<int>(i) + 2);
-      return false;
-    }
-  }
-  return true;
+  return PassarEstruturaRegistros(kCabecalho, registros_, &TipoConhecido, &SeguinteValido,
+                                  [this](size_t i, const std::string& l) { PreencherRegistro(i, l); });
 }
 
 // ======================================================= pass 2: key fields
@@ -376,6 +348,10 @@ bool TArqRetornoGuia::PassarCarga() {
   const auto& l = Linhas();
   std::string codigoBarras;
   std::vector<TChaveVinculo> processados;
+  // The worker keys (PIS, category, admission) the current employer guide
+  // already holds, read once per employer guide; the current worker's.
+  std::unordered_set<TChaveVinculo> guiasExistentes;
+  TChaveVinculo trabalhador;
   try {
     for (size_t i = 0; i < l.size(); ++i) {
       if (Cancelado()) {
@@ -391,6 +367,14 @@ bool TArqRetornoGuia::PassarCarga() {
         codigoBarras = g.CodigoBarras;
         ultimoProcessamento_ = g.DataProcessamento;
         ok = g.SalvarProcessamento();
+        guiasExistentes.clear();
+        auto r = Sessao().AbrirConsulta(
+            "SELECT NU_PIS_GUIA, NU_CATEGORIA_GUIA, DT_ADMISSAO_GUIA FROM ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = " +
+            U::SQLTexto(texto::Aparar(codigoBarras)));
+        for (r->Primeiro(); !r->Fim(); r->Proximo())
+          guiasExistentes.insert(TChaveVinculo(0, 0, r->Campo("NU_PIS_GUIA").AsInt64(),
+                                               r->Campo("NU_CATEGORIA_GUIA").AsInteger(),
+                                               r->Campo("DT_ADMISSAO_GUIA").AsData()));
       } else if (tipo == "40") {
         TGuiaTrabalhador& g = *guiaTrabalhador_;
         g.Inicializar();
@@ -398,6 +382,7 @@ bool TArqRetornoGuia::PassarCarga() {
         g.CodigoBarras = codigoBarras;
         const TChaveVinculo chave(CampoInteiro(l[i], 3, 1), CampoNumero(l[i], 4, 14), CampoNumero(l[i], 33, 11),
                                   CampoInteiro(l[i], 52, 2), CampoData(l[i], 44, 8));
+        trabalhador = TChaveVinculo(0, 0, chave.Pis, chave.Categoria, chave.DataAdmissao());
         if (Sessao().ExecutarParametros(
                 kProcessarVinculo, {P::Inteiro(chave.TipoInscricao), P::Inteiro(chave.Inscricao), P::Inteiro(chave.Pis),
                                     P::Inteiro(chave.Categoria), P::Data(chave.DataAdmissao())}) > 0)
@@ -405,7 +390,7 @@ bool TArqRetornoGuia::PassarCarga() {
       } else if (tipo == "42") {
         TGuiaTrabalhador& g = *guiaTrabalhador_;
         PreencherValores(g, l[i]);
-        ok = g.Salvar();
+        ok = g.Salvar(!guiasExistentes.insert(trabalhador).second);
       }
       if (!ok) {
         DesfazerCarga();

@@ -129,6 +129,57 @@ bool TArquivo::LimparInconsistencias() {
   return inconsistencia_->ExcluirPorTipoArquivo();
 }
 
+void TArquivo::RegistrarEstrutura(const TResponsavelCabecalho& c, int numero, int linha, const std::string& conteudo) {
+  TDadosInconsistencia d;
+  d.numeroMensagem = numero;
+  d.linha = linha;
+  d.conteudo = conteudo;
+  const auto& l = Linhas();
+  if (!l.empty() && Trecho(l[0], 1, static_cast<int>(c.tipoRegistro.size())) == c.tipoRegistro)
+    d.DefinirResponsavel(Campo(l[0], c.tipo, 1), Campo(l[0], c.inscricao, 14),
+                         c.nomeAparado ? CampoTexto(l[0], c.nome, c.tamanhoNome) : Campo(l[0], c.nome, c.tamanhoNome));
+  GravarInconsistencia(d);
+}
+
+bool TArquivo::PassarEstruturaRegistros(const TResponsavelCabecalho& cabecalho, const TArrRegRegistro& registros,
+                                        bool (*conhecido)(int),
+                                        bool (*seguinte)(const std::string&, const std::string&),
+                                        const std::function<void(size_t, const std::string&)>& preencher) {
+  const auto& l = Linhas();
+  const size_t n = l.size();
+  auto comeca = [&](size_t i, std::string_view tipo) { return Trecho(l[i], 1, 2) == tipo; };
+  if (n < 4 || !comeca(0, "00") || !comeca(1, "10") || !comeca(2, "40") || !comeca(n - 1, "90")) {
+    RegistrarEstrutura(cabecalho, 385, 0, {});
+    return false;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (Cancelado()) return false;
+    if (!conhecido(TipoRegistro(l[i], -1))) {
+      RegistrarEstrutura(cabecalho, 113, static_cast<int>(i) + 1, Campo(l[i], 1, 2));
+      return false;
+    }
+    preencher(i, l[i]);
+    AvancarProgresso();
+  }
+  int cabecalhos = 0, trailers = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (Cancelado()) return false;
+    AvancarProgresso();
+    const std::string& tipo = registros[i][RegTipoRegistro];
+    if (tipo == "00") ++cabecalhos;
+    if (tipo == "90") ++trailers;
+    if ((tipo == "90" && i != n - 1) || cabecalhos > 1 || trailers > 1) {
+      RegistrarEstrutura(cabecalho, 135, static_cast<int>(i) + 1, {});
+      return false;
+    }
+    if (i + 1 < n && !seguinte(tipo, registros[i + 1][RegTipoRegistro])) {
+      RegistrarEstrutura(cabecalho, 135, static_cast<int>(i) + 2, {});
+      return false;
+    }
+  }
+  return true;
+}
+
 void TArquivo::GravarInconsistencia(const TDadosInconsistencia& d) {
   const int resultado = inconsistencia_->Gravar(d, TipoArquivo, Comando);
 

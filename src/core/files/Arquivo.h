@@ -106,6 +106,30 @@ class TArquivo : public TNegocio {
   // record of why it was refused.
   virtual void GravarInconsistencia(const TDadosInconsistencia& dados);
 
+  // Where a layout's header names the responsible: the header's record type,
+  // then the starts of inscription type and inscription and the start and
+  // length of the name (trimmed on the right when nomeAparado).
+  struct TResponsavelCabecalho {
+    std::string_view tipoRegistro;
+    int tipo, inscricao, nome, tamanhoNome;
+    bool nomeAparado = false;
+  };
+  // Records an inconsistency about the file's structure (line 0: the whole
+  // file) with the content given and the responsible the first line names when
+  // it is the header.
+  void RegistrarEstrutura(const TResponsavelCabecalho& cabecalho, int numero, int linha, const std::string& conteudo);
+
+  // The structure pass of the layouts with two-digit record types (the payroll,
+  // the processed guides): a header "00", an employer "10" and a worker "40"
+  // first and a trailer "90" last (else 385 on line 0); every record type one
+  // `conhecido` knows (else 113 with the type on its line), each line's key
+  // record then filled by `preencher`; one header and one trailer, and each
+  // record followed by one `seguinte` allows (else 135 on the line). Two
+  // progress steps a line. False at the first failure or on a cancel.
+  bool PassarEstruturaRegistros(const TResponsavelCabecalho& cabecalho, const TArrRegRegistro& registros,
+                                bool (*conhecido)(int), bool (*seguinte)(const std::string&, const std::string&),
+                                const std::function<void(size_t, const std::string&)>& preencher);
+
   // --------------------------------------------------- whole-file operations
   // True when the file was accepted and its data stored; after false, CodigoErro
   // holds the code of the last inconsistency or the code that stopped the run.

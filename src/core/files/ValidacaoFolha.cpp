@@ -48,21 +48,9 @@ void TValidacaoFolha::Registrar(int numero, size_t indice, const std::string& co
   arquivo_.Registrar(numero, indice, conteudo);
 }
 
-bool TValidacaoFolha::Digitos(size_t indice, const std::string& campo, const char* rotulo) {
-  if (A::VerificarDigitos(campo)) return true;
-  Registrar(11, indice, rotulo + campo);
-  return false;
-}
-
 bool TValidacaoFolha::Data(size_t indice, const std::string& campo, const char* rotulo) {
   if (A::VerificarData(campo)) return true;
   Registrar(212, indice, rotulo + campo);
-  return false;
-}
-
-bool TValidacaoFolha::Regra(size_t indice, bool passou, const TNegocio& objeto, const std::string& conteudo) {
-  if (passou) return true;
-  Registrar(U::TextoParaInteiro(objeto.CodigoErro), indice, conteudo);
   return false;
 }
 
@@ -188,64 +176,10 @@ void TValidacaoFolha::ValidarTrabalhador(size_t i, const std::string& l) {
   e.Inscricao = C(l, 4, 14);
   Regra(i, e.ValidarTipoInscricao(), e, C(l, 3, 1));
   Regra(i, e.ValidarInscricao(), e, C(l, 4, 14));
-  // 3-6: the service taker.
-  const std::string tipoTomador = C(l, 18, 1);
-  if (Digitos(i, tipoTomador, "Tipo Inscrição Tomador: ")) Regra(i, v.ValidarTipoTomador(), v, tipoTomador);
-  const std::string tomador = C(l, 19, 14);
-  if (Digitos(i, tomador, "Inscrição Tomador: ")) Regra(i, v.ValidarInscricaoTomador(), v, tomador);
-  // 7: the admission date, against the file's other links of the worker too.
-  if (!v.ValidarDataAdmissao(true))
-    Registrar(U::TextoParaInteiro(v.CodigoErro), i, v.CodigoErro == "0443" ? C(l, 139, 8) : C(l, 44, 8));
-  // 8-9.
-  Regra(i, v.ValidarCategoria(false), v, C(l, 52, 2));
-  Regra(i, t.ValidarNome(), t, C(l, 54, 70));
-  // 10-21: the worker's documents and personal data.
-  const std::string cpf = C(l, 275, 11);
-  if (Digitos(i, cpf, "CPF: ")) Regra(i, t.ValidarCpf(), t, cpf);
-  const std::string ctps = C(l, 124, 7);
-  if (Digitos(i, ctps, "Número CTPS: ")) Regra(i, t.ValidarCtps(true), t, ctps);
-  const std::string serie = C(l, 131, 5);
-  if (Digitos(i, serie, "Serie CTPS: ")) Regra(i, t.ValidarSerieCtps(true), t, serie);
-  const std::string sexo = C(l, 136, 1);
-  if (Digitos(i, sexo, "Sexo: ")) Regra(i, t.ValidarSexo(), t, sexo);
-  const std::string grau = C(l, 137, 2);
-  if (Digitos(i, grau, "Grau Instrução: ")) Regra(i, t.ValidarGrauInstrucao(), t, grau);
-  const std::string nascimento = C(l, 139, 8);
-  if (Data(i, nascimento, "Data Nascimento: ")) Regra(i, t.ValidarDataNascimento(), t, nascimento);
-  // 22-26: the link's codes.
-  Regra(i, v.ValidarCbo(), v, C(l, 149, 6));
-  const std::string horas = C(l, 147, 2);
-  if (Digitos(i, horas, "Horas Trabalhadas: ")) Regra(i, v.ValidarHorasSemanais(), v, horas);
-  Regra(i, v.ValidarReposicaoVaga(), v, C(l, 185, 1));
-  Regra(i, v.ValidarCodigoSaque(), v, C(l, 173, 3));
-  // 27-32: the bank account; a failing bank or branch ends the account checks.
-  const std::string banco = C(l, 286, 3);
-  const bool bancoPassou = !Digitos(i, banco, "Banco: ") || Regra(i, v.ValidarBanco(), v, banco);
-  if (bancoPassou) {
-    const std::string agencia = C(l, 289, 4);
-    const bool agenciaPassou = !Digitos(i, agencia, "Agência: ") || Regra(i, v.ValidarAgencia(), v, agencia);
-    if (agenciaPassou) {
-      const std::string conta = C(l, 293, 13);
-      if (Digitos(i, conta, "Conta Corrente: ")) Regra(i, v.ValidarConta(), v, conta);
-    }
-  }
-  // 33-41: dates and codes of the termination.
-  const std::string opcao = C(l, 155, 8);
-  if (Data(i, opcao, "Data Opção: ")) Regra(i, v.ValidarDataOpcao(), v, opcao);
-  Regra(i, v.ValidarCodigoMovimentacao(), v, C(l, 163, 2));
-  const std::string movimento = C(l, 165, 8);
-  if (Data(i, movimento, "Data Movimento: ")) Regra(i, v.ValidarDataMovimentacao(), v, movimento);
-  const std::string aviso = C(l, 176, 1);
-  if (Digitos(i, aviso, "Aviso: ") && Regra(i, v.ValidarTipoAviso(), v, aviso)) {
-    const std::string inicioAviso = C(l, 177, 8);
-    if (Data(i, inicioAviso, "Data Aviso: ")) Regra(i, v.ValidarDataAvisoPrevio(), v, inicioAviso);
-  }
-  // 42-45: the collective agreement.
-  const std::string dissidio = C(l, 186, 8);
-  if (Data(i, dissidio, "Data Dissídio: ") && Regra(i, r.ValidarDataDissidio(), r, dissidio)) {
-    const std::string valor = C(l, 194, 15);
-    if (Digitos(i, valor, "Valor Dissídio: ")) Regra(i, r.ValidarValorDissidio(), r, valor);
-  }
+  // 3-45: the fields both layouts share.
+  static const TCamposTrabalhador campos{139, 275, 124,  131, 136, 137, 149, 147, 185, 173, 286,
+                                         289, 293, true, 155, 163, 165, 176, 177, 186, 194, 254};
+  ValidarVinculo(i, l, t, campos);
   // 46-53: the remunerations.
   const std::string anterior = C(l, 209, 15);
   if (Digitos(i, anterior, "Valor Remuneração do Mês Anterior a Rescisão: ")) {
@@ -262,22 +196,7 @@ void TValidacaoFolha::ValidarTrabalhador(size_t i, const std::string& l) {
     Regra(i, r.ValidarRemuneracoesI3(true), r, C(l, 163, 2));
   }
   // 54-60: alimony.
-  Regra(i, r.ValidarTipoPensao(), r, C(l, 254, 1));
-  const std::string indicador = texto::Maiusculas(C(l, 254, 1));
-  const std::string percentual = C(l, 255, 5);
-  const std::string valorPensao = C(l, 260, 15);
-  if (Digitos(i, percentual, "Valor Percentual da Pensão: ")) {
-    if ((indicador == "P" || indicador == "N") && A::CampoValor(l, 260, 15) > 0)
-      Registrar(334, i, valorPensao);
-    else
-      Regra(i, r.ValidarPercentualPensao(), r, percentual);
-  }
-  if (Digitos(i, valorPensao, "Valor da Pensão: ")) {
-    if ((indicador == "V" || indicador == "N") && A::CampoDecimal(l, 255, 5) > 0)
-      Registrar(335, i, percentual);
-    else
-      Regra(i, r.ValidarValorPensao(), r, valorPensao);
-  }
+  ValidarPensao(i, l, r, campos);
   // 61-63.
   Digitos(i, C(l, 306, 15), "Valor de Saldo Informado pela Empresa: ");
   const std::string enchimento = C(l, 321, 39);

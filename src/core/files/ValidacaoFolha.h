@@ -11,6 +11,7 @@
 
 #include "base/Datas.h"
 #include "calculation/EdicaoIndices.h"
+#include "files/VerificacaoCampos.h"
 
 namespace tuvo {
 
@@ -27,12 +28,12 @@ class TTrabalhador;
 // collection date of the pro-rata table; with the table empty, the 10th of the
 // edition month to the 9th of the next (none when there is no edition).
 
-class TValidacaoFolha {
+class TValidacaoFolha : public TVerificacaoCampos {
  public:
   // The objects the checks fill are the validation's own; the index answers the
   // link rules' questions about stored rows and the file's admissions.
   TValidacaoFolha(TArqFolha& arquivo, const TIndiceVinculos& indice, const TJanelaRecolhimento& janela);
-  ~TValidacaoFolha();
+  ~TValidacaoFolha() override;
   TValidacaoFolha(const TValidacaoFolha&) = delete;
   TValidacaoFolha& operator=(const TValidacaoFolha&) = delete;
 
@@ -49,14 +50,8 @@ class TValidacaoFolha {
   void ValidarTrailer(size_t indice, const std::string& linha);
 
  private:
-  // Records the number on the line; the content as given.
-  void Registrar(int numero, size_t indice, const std::string& conteudo);
-  // Digits only; on failure records 11 with the label before the field.
-  bool Digitos(size_t indice, const std::string& campo, const char* rotulo);
-  // The date format check; on failure records 212 with the label.
-  bool Data(size_t indice, const std::string& campo, const char* rotulo);
-  // A rule's answer: on failure records the object's code with the content.
-  bool Regra(size_t indice, bool passou, const TNegocio& objeto, const std::string& conteudo);
+  void Registrar(int numero, size_t indice, const std::string& conteudo) override;
+  bool Data(size_t indice, const std::string& campo, const char* rotulo) override;
 
   TArqFolha& arquivo_;
   const TIndiceVinculos& indice_;

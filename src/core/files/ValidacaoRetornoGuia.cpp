@@ -114,6 +114,7 @@ TValidacaoRetornoGuia::TValidacaoRetornoGuia(TArqRetornoGuia& arquivo)
       empresaNegocio_(std::make_unique<TEmpresa>(arquivo.Sessao())),
       trabalhador_(std::make_unique<TTrabalhador>(arquivo.Sessao())) {
   trabalhador_->CarregaRelacionados = false;
+  indice_.CarregarArmazenados(arquivo.Sessao());
 }
 
 TValidacaoRetornoGuia::~TValidacaoRetornoGuia() = default;
@@ -122,21 +123,13 @@ void TValidacaoRetornoGuia::Registrar(int numero, size_t indice, const std::stri
   a_.Registrar(numero, indice, conteudo);
 }
 
-bool TValidacaoRetornoGuia::Digitos(size_t indice, const std::string& campo, const char* rotulo) {
-  if (A::VerificarDigitos(campo)) return true;
-  Registrar(11, indice, rotulo + campo);
-  return false;
+bool TValidacaoRetornoGuia::Data(size_t indice, const std::string& campo, const char* rotulo) {
+  return Data(indice, campo, rotulo, OrdemData::DiaMesAno);
 }
 
 bool TValidacaoRetornoGuia::Data(size_t indice, const std::string& campo, const char* rotulo, OrdemData ordem) {
   if (U::TextoParaData(campo, ordem) != DataInvalida) return true;
   Registrar(212, indice, rotulo + campo);
-  return false;
-}
-
-bool TValidacaoRetornoGuia::Regra(size_t indice, bool passou, const TNegocio& objeto, const std::string& conteudo) {
-  if (passou) return true;
-  Registrar(U::TextoParaInteiro(objeto.CodigoErro), indice, conteudo);
   return false;
 }
 
@@ -286,62 +279,13 @@ void TValidacaoRetornoGuia::ValidarTrabalhador(size_t i, const std::string& l) {
   TTrabalhador& t = *trabalhador_;
   PreencherTrabalhador(t, l, linhaEmpresa);
   TVinculo& v = t.Vinculo();
+  v.DefinirIndice(&indice_);
   TRescisao& r = v.Rescisao();
 
-  // 1-2: the service taker.
-  const std::string tipoTomador = C(l, 18, 1);
-  if (Digitos(i, tipoTomador, "Tipo Inscrição Tomador: ")) Regra(i, v.ValidarTipoTomador(), v, tipoTomador);
-  const std::string tomador = C(l, 19, 14);
-  if (Digitos(i, tomador, "Inscrição Tomador: ")) Regra(i, v.ValidarInscricaoTomador(), v, tomador);
-  // 3-5.
-  if (!v.ValidarDataAdmissao(true))
-    Registrar(U::TextoParaInteiro(v.CodigoErro), i, v.CodigoErro == "0443" ? C(l, 145, 8) : C(l, 44, 8));
-  Regra(i, v.ValidarCategoria(false), v, C(l, 52, 2));
-  Regra(i, t.ValidarNome(), t, C(l, 54, 70));
-  // 6-11: documents and personal data.
-  const std::string cpf = C(l, 231, 11);
-  if (Digitos(i, cpf, "CPF: ")) Regra(i, t.ValidarCpf(), t, cpf);
-  const std::string ctps = C(l, 125, 7);
-  if (Digitos(i, ctps, "Número CTPS: ")) Regra(i, t.ValidarCtps(true), t, ctps);
-  const std::string serie = C(l, 132, 5);
-  if (Digitos(i, serie, "Serie CTPS: ")) Regra(i, t.ValidarSerieCtps(true), t, serie);
-  const std::string sexo = C(l, 178, 1);
-  if (Digitos(i, sexo, "Sexo: ")) Regra(i, t.ValidarSexo(), t, sexo);
-  const std::string grau = C(l, 179, 2);
-  if (Digitos(i, grau, "Grau Instrução: ")) Regra(i, t.ValidarGrauInstrucao(), t, grau);
-  const std::string nascimento = C(l, 145, 8);
-  if (Data(i, nascimento, "Data Nascimento: ")) Regra(i, t.ValidarDataNascimento(), t, nascimento);
-  // 12-15: the link's codes.
-  Regra(i, v.ValidarCbo(), v, C(l, 172, 6));
-  const std::string horas = C(l, 181, 2);
-  if (Digitos(i, horas, "Horas Trabalhadas: ")) Regra(i, v.ValidarHorasSemanais(), v, horas);
-  Regra(i, v.ValidarReposicaoVaga(), v, C(l, 194, 1));
-  Regra(i, v.ValidarCodigoSaque(), v, C(l, 183, 3));
-  // 16-18: the bank account; a bank or branch that fails either check ends them.
-  const std::string banco = C(l, 242, 3);
-  if (Digitos(i, banco, "Banco: ") && Regra(i, v.ValidarBanco(), v, banco)) {
-    const std::string agencia = C(l, 245, 4);
-    if (Digitos(i, agencia, "Agência: ") && Regra(i, v.ValidarAgencia(), v, agencia)) {
-      const std::string conta = C(l, 249, 13);
-      if (Digitos(i, conta, "Conta Corrente: ")) Regra(i, v.ValidarConta(), v, conta);
-    }
-  }
-  // 19-25: dates and codes of the termination.
-  const std::string opcao = C(l, 137, 8);
-  if (Data(i, opcao, "Data Opção: ")) Regra(i, v.ValidarDataOpcao(), v, opcao);
-  Regra(i, v.ValidarCodigoMovimentacao(), v, C(l, 161, 2));
-  const std::string movimento = C(l, 153, 8);
-  if (Data(i, movimento, "Data Movimento: ")) Regra(i, v.ValidarDataMovimentacao(), v, movimento);
-  const std::string aviso = C(l, 171, 1);
-  if (Digitos(i, aviso, "Aviso: ") && Regra(i, v.ValidarTipoAviso(), v, aviso)) {
-    const std::string inicioAviso = C(l, 186, 8);
-    if (Data(i, inicioAviso, "Data Aviso: ")) Regra(i, v.ValidarDataAvisoPrevio(), v, inicioAviso);
-  }
-  const std::string dissidio = C(l, 163, 8);
-  if (Data(i, dissidio, "Data Dissídio: ") && Regra(i, r.ValidarDataDissidio(), r, dissidio)) {
-    const std::string valor = C(l, 195, 15);
-    if (Digitos(i, valor, "Valor Dissídio: ")) Regra(i, r.ValidarValorDissidio(), r, valor);
-  }
+  // 1-25: the fields both layouts share.
+  static const TCamposTrabalhador campos{145, 231, 125,   132, 178, 179, 172, 181, 194, 183, 242,
+                                         245, 249, false, 137, 161, 153, 171, 186, 163, 195, 210};
+  ValidarVinculo(i, l, t, campos);
   // 26-30: the remunerations and their due dates.
   Data(i, C(l, 262, 8), "Data Recolhimento Mês Anterior: ");
   const std::string anterior = C(l, 270, 15);
@@ -353,22 +297,7 @@ void TValidacaoRetornoGuia::ValidarTrabalhador(size_t i, const std::string& l) {
   const std::string indenizado = C(l, 316, 15);
   if (Digitos(i, indenizado, "Valor Aviso Indenizado: ")) Regra(i, r.ValidarAvisoPrevio(), r, indenizado);
   // 31-37: alimony.
-  Regra(i, r.ValidarTipoPensao(), r, C(l, 210, 1));
-  const std::string indicador = texto::Maiusculas(C(l, 210, 1));
-  const std::string percentual = C(l, 211, 5);
-  const std::string valorPensao = C(l, 216, 15);
-  if (Digitos(i, percentual, "Valor Percentual da Pensão: ")) {
-    if ((indicador == "P" || indicador == "N") && A::CampoValor(l, 216, 15) > 0)
-      Registrar(334, i, valorPensao);
-    else
-      Regra(i, r.ValidarPercentualPensao(), r, percentual);
-  }
-  if (Digitos(i, valorPensao, "Valor da Pensão: ")) {
-    if ((indicador == "V" || indicador == "N") && A::CampoDecimal(l, 211, 5) > 0)
-      Registrar(335, i, percentual);
-    else
-      Regra(i, r.ValidarValorPensao(), r, valorPensao);
-  }
+  ValidarPensao(i, l, r, campos);
   Brancos(i, C(l, 465, 30));
 
   for (int inicio : {270, 293, 316}) empresa_.Somar(Remuneracao, A::CampoNumero(l, inicio, 15));

@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "domain/IndiceVinculos.h"
 #include "files/ArqRetornoGuia.h"
+#include "files/VerificacaoCampos.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo {
@@ -21,10 +23,10 @@ class TNegocio;
 class TResponsavel;
 class TTrabalhador;
 
-class TValidacaoRetornoGuia {
+class TValidacaoRetornoGuia : public TVerificacaoCampos {
  public:
   explicit TValidacaoRetornoGuia(TArqRetornoGuia& arquivo);
-  ~TValidacaoRetornoGuia();
+  ~TValidacaoRetornoGuia() override;
   TValidacaoRetornoGuia(const TValidacaoRetornoGuia&) = delete;
   TValidacaoRetornoGuia& operator=(const TValidacaoRetornoGuia&) = delete;
 
@@ -57,10 +59,9 @@ class TValidacaoRetornoGuia {
   template <size_t N>
   void CompararTotais(size_t i, const std::string& l, const TCampoTotal (&campos)[N], const TTotaisGuia& totais);
 
-  void Registrar(int numero, size_t indice, const std::string& conteudo);
-  bool Digitos(size_t indice, const std::string& campo, const char* rotulo);
-  bool Data(size_t indice, const std::string& campo, const char* rotulo, OrdemData ordem = OrdemData::DiaMesAno);
-  bool Regra(size_t indice, bool passou, const TNegocio& objeto, const std::string& conteudo);
+  void Registrar(int numero, size_t indice, const std::string& conteudo) override;
+  bool Data(size_t indice, const std::string& campo, const char* rotulo) override;
+  bool Data(size_t indice, const std::string& campo, const char* rotulo, OrdemData ordem);
   void Brancos(size_t indice, const std::string& campo);
 
   TArqRetornoGuia& a_;
@@ -68,6 +69,9 @@ class TValidacaoRetornoGuia {
   std::unique_ptr<TResponsavel> responsavel_;
   std::unique_ptr<TEmpresa> empresaNegocio_;
   std::unique_ptr<TTrabalhador> trabalhador_;
+  // The stored links, workers and complements the link rules ask about, read
+  // once per file.
+  TIndiceVinculos indice_;
   std::unique_ptr<TDiaUtil> diaUtil_;
   TTotaisGuia empresa_;
   TTotaisGuia arquivo_;

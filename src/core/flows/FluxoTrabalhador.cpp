@@ -1,5 +1,7 @@
 #include "flows/FluxoTrabalhador.h"
 
+#include <cmath>
+
 #include "base/Texto.h"
 #include "domain/ComplementoSaldo.h"
 #include "domain/Rescisao.h"
@@ -59,6 +61,74 @@ void TFluxoTrabalhador::RecalcularSaldo(TCamposTrabalhador& campos, int tipo, in
   if (v.Pis <= 0 || v.Categoria <= 0 || !TChaveVinculo::DataInformada(v.DataAdmissao)) return;
   const TChaveVinculo chave(tipo, inscricao, v.Pis, v.Categoria, v.DataAdmissao);
   campos.saldoTorvi = TCamposTrabalhador::TextoValor(SaldoContas(chave, true));
+}
+
+TFluxoTrabalhador::TSaldoArmazenado TFluxoTrabalhador::SaldoArmazenado(const TChaveVinculo& chave) {
+  TSaldoArmazenado a;
+  TRescisao r(sessao_);
+  if (r.CarregarPorVinculo(chave)) {
+    a.origem = texto::Maiusculas(texto::Aparar(r.IC_ORIGEM_SALDO_RESCISORIO));
+    a.saldo = r.VR_SALDO_RESCISORIO;
+  }
+  a.contaComSaldo = ContaComSaldo(chave);
+  return a;
+}
+
+bool TFluxoTrabalhador::ContaComSaldo(const TChaveVinculo& chave) {
+  return !sessao_
+              .AbrirConsulta("SELECT FIRST 1 1 AS X FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE " + chave.Condicao() +
+                             " AND VR_SALDO_RESCISORIO > 0")
+              ->Vazio();
+}
+
+TFluxoTrabalhador::TSaldoBase TFluxoTrabalhador::RegraSaldoBase(const TCamposTrabalhador& campos, ModoEdicao modo,
+                                                                const TSaldoArmazenado& a) {
+  TSaldoBase b;
+  const std::string zero = TCamposTrabalhador::TextoValor(0);
+  b.saldoTorvi = zero;
+  const bool dissidio =
+      TCamposTrabalhador::Valor(campos.valorDissidio) > 0 || TCamposTrabalhador::Data(campos.dataDissidio) != DataNula;
+  const bool i3 = texto::Maiusculas(texto::Aparar(campos.movimentacao)).rfind("I3", 0) == 0;
+  if (modo == ModoEdicao::Inserindo || dissidio || i3) {
+    b.empresaHabilitada = !a.contaComSaldo;
+    return b;
+  }
+  b.saldoEmpresa = zero;
+  if (a.origem != "C" && !a.contaComSaldo && (a.origem == "E" || a.origem == "N")) {
+    b.saldoEmpresa = TCamposTrabalhador::TextoValor(a.saldo);
+    b.empresaHabilitada = true;
+  } else {
+    b.saldoTorvi = TCamposTrabalhador::TextoValor(a.saldo);
+    b.escolhaHabilitada = true;
+  }
+  return b;
+}
+
+TFluxoTrabalhador::CopiaPis TFluxoTrabalhador::SairPis(TCamposTrabalhador& campos) {
+  const std::string pis = DigitosCampo(campos.pis, 11);
+  if (pis.empty() || pis == "X" || U::TextoParaInt64(pis) == 0) return CopiaPis::SemTrabalhador;
+  TTrabalhador t(sessao_);
+  t.CarregaRelacionados = false;
+  if (!t.CarregarPorPis(pis)) return CopiaPis::SemTrabalhador;
+  const auto preenchido = [](const std::string& s) { return s.find_first_not_of("/.- ") != std::string::npos; };
+  if (preenchido(campos.nome) || preenchido(campos.grauInstrucao) || preenchido(campos.ctps) ||
+      preenchido(campos.serie) || preenchido(campos.nascimento) || preenchido(campos.cpf)) {
+    TUtilitarios u(sessao_, mensageiro_);
+    if (!Confirmar(u, CodigoTela(Prefixo, "0453"), ui::BotaoNao)) return CopiaPis::Recusada;
+  }
+  TCamposTrabalhador existente = TCamposTrabalhador::Do(t, TRescisao(sessao_));
+  for (const char* chave : {"name", "pis", "education", "ctps", "serie", "sex", "birth", "cpf", "ddd", "phone"})
+    *campos.Campo(chave) = *existente.Campo(chave);
+  for (const char* chave : {"category", "notice", "withdrawal"}) campos.Campo(chave)->clear();
+  return CopiaPis::Copiada;
+}
+
+bool TFluxoTrabalhador::ConferirSaldo(const TCamposTrabalhador& campos, const TChaveVinculo& chave) {
+  const double torvi = TCamposTrabalhador::Valor(campos.saldoTorvi);
+  const double mostrado = torvi > 0 ? torvi : TCamposTrabalhador::Valor(campos.saldoEmpresa);
+  if (std::abs(SaldoContas(chave, false) - mostrado) < 0.005) return true;
+  TUtilitarios u(sessao_, mensageiro_);
+  return !Confirmar(u, CodigoTela(Prefixo, "0414"), ui::BotaoSim);
 }
 
 TResultadoFormulario TFluxoTrabalhador::ObterDados(const TCamposTrabalhador& campos, int tipo, int64_t inscricao,
@@ -203,11 +273,7 @@ TResultadoFormulario TFluxoTrabalhador::Salvar(const TCamposTrabalhador& campos,
   }
   const double saldoTorvi = std::max(0.0, TCamposTrabalhador::Valor(campos.saldoTorvi));
   const double saldoEmpresa = std::max(0.0, TCamposTrabalhador::Valor(campos.saldoEmpresa));
-  const bool contaComSaldo = !sessao_
-                                  .AbrirConsulta("SELECT FIRST 1 1 AS X FROM ZQMTBG10_CONTA_EMPREGADO_VELK WHERE " +
-                                                 chave.Condicao() + " AND VR_SALDO_RESCISORIO > 0")
-                                  ->Vazio();
-  resc.IC_ORIGEM_SALDO_RESCISORIO = contaComSaldo ? "C" : saldoEmpresa > 0 ? "E" : "N";
+  resc.IC_ORIGEM_SALDO_RESCISORIO = ContaComSaldo(chave) ? "C" : saldoEmpresa > 0 ? "E" : "N";
   if (saldoTorvi > 0)
     resc.VR_SALDO_RESCISORIO = saldoTorvi;
   else if (origemArmazenada != "C")

@@ -43,6 +43,41 @@ class TFluxoTrabalhador {
   // situation 1 (the link's key from the fields and the employer given).
   void RecalcularSaldo(TCamposTrabalhador& campos, int tipo, int64_t inscricao);
 
+  // What the form's balance-base rule reads of the stored link.
+  struct TSaldoArmazenado {
+    std::string origem;          // IC_ORIGEM_SALDO_RESCISORIO, trimmed; empty when none stored
+    double saldo = 0;            // VR_SALDO_RESCISORIO
+    bool contaComSaldo = false;  // an account row of the link with a positive balance
+  };
+  TSaldoArmazenado SaldoArmazenado(const TChaveVinculo& chave);
+
+  // The form's balance-base rule ("Valor Base para Fins Rescisórios"): the two
+  // balance texts it shows and which of "..." and the employer balance can be
+  // keyed. A stored link without a dissídio and not "I3" shows its stored
+  // balance where its origin puts it; otherwise the TORVI balance is 0 and the
+  // employer's (kept as typed) is open while the bank loaded nothing.
+  struct TSaldoBase {
+    std::string saldoTorvi;
+    std::optional<std::string> saldoEmpresa;  // nullopt: keep what is shown
+    bool escolhaHabilitada = false;
+    bool empresaHabilitada = false;
+  };
+  static TSaldoBase RegraSaldoBase(const TCamposTrabalhador& campos, ModoEdicao modo,
+                                   const TSaldoArmazenado& armazenado);
+
+  // The PIS exit of a new worker: a worker on file with the PIS typed is
+  // copied into the fields (name, PIS, education, CTPS, série, sex, birth,
+  // CPF, telephone; category, notice and withdrawal cleared). When any of
+  // name, education, CTPS, série, birth and CPF was already typed, "400453"
+  // asks first (No by default).
+  enum class CopiaPis { SemTrabalhador, Recusada, Copiada };
+  CopiaPis SairPis(TCamposTrabalhador& campos);
+
+  // Before saving a stored link whose "..." is open: when its accounts no
+  // longer add up to the balance shown, "400414" asks whether to choose them
+  // again; true (go on saving) unless the answer was Yes.
+  bool ConferirSaldo(const TCamposTrabalhador& campos, const TChaveVinculo& chave);
+
   // Reads the fields into the worker (with the link of the employer given) and
   // runs the 26-step chain; the first failure is shown as an error "40" +
   // code, with the page and field that take the focus.
@@ -70,6 +105,9 @@ class TFluxoTrabalhador {
   TResultadoFormulario Excluir(const TChaveVinculo& chave);
 
  private:
+  // Whether an account row of the link holds a positive balance.
+  bool ContaComSaldo(const TChaveVinculo& chave);
+
   TArvore& arvore_;
   IVisaoArvore& visao_;
   TIbxUtils& sessao_;

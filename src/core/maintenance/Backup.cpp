@@ -208,7 +208,8 @@ bool TBackup::Despejar(const fs::path& pasta) {
           ConsultaLinhas(tabela, colunas, filtro_), propria.get(), true, [](const std::vector<TColuna>&) {},
           [&](std::vector<TValor>& valores) {
             saida << texto::Utf8ParaWin1252(insercao.Linha(valores)) << "\r\n";
-            if (++linhas % 512 == 0 && DeveParar()) throw TParada{};
+            if (++linhas == 1 && &tabela == &tabelas_.front()) PontoDeParada("backup-despejando");
+            if (linhas % 512 == 0 && DeveParar()) throw TParada{};
           });
       saida.close();
       if (saida.fail()) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/PontoParada.h"
 #include "base/Texto.h"
 #include "flows/NovaEdicaoIndices.h"
 #include "maintenance/ArquivoZip.h"
@@ -102,7 +103,8 @@ bool TImportacaoIndice::Importar(const std::filesystem::path& caminho, ui::IProg
       int64_t linhas = 0;
       try {
         linhas = leitor.Executar(sessao_, [&](const TInsercao&) {
-          if (++linhas % 256 == 0) parar();
+          if (++linhas == 2 && &a == &Arquivos().front()) PontoDeParada("indices-inserindo");
+          if (linhas % 256 == 0) parar();
         });
       } catch (const EBancoDados& e) {
         parar();

@@ -307,16 +307,23 @@ std::vector<std::optional<std::string>> TGuiaTrabalhador::Valores() {
 }
 
 bool TGuiaTrabalhador::Salvar() {
-  const std::string codigo = texto::Aparar(CodigoBarras);
   const TVinculo& v = *vinculo_;
+  bool existe = false;
   return Tentar([&] {
-    const bool existe =
-        !Sessao()
-             .AbrirConsulta("SELECT CO_BARRAS FROM ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = " + U::SQLTexto(codigo) +
-                            " AND NU_PIS_GUIA = " + std::to_string(v.Pis) + " AND " +
-                            TChaveVinculo::CondicaoData("DT_ADMISSAO_GUIA", v.DataAdmissao) +
-                            " AND NU_CATEGORIA_GUIA = " + std::to_string(v.Categoria))
-             ->Vazio();
+           existe = !Sessao()
+                         .AbrirConsulta("SELECT CO_BARRAS FROM ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = " +
+                                        U::SQLTexto(texto::Aparar(CodigoBarras)) +
+                                        " AND NU_PIS_GUIA = " + std::to_string(v.Pis) + " AND " +
+                                        TChaveVinculo::CondicaoData("DT_ADMISSAO_GUIA", v.DataAdmissao) +
+                                        " AND NU_CATEGORIA_GUIA = " + std::to_string(v.Categoria))
+                         ->Vazio();
+         }) &&
+         Salvar(existe);
+}
+
+bool TGuiaTrabalhador::Salvar(bool existe) {
+  const std::string codigo = texto::Aparar(CodigoBarras);
+  return Tentar([&] {
     auto valores = Valores();
     if (!codigo.empty() && !existe) {
       Sessao().ExecutarParametros(TextoInsercao(), valores);

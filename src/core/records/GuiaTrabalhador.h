@@ -89,6 +89,10 @@ class TGuiaTrabalhador : public TNegocio {
   // its key (bar code, PIS, admission date, category); otherwise updates the
   // row of the key with every column.
   bool Salvar();
+  // The same with its look-up answered by the caller: whether a row has the
+  // fields' key (the processed-guides load reads an employer guide's worker
+  // keys once).
+  bool Salvar(bool existe);
   // Inserts the row of the fields without looking for it first (the closing,
   // which writes each link once): a row already stored under the key makes the
   // unique index refuse it (false). The statement is prepared once per session.

@@ -12,6 +12,7 @@
 #include "amostras/GeradorCargaSaldo.h"
 #include "core/domain/Cenario.h"
 #include "core/files/CenarioFolha.h"
+#include "domain/Trabalhador.h"
 #include "files/ArqCargaSaldo.h"
 #include "files/ExecucaoImportacao.h"
 #include "files/TarefaCargaSaldo.h"
@@ -150,6 +151,56 @@ TEST_F(ArqCargaSaldoTest, ABalanceIsStoredWithItsTwoImpliedDecimals) {
   EXPECT_EQ(Importar(l), std::vector<std::string>{});
   const TChaveVinculo c = Vinculo(0);
   EXPECT_EQ(Contas(c.Condicao() + " AND VR_SALDO_RESCISORIO = 1234.56"), 1);
+}
+
+// The load writes each link's rescission balance from what it knows of the
+// link's accounts: the rows must be those the link's stored accounts give when
+// summed by the database, old accounts replaced, a zero balance (origin "N", no
+// JAM) and second accounts of another PIS situation included.
+TEST_F(ArqCargaSaldoTest, TheRescissionRowsAreWhatTheLinksStoredAccountsMake) {
+  InserirContaAntiga(Vinculo(0));
+  InserirContaAntiga(Vinculo(4));
+  db.Executar("UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 5");
+  TLinhas l = Gerar({}, 2).linhas;
+  // The first account, line 3, holds nothing; both totals follow.
+  const int64_t antes = TArquivo::CampoNumero(l[2], 75, 13);
+  l[2] = Trocar(l[2], 75, "0000000000000");
+  for (char tipo : {'8', '9'})
+    for (auto& x : l)
+      if (x[0] == tipo) {
+        x = Trocar(x, 23, TArquivo::EscreverNumero(TArquivo::CampoNumero(x, 23, 16) - antes, 16));
+        break;
+      }
+  ASSERT_EQ(Importar(l), std::vector<std::string>{});
+  auto linhas = [&] {
+    std::vector<std::string> r;
+    auto q = db.Sessao().AbrirConsulta(
+        "SELECT NU_PIS, NU_CATEGORIA, VR_SALDO_RESCISORIO, IC_ORIGEM_SALDO_RESCISORIO, VR_JAM_SALDO_RESCISORIO FROM "
+        "ZQMTBG06_INFORMACAO_RESCISAO ORDER BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA");
+    for (q->Primeiro(); !q->Fim(); q->Proximo())
+      r.push_back(q->Campo("NU_PIS").AsString() + " " + q->Campo("NU_CATEGORIA").AsString() + " " +
+                  (q->Campo("VR_SALDO_RESCISORIO").IsNull() ? "NULL" : q->Campo("VR_SALDO_RESCISORIO").AsString()) +
+                  " " + q->Campo("IC_ORIGEM_SALDO_RESCISORIO").AsString() + " " +
+                  q->Campo("VR_JAM_SALDO_RESCISORIO").AsString());
+    return r;
+  };
+  const std::vector<std::string> carregadas = linhas();
+  EXPECT_GT(db.Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE IC_ORIGEM_SALDO_RESCISORIO = 'N'"), 0);
+  EXPECT_GT(db.Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE IC_ORIGEM_SALDO_RESCISORIO = 'C'"), 0);
+  // The database's own sums over the stored accounts, for the links the load
+  // updates (no dissídio value, no "I3" movement).
+  auto q = db.Sessao().AbrirConsulta(
+      "SELECT DISTINCT C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, C.NU_PIS, C.NU_CATEGORIA, C.DT_ADMISSAO_VINCULO FROM "
+      "ZQMTBG10_CONTA_EMPREGADO_VELK C JOIN ZQMTBG04_VINCULO_EMPREGATICIO V ON " +
+      TChaveVinculo::Juncao("V", "C") + " JOIN ZQMTBG06_INFORMACAO_RESCISAO R ON " + TChaveVinculo::Juncao("R", "C") +
+      " WHERE COALESCE(R.VR_DISSIDIO, 0) = 0 AND COALESCE(V.CO_MOVIMENTACAO, '') <> 'I3'");
+  TTrabalhador t(db.Sessao());
+  t.CarregaRelacionados = false;
+  int links = 0;
+  for (q->Primeiro(); !q->Fim(); q->Proximo(), ++links)
+    ASSERT_TRUE(t.AtualizarSaldoRescisorio(TChaveVinculo::DaLinha(*q)));
+  EXPECT_GT(links, 0);
+  EXPECT_EQ(linhas(), carregadas);
 }
 
 TEST_F(ArqCargaSaldoTest, EachPlantedFaultGivesItsCodeOnItsLine) {

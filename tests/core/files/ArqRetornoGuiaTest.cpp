@@ -381,3 +381,39 @@ TEST_F(ArqRetornoGuiaTest, MutatedAnswersNeverHalfLoad) {
   }
   EXPECT_GT(recusados, 20);
 }
+
+// The link rules ask about stored rows (read once per file): another stored link
+// of the worker admitted before the birth date (443) and a stored complement of a
+// competence after the movement month (441) refuse the worker's record.
+TEST_F(ArqRetornoGuiaTest, TheLinkRulesAnswerFromTheStoredLinksAndComplements) {
+  const std::string carla = std::to_string(CnpjC) + ", " + std::to_string(PisC) + ", 7, '2014-04-01'";
+  const struct {
+    const char* nome;
+    std::string linha;
+    std::string desfazer;
+    std::string esperada;
+  } casos[] = {
+      {"earlier link",
+       "INSERT INTO ZQMTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+       "NU_CATEGORIA, DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (1, " +
+           std::to_string(CnpjC) + ", " + std::to_string(PisC) + ", 1, '1901-01-02', 0)",
+       "DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE DT_ADMISSAO_VINCULO = '1901-01-02'", "443@3"},
+      {"later complement",
+       "INSERT INTO ZQMTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+       "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA) VALUES "
+       "(1, " +
+           carla + ", 99, 2099, 1)",
+       "DELETE FROM ZQMTBG07_COMPLEMENTO_SALDO WHERE NU_COMPLEMENTO = 99", "441@3"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    db.Executar(c.linha);
+    bool importou = true;
+    const auto lidas = Importar(Processado(), &importou);
+    EXPECT_FALSE(importou);
+    EXPECT_EQ(lidas, std::vector<std::string>{c.esperada});
+    EXPECT_EQ(GuiasProcessadas(), 0);
+    db.Executar(c.desfazer);
+  }
+  EXPECT_EQ(Importar(Processado()), std::vector<std::string>{});
+}

@@ -4,6 +4,7 @@
 // and writes that fail half-way leaving both as they were.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,104 @@ TEST_F(FluxoTrabalhador, AFailedDeleteLeavesRowsAndTree) {
   EXPECT_EQ(ContarDoVinculo(db, "ZQMTBG06_INFORMACAO_RESCISAO", c), 1);
   EXPECT_TRUE(No(c));
   EXPECT_EQ(Codigos(msg).back(), "400144");
+}
+
+TEST_F(FluxoTrabalhador, LeavingThePisOfAWorkerOnFileCopiesItsData) {
+  InserirTrabalhador(db, PisA, "JOSE DA SILVA");
+  InserirVinculo(db, Chave(CnpjB, PisA, 1, D(1, 2, 2010)));
+  Montar();
+  TCamposTrabalhador campos;
+  campos.pis = "999.99999.99-9";
+  EXPECT_EQ(fluxo->SairPis(campos), TFluxoTrabalhador::CopiaPis::SemTrabalhador);
+  campos.pis = std::to_string(PisA);
+  campos.categoria = "01";
+  campos.saque = "01";
+  campos.cpf = "   .   .   -  ";  // only the mask: nothing typed, nothing asked
+  EXPECT_EQ(fluxo->SairPis(campos), TFluxoTrabalhador::CopiaPis::Copiada);
+  EXPECT_TRUE(msg.Mensagens().empty());
+  EXPECT_EQ(campos.nome, "JOSE DA SILVA");
+  EXPECT_EQ(campos.ctps, "1234567");
+  EXPECT_EQ(campos.nascimento, "10/05/1980");
+  EXPECT_EQ(campos.categoria, "");
+  EXPECT_EQ(campos.saque, "");
+}
+
+TEST_F(FluxoTrabalhador, ThePisCopyAsksFirstWhenDataWasTyped) {
+  InserirTrabalhador(db, PisA, "JOSE DA SILVA");
+  InserirVinculo(db, Chave(CnpjB, PisA, 1, D(1, 2, 2010)));
+  Montar();
+  TCamposTrabalhador campos;
+  campos.pis = std::to_string(PisA);
+  campos.nome = "OUTRO NOME";
+  EXPECT_EQ(fluxo->SairPis(campos), TFluxoTrabalhador::CopiaPis::Recusada);
+  EXPECT_EQ(Codigos(msg), std::vector<std::string>{"400453"});
+  EXPECT_EQ(msg.Ultima().botaoPadrao, ui::BotaoNao);
+  EXPECT_EQ(campos.nome, "OUTRO NOME");
+  msg.Responder(ui::ResultadoSim);
+  EXPECT_EQ(fluxo->SairPis(campos), TFluxoTrabalhador::CopiaPis::Copiada);
+  EXPECT_EQ(campos.nome, "JOSE DA SILVA");
+}
+
+struct TCasoSaldoBase {
+  const char* nome;
+  ModoEdicao modo;
+  const char* origem;
+  bool contaComSaldo;
+  const char* dataDissidio;
+  const char* movimentacao;
+  const char* torvi;                   // the TORVI balance shown
+  std::optional<std::string> empresa;  // the employer's; nullopt: as typed
+  bool escolha, empresaAberta;
+};
+
+const TCasoSaldoBase kSaldosBase[] = {
+    {"new_worker", ModoEdicao::Inserindo, "", false, "", "I1", "0,00", std::nullopt, false, true},
+    {"new_worker_with_bank_accounts", ModoEdicao::Inserindo, "", true, "", "I1", "0,00", std::nullopt, false, false},
+    {"stored_employer_balance", ModoEdicao::Alterando, "E", false, "", "I1", "0,00", "250,00", false, true},
+    {"stored_no_balance", ModoEdicao::Alterando, "N", false, "", "I1", "0,00", "250,00", false, true},
+    {"stored_bank_balance", ModoEdicao::Alterando, "C", true, "", "I1", "250,00", "0,00", true, false},
+    {"employer_origin_with_bank_accounts", ModoEdicao::Alterando, "E", true, "", "I1", "250,00", "0,00", true, false},
+    {"a_dissidio", ModoEdicao::Alterando, "E", false, "01/03/2024", "I1", "0,00", std::nullopt, false, true},
+    {"movement_i3", ModoEdicao::Alterando, "C", true, "", "I3", "0,00", std::nullopt, false, false},
+};
+
+class SaldoBaseTrabalhador : public ::testing::TestWithParam<TCasoSaldoBase> {};
+
+TEST_P(SaldoBaseTrabalhador, TheRuleShowsTheStoredBalanceWhereItsOriginPutsIt) {
+  const TCasoSaldoBase& c = GetParam();
+  TCamposTrabalhador campos;
+  campos.dataDissidio = c.dataDissidio;
+  campos.movimentacao = c.movimentacao;
+  const TFluxoTrabalhador::TSaldoBase b =
+      TFluxoTrabalhador::RegraSaldoBase(campos, c.modo, {c.origem, 250, c.contaComSaldo});
+  EXPECT_EQ(b.saldoTorvi, c.torvi);
+  EXPECT_EQ(b.saldoEmpresa, c.empresa);
+  EXPECT_EQ(b.escolhaHabilitada, c.escolha);
+  EXPECT_EQ(b.empresaHabilitada, c.empresaAberta);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaldoBaseTrabalhador, ::testing::ValuesIn(kSaldosBase),
+                         [](const ::testing::TestParamInfo<TCasoSaldoBase>& i) { return std::string(i.param.nome); });
+
+TEST_F(FluxoTrabalhador, AccountsNoLongerAddingUpToTheShownBalanceAskToChooseAgain) {
+  Montar();
+  Incluir();
+  InserirConta(db, kNovo, 888, 800);
+  InserirConta(db, kNovo, 889, 200, 2);
+  const TFluxoTrabalhador::TSaldoArmazenado a = fluxo->SaldoArmazenado(kNovo);
+  EXPECT_EQ(a.origem, "E");
+  EXPECT_DOUBLE_EQ(a.saldo, 1000);
+  EXPECT_TRUE(a.contaComSaldo);
+  TCamposTrabalhador campos = *fluxo->Carregar(kNovo);
+  campos.saldoTorvi = "1.000,00";
+  EXPECT_TRUE(fluxo->ConferirSaldo(campos, kNovo));
+  EXPECT_TRUE(msg.Mensagens().empty());
+  campos.saldoTorvi = "800,00";
+  msg.Responder(ui::ResultadoNao);
+  EXPECT_TRUE(fluxo->ConferirSaldo(campos, kNovo));  // the save goes on
+  EXPECT_EQ(Codigos(msg), std::vector<std::string>{"400414"});
+  msg.Responder(ui::ResultadoSim);
+  EXPECT_FALSE(fluxo->ConferirSaldo(campos, kNovo));
 }
 
 }  // namespace
