@@ -27,7 +27,7 @@ int SaidaFormulario(const TResultadoFormulario& r) {
       std::cout << r.codigo << "\n";
       return SaidaOk;
     case DesfechoFormulario::Recusado:
-      std::cout << r.codigo << "\t" << r.campo << "\n";
+      std::cout << r.codigo << (r.campo.empty() ? "" : "\t" + r.campo) << "\n";
       return SaidaRecusado;
     case DesfechoFormulario::NaoConfirmado:
       std::cout << r.codigo << "\n";

@@ -19,7 +19,7 @@ bool LerValoresChave(const std::vector<std::string>& args, const std::vector<std
                      TValoresChave& valores, const std::string& uso);
 
 // Prints the flow's answer on the output stream and answers the exit status:
-// done, the code (0); a refusal, CODE<TAB>KEY (2); a question not answered
+// done, the code (0); a refusal, CODE<TAB>KEY (2; the code alone without a key); a question not answered
 // yes, its code (2); a database failure, its code (1).
 int SaidaFormulario(const TResultadoFormulario& resultado);
 

@@ -67,7 +67,11 @@ const std::vector<TComando>& Comandos() {
       {"unmark", "unmark (--all | --employer E | --link L)", "desmarca a participação no movimento", ComandoUnmark},
       {"withdraw", "withdraw (--all | --employer E | --link L)",
        "retira a participação de movimento fechado (pede confirmação: --yes)", ComandoWithdraw},
-      {"files", "files save IDENTIFICADOR --out ARQUIVO", "salva de novo um arquivo rescisório gerado", ComandoFiles},
+      {"files", "files list | files save IDENTIFICADOR --out ARQUIVO | files delete IDENTIFICADOR",
+       "lista os arquivos gerados para envio (TSV: tipo, identificador, descrição, data de geração, nome, protocolo, "
+       "válido, atendido), salva de novo um arquivo rescisório gerado ou exclui um arquivo com tudo o que ele levou "
+       "(pede confirmação: --yes)",
+       ComandoFiles},
       {"simulate", "simulate [--employer E | --link L] [--json]", "simula o cálculo dos vínculos participantes",
        ComandoSimulate},
       {"envelope", "envelope show ARQUIVO [--json] [--extract PASTA]",
@@ -148,6 +152,12 @@ const std::vector<TComando>& Comandos() {
        "consulta e exclui os saldos rescisórios carregados do banco (por empresa ou por conta)", ComandoBalances},
       {"keys", "keys list | keys delete IDENTIFICADOR [--line N] [--yes]",
        "consulta e exclui as ocorrências de chave de identificação importadas", ComandoKeys},
+      {"guides",
+       "guides list [--mode processed|payable|all] [--file IDENTIFICADOR] | guides workers CODIGO_BARRAS | guides "
+       "delete CODIGO_BARRAS...",
+       "consulta as guias (TSV: código de barras, tipo, inscrição, razão social, vencimento, valor, S quitada); os "
+       "trabalhadores de uma guia (PIS, nome, admissão, categoria, valor); exclui guias (pede confirmação: --yes)",
+       ComandoGuides},
   };
   return comandos;
 }

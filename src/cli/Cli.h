@@ -87,5 +87,6 @@ int ComandoComplement(TOpcoes& o);
 int ComandoSearch(TOpcoes& o);
 int ComandoBalances(TOpcoes& o);
 int ComandoKeys(TOpcoes& o);
+int ComandoGuides(TOpcoes& o);
 
 }  // namespace tuvo::cli

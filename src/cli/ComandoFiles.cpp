@@ -1,63 +1,66 @@
-// files save IDENTIFIER --out FILE: writes a generated rescission file again from
-// its stored lines, packed in the same envelope a closing writes (the file's
-// employer-level guides dumped beside it). Exit 2 when the identifier is unknown
-// or its lines are incomplete.
+// files list | files save IDENTIFIER --out FILE | files delete IDENTIFIER: the
+// generated-files control. The list is TSV without a header, one file a line
+// by generation date: KIND, ID, DESCRIPTION, DD/MM/YYYY HH:MM:SS, NAME,
+// PROTOCOL, VALID, SERVED. "save" writes a rescission file again from its
+// stored lines, packed in the same envelope a closing writes, and records the
+// new name; "delete" removes the file with everything under its identifier
+// (asks: --yes). Each prints the code shown; exit 2 for an unknown identifier,
+// incomplete lines or a question not answered yes, 1 for a database failure.
 #include <iostream>
 
+#include "CadastroCli.h"
 #include "Cli.h"
 #include "app/Global.h"
+#include "base/Datas.h"
 #include "base/Texto.h"
-#include "files/ArqRescisorio.h"
+#include "flows/ConsultaArquivosGerados.h"
 #include "persistence/IbxUtils.h"
-#include "persistence/Resultado.h"
-#include "records/GuiaEmpresa.h"
-#include "records/Protocolo.h"
 
 namespace tuvo::cli {
 
+namespace {
+
+const char* const UsoFiles =
+    "Uso: tuvo-cli files list | files save IDENTIFICADOR --out ARQUIVO | files delete IDENTIFICADOR";
+
+int Listar(TConsultaArquivosGerados& consulta) {
+  const auto arquivos = consulta.Arquivos();
+  if (!arquivos) {
+    std::cerr << "Falha ao ler os arquivos gerados.\n";
+    return SaidaErro;
+  }
+  for (const auto& a : *arquivos)
+    std::cout << a.Tipo << "\t" << a.Identificador << "\t" << a.Descricao << "\t"
+              << (a.DataGeracao > 0 ? datas::Formatar("dd/mm/yyyy hh:nn:ss", a.DataGeracao) : std::string()) << "\t"
+              << a.Nome << "\t" << a.Protocolo << "\t" << a.Valido << "\t" << a.Atendido << "\n";
+  if (arquivos->empty()) {
+    std::cerr << "Não há arquivos gerados.\n";
+    return SaidaRecusado;
+  }
+  return SaidaOk;
+}
+
+}  // namespace
+
 int ComandoFiles(TOpcoes& o) {
   auto& args = o.argumentos;
-  if (args.size() != 2 || args[0] != "save" || !o.arquivo) {
-    std::cerr << "Uso: tuvo-cli files save IDENTIFICADOR --out ARQUIVO\n";
+  const std::string acao = args.empty() ? std::string() : args[0];
+  const bool valido = (acao == "list" && args.size() == 1) || (acao == "save" && args.size() == 2 && o.arquivo) ||
+                      (acao == "delete" && args.size() == 2);
+  if (!valido) {
+    std::cerr << UsoFiles << "\n";
     return SaidaErro;
   }
   if (!AbrirPrograma(o)) return SaidaErro;
-  TIbxUtils& sessao = global::SessaoAtual();
+  TConsultaArquivosGerados consulta(global::SessaoAtual(), *global::Mensageiro);
+  if (acao == "list") return Listar(consulta);
   const std::string identificador = texto::Aparar(args[1]);
+  if (acao == "delete") return SaidaFormulario(consulta.Excluir(identificador));
 
-  TProtocolo protocolo(sessao);
-  protocolo.Identificador = identificador;
-  if (!protocolo.CarregarPorIdentificador()) {
-    std::cerr << "Arquivo gerado não encontrado: " << identificador << "\n";
-    return SaidaRecusado;
-  }
-  if (!protocolo.LinhasCompletas(identificador)) {
-    std::cerr << "As linhas do arquivo " << identificador << " estão incompletas.\n";
-    return SaidaRecusado;
-  }
-  TGuiaEmpresa guia(sessao);
-  std::vector<std::string> linhas;
-  {
-    auto r = guia.LinhasDoArquivo(identificador);
-    if (!r) {
-      std::cerr << "Falha ao ler as linhas do arquivo " << identificador << ".\n";
-      return SaidaErro;
-    }
-    for (r->Primeiro(); !r->Fim(); r->Proximo())
-      linhas.push_back(texto::Utf8ParaWin1252(r->Campo("DE_LINHA_ARQUIVO").AsString()));
-  }
-  guia.IdentificadorArquivo = identificador;
-  const TDataHora pagamento = guia.CarregarPorArquivo() ? guia.DataRecolhimento : DataNula;
-
-  TArqRescisorio arquivo(sessao);
-  arquivo.Destino = std::filesystem::absolute(*o.arquivo);
-  if (!arquivo.GravarArquivo(std::move(linhas), identificador, true, pagamento)) {
-    std::cerr << "O arquivo não foi gravado"
-              << (arquivo.CodigoErro.empty() ? std::string(".") : " (" + arquivo.CodigoErro + ").") << "\n";
-    return SaidaRecusado;
-  }
-  std::cout << "Arquivo salvo: " << arquivo.Destino.string() << "\n";
-  return SaidaOk;
+  std::filesystem::path nome;
+  const TResultadoFormulario r = consulta.Salvar(identificador, *global::EscolhaArquivo, &nome);
+  if (r.Feito()) std::cout << "Arquivo salvo: " << nome.string() << "\n";
+  return SaidaFormulario(r);
 }
 
 }  // namespace tuvo::cli

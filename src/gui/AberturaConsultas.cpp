@@ -1,15 +1,20 @@
 #include "AberturaConsultas.h"
 
+#include "ArquivosEnviadosTv.h"
 #include "ArvoreWidget.h"
 #include "Comandos.h"
+#include "ConsultaGuiasTotal.h"
 #include "ConsultaOcorrenciaChaveIdentificacao.h"
 #include "ConsultaSaldoCarregadoIS.h"
 #include "CursorEspera.h"
 #include "Principal.h"
 #include "ReenvioArqProcessado.h"
+#include "SelecaoGuias.h"
 #include "SolicitacaoIS.h"
 #include "app/Global.h"
+#include "files/ImportacaoProtocolo.h"
 #include "persistence/Utilitarios.h"
+#include "ui/EscolhaArquivo.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
@@ -37,6 +42,33 @@ bool TAberturaConsultas::ExibirCarregada(QDialog& tela, const std::function<bool
   return true;
 }
 
+void TAberturaConsultas::Guias(TfrmPrincipal& principal) {
+  TfrmSelecaoGuias filtro(&principal);
+  filtro.Preparar = [&principal](TfrmConsultaGuiasTotal& consulta) {
+    consulta.DefinirArvore(&TfrmPrincipal::Modelo(), principal.Arvore());
+  };
+  TfrmPrincipal::ExecutarDialogo(filtro);
+  principal.AtualizarTela();
+}
+
+bool TAberturaConsultas::ArquivosGerados(QWidget* pai) {
+  TfrmArquivosEnviadosTv controle(global::SessaoAtual(), *global::Mensageiro, *global::EscolhaArquivo, pai);
+  if (!controle.Carregar()) return false;
+  TfrmPrincipal::ExecutarDialogo(controle);
+  return true;
+}
+
+bool TAberturaConsultas::GuiasDoArquivo(const std::string& identificador, QWidget* pai) {
+  TfrmConsultaGuiasTotal consulta(global::SessaoAtual(), *global::Mensageiro, ModoConsultaGuias::Informativas, pai);
+  if (consulta.Carregar(identificador, true) == 0) {
+    TUtilitarios(global::SessaoAtual(), *global::Mensageiro)
+        .ExibirMensagemSimples("FE0087", ui::TipoMensagem::Informacao);
+    return false;
+  }
+  TfrmPrincipal::ExecutarDialogo(consulta);
+  return true;
+}
+
 void TAberturaConsultas::Registrar(TfrmPrincipal& principal) {
   using C = Comando;
   principal.DefinirFluxo(C::SaldoRescisorio, [&principal] { SaldosCarregados(principal); });
@@ -45,6 +77,8 @@ void TAberturaConsultas::Registrar(TfrmPrincipal& principal) {
   });
   principal.DefinirFluxo(C::GerarSolicitacaoSaldo,
                          [&principal] { principal.ExecutarTelaModal([&] { TfrmSolicitacaoIS::Exibir(&principal); }); });
+  principal.DefinirFluxo(C::GuiasPorGuias, [&principal] { Guias(principal); });
+  principal.DefinirFluxo(C::ArquivosGerados, [&principal] { ArquivosGerados(&principal); });
 }
 
 }  // namespace tuvo::gui

@@ -70,10 +70,6 @@ TResultadoImportacao Executar(TTarefaImportacao& tarefa, TfrmProgImporta& janela
 
 }  // namespace
 
-TArquivosBanco::TConsultas& TArquivosBanco::Consultas() {
-  static TConsultas consultas;
-  return consultas;
-}
 
 ui::TPedidoArquivo TArquivosBanco::Pedido(Carga modo) {
   ui::TPedidoArquivo p;
@@ -164,13 +160,7 @@ bool TArquivosBanco::ImportarProtocolo(TfrmPrincipal& principal) {
                                ui::TipoMensagem::Erro);
     return false;
   }
-  if (Consultas().guiasDoArquivo)
-    Consultas().guiasDoArquivo(importacao.Identificador, &principal);
-  else
-    global::Mensageiro->CaixaSistema("Protocolo " + importacao.Protocolo + " de " +
-                                         datas::Formatar("dd/mm/yyyy", importacao.Data) +
-                                         " registrado para o arquivo " + importacao.Identificador + ".",
-                                     ui::TituloAplicacao, ui::IconeSistema::Informacao);
+  TAberturaConsultas::GuiasDoArquivo(importacao.Identificador, &principal);
   return true;
 }
 

@@ -39,15 +39,6 @@ class TArquivosBanco {
 
   // Registers the four commands on the main window.
   static void Registrar(TfrmPrincipal& principal);
-
-  // Screens the consultation screens provide. Each is run on the interface
-  // thread; while one is empty the command goes without it.
-  struct TConsultas {
-    // A stored protocol: the guide consultation on the "Informativas" guides of
-    // the file, all its pages shown (it shows FE0087 when it finds none).
-    std::function<void(const std::string& identificador, QWidget* pai)> guiasDoArquivo;
-  };
-  static TConsultas& Consultas();
 };
 
 }  // namespace tuvo::gui

@@ -508,6 +508,7 @@ void TfrmPrincipal::RegistrarFluxos() {
   TArquivosBanco::Registrar(*this);
   // Reports.
   TAberturaRelatorios::Registrar(*this);
+  TAberturaConsultas::Registrar(*this);
   DefinirFluxo(C::Localizar, [this] { LocalizarNo(); });
   DefinirFluxo(C::NovoEmpresa, [this] { NovaEmpresa(); });
   DefinirFluxo(C::NovoTrabalhador, [this] { NovoTrabalhador(); });

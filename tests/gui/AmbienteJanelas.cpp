@@ -119,6 +119,18 @@ void TesteJanelas::AbrirPrograma(bool comArvore) {
   }
 }
 
+void TesteJanelas::AbrirProgramaCom(const std::function<void(TBancoTeste&)>& preencher) {
+  std::filesystem::path arquivo;
+  {
+    TBancoTeste db(NomeTesteAtual() + "_prep");
+    preencher(db);
+    arquivo = db.Arquivo();
+  }
+  pasta = PastaPrograma(NomeTesteAtual(), std::string());
+  std::filesystem::copy_file(arquivo, pasta / "BD" / "TUVO.FDB", std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(TInicializacao::AbrirBancoDados(pasta));
+}
+
 void TesteJanelas::Executar(const std::string& sql) { global::SessaoAtual().ExecutarSQL(sql); }
 
 std::string TesteJanelas::LerLog() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Datas.h"
+#include "support/BancoTeste.h"
 #include "support/EscolhaArquivoRoteiro.h"
 #include "support/MensageiroRoteiro.h"
 
@@ -56,6 +57,9 @@ class TesteJanelas : public ::testing::Test {
   // A program folder with MELQ.ini and the template database, opened through
   // start-up's database step; with the tree fixture loaded when asked.
   void AbrirPrograma(bool comArvore = true);
+  // A program folder whose database the function filled first (with the core
+  // tests' scenario helpers), opened the same way.
+  void AbrirProgramaCom(const std::function<void(TBancoTeste&)>& preencher);
   void Executar(const std::string& sql);
   // What the program folder's LogErro.log holds (empty when there is none).
   std::string LerLog() const;

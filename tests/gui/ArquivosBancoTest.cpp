@@ -54,7 +54,6 @@ void QuandoConfirmacao(std::function<void(TfrmConfAtualSaldoRescisorio&)> passo,
 class ArquivosBancoTest : public teste::TesteEscolhaArquivo {
  protected:
   void TearDown() override {
-    TArquivosBanco::Consultas() = {};
     global::PastaCertificados.clear();
     teste::TesteEscolhaArquivo::TearDown();
   }
@@ -254,15 +253,13 @@ class ProtocoloTest : public ArquivosBancoTest {
   teste::TIdentidadeTeste banco = teste::TIdentidadeTeste::Assinante("Banco", ac, agora - 86400, agora + 86400);
 };
 
-TEST_F(ProtocoloTest, AStoredReceiptOpensTheGuideConsultationOfItsFile) {
+// The file has no guides: the consultation of its guides shows FE0087 instead.
+TEST_F(ProtocoloTest, AStoredReceiptLooksForTheGuidesOfItsFile) {
   TfrmPrincipal janela;
-  std::string consultado;
-  TArquivosBanco::Consultas().guiasDoArquivo = [&](const std::string& id, QWidget*) { consultado = id; };
   escolha.Responder(Recibo(Rodape(Assinado())));
   janela.ExecutarComando(Comando::GuiasPorProtocolo);
   EXPECT_EQ(escolha.Pedidos()[0].titulo, "Selecione o arquivo de Protocolo");
-  EXPECT_TRUE(Codigos().empty());
-  EXPECT_EQ(consultado, kArquivo);
+  EXPECT_EQ(Codigos(), std::vector<std::string>{"FE0087"});
   EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO WHERE CO_PROTOCOLO = 'PRT77'"), 1);
 }
 

@@ -71,6 +71,11 @@
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
+namespace tuvo::gui {
+// CapturasConsultas.cpp
+void CapturarConsultasGuias(QWidget* pai, void (*salvar)(QWidget*, const char*));
+}  // namespace tuvo::gui
+
 namespace fs = std::filesystem;
 using namespace tuvo;
 using namespace tuvo::gui;
@@ -382,6 +387,7 @@ void CapturarPrincipal() {
   CapturarConsultas(janela, saida);
 
   CapturarCargasManutencao(janela);
+  CapturarConsultasGuias(&janela, Salvar);
 
   CapturarDialogos(janela);
   janela.Sair();

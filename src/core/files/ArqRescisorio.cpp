@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/Global.h"
 #include "app/PastaTrabalho.h"
 #include "app/PontoParada.h"
 #include "base/Texto.h"
@@ -168,6 +169,18 @@ int64_t TArqRescisorio::TotalCentavos() const {
   int64_t t = 0;
   for (const auto& g : Guias) t += g.centavos;
   return t;
+}
+
+ui::TPedidoArquivo TArqRescisorio::PedidoDestino() {
+  ui::TPedidoArquivo pedido;
+  pedido.modo = ui::ModoArquivo::Salvar;
+  pedido.titulo = "Salvar Arquivo Rescisório";
+  pedido.filtro = "Arquivo Rescisório|*.ZUT";
+  pedido.pasta =
+      global::PastaPrograma.empty() ? std::filesystem::path() : global::PastaPrograma / "Arquivos" / "Guia Rescisoria";
+  pedido.nome = "GuiaTUVO.ZUT";
+  pedido.extensaoPadrao = "ZUT";
+  return pedido;
 }
 
 std::filesystem::path TArqRescisorio::CaminhoTemporario(const std::filesystem::path& destino) {

@@ -22,6 +22,7 @@
 #include "base/Datas.h"
 #include "files/Arquivo.h"
 #include "files/RegistrosRescisorio.h"
+#include "ui/EscolhaArquivo.h"
 
 namespace tuvo {
 
@@ -78,6 +79,11 @@ class TArqRescisorio : public TArquivo {
   int QuantidadeVinculos = 0;
   std::vector<TGuiaGerada> Guias;
   int64_t TotalCentavos() const;
+
+  // The save request for the envelope: "Salvar Arquivo Rescisório", "*.ZUT",
+  // "GuiaTUVO.ZUT" in the rescission folder under "Arquivos" (the closing and
+  // the generated-files control).
+  static ui::TPedidoArquivo PedidoDestino();
 
   // The temporary name the envelope has beside Destino until the commit.
   static std::filesystem::path CaminhoTemporario(const std::filesystem::path& destino);

@@ -106,15 +106,7 @@ ResultadoFechamento TFluxoFechamento::Fechar() {
   }
 
   // Where the file goes.
-  ui::TPedidoArquivo pedido;
-  pedido.modo = ui::ModoArquivo::Salvar;
-  pedido.titulo = "Salvar Arquivo Rescisório";
-  pedido.filtro = "Arquivo Rescisório|*.ZUT";
-  pedido.pasta =
-      global::PastaPrograma.empty() ? std::filesystem::path() : global::PastaPrograma / "Arquivos" / "Guia Rescisoria";
-  pedido.nome = "GuiaTUVO.ZUT";
-  pedido.extensaoPadrao = "ZUT";
-  const auto destino = escolha_.Escolher(pedido);
+  const auto destino = escolha_.Escolher(TArqRescisorio::PedidoDestino());
   if (!destino) return ResultadoFechamento::SemArquivo;
 
   // 5. The generation; the links closed and the opening deleted in its transaction.

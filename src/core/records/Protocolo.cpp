@@ -110,6 +110,28 @@ bool TProtocolo::CarregarPorTipos(const std::vector<int>& tipos) {
   return CarregarSQL(SelectCompleto(condicao + " ORDER BY TIPARQ.DE_ARQUIVO")) && TemRegistro();
 }
 
+bool TProtocolo::CarregarPorProtocolo(const std::string& protocolo) {
+  CodigoErro.clear();
+  return CarregarSQL(SelectCompleto("WHERE ARQ.CO_PROTOCOLO = " + U::SQLTexto(protocolo) +
+                                    " ORDER BY TIPARQ.DE_ARQUIVO, ARQ.CO_PROTOCOLO"));
+}
+
+bool TProtocolo::CarregarPorEmpresaEnviada(int64_t inscricao) {
+  CodigoErro.clear();
+  return CarregarSQL(
+      SelectCompleto("WHERE EXISTS (SELECT 1 FROM ZQMTBG15_ENVIO_EMPRESA EMP WHERE EMP.NU_IDENTIFICADOR_ARQUIVO = "
+                     "ARQ.NU_IDENTIFICADOR_ARQUIVO AND EMP.NU_INSCRICAO_ENVIO = " +
+                     std::to_string(inscricao) + ") ORDER BY TIPARQ.DE_ARQUIVO, ARQ.CO_PROTOCOLO"));
+}
+
+bool TProtocolo::CarregarPorEmpregadoEnviado(int64_t pis) {
+  CodigoErro.clear();
+  return CarregarSQL(
+      SelectCompleto("WHERE EXISTS (SELECT 1 FROM ZQMTBG16_ENVIO_EMPREGADO TRAB WHERE TRAB.NU_IDENTIFICADOR_ARQUIVO = "
+                     "ARQ.NU_IDENTIFICADOR_ARQUIVO AND TRAB.NU_PIS_ENVIO = " +
+                     std::to_string(pis) + ") ORDER BY TIPARQ.DE_ARQUIVO, ARQ.CO_PROTOCOLO"));
+}
+
 bool TProtocolo::Incluir() {
   return Tentar([&] {
     if (TipoArquivo <= 0) {

@@ -35,6 +35,12 @@ class TProtocolo : public TNegocio {
   // The entries of the given file types (every entry for an empty list), ordered
   // by the type's description; true when there is at least one.
   bool CarregarPorTipos(const std::vector<int>& tipos);
+  // The entries whose protocol is the text, or that carried an employer of the
+  // inscription, or a worker of the PIS; ordered by the type's description and
+  // the protocol. True when the query ran.
+  bool CarregarPorProtocolo(const std::string& protocolo);
+  bool CarregarPorEmpresaEnviada(int64_t inscricao);
+  bool CarregarPorEmpregadoEnviado(int64_t pis);
   // Inserts the entry of the fields (identifier, protocol code, sending date and
   // time, type, name, generation date and time). A type not above 0 is first
   // looked up by DescricaoTipo in ZQMTBT12_TIPO_ARQUIVO.

@@ -1,0 +1,108 @@
+// guides list [--mode processed|payable|all] [--file ID] | guides workers BARCODE
+// | guides delete BARCODE...: the guide consultation. Lists are TSV without a
+// header, amounts with "." and two decimals, dates DD/MM/YYYY:
+//   list:    BARCODE, TYPE, INSCRIPTION, NAME, DUE, TOTAL, S|N (S: settled),
+//            by type, inscription and name (the unprocessed guides are those of
+//            files the bank acknowledged, as the filter dialog lists them);
+//   workers: PIS, NAME, ADMISSION, CATEGORY, TOTAL, by name.
+// "delete" asks (--yes) and prints the code shown. Exit 2 when nothing is
+// found, a guide is unknown or the question is not answered yes; 1 for a
+// database failure.
+#include <iostream>
+
+#include "ArvoreCli.h"
+#include "CadastroCli.h"
+#include "Cli.h"
+#include "app/Global.h"
+#include "base/Datas.h"
+#include "flows/ConsultaGuias.h"
+#include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+#include "tree/Arvore.h"
+#include "tree/VisaoArvoreMemoria.h"
+
+namespace tuvo::cli {
+
+namespace {
+
+const char* const UsoGuides =
+    "Uso: tuvo-cli guides list [--mode processed|payable|all] [--file IDENTIFICADOR] | guides workers "
+    "CODIGO_BARRAS | guides delete CODIGO_BARRAS...";
+
+std::string Data(TDataHora d) { return d > 0 ? datas::Formatar("dd/mm/yyyy", d) : std::string(); }
+
+std::optional<ModoConsultaGuias> LerModo(const std::string& texto) {
+  if (texto == "processed") return ModoConsultaGuias::Processadas;
+  if (texto == "payable") return ModoConsultaGuias::Informativas;
+  if (texto == "all") return ModoConsultaGuias::Todas;
+  return std::nullopt;
+}
+
+int Listar(TConsultaGuias& consulta, ModoConsultaGuias modo, const std::string& arquivo) {
+  const auto guias = consulta.Guias(modo, arquivo);
+  if (!guias) {
+    std::cerr << "Falha ao ler as guias.\n";
+    return SaidaErro;
+  }
+  for (const auto& g : *guias)
+    std::cout << g.CodigoBarras << "\t" << g.TipoInscricao << "\t" << g.Inscricao << "\t" << g.RazaoSocial << "\t"
+              << Data(g.Vencimento) << "\t" << TUtilitarios::SQLValor(g.Total) << "\t" << (g.Quitada ? "S" : "N")
+              << "\n";
+  if (guias->empty()) {
+    std::cerr << "ZU0087\n";
+    return SaidaRecusado;
+  }
+  return SaidaOk;
+}
+
+int ListarTrabalhadores(TConsultaGuias& consulta, const std::string& codigo) {
+  const auto trabalhadores = consulta.Trabalhadores(codigo);
+  if (!trabalhadores) {
+    std::cerr << "Falha ao ler os trabalhadores da guia.\n";
+    return SaidaErro;
+  }
+  for (const auto& t : *trabalhadores)
+    std::cout << TUtilitarios::CompletarZeros(std::to_string(t.Pis), 11) << "\t" << t.Nome << "\t" << Data(t.Admissao)
+              << "\t" << t.Categoria << "\t" << TUtilitarios::SQLValor(t.Total) << "\n";
+  if (trabalhadores->empty()) {
+    std::cerr << "ZU0092\n";
+    return SaidaRecusado;
+  }
+  return SaidaOk;
+}
+
+}  // namespace
+
+int ComandoGuides(TOpcoes& o) {
+  auto& args = o.argumentos;
+  const std::string acao = args.empty() ? std::string() : args[0];
+  if (acao != "list" && acao != "workers" && acao != "delete") {
+    std::cerr << UsoGuides << "\n";
+    return SaidaErro;
+  }
+  args.erase(args.begin());
+  std::optional<ModoConsultaGuias> modo = ModoConsultaGuias::Todas;
+  std::string arquivo;
+  if (acao == "list") {
+    if (const auto m = TirarOpcao(args, "--mode")) modo = LerModo(*m);
+    arquivo = TirarOpcao(args, "--file").value_or("");
+  }
+  const bool argumentosValidos = acao == "list" ? args.empty() : acao == "workers" ? args.size() == 1 : !args.empty();
+  if (!modo || !argumentosValidos) {
+    std::cerr << UsoGuides << "\n";
+    return SaidaErro;
+  }
+
+  if (acao == "delete") {
+    // The tree follows the reset links, as in the desktop program.
+    TVisaoArvoreMemoria visao;
+    if (const int s = AbrirArvore(o, visao); s != SaidaOk) return s;
+    TConsultaGuias consulta(global::SessaoAtual(), *global::Mensageiro);
+    return SaidaFormulario(consulta.Excluir(args, &ArvoreGlobal(), &visao));
+  }
+  if (!AbrirPrograma(o)) return SaidaErro;
+  TConsultaGuias consulta(global::SessaoAtual(), *global::Mensageiro);
+  return acao == "list" ? Listar(consulta, *modo, arquivo) : ListarTrabalhadores(consulta, args[0]);
+}
+
+}  // namespace tuvo::cli
