@@ -41,6 +41,7 @@
 #include "reports/RelSaldoTrabalhador.h"
 #include "reports/RelTrabalhadores.h"
 #include "support/BancoTeste.h"
+#include "support/ColunasTabela.h"
 
 namespace fs = std::filesystem;
 using namespace tuvo;
@@ -53,27 +54,7 @@ namespace {
 
 enum class Hostil { Nulos, TextosLongos, MotivoRepetido, NaoDigitos, Curtos };
 
-struct TColunaTabela {
-  std::string nome;
-  int tipo = 0;         // RDB$FIELD_TYPE
-  int comprimento = 0;  // characters of a text column
-  int escala = 0;       // RDB$FIELD_SCALE (negative for NUMERIC)
-  bool obrigatoria = false;
-};
-
-std::vector<TColunaTabela> Colunas(TIbxUtils& sessao, const std::string& tabela) {
-  auto r = sessao.AbrirConsulta(
-      "SELECT TRIM(RF.RDB$FIELD_NAME) AS NOME, F.RDB$FIELD_TYPE AS TIPO, "
-      "COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) AS COMPRIMENTO, COALESCE(F.RDB$FIELD_SCALE, 0) AS ESCALA, "
-      "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) AS OBRIGATORIA FROM RDB$RELATION_FIELDS RF "
-      "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = " +
-      U::SQLTexto(tabela) + " ORDER BY RF.RDB$FIELD_POSITION");
-  std::vector<TColunaTabela> colunas;
-  for (r->Primeiro(); !r->Fim(); r->Proximo())
-    colunas.push_back({r->Campo("NOME").AsString(), r->Campo("TIPO").AsInteger(), r->Campo("COMPRIMENTO").AsInteger(),
-                       r->Campo("ESCALA").AsInteger(), r->Campo("OBRIGATORIA").AsInteger() != 0});
-  return colunas;
-}
+using teste::TColunaTabela;
 
 std::string Repetir(const std::string& padrao, int comprimento) {
   std::string r;
@@ -94,11 +75,11 @@ std::string ValorHostil(const TColunaTabela& c, Hostil h) {
       case Hostil::Nulos:
         return "''";
       case Hostil::TextosLongos:
-        return U::SQLTexto(Repetir("W", c.comprimento));
+        return U::SQLTexto(Repetir("W", c.tamanho));
       case Hostil::MotivoRepetido:
-        return U::SQLTexto(Repetir("MOTIVO: ", c.comprimento));
+        return U::SQLTexto(Repetir("MOTIVO: ", c.tamanho));
       case Hostil::NaoDigitos:
-        return U::SQLTexto(Repetir("9X-8/7.A ", c.comprimento));
+        return U::SQLTexto(Repetir("9X-8/7.A ", c.tamanho));
       case Hostil::Curtos:
         return "'1'";
     }
@@ -107,7 +88,7 @@ std::string ValorHostil(const TColunaTabela& c, Hostil h) {
     // The widest amounts both ways; a NUMERIC(18,2) holds 16 digits and cents.
     const std::string maximo = c.tipo == 7    ? "32767"
                                : c.tipo == 8  ? "2147483647"
-                               : c.escala < 0 ? "9999999999999999.99"
+                               : c.escala > 0 ? "9999999999999999.99"
                                               : "999999999999999999";
     switch (h) {
       case Hostil::TextosLongos:
@@ -140,7 +121,7 @@ struct TLinhaFixa {
 
 std::string Inserir(TIbxUtils& sessao, const TLinhaFixa& l, Hostil h) {
   std::string nomes, valores;
-  for (const auto& c : Colunas(sessao, l.tabela)) {
+  for (const auto& c : teste::ColunasDaTabela(sessao, l.tabela)) {
     const auto fixo = l.fixos.find(c.nome);
     nomes += (nomes.empty() ? "" : ", ") + c.nome;
     valores += (valores.empty() ? "" : ", ") + (fixo != l.fixos.end() ? fixo->second : ValorHostil(c, h));
