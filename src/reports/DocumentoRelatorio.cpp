@@ -50,6 +50,12 @@ Qt::Alignment Alinhar(Alinhamento a) {
 QStringList Quebrar(const QString& texto, const QFontMetricsF& m, double largura) {
   QStringList linhas;
   for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
+    // A paragraph that fits whole is its own line (what the word loop below
+    // gives it, except that the loop drops leading blanks): measured once.
+    if (!paragrafo.startsWith(QLatin1Char(' ')) && m.horizontalAdvance(paragrafo) <= largura) {
+      linhas << paragrafo;
+      continue;
+    }
     QString atual;
     for (const QString& palavra : paragrafo.split(QLatin1Char(' '))) {
       const QString tentativa = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
