@@ -7,7 +7,9 @@
 // same strings as the report's pages at fixed positions (no layout, no
 // cutting), page for page. Figures: seconds of
 // the listing model (query and layout), of the pagination and of the PDF, the
-// total beside the floor and their ratio, the peak memory beside the floor's,
+// total beside the floor and their ratio, the peak memory (above the resident
+// memory at the start of the run: the engine's cache is not the report's)
+// beside the floor's,
 // and the preview's drawing of page 1 and of the last page at 100%.
 #include <benchmark/benchmark.h>
 
@@ -146,6 +148,7 @@ std::vector<std::vector<QString>> TextosPorPagina(const relatorios::TDocumentoRe
 // no cutting), page for page.
 double Piso(TIbxUtils& s, const std::string& consulta, const std::vector<std::vector<QString>>& paginas, double& pico) {
   ZerarPicoMemoria();
+  const double base = MemoriaMB("VmRSS");
   const auto inicio = Relogio::now();
   {
     auto r = s.AbrirConsulta(consulta);
@@ -163,7 +166,7 @@ double Piso(TIbxUtils& s, const std::string& consulta, const std::vector<std::ve
                    textos[i]);
     }
   }
-  pico = MemoriaMB("VmHWM");
+  pico = MemoriaMB("VmHWM") - base;
   return Segundos(Relogio::now() - inicio);
 }
 
@@ -173,6 +176,7 @@ void Medir(benchmark::State& state, TIbxUtils& s, const std::function<std::optio
            const std::string& consulta) {
   for (auto _ : state) {
     ZerarPicoMemoria();
+    const double base = MemoriaMB("VmRSS");
     const auto inicio = Relogio::now();
     auto relatorio = montar();
     if (!relatorio) {
@@ -186,7 +190,7 @@ void Medir(benchmark::State& state, TIbxUtils& s, const std::function<std::optio
     if (relatorios::TSaidaPdf::Gravar(documento, Pasta() / "relatorio.pdf", erro) != relatorios::ResultadoPdf::Gravado)
       state.SkipWithError(erro.c_str());
     const auto gravado = Relogio::now();
-    const double pico = MemoriaMB("VmHWM");
+    const double pico = MemoriaMB("VmHWM") - base;
 
     // The preview at 100%: the screen's 96 dpi.
     auto pagina = [&](int indice) {
