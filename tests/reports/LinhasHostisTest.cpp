@@ -246,7 +246,7 @@ std::vector<TCasoRelatorio> Casos() {
          return SePronto(rel.Montar(OrdemTrabalhadores::Nome, OrdemEmpresas::RazaoSocial, e), rel);
        }},
       {"Companies",
-       {Empresa()},
+       {Empresa(), Responsavel()},
        [](TIbxUtils& s, const TEmissao& e) {
          TRelEmpresas rel(s);
          return SePronto(rel.Montar(e), rel);
