@@ -26,6 +26,7 @@
 #include "MensageiroCli.h"
 #include "SaidaPdf.h"
 #include "app/Global.h"
+#include "app/PontoParada.h"
 #include "base/Datas.h"
 #include "base/Texto.h"
 #include "domain/ContaSaldoTrabalhador.h"
@@ -404,7 +405,21 @@ std::optional<TDataHora> LerMomento(const std::string& texto) {
 }
 
 std::atomic<bool> gCancelar{false};
-void AoInterromperRelatorio(int) { gCancelar = true; }
+extern "C" void AoInterromperRelatorio(int) { gCancelar = true; }
+
+// Ctrl+C asks the report to stop for as long as this lives: the building of the
+// listing and the writing of its pages look at gCancelar; the previous
+// disposition comes back at the end. Nested captures restore each other.
+class TCapturaCtrlC {
+ public:
+  TCapturaCtrlC() : anterior_(std::signal(SIGINT, AoInterromperRelatorio)) {}
+  ~TCapturaCtrlC() { std::signal(SIGINT, anterior_); }
+  TCapturaCtrlC(const TCapturaCtrlC&) = delete;
+  TCapturaCtrlC& operator=(const TCapturaCtrlC&) = delete;
+
+ private:
+  void (*anterior_)(int);
+};
 
 // The offscreen platform, a private runtime folder and Qt's own diagnostics
 // dropped, so that standard error holds only this program's messages.
@@ -428,17 +443,14 @@ static int GravarRelatorioPdf(TRelatorio relatorio, const std::filesystem::path&
   auto app = IniciarQt();
   const relatorios::TDocumentoRelatorio documento(std::move(relatorio));
   std::string erro;
-  gCancelar = false;
-  auto anterior = std::signal(SIGINT, AoInterromperRelatorio);
+  const TCapturaCtrlC captura;
   relatorios::ResultadoPdf gravado;
   try {
     gravado = relatorios::TSaidaPdf::Gravar(documento, pdf, erro, &gCancelar);
   } catch (const std::exception& e) {
-    std::signal(SIGINT, anterior);
     std::cerr << e.what() << "\n";
     return SaidaErro;
   }
-  std::signal(SIGINT, anterior);
   if (gravado == relatorios::ResultadoPdf::Cancelado || gCancelar) {
     std::error_code ec;
     if (gravado == relatorios::ResultadoPdf::Gravado) fs::remove(pdf, ec);
@@ -510,12 +522,22 @@ int ComandoReport(TOpcoes& o) {
   pedido.emissao.momento = *instante;
   pedido.emissao.versao = utilitarios.VersaoSistema(true);
 
+  // Ctrl+C from here on cancels: after the listing is built, or between two
+  // pages of the PDF.
+  gCancelar = false;
+  const TCapturaCtrlC captura;
   TResposta resposta;
   try {
     resposta = tipo->montar(pedido);
   } catch (const EUso& e) {
     std::cerr << "tuvo-cli report " << tipo->uso << "\n";
     return Uso(e.what());
+  }
+  // A test's stop point: the listing laid out, its PDF not begun.
+  PontoDeParada("relatorio-montado");
+  if (gCancelar) {
+    std::cerr << "Cancelado.\n";
+    return SaidaCancelado;
   }
   if (resposta.situacao == SituacaoRelatorio::ErroBanco) {
     utilitarios.ExibirMensagemSimples(resposta.codigoErro.empty() ? CodigoErroBanco : resposta.codigoErro);

@@ -305,21 +305,26 @@ void TQReportPreview::ImprimirComDialogo() {
   const bool ok = dialogo.exec() == QDialog::Accepted;
   dialogoAberto_ = false;
   if (!ok) return;
+  ImprimirEscolha(impressora, dialogo.printRange(), dialogo.fromPage(), dialogo.toPage(), impressora.copyCount());
+}
+
+bool TQReportPreview::ImprimirEscolha(QPrinter& impressora, QAbstractPrintDialog::PrintRange faixa, int de, int ate,
+                                      int copias) {
   int primeira = 1;
   int ultima = Paginas();
-  switch (dialogo.printRange()) {
+  switch (faixa) {
     case QAbstractPrintDialog::Selection:
     case QAbstractPrintDialog::CurrentPage:
       primeira = ultima = PaginaAtual();
       break;
     case QAbstractPrintDialog::PageRange:
-      primeira = dialogo.fromPage();
-      ultima = dialogo.toPage();
+      primeira = de;
+      ultima = ate;
       break;
     case QAbstractPrintDialog::AllPages:
       break;
   }
-  Imprimir(impressora, primeira, ultima, impressora.copyCount());
+  return Imprimir(impressora, primeira, ultima, copias);
 }
 
 void TQReportPreview::ExportarPdf() {

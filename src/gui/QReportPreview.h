@@ -3,6 +3,7 @@
 // drawn; every output paints the same paginated document.
 #pragma once
 
+#include <QAbstractPrintDialog>
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -82,6 +83,9 @@ class TQReportPreview : public QDialog {
   void ImprimirDireto();
   // The menu's "&Imprimir...": the print dialog.
   void ImprimirComDialogo();
+  // What the print dialog's answer prints: every page, the range (from..to),
+  // or, for the current page and the selection alike, the page on screen.
+  bool ImprimirEscolha(QPrinter& impressora, QAbstractPrintDialog::PrintRange faixa, int de, int ate, int copias);
   // "Exportar para PDF": the save dialog, then the PDF.
   void ExportarPdf();
 

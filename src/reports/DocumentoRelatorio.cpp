@@ -50,6 +50,12 @@ Qt::Alignment Alinhar(Alinhamento a) {
 QStringList Quebrar(const QString& texto, const QFontMetricsF& m, double largura) {
   QStringList linhas;
   for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
+    // A paragraph that fits whole is its own line (what the word loop below
+    // gives it, except that the loop drops leading blanks): measured once.
+    if (!paragrafo.startsWith(QLatin1Char(' ')) && m.horizontalAdvance(paragrafo) <= largura) {
+      linhas << paragrafo;
+      continue;
+    }
     QString atual;
     for (const QString& palavra : paragrafo.split(QLatin1Char(' '))) {
       const QString tentativa = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
@@ -147,10 +153,18 @@ void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
               yl += metricas.height();
             }
           } else {
+            // Placed here rather than by drawText's rectangle and flags, which
+            // lays every cell out again: the cut text on its baseline, centred
+            // in the cell's height, at the side of its alignment.
             QString umaLinha = texto;
             umaLinha.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            p.drawText(r, Alinhar(e.alinhamento) | Qt::AlignVCenter | Qt::TextSingleLine,
-                       Cortar(umaLinha, metricas, r.width()));
+            const QString cortado = Cortar(umaLinha, metricas, r.width());
+            double xTexto = r.left();
+            if (e.alinhamento != Alinhamento::Esquerda) {
+              const double sobra = r.width() - metricas.horizontalAdvance(cortado);
+              xTexto += e.alinhamento == Alinhamento::Centro ? sobra / 2 : sobra;
+            }
+            p.drawText(QPointF(xTexto, r.top() + (r.height() - metricas.height()) / 2 + metricas.ascent()), cortado);
           }
           break;
         }

@@ -155,6 +155,42 @@ TEST_F(CliReport, NothingToPrintWritesNoFileAndLeavesAnExistingOneAlone) {
   }
 }
 
+// Ctrl+C once a long listing is laid out or while its PDF is drawn: exit 130,
+// no PDF and no temporary file left in the folder, an existing file untouched.
+class CliReportInterrupted : public TTesteRelatorioCli, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CliReportInterrupted, ExitsWith130LeavingNoPdf) {
+  std::vector<std::string> empresas;
+  for (int i = 1; i <= 300; ++i)
+    empresas.push_back(
+        "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES "
+        "(2, " +
+        std::to_string(100000000000 + i) + ", 'EMPRESA " + std::to_string(i) + "', 'E')");
+  Executar(empresas);
+  const fs::path existente = pasta_ / "existente.pdf";
+  std::ofstream(existente) << "anterior";
+  for (const fs::path& pdf : {pasta_ / "empresas.pdf", existente}) {
+    const auto r = RodarCliSeparado(pasta_, "report companies --pdf '" + pdf.string() + "'",
+                                    std::string("TUVO_TESTE_INTERROMPER_EM=") + GetParam());
+    EXPECT_EQ(r.status, 130) << r.erros;
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(
+        std::count_if(fs::directory_iterator(pasta_), {}, [](const auto& e) { return e.path().extension() == ".tmp"; }),
+        0);
+  }
+  EXPECT_FALSE(fs::exists(pasta_ / "empresas.pdf"));
+  EXPECT_EQ(LerArquivo(existente), "anterior");
+  // The same listing uninterrupted runs to several pages.
+  ASSERT_EQ(Rodar("companies", "inteiro"), 0) << Erros();
+  EXPECT_GT(std::stoi(Saida()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(StopPoints, CliReportInterrupted,
+                         ::testing::Values("relatorio-montado", "relatorio-desenhando"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           return std::string(i.index == 0 ? "AfterLayout" : "WhileDrawing");
+                         });
+
 TEST_F(CliReport, UsageAndWriteErrorsExitWithOne) {
   const std::vector<std::string> usos = {"guide --barcode " + kLinha + " --order color", "guide", "unknown",
                                          "receipt --barcode " + kLinha + " --worker 1,2",

@@ -1,7 +1,8 @@
 // The report preview on the offscreen platform: the page counter and the
 // status text of a 15-page listing, the typed zoom kept within its range and the
 // steps of the zoom list, printing to a PDF-mode printer (a finished range print
-// keeps the preview, Cancelar closes it), and the error box without a printer.
+// keeps the preview, Cancelar closes it), the print dialog's page choices, and
+// the error box without a printer.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrinter>
@@ -9,13 +10,17 @@
 #include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "AmbienteJanelas.h"
 #include "DocumentoRelatorio.h"
 #include "QReportPreview.h"
 #include "reports/RelPadrao.h"
 #include "support/BancoTeste.h"
+#include "support/ExecucaoCli.h"
 
 using namespace tuvo;
 using namespace tuvo::gui;
@@ -118,4 +123,42 @@ TEST_F(QReportPreviewTest, WithoutAPrinterAnErrorBoxIsShownAndThePreviewStays) {
   ASSERT_EQ(mensageiro.Caixas().size(), 1u);
   EXPECT_EQ(mensageiro.Caixas()[0].texto,
             "Ocorreu um erro ao tentar imprimir. Verifique se existe impressora instalada!");
+}
+
+// The print dialog's answer: the current page and the selection print the page
+// on screen alone, a range its pages, "all" every page. The PDF's text is read
+// back by pdftotext, one form feed after each page.
+TEST_F(QReportPreviewTest, TheDialogsCurrentPageAndSelectionPrintOnlyThePageOnScreen) {
+  struct Caso {
+    QAbstractPrintDialog::PrintRange faixa;
+    int de, ate;
+    std::vector<std::string> paginas;
+  };
+  const Caso casos[] = {
+      {QAbstractPrintDialog::CurrentPage, 0, 0, {"PAG: 007/015"}},
+      {QAbstractPrintDialog::Selection, 0, 0, {"PAG: 007/015"}},
+      {QAbstractPrintDialog::PageRange, 2, 3, {"PAG: 002/015", "PAG: 003/015"}},
+      {QAbstractPrintDialog::AllPages, 0, 0, std::vector<std::string>(15)},
+  };
+  const auto pasta = teste::PastaTeste(teste::NomeTesteAtual());
+  TQReportPreview preview(Listagem15());
+  preview.show();
+  preview.IrPara(7);
+  int n = 0;
+  for (const auto& c : casos) {
+    const auto pdf = pasta / ("escolha" + std::to_string(++n) + ".pdf");
+    QPrinter impressora;
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(preview.ImprimirEscolha(impressora, c.faixa, c.de, c.ate, 1)) << n;
+    const auto texto = teste::RodarComando("pdftotext -layout '" + pdf.string() + "' -").saida;
+    EXPECT_EQ(std::count(texto.begin(), texto.end(), '\f'), static_cast<long>(c.paginas.size())) << n;
+    size_t desde = 0;
+    for (const auto& pagina : c.paginas) {
+      if (pagina.empty()) continue;
+      desde = texto.find(pagina, desde);
+      EXPECT_NE(desde, std::string::npos) << n << ": " << pagina;
+    }
+  }
+  EXPECT_EQ(preview.PaginaAtual(), 7);
 }

@@ -7,16 +7,21 @@
 // worker detail screen (over the sample index edition of April 2024, paid on
 // 10/04/2024), the closing's declaration and its progress window, the refused
 // bank file's question, the balance-update confirmation, the maintenance
-// windows, the key-entry dialogs, the company selection, and the complementary
-// data form (with complements, its entry dialog, and a closed worker).
+// windows, the key-entry dialogs, the company selection, the complementary
+// data form (with complements, its entry dialog, and a closed worker), the
+// consultation and request windows of the guides, files, balances and keys, and the
+// reports: the preview on a guide, the guide's page, a receipt page and four
+// listings.
 //
 //   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,6 +45,7 @@
 #include "DialogoArquivoFolha.h"
 #include "DialogoEscolhaArquivo.h"
 #include "DialogoMensagem.h"
+#include "DocumentoRelatorio.h"
 #include "Entrada.h"
 #include "FramePadrao.h"
 #include "Funcionarios.h"
@@ -53,9 +59,10 @@
 #include "Localizar.h"
 #include "Principal.h"
 #include "ProgImporta.h"
+#include "QReportPreview.h"
 #include "RestaurarBackup.h"
-#include "SelecaoEmpresa.h"
 #include "SaldoRecisorio.h"
+#include "SelecaoEmpresa.h"
 #include "SimulaMovimento.h"
 #include "Sobre.h"
 #include "amostras/EdicaoExemplo.h"
@@ -65,20 +72,27 @@
 #include "base/Texto.h"
 #include "domain/Empresa.h"
 #include "files/ArqCargaSaldo.h"
-#include "flows/FluxoComplemento.h"
 #include "flows/EscolhaSaldo.h"
+#include "flows/FluxoComplemento.h"
 #include "maintenance/TarefaImportacaoIndice.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
+#include "reports/REL_Padrao_Recolhimento.h"
+#include "reports/RelAlteracaoCadastral.h"
+#include "reports/RelEmpresas.h"
+#include "reports/RelGuiaTotalizadora.h"
+#include "reports/RelInconsistencia.h"
+#include "reports/RelTrabalhadores.h"
 
 namespace tuvo::gui {
-// CapturasConsultas.cpp
+// The guide and generated-file windows (CapturasGuias.cpp).
 void CapturarConsultasGuias(QWidget* pai, void (*salvar)(QWidget*, const char*));
 }  // namespace tuvo::gui
 
 namespace fs = std::filesystem;
 using namespace tuvo;
 using namespace tuvo::gui;
+using U = TUtilitarios;
 
 namespace tuvo::gui {
 // The balance road's windows (CapturasConsultas.cpp).
@@ -98,6 +112,127 @@ void Salvar(QWidget* w, const char* nome) {
   const QString arquivo = QDir(saida).filePath(QString::fromLatin1(nome) + QStringLiteral(".png"));
   if (!w->grab().save(arquivo)) std::cerr << "não foi possível gravar " << arquivo.toStdString() << "\n";
   std::cout << arquivo.toStdString() << "\n";
+}
+
+// ------------------------------------------------------------- reports
+
+// The guide of the reports' pictures: an employer inscription of its own, so
+// that the other pictures' guides never meet it.
+constexpr int64_t kInscricaoGuiaCapturas = 19131243000197;
+
+std::string LinhaGuiaCapturas() {
+  return U::LinhaDigitavel(U::CodigoBarrasGuia(kInscricaoGuiaCapturas, datas::CodificarData(2024, 4, 15), 3456.78,
+                                               datas::CodificarData(2024, 4, 10) + datas::CodificarHora(9, 30, 0)));
+}
+
+// The rows the reports' pictures print: a settled guide with two workers, and
+// a payroll import's inconsistencies, and cadastral changes.
+void IncluirLinhasRelatorios(TIbxUtils& s) {
+  const std::string linha = U::SQLTexto(LinhaGuiaCapturas());
+  s.ExecutarSQL(
+      "INSERT INTO ZQMTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_GUIA, "
+      "NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NO_LOCALIDADE, NU_DDD, NU_TELEFONE, NU_CEP, "
+      "SG_UF_GUIA_TOTALIZADORA, NU_FPAS_GUIA, NU_SIMPLES_GUIA, NU_CNAE_GUIA, NU_BANCO, NU_AGENCIA, DT_RECOLHIMENTO, "
+      "DT_QUITACAO, DT_PROCESSAMENTO, VR_TOTAL_RECOLHIDO) VALUES (" +
+      linha +
+      ", '202404100930000001913124300019', 1, 19131243000197, 'OFICINA CAPTURAS LTDA', 'RUA DAS FLORES 100', "
+      "'CENTRO', 'CAMPINAS', 19, 32345678, 13010000, 'SP', 515, 1, 4520001, 1, 3456, '2024-04-15', '2024-04-12', "
+      "'2024-04-13', 3456.78)");
+  const char* trabalhadores[][3] = {{"12011223344", "ANA CAPTURA SOUZA", "'2015-02-01'"},
+                                    {"12022334455", "BRUNO CAPTURA LIMA", "'2010-06-10'"}};
+  for (const auto& t : trabalhadores)
+    s.ExecutarSQL(
+        "INSERT INTO ZQMTBG09_GUIA_INDIVIDUAL (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA, "
+        "NO_EMPREGADO, DT_NASCIMENTO, NU_CTPS, NU_SERIE_CTPS, DT_OPCAO, DT_MOVIMENTACAO, CO_MOVIMENTACAO_GUIA, "
+        "IC_AVISO_PREVIO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, "
+        "VR_MULTA_RESCISORIA, VR_DEPOSITO_RESCISAO, VR_JAM_RESCISAO, VR_MULTA_RESCISAO, VR_DEPOSITO_AVISO_PREVIO, "
+        "VR_DEPOSITO_MULTA_RESCISORIA) VALUES (" +
+        linha + ", " + t[0] + ", " + t[2] + ", 1, '" + t[1] + "', '1985-03-12', '1234567', '00123', " + t[2] +
+        ", '2024-03-28', 'I1', 2, 2100.00, 1400.00, 2100.00, 1500.00, 112.00, 0.35, 11.20, 168.00, 1105.34)");
+  struct {
+    int arquivo, mensagem, linha;
+    const char *registro, *conteudo, *pis, *nome;
+  } const inconsistencias[] = {
+      {1, 93, 12, "10", "JOAO  DA SILVA", "12011223344", "JOAO  DA SILVA"},
+      {1, 372, 13, "40", "032024", "12022334455", "BRUNO CAPTURA LIMA"},
+      {1, 201, 14, "43", "30/12/1899", "12066778899", "CARLA CAPTURA DIAS"},
+  };
+  int numero = 900000;
+  for (const auto& i : inconsistencias)
+    s.ExecutarSQL(
+        "INSERT INTO ZQMTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, CO_REGISTRO, "
+        "NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_TIPO_INSCRICAO_RSPNL_INCNA, NU_INSCRICAO_RSPNL_INCNA, "
+        "NO_RAZAO_SOCIAL_RSPNL_INCNA, NU_TIPO_INSCRICAO_EMPRESA, NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, "
+        "CO_PIS_INCONSISTENCIA, DT_ADMISSAO_INCONSISTENCIA, CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES (" +
+        std::to_string(++numero) + ", " + std::to_string(i.mensagem) + ", " + std::to_string(i.arquivo) + ", " +
+        U::SQLTexto(i.registro) + ", " + std::to_string(i.linha) + ", " + U::SQLTexto(i.conteudo) +
+        ", '1', '19131243000197', 'OFICINA CAPTURAS LTDA', '1', '19131243000197', 'OFICINA CAPTURAS LTDA', '" + i.pis +
+        "', '2015-02-01', '1', '" + i.nome + "')");
+  // Two confirmed cadastral changes of the fixture's workers.
+  const char* alteracoes[][4] = {{"12022334455", "'2010-06-10'", "1", "JOSE C LIMA"},
+                                 {"12011223344", "'2015-02-01'", "2", "15/03/1985"}};
+  for (const auto& a : alteracoes)
+    s.ExecutarSQL(
+        "INSERT INTO ZQMTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, NU_EMPRESA_TORVI_ALT_CADASTRAL, "
+        "NU_EMPREGADO_TORVI_ALT_CDSTL) VALUES (1, 45723174000110, " +
+        std::string(a[0]) + ", 1, " + a[1] + ", " + a[2] + ", '" + a[3] + "', 'S', 9001, 7001)");
+}
+
+// A report page as a picture at 100 dpi on white.
+void SalvarPagina(const relatorios::TDocumentoRelatorio& documento, int indice, const char* nome) {
+  constexpr double kDpi = 100;
+  const QSizeF mm(documento.Relatorio().LarguraPagina(), documento.Relatorio().AlturaPagina());
+  QImage imagem((mm * kDpi / 25.4).toSize(), QImage::Format_RGB32);
+  imagem.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254));
+  imagem.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254));
+  imagem.fill(Qt::white);
+  {
+    QPainter p(&imagem);
+    documento.DesenharPagina(p, indice);
+  }
+  const QString arquivo = QDir(saida).filePath(QString::fromLatin1(nome) + QStringLiteral(".png"));
+  if (!imagem.save(arquivo)) std::cerr << "não foi possível gravar " << arquivo.toStdString() << "\n";
+  std::cout << arquivo.toStdString() << "\n";
+}
+
+// The preview on the guide, the guide's page, a receipt page and four listings
+// (workers, companies, a payroll import's inconsistencies, cadastral changes).
+void CapturarRelatorios(QWidget& janela) {
+  TIbxUtils& sessao = global::SessaoAtual();
+  TEmissao emissao;
+  emissao.momento = datas::CodificarData(2024, 4, 10) + datas::CodificarHora(14, 15, 16);
+  emissao.versao = TUtilitarios(sessao, *global::Mensageiro).VersaoSistema(true);
+  auto salvar = [](SituacaoRelatorio situacao, TRelatorio& relatorio, const char* nome) {
+    if (situacao != SituacaoRelatorio::Pronto) {
+      std::cerr << "sem dados para " << nome << "\n";
+      return;
+    }
+    const relatorios::TDocumentoRelatorio documento(relatorio);
+    SalvarPagina(documento, 0, nome);
+  };
+
+  TRelGuiaTotalizadora guia(sessao);
+  const auto situacaoGuia = guia.Montar(guia.EntradasDe({LinhaGuiaCapturas()}), "", emissao);
+  salvar(situacaoGuia, guia.Relatorio(), "relatorio-guia");
+  if (situacaoGuia == SituacaoRelatorio::Pronto) {
+    TQReportPreview previa(guia.Relatorio(), &janela, 50);
+    previa.resize(900, 700);
+    previa.show();
+    Salvar(&previa, "relatorio-previa-guia");
+    previa.hide();
+  }
+  TREL_Padrao_Recolhimento recibo(sessao);
+  salvar(recibo.Montar(LinhaGuiaCapturas(), std::nullopt, "", emissao), recibo.Relatorio(), "relatorio-recibo");
+  TRelTrabalhadores trabalhadores(sessao, {}, true);
+  salvar(trabalhadores.Montar(OrdemTrabalhadores::Nome, OrdemEmpresas::RazaoSocial, emissao), trabalhadores.Relatorio(),
+         "relatorio-trabalhadores");
+  TRelEmpresas empresas(sessao);
+  salvar(empresas.Montar(emissao), empresas.Relatorio(), "relatorio-empresas");
+  TRelInconsistencia carga(sessao);
+  salvar(carga.Montar(1, emissao), carga.Relatorio(), "relatorio-inconsistencias-folha");
+  TRelAlteracaoCadastral alteracoes(sessao);
+  salvar(alteracoes.Montar(emissao), alteracoes.Relatorio(), "relatorio-alteracoes-cadastrais");
 }
 
 // The first node whose text is the given one, searched in the order shown.
@@ -388,6 +523,7 @@ void CapturarPrincipal() {
 
   CapturarCargasManutencao(janela);
   CapturarConsultasGuias(&janela, Salvar);
+  CapturarRelatorios(janela);
 
   CapturarDialogos(janela);
   janela.Sair();
@@ -474,6 +610,7 @@ int main(int argc, char** argv) {
                           "NU_SITUACAO_CONTA_EMPRESA, NU_EMPREGADO_TORVI, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO) "
                           "VALUES (1, 45723174000110, 12033445566, 1, '2020-09-01', 'ALVARO PEREIRA', 0, 0, ") +
               conta + ")");
+        IncluirLinhasRelatorios(s);
         s.ConfirmarTransacao();
         s.Encerrar();
       }

@@ -16,6 +16,7 @@
 #include "maintenance/Backup.h"
 #include "maintenance/TarefaRestauracao.h"
 #include "support/BancoTeste.h"
+#include "support/ColunasTabela.h"
 #include "support/ExecucaoCli.h"
 #include "support/MensageiroRoteiro.h"
 #include "support/ProgressoRoteiro.h"
@@ -28,29 +29,7 @@ namespace {
 // A text with everything a statement's quoting must survive.
 const std::string Dificil = "D'\xC3\x81vila & Cia; ''x''\r\nfim  ";
 
-struct TColunaTeste {
-  std::string nome;
-  int tipo = 0, escala = 0, tamanho = 0;
-  bool obrigatoria = false;
-};
-
-std::vector<TColunaTeste> Colunas(TIbxUtils& s, const std::string& tabela) {
-  auto r = s.AbrirConsulta(
-      "SELECT TRIM(RF.RDB$FIELD_NAME) AS NOME, F.RDB$FIELD_TYPE AS TIPO, COALESCE(F.RDB$FIELD_SCALE, 0) AS ESCALA, "
-      "COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) AS TAMANHO, "
-      "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) AS OBRIGATORIA, "
-      "CASE WHEN F.RDB$COMPUTED_BLR IS NULL AND RF.RDB$IDENTITY_TYPE IS NULL THEN 0 ELSE 1 END AS GERADA "
-      "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE "
-      "RF.RDB$RELATION_NAME = '" +
-      tabela + "' ORDER BY RF.RDB$FIELD_POSITION");
-  std::vector<TColunaTeste> r2;
-  for (; !r->Fim(); r->Proximo()) {
-    if (r->Campo("GERADA").AsInteger()) continue;
-    r2.push_back({r->Campo("NOME").AsString(), r->Campo("TIPO").AsInteger(), -r->Campo("ESCALA").AsInteger(),
-                  r->Campo("TAMANHO").AsInteger(), r->Campo("OBRIGATORIA").AsInteger() != 0});
-  }
-  return r2;
-}
+using TColunaTeste = teste::TColunaTabela;
 
 // A value of the column's kind: `n` 1 the awkward one, other numbers plain and
 // distinct.
@@ -85,7 +64,7 @@ std::string Assinatura(TIbxUtils& s) {
   std::string tudo;
   for (const auto& t : TBackup::TabelasSistema()) {
     std::string sql = "SELECT ";
-    const auto colunas = Colunas(s, t);
+    const auto colunas = teste::ColunasDaTabela(s, t);
     for (size_t i = 0; i < colunas.size(); ++i)
       sql += (i ? " || '|' || " : "") + std::string("COALESCE(CAST(") + colunas[i].nome + " AS VARCHAR(600)), '~')";
     auto r = s.AbrirConsulta(sql + " AS L FROM " + t);
@@ -105,7 +84,7 @@ class RestauracaoTest : public ::testing::Test {
     pasta = db->Pasta();
     // Two rows in every table: the awkward values, and NULL wherever allowed.
     for (const auto& t : TBackup::TabelasSistema()) {
-      const auto colunas = Colunas(s(), t);
+      const auto colunas = teste::ColunasDaTabela(s(), t);
       for (int n : {1, 2}) {
         std::string sql = "INSERT INTO " + t + " (";
         std::vector<std::optional<std::string>> valores;
