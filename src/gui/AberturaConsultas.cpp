@@ -7,6 +7,9 @@
 #include "ConsultaOcorrenciaChaveIdentificacao.h"
 #include "ConsultaSaldoCarregadoIS.h"
 #include "CursorEspera.h"
+#include "LocalizaEmpresa.h"
+#include "LocalizaProtocolo.h"
+#include "LocalizaTrabalhador.h"
 #include "Principal.h"
 #include "ReenvioArqProcessado.h"
 #include "SelecaoGuias.h"
@@ -42,10 +45,33 @@ bool TAberturaConsultas::ExibirCarregada(QDialog& tela, const std::function<bool
   return true;
 }
 
+TPedirChave TAberturaConsultas::PedidoChave(QWidget* janela) {
+  return [janela](TipoChaveConsulta tipo) -> std::optional<std::string> {
+    std::string chave;
+    switch (tipo) {
+      case TipoChaveConsulta::EmpresaMatriz:
+        chave = TfrmLocalizaEmpresa::Perguntar(1, janela);
+        break;
+      case TipoChaveConsulta::Empresa:
+        chave = TfrmLocalizaEmpresa::Perguntar(3, janela);
+        break;
+      case TipoChaveConsulta::Trabalhador:
+        chave = TfrmLocalizaTrabalhador::Perguntar(janela);
+        break;
+      case TipoChaveConsulta::Protocolo:
+        chave = TfrmLocalizaProtocolo::Perguntar(2, janela);
+        break;
+    }
+    if (chave.empty()) return std::nullopt;
+    return chave;
+  };
+}
+
 void TAberturaConsultas::Guias(TfrmPrincipal& principal) {
   TfrmSelecaoGuias filtro(&principal);
   filtro.Preparar = [&principal](TfrmConsultaGuiasTotal& consulta) {
     consulta.DefinirArvore(&TfrmPrincipal::Modelo(), principal.Arvore());
+    consulta.DefinirPedidoChave(PedidoChave(&consulta));
   };
   TfrmPrincipal::ExecutarDialogo(filtro);
   principal.AtualizarTela();
@@ -53,6 +79,7 @@ void TAberturaConsultas::Guias(TfrmPrincipal& principal) {
 
 bool TAberturaConsultas::ArquivosGerados(QWidget* pai) {
   TfrmArquivosEnviadosTv controle(global::SessaoAtual(), *global::Mensageiro, *global::EscolhaArquivo, pai);
+  controle.DefinirPedidoChave(PedidoChave(&controle));
   if (!controle.Carregar()) return false;
   TfrmPrincipal::ExecutarDialogo(controle);
   return true;
@@ -60,6 +87,7 @@ bool TAberturaConsultas::ArquivosGerados(QWidget* pai) {
 
 bool TAberturaConsultas::GuiasDoArquivo(const std::string& identificador, QWidget* pai) {
   TfrmConsultaGuiasTotal consulta(global::SessaoAtual(), *global::Mensageiro, ModoConsultaGuias::Informativas, pai);
+  consulta.DefinirPedidoChave(PedidoChave(&consulta));
   if (consulta.Carregar(identificador, true) == 0) {
     TUtilitarios(global::SessaoAtual(), *global::Mensageiro)
         .ExibirMensagemSimples("FE0087", ui::TipoMensagem::Informacao);

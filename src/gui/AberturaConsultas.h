@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "ChaveConsulta.h"
+
 class QDialog;
 class QWidget;
 
@@ -25,6 +27,8 @@ class TAberturaConsultas {
   // The guide filter dialog; the consultation it opens follows the main
   // window's company tree when guides are deleted.
   static void Guias(TfrmPrincipal& principal);
+  // The key dialogs a consultation's "&Localizar" asks through, over `janela`.
+  static TPedirChave PedidoChave(QWidget* janela);
   // Answers whether the control was shown.
   static bool ArquivosGerados(QWidget* pai);
   // The guides for payment of a generated file, both tabs shown, or "FE0087"

@@ -1,7 +1,6 @@
 #include "ArquivosBanco.h"
 
 #include "AberturaConsultas.h"
-
 #include "Comandos.h"
 #include "ConfAtualSaldoRescisorio.h"
 #include "CursorEspera.h"
@@ -69,7 +68,6 @@ TResultadoImportacao Executar(TTarefaImportacao& tarefa, TfrmProgImporta& janela
 }
 
 }  // namespace
-
 
 ui::TPedidoArquivo TArquivosBanco::Pedido(Carga modo) {
   ui::TPedidoArquivo p;

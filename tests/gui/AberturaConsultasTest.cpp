@@ -3,6 +3,7 @@
 // Guias down to a guide delete whose link reset the company tree shows, and
 // Por Protocolo storing a receipt and opening its file's guides for payment.
 #include <QDialog>
+#include <QPushButton>
 #include <QTabWidget>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "ConsultaGuiasTotal.h"
 #include "GradeMarcacao.h"
 #include "JanelaPrincipalTeste.h"
+#include "LocalizaEmpresa.h"
 #include "SelecaoGuias.h"
 #include "app/Global.h"
 #include "support/CmsTeste.h"
@@ -63,6 +65,40 @@ TEST_F(AberturaConsultasTest, DeletingAGuideFromTheMenuReturnsItsLinkToClosedInT
   janela->ExecutarComando(Comando::GuiasPorGuias);
   EXPECT_EQ(listadas, 1);
   EXPECT_EQ(modelo.Registro(modelo.NoVinculo(kPedro))->EstadoMovimento, 2);
+}
+
+// The consultation's "&Localizar" asks through the company key dialog on the
+// guide tab; closing the dialog leaves the consultation as it was.
+TEST_F(AberturaConsultasTest, LocalizarInTheGuideConsultationAsksTheCompanyKeyDialog) {
+  Executar(
+      "INSERT INTO ZQMTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_TIPO_INSCRICAO_GUIA, NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, "
+      "DT_RECOLHIMENTO, DT_QUITACAO, DT_PROCESSAMENTO, VR_TOTAL_RECOLHIDO) VALUES ('8581', 1, 60701190000104, "
+      "'OFICINA SAO JORGE ME', '2024-03-10', '2024-03-11', '2024-03-12', 10.00)");
+  bool habilitado = false;
+  int modo = 0;
+  int listadas = -1;
+  teste::QuandoModal([&](QWidget* w) {
+    auto* filtro = dynamic_cast<TfrmSelecaoGuias*>(w);
+    ASSERT_NE(filtro, nullptr);
+    teste::QuandoModal([&](QWidget* c) {
+      auto* consulta = dynamic_cast<TfrmConsultaGuiasTotal*>(c);
+      ASSERT_NE(consulta, nullptr);
+      habilitado = consulta->BotaoLocalizar()->isEnabled();
+      teste::QuandoModal([&](QWidget* d) {
+        if (auto* chave = dynamic_cast<TfrmLocalizaEmpresa*>(d)) modo = chave->Modo();
+        if (auto* dialogo = qobject_cast<QDialog*>(d)) dialogo->reject();
+      });
+      consulta->Localizar();
+      listadas = consulta->GradeGuias()->Quantidade();
+      consulta->reject();
+    });
+    filtro->Consultar();
+    filtro->reject();
+  });
+  janela->ExecutarComando(Comando::GuiasPorGuias);
+  EXPECT_TRUE(habilitado);
+  EXPECT_EQ(modo, 3);
+  EXPECT_EQ(listadas, 1);
 }
 
 namespace {

@@ -14,10 +14,11 @@
 
 #include "AmbienteJanelas.h"
 #include "ArquivosBanco.h"
-#include "ConsultaSaldoCarregadoIS.h"
 #include "ArvoreWidget.h"
 #include "Comandos.h"
 #include "ConfAtualSaldoRescisorio.h"
+#include "ConsultaGuiasTotal.h"
+#include "ConsultaSaldoCarregadoIS.h"
 #include "GradeMarcacao.h"
 #include "ImportacaoFolha.h"
 #include "Principal.h"
@@ -253,13 +254,18 @@ class ProtocoloTest : public ArquivosBancoTest {
   teste::TIdentidadeTeste banco = teste::TIdentidadeTeste::Assinante("Banco", ac, agora - 86400, agora + 86400);
 };
 
-// The file has no guides: the consultation of its guides shows FE0087 instead.
-TEST_F(ProtocoloTest, AStoredReceiptLooksForTheGuidesOfItsFile) {
+TEST_F(ProtocoloTest, AStoredReceiptOpensTheGuideConsultationOfItsFile) {
   TfrmPrincipal janela;
+  bool consultou = false;
+  teste::QuandoModal([&](QWidget* w) {
+    consultou = dynamic_cast<TfrmConsultaGuiasTotal*>(w) != nullptr;
+    w->close();
+  });
   escolha.Responder(Recibo(Rodape(Assinado())));
   janela.ExecutarComando(Comando::GuiasPorProtocolo);
   EXPECT_EQ(escolha.Pedidos()[0].titulo, "Selecione o arquivo de Protocolo");
-  EXPECT_EQ(Codigos(), std::vector<std::string>{"FE0087"});
+  EXPECT_TRUE(Codigos().empty());
+  EXPECT_TRUE(consultou);
   EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO WHERE CO_PROTOCOLO = 'PRT77'"), 1);
 }
 
