@@ -147,7 +147,7 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(TIbxUtils& sessao, ui::IMensageir
   AtualizarBotoes();
 }
 
-const TLinhaGuia& TfrmConsultaGuiasTotal::Guia(int linha) const {
+const TGuiaConsultada& TfrmConsultaGuiasTotal::Guia(int linha) const {
   return guias_.at(static_cast<size_t>(gradeGuias_->Linha(linha).dado.toInt()));
 }
 
@@ -166,15 +166,15 @@ void TfrmConsultaGuiasTotal::DefinirPedidoChave(TPedirChave pedido) {
 int TfrmConsultaGuiasTotal::Carregar(const std::string& identificador, bool protocolo) {
   identificador_ = identificador;
   protocolo_ = protocolo;
-  std::optional<std::vector<TLinhaGuia>> guias;
+  std::optional<std::vector<TGuiaConsultada>> guias;
   {
     TCursorEspera espera;
     guias = consulta_.Guias(modo_, identificador, protocolo);
   }
-  guias_ = guias ? std::move(*guias) : std::vector<TLinhaGuia>{};
+  guias_ = guias ? std::move(*guias) : std::vector<TGuiaConsultada>{};
   std::vector<TLinhaGrade> linhas;
   for (size_t i = 0; i < guias_.size(); ++i) {
-    const TLinhaGuia& g = guias_[i];
+    const TGuiaConsultada& g = guias_[i];
     linhas.push_back({{g.Quitada ? "S" : "N", Q(g.InscricaoFormatada()), Q(g.RazaoSocial), Data(g.Vencimento),
                        Q(U::FormatarValor(g.Total)), Q(g.CodigoBarras), QString::number(g.TipoInscricao)},
                       static_cast<int>(i)});
@@ -215,7 +215,7 @@ bool TfrmConsultaGuiasTotal::MostrarTrabalhadores() {
     ExibirInformacao("ZU0229");
     return false;
   }
-  const TLinhaGuia& g = Guia(marcadas.front());
+  const TGuiaConsultada& g = Guia(marcadas.front());
   if (g.CodigoBarras != guiaCarregada_ || gradeTrabalhadores_->Quantidade() == 0) {
     std::optional<std::vector<TLinhaTrabalhadorGuia>> trabalhadores;
     {

@@ -70,7 +70,7 @@ class TfrmConsultaGuiasTotal : public QDialog {
   // The guide whose workers are loaded.
   const std::string& GuiaCarregada() const { return guiaCarregada_; }
   // The stored guide of a list row.
-  const TLinhaGuia& Guia(int linha) const;
+  const TGuiaConsultada& Guia(int linha) const;
 
  protected:
   // Marks the guide of the bar code (its row becomes current); false when not listed.
@@ -83,7 +83,7 @@ class TfrmConsultaGuiasTotal : public QDialog {
   ModoConsultaGuias modo_;
   std::string identificador_;
   bool protocolo_ = true;
-  std::vector<TLinhaGuia> guias_;
+  std::vector<TGuiaConsultada> guias_;
   std::string guiaCarregada_;
   TArvore* arvore_ = nullptr;
   IVisaoArvore* visao_ = nullptr;

@@ -378,7 +378,7 @@ void TfrmConsultaSaldoCarregadoIS::Imprimir() {
   }
   const int c = ContaMarcada();
   if (c < 0 || !carregada_) return;
-  const TContaCarregada& conta = contas_[static_cast<size_t>(c)];
+  const TContaSaldoCarregada& conta = contas_[static_cast<size_t>(c)];
   TContaSaldoTrabalhador dados(sessao_);
   dados.CarregaRelacionados = false;
   dados.DefinirChave(conta.chave);

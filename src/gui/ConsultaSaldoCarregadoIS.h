@@ -87,7 +87,7 @@ class TfrmConsultaSaldoCarregadoIS : public QDialog {
   ui::IMensageiro& mensageiro_;
   TFluxoSaldoCarregado fluxo_;
   std::vector<TEmpresaComSaldo> empresas_;
-  std::vector<TContaCarregada> contas_;
+  std::vector<TContaSaldoCarregada> contas_;
   std::optional<TEmpresaComSaldo> carregada_;
   QTabWidget* abas_ = nullptr;
   TGradeMarcacao* grdEmpresas_ = nullptr;

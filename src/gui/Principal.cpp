@@ -149,8 +149,18 @@ TfrmPrincipal::~TfrmPrincipal() {
   // The tree goes with the window's children; its last signals must not reach
   // a half-destroyed window.
   arvore_->blockSignals(true);
-  // Nor may the institutions' update refill the worker form once it is gone.
+  // Nor may the institutions' update refill the worker form once it is gone,
+  // nor the worker form's field rules (run as its fields lose the focus while
+  // the children go) reach the window's members.
   TAtualizacaoConsignataria::DefinirRecargaLista({});
+  funcionarios_->AoSalvar = {};
+  funcionarios_->AoExcluir = {};
+  funcionarios_->AoSairPis = {};
+  funcionarios_->AoRecalcularSaldo = {};
+  funcionarios_->AoConferirSaldo = {};
+  funcionarios_->AoEscolherSaldo = {};
+  funcionarios_->AoOcorrenciaSaldo = {};
+  funcionarios_->AoAvisar = {};
 }
 
 // ------------------------------------------------------------------ building

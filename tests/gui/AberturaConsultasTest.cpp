@@ -24,7 +24,23 @@ using namespace tuvo::gui;
 
 namespace {
 
-class AberturaConsultasTest : public teste::TesteJanelaPrincipal {};
+// The generated-files control takes the file-choice port the program sets.
+class AberturaConsultasTest : public teste::TesteJanelaPrincipal {
+ protected:
+  void SetUp() override {
+    teste::TesteJanelaPrincipal::SetUp();
+    anterior_ = global::EscolhaArquivo;
+    global::EscolhaArquivo = &escolha_;
+  }
+  void TearDown() override {
+    global::EscolhaArquivo = anterior_;
+    teste::TesteJanelaPrincipal::TearDown();
+  }
+
+ private:
+  teste::TEscolhaArquivoRoteiro escolha_;
+  ui::IEscolhaArquivo* anterior_ = nullptr;
+};
 
 const TChaveVinculo kPedro{1, 60701190000104, 12055667788, 1, datas::CodificarData(2018, 8, 8)};
 

@@ -1,10 +1,17 @@
 #include "base/Valores.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tuvo::valores {
 
 int64_t CentavosInteiros(double valor) { return std::llround(valor * 100.0); }
+
+int64_t SomarCentavos(int64_t a, int64_t b) {
+  int64_t soma = 0;
+  if (!__builtin_add_overflow(a, b, &soma)) return soma;
+  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
 
 double ArredondarCentavos(double valor) { return std::round(valor * 100.0) / 100.0 + 0.0; }  // + 0.0: -0 becomes 0
 

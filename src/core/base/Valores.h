@@ -12,6 +12,9 @@ namespace tuvo::valores {
 // The amount in whole cents, rounded half away from zero, for comparing amounts
 // to the cent: 0.29 gives 29 although 0.29 * 100 is 28.999999999999996.
 int64_t CentavosInteiros(double valor);
+// a + b in cents, held at the int64 limits instead of overflowing (sums of
+// amounts no column can hold print as the limit, never as undefined).
+int64_t SomarCentavos(int64_t a, int64_t b);
 
 // The amount rounded to the cent, half away from zero, and never -0: a sum or
 // difference of amounts already cut to cents becomes its exact number of cents

@@ -77,7 +77,7 @@ std::optional<int64_t> PisDigitado(const std::string& texto) {
 
 }  // namespace
 
-std::string TLinhaGuia::InscricaoFormatada() const { return U::FormatarInscricao(TipoInscricao, Inscricao); }
+std::string TGuiaConsultada::InscricaoFormatada() const { return U::FormatarInscricao(TipoInscricao, Inscricao); }
 
 TConsultaGuias::TConsultaGuias(TIbxUtils& sessao, ui::IMensageiro& mensageiro)
     : sessao_(sessao), mensageiro_(mensageiro) {}
@@ -106,8 +106,8 @@ std::string TConsultaGuias::SufixoTitulo(ModoConsultaGuias modo) {
   return {};
 }
 
-std::optional<std::vector<TLinhaGuia>> TConsultaGuias::Guias(ModoConsultaGuias modo, const std::string& identificador,
-                                                             bool protocolo) {
+std::optional<std::vector<TGuiaConsultada>> TConsultaGuias::Guias(ModoConsultaGuias modo,
+                                                                  const std::string& identificador, bool protocolo) {
   try {
     auto r = sessao_.AbrirConsulta(
         "SELECT TOT.CO_BARRAS, TOT.NU_TIPO_INSCRICAO_GUIA, TOT.NU_INSCRICAO_GUIA, TOT.NO_RAZAO_SOCIAL, "
@@ -115,9 +115,9 @@ std::optional<std::vector<TLinhaGuia>> TConsultaGuias::Guias(ModoConsultaGuias m
         "ZQMTBG08_GUIA_TOTALIZADORA TOT WHERE " +
         CondicaoModo(modo, identificador, protocolo) +
         " ORDER BY TOT.NU_TIPO_INSCRICAO_GUIA, TOT.NU_INSCRICAO_GUIA, TOT.NO_RAZAO_SOCIAL, TOT.CO_BARRAS");
-    std::vector<TLinhaGuia> guias;
+    std::vector<TGuiaConsultada> guias;
     for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-      TLinhaGuia g;
+      TGuiaConsultada g;
       g.CodigoBarras = texto::Aparar(r->Campo("CO_BARRAS").AsString());
       g.TipoInscricao = r->Campo("NU_TIPO_INSCRICAO_GUIA").AsInteger();
       g.Inscricao = r->Campo("NU_INSCRICAO_GUIA").AsInt64();

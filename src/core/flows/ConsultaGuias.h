@@ -30,7 +30,7 @@ enum class ModoConsultaGuias {
 };
 
 // One employer-level guide as the consultation lists it.
-struct TLinhaGuia {
+struct TGuiaConsultada {
   std::string CodigoBarras;  // the guide's key
   int TipoInscricao = 0;
   int64_t Inscricao = 0;
@@ -70,8 +70,8 @@ class TConsultaGuias {
   // file); without it, every unprocessed guide. A file identifier limits the
   // list to that file's guides. Each guide appears once. Nothing on a database
   // error.
-  std::optional<std::vector<TLinhaGuia>> Guias(ModoConsultaGuias modo, const std::string& identificador = {},
-                                               bool protocolo = true);
+  std::optional<std::vector<TGuiaConsultada>> Guias(ModoConsultaGuias modo, const std::string& identificador = {},
+                                                    bool protocolo = true);
 
   // The workers of the guide, ordered by name; nothing on a database error.
   std::optional<std::vector<TLinhaTrabalhadorGuia>> Trabalhadores(const std::string& codigoBarras);

@@ -68,15 +68,15 @@ std::string TFluxoSaldoCarregado::TextoOrdem(OrdemContas ordem, bool ascendente)
   return std::string(coluna) + (ascendente ? " ASC " : " DESC ");
 }
 
-std::vector<TContaCarregada> TFluxoSaldoCarregado::CarregarPorEmpresa(int tipo, int64_t inscricao, OrdemContas ordem,
-                                                                      bool ascendente) {
+std::vector<TContaSaldoCarregada> TFluxoSaldoCarregado::CarregarPorEmpresa(int tipo, int64_t inscricao,
+                                                                           OrdemContas ordem, bool ascendente) {
   TContaSaldoTrabalhador contas(sessao_);
   contas.CarregaRelacionados = false;
   contas.NU_TIPO_INSO_EMPRA = tipo;
   contas.NU_INSCRICAO = inscricao;
   Exigir(contas.CarregarPorEmpresa("CTAEPR." + TextoOrdem(ordem, ascendente) + ", CTAEPR.NU_EMPREGADO_TORVI"),
          "ler as contas da empresa");
-  std::vector<TContaCarregada> lista;
+  std::vector<TContaSaldoCarregada> lista;
   TResultado& r = contas.Dados();
   lista.reserve(static_cast<size_t>(r.QuantidadeRegistros()));
   // Each column looked up once: a company may have many accounts.
@@ -85,7 +85,7 @@ std::vector<TContaCarregada> TFluxoSaldoCarregado::CarregarPorEmpresa(int tipo, 
                saldo = r.Indice("VR_SALDO_RESCISORIO"), numero = r.Indice("NU_EMPREGADO_TORVI"),
                situacao = r.Indice("NU_SITUACAO_PIS");
   for (r.Primeiro(); !r.Fim(); r.Proximo()) {
-    TContaCarregada c;
+    TContaSaldoCarregada c;
     c.chave = TChaveVinculo::DaLinha(r, chave);
     c.nome = texto::Aparar(r.Campo(nome).AsString());
     c.creditoJuros = r.Campo(credito).AsData();

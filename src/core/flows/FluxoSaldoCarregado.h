@@ -35,7 +35,7 @@ struct TEmpresaComSaldo {
 };
 
 // One loaded account of a company.
-struct TContaCarregada {
+struct TContaSaldoCarregada {
   TChaveVinculo chave;
   std::string nome;  // as the bank has it
   TDataHora creditoJuros = DataNula;
@@ -80,8 +80,8 @@ class TFluxoSaldoCarregado {
   // only those where that PIS has balances. Database errors are raised.
   std::vector<TEmpresaComSaldo> CarregarComSaldo(int64_t pis = 0);
   // The company's located accounts in the order asked. Database errors are raised.
-  std::vector<TContaCarregada> CarregarPorEmpresa(int tipo, int64_t inscricao, OrdemContas ordem = OrdemContas::Pis,
-                                                  bool ascendente = true);
+  std::vector<TContaSaldoCarregada> CarregarPorEmpresa(int tipo, int64_t inscricao,
+                                                       OrdemContas ordem = OrdemContas::Pis, bool ascendente = true);
   // The order clause of the account list and the company balance report
   // ("NU_PIS ASC ").
   static std::string TextoOrdem(OrdemContas ordem, bool ascendente);

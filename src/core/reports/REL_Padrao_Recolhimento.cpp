@@ -20,6 +20,7 @@ namespace tuvo {
 using U = TUtilitarios;
 using F = TFormatosRelatorio;
 using valores::CentavosInteiros;
+using valores::SomarCentavos;
 
 namespace {
 
@@ -54,28 +55,29 @@ TREL_Padrao_Recolhimento::TValores TREL_Padrao_Recolhimento::Valores(TGuiaTrabal
   const TRescisao& r = registro.Rescisao();
   TValores v;
   auto& c = v.centavos;
-  c = {CentavosInteiros(r.VR_REMUNERACAO_ANTERIOR_RSCSO),
-       CentavosInteiros(r.VR_REMUNERACAO_RESCISAO),
-       CentavosInteiros(r.VR_AVISO_PREVIO),
-       CentavosInteiros(registro.BaseMultaRescisoria),
-       CentavosInteiros(r.VR_DEPOSITO_ANTERIOR_RESCISAO),
-       CentavosInteiros(r.VR_DEPOSITO_RESCISAO),
-       CentavosInteiros(r.VR_DEPOSITO_AVISO_PREVIO),
-       CentavosInteiros(r.VR_DEPOSITO_MULTA_RESCISORIA),
-       CentavosInteiros(r.VR_JAM_ANTERIOR_RESCISAO),
-       CentavosInteiros(r.VR_JAM_RESCISAO),
-       CentavosInteiros(r.VR_JAM_AVISO_PREVIO),
-       CentavosInteiros(r.VR_JAM_MULTA_RESCISORIA),
-       CentavosInteiros(r.VR_MULTA_ANTERIOR_RESCISAO) + CentavosInteiros(r.VR_MULTA_CNTRO_ANTERIOR_RSCSO),
-       CentavosInteiros(r.VR_MULTA_RESCISAO) + CentavosInteiros(r.VR_MULTA_CNTRO_RESCISAO),
-       CentavosInteiros(r.VR_MULTA_AVISO_PREVIO) + CentavosInteiros(r.VR_MULTA_CNTRO_AVISO_PREVIO),
-       CentavosInteiros(r.VR_MULTA_MULTA_RESCISORIA) + CentavosInteiros(r.VR_MULTA_CNTRO_MULTA_RESCISORIA),
-       CentavosInteiros(r.VR_CNTRO_ANTERIOR_RESCISAO),
-       CentavosInteiros(r.VR_CNTRO_RESCISAO),
-       CentavosInteiros(r.VR_CNTRO_AVISO_PREVIO),
-       CentavosInteiros(r.VR_CNTRO_MULTA_RESCISORIA)};
-  for (size_t i = 4; i < 12; ++i) v.totalTrabalhador += c[i];
-  for (size_t i = 4; i < 20; ++i) v.totalEmpresa += c[i];
+  c = {
+      CentavosInteiros(r.VR_REMUNERACAO_ANTERIOR_RSCSO),
+      CentavosInteiros(r.VR_REMUNERACAO_RESCISAO),
+      CentavosInteiros(r.VR_AVISO_PREVIO),
+      CentavosInteiros(registro.BaseMultaRescisoria),
+      CentavosInteiros(r.VR_DEPOSITO_ANTERIOR_RESCISAO),
+      CentavosInteiros(r.VR_DEPOSITO_RESCISAO),
+      CentavosInteiros(r.VR_DEPOSITO_AVISO_PREVIO),
+      CentavosInteiros(r.VR_DEPOSITO_MULTA_RESCISORIA),
+      CentavosInteiros(r.VR_JAM_ANTERIOR_RESCISAO),
+      CentavosInteiros(r.VR_JAM_RESCISAO),
+      CentavosInteiros(r.VR_JAM_AVISO_PREVIO),
+      CentavosInteiros(r.VR_JAM_MULTA_RESCISORIA),
+      SomarCentavos(CentavosInteiros(r.VR_MULTA_ANTERIOR_RESCISAO), CentavosInteiros(r.VR_MULTA_CNTRO_ANTERIOR_RSCSO)),
+      SomarCentavos(CentavosInteiros(r.VR_MULTA_RESCISAO), CentavosInteiros(r.VR_MULTA_CNTRO_RESCISAO)),
+      SomarCentavos(CentavosInteiros(r.VR_MULTA_AVISO_PREVIO), CentavosInteiros(r.VR_MULTA_CNTRO_AVISO_PREVIO)),
+      SomarCentavos(CentavosInteiros(r.VR_MULTA_MULTA_RESCISORIA), CentavosInteiros(r.VR_MULTA_CNTRO_MULTA_RESCISORIA)),
+      CentavosInteiros(r.VR_CNTRO_ANTERIOR_RESCISAO),
+      CentavosInteiros(r.VR_CNTRO_RESCISAO),
+      CentavosInteiros(r.VR_CNTRO_AVISO_PREVIO),
+      CentavosInteiros(r.VR_CNTRO_MULTA_RESCISORIA)};
+  for (size_t i = 4; i < 12; ++i) v.totalTrabalhador = SomarCentavos(v.totalTrabalhador, c[i]);
+  for (size_t i = 4; i < 20; ++i) v.totalEmpresa = SomarCentavos(v.totalEmpresa, c[i]);
   return v;
 }
 
