@@ -12,8 +12,10 @@
 
 #include "AberturaRelatorios.h"
 #include "CursorEspera.h"
+#include "Desenhos.h"
 #include "GradeMarcacao.h"
 #include "SelecaoArqEnvio.h"
+#include "TeclasConsulta.h"
 #include "base/Datas.h"
 #include "persistence/Utilitarios.h"
 #include "reports/Emissao.h"
@@ -61,7 +63,7 @@ std::vector<TColunaGrade> ColunasArquivos() {
   std::vector<TColunaGrade> c = {Coluna("", 22),
                                  Coluna("Tipo", 0, TipoOrdenacaoGrade::Numero, true),
                                  Coluna("Arquivo", 274),
-                                 Coluna("Data de Geração", 125),
+                                 Coluna("Data de Geração", 112),
                                  Coluna("Nome do Arquivo", 267),
                                  Coluna("", 0, TipoOrdenacaoGrade::Texto, true),
                                  Coluna("", 0, TipoOrdenacaoGrade::Texto, true),
@@ -69,22 +71,51 @@ std::vector<TColunaGrade> ColunasArquivos() {
                                  Coluna("", 0, TipoOrdenacaoGrade::Texto, true),
                                  Coluna("", 0, TipoOrdenacaoGrade::Texto, true)};
   c[ArqGeracao].chaves = {ArqChaveGeracao};
+  // The bank's answer: "S" accepted, "N" rejected, empty while unanswered.
+  c[ArqSituacao].icones = {{"S", TDesenhos::IconeSituacao(TDesenhos::Situacao::Acatado), "Atendido"},
+                           {"N", TDesenhos::IconeSituacao(TDesenhos::Situacao::Rejeitado), "Rejeitado"}};
+  c[ArqNome].dicaTexto = true;
   return c;
 }
 
+// The employer columns' widths of each kind, from "Inscrição" to "Data
+// Recolhimento"; 0 hides a column the kind never fills. A resend request names
+// no employer and carries the guide's typed line; a balance request has no guide.
+struct TLargurasEmpresas {
+  int tipo;
+  int larguras[EmpTipo];
+};
+constexpr TLargurasEmpresas kLargurasEmpresas[] = {
+    {3, {120, 220, 120, 95, 330, 100}},
+    {9, {120, 220, 120, 95, 330, 100}},
+    {6, {120, 120, 120, 0, 380, 100}},
+    {7, {120, 340, 120, 0, 0, 0}},
+};
+
 std::vector<TColunaGrade> ColunasEmpresas(int tipo) {
   std::vector<TColunaGrade> c = {
-      Coluna("Inscrição", 135),
-      Coluna("Razão Social", tipo == 6 ? 300 : 220),
-      Coluna(tipo == 9 ? "Data de Pagamento" : "Data de Processamento", 120, TipoOrdenacaoGrade::Data),
-      ColunaValor("Valor Total", 95),
-      Coluna("Código de Barras", tipo == 7 ? 0 : 330),
-      Coluna("Data Recolhimento", 95, TipoOrdenacaoGrade::Data),
+      Coluna("Inscrição", 0),
+      Coluna("Razão Social", 0),
+      Coluna(tipo == 9 ? "Data de Pagamento" : "Data de Processamento", 0, TipoOrdenacaoGrade::Data),
+      ColunaValor("Valor Total", 0),
+      Coluna("Código de Barras", 0),
+      Coluna("Data Recolhimento", 0, TipoOrdenacaoGrade::Data),
       Coluna("", 0, TipoOrdenacaoGrade::Numero, true)};
+  const TLargurasEmpresas* larguras = &kLargurasEmpresas[0];
+  for (const auto& l : kLargurasEmpresas)
+    if (l.tipo == tipo) larguras = &l;
+  for (int i = 0; i < EmpTipo; ++i) {
+    c[static_cast<size_t>(i)].largura = larguras->larguras[i];
+    c[static_cast<size_t>(i)].oculta = larguras->larguras[i] == 0;
+  }
   c[EmpInscricao].chaves = {EmpTipo, EmpInscricao, EmpRazao};
   c[EmpData].alinhamento = c[EmpRecolhimento].alinhamento = Qt::AlignCenter;
   return c;
 }
+
+// The worker list: "Valor" only for a rescission file, the name taking its room otherwise.
+constexpr int kLarguraNome = 280;
+constexpr int kLarguraNomeSemValor = 380;
 
 }  // namespace
 
@@ -131,7 +162,7 @@ TfrmArquivosEnviadosTv::TfrmArquivosEnviadosTv(TIbxUtils& sessao, ui::IMensageir
   auto* pgTrab = new QWidget(abasDetalhe_);
   auto* lt = new QVBoxLayout(pgTrab);
   gradeTrabalhadores_ =
-      new TGradeMarcacao({Coluna("PIS/PASEP", 110), Coluna("Nome", 280),
+      new TGradeMarcacao({Coluna("PIS/PASEP", 110), Coluna("Nome", kLarguraNome),
                           Coluna("Admissão", 90, TipoOrdenacaoGrade::Data), ColunaValor("Valor", 100)},
                          pgTrab);
   gradeTrabalhadores_->setObjectName("grdTrabalhadores");
@@ -164,6 +195,7 @@ TfrmArquivosEnviadosTv::TfrmArquivosEnviadosTv(TIbxUtils& sessao, ui::IMensageir
   connect(abasDetalhe_, &QTabWidget::currentChanged, this, [this](int aba) { AoMudarAbaDetalhe(aba); });
   connect(gradeArquivos_, &QAbstractItemView::doubleClicked, this, [this] { AbrirDetalhes(); });
   connect(gradeArquivos_, &TGradeMarcacao::marcasMudaram, this, [this] { AtualizarBotoes(); });
+  TTeclasConsulta::Instalar(this);
   resize(820, 500);
   AtualizarBotoes();
 }
@@ -209,8 +241,7 @@ void TfrmArquivosEnviadosTv::PreencherArquivos(const std::string& manter) {
   for (size_t i = 0; i < arquivos_.size(); ++i) {
     const auto& a = arquivos_[i];
     // Answered files: accepted or rejected.
-    const QString situacao =
-        a.Atendido == "S" ? (a.Valido == "S" ? QStringLiteral("\u2714") : QStringLiteral("\u2716")) : QString();
+    const QString situacao = a.Atendido == "S" && (a.Valido == "S" || a.Valido == "N") ? Q(a.Valido) : QString();
     linhas.push_back(
         {{situacao, QString::number(a.Tipo), Q(a.Descricao),
           a.DataGeracao > 0 ? Q(datas::Formatar("dd/mm/yyyy hh:nn:ss", a.DataGeracao)) : QString(), Q(a.Nome),
@@ -256,10 +287,23 @@ void TfrmArquivosEnviadosTv::AtualizarBotoes() {
 
 void TfrmArquivosEnviadosTv::AoMudarAba(int aba) {
   if (trocandoAba_) return;
-  if (aba == 1)
+  if (aba == 1) {
     AbrirDetalhes();
-  else
-    AtualizarBotoes();
+    return;
+  }
+  // Back to the file list from the employer tab.
+  if (abasDetalhe_->currentIndex() == 0 && !PodeDeixarEmpresas()) {
+    trocandoAba_ = true;
+    abas_->setCurrentIndex(1);
+    trocandoAba_ = false;
+  }
+  AtualizarBotoes();
+}
+
+bool TfrmArquivosEnviadosTv::PodeDeixarEmpresas() {
+  if (gradeEmpresas_->Quantidade() > 0) return true;
+  Informar("AE0229");
+  return false;
 }
 
 void TfrmArquivosEnviadosTv::AoMudarAbaDetalhe(int aba) {
@@ -345,8 +389,7 @@ bool TfrmArquivosEnviadosTv::AbrirDetalhes() {
 bool TfrmArquivosEnviadosTv::AbrirTrabalhadores() {
   const TLinhaArquivoGerado* a = ArquivoAtual();
   const int linha = gradeEmpresas_->LinhaAtual();
-  if (!a || !TConsultaArquivosGerados::TemTrabalhadores(a->Tipo) || linha < 0) {
-    if (gradeEmpresas_->Quantidade() == 0) Informar("AE0229");
+  if (!PodeDeixarEmpresas() || !a || !TConsultaArquivosGerados::TemTrabalhadores(a->Tipo) || linha < 0) {
     trocandoAba_ = true;
     abasDetalhe_->setCurrentIndex(0);
     trocandoAba_ = false;
@@ -367,6 +410,7 @@ bool TfrmArquivosEnviadosTv::AbrirTrabalhadores() {
              {}});
     gradeTrabalhadores_->Preencher(std::move(linhas));
     gradeTrabalhadores_->setColumnHidden(TrabValor + 1, a->Tipo != 3);
+    gradeTrabalhadores_->setColumnWidth(TrabNome + 1, a->Tipo == 3 ? kLarguraNome : kLarguraNomeSemValor);
     empresaCarregada_ = e.Inscricao;
   }
   if (a->Tipo == 3 || a->Tipo == 7) {

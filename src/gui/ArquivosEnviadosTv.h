@@ -48,7 +48,9 @@ class TfrmArquivosEnviadosTv : public QDialog {
   // The details of the marked file ("AE0299" without one, "AE0297" and back
   // to the list when it carried no employer). Answers whether they are shown.
   bool AbrirDetalhes();
-  // The workers of the current employer (not for a resend request).
+  // The workers of the current employer (not for a resend request). Leaving
+  // the employer tab this way or back to the file list with an empty employer
+  // list shows "AE0229" and keeps the employer tab.
   bool AbrirTrabalhadores();
   void VoltarLista();
   bool Salvar();
@@ -80,6 +82,8 @@ class TfrmArquivosEnviadosTv : public QDialog {
   void AtualizarBotoes();
   void AoMudarAba(int aba);
   void AoMudarAbaDetalhe(int aba);
+  // "AE0229" and false when the employer list is empty.
+  bool PodeDeixarEmpresas();
   bool MarcarArquivo(const std::string& identificador);
   void Informar(const std::string& codigo);
 

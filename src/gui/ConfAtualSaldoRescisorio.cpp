@@ -4,9 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -37,26 +35,13 @@ std::string Digitos(int64_t valor, int largura) {
   return texto;
 }
 
-// The state column holds the tree's icon number; the icon is drawn instead.
-class TDelegadoEstado : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
-    QStyleOptionViewItem o = opcao;
-    initStyleOption(&o, indice);
-    const int icone = o.text.toInt();
-    o.text.clear();
-    QStyledItemDelegate::paint(pintor, o, indice);
-    const int lado = 16;
-    const QRect r(opcao.rect.center().x() - lado / 2, opcao.rect.center().y() - lado / 2, lado, lado);
-    TDesenhos::IconeArvore(icone).paint(pintor, r);
-  }
-};
-
 std::vector<TColunaGrade> Colunas() {
   using C = TfrmConfAtualSaldoRescisorio;
   std::vector<TColunaGrade> c(C::ColInscricaoNumero + 1);
+  // The link's movement state, drawn as the company tree draws it.
   c[C::ColEstado] = {QString(), 22};
+  for (int e = 1; e <= 3; ++e)
+    c[C::ColEstado].icones.push_back({QString::number(e), TDesenhos::IconeArvore(IconeTrabalhador(e)), {}});
   c[C::ColTipoInscricao] = {QString(), 0};
   c[C::ColTipoInscricao].oculta = true;
   c[C::ColInscricao] = {QStringLiteral("Inscrição"), 130};
@@ -104,7 +89,6 @@ TfrmConfAtualSaldoRescisorio::TfrmConfAtualSaldoRescisorio(TIbxUtils& sessao, co
   grade_ = new TGradeMarcacao(Colunas(), this);
   grade_->setObjectName(QStringLiteral("grdTrabalhadores"));
   grade_->DefinirModo(TGradeMarcacao::Modo::Alternada);
-  grade_->setItemDelegateForColumn(ColEstado + 1, new TDelegadoEstado(grade_));
   grade_->setMinimumSize(680, 220);
 
   todas_ = new QCheckBox(QStringLiteral("&Selecionar Todas"), this);
@@ -153,7 +137,7 @@ bool TfrmConfAtualSaldoRescisorio::Preparar() {
     const std::string nome = trabalhador.CarregarPorPis(pis) ? trabalhador.Nome : c.nome;
     TLinhaGrade l;
     l.textos = QStringList(ColInscricaoNumero + 1);
-    l.textos[ColEstado] = QString::number(IconeTrabalhador(c.estadoMovimento));
+    l.textos[ColEstado] = QString::number(c.estadoMovimento);
     l.textos[ColTipoInscricao] = QString::number(v.TipoInscricao);
     l.textos[ColInscricao] = Q(TUtilitarios::FormatarInscricao(v.TipoInscricao, v.Inscricao));
     l.textos[ColPis] = Q(TUtilitarios::FormatarPIS(pis));

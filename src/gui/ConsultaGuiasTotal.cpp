@@ -3,17 +3,17 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "AberturaRelatorios.h"
 #include "CursorEspera.h"
+#include "Desenhos.h"
 #include "GradeMarcacao.h"
 #include "SelecaoConsultaGuias.h"
+#include "TeclasConsulta.h"
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
 #include "persistence/Utilitarios.h"
@@ -51,6 +51,9 @@ std::vector<TColunaGrade> ColunasGuias() {
                                  Coluna("Valor", 100, "", TipoOrdenacaoGrade::Numero),
                                  Coluna("CO_BARRAS", 0, "", TipoOrdenacaoGrade::Texto, true),
                                  Coluna("NU_TIPO_INSCRICAO_GUIA", 0, "", TipoOrdenacaoGrade::Texto, true)};
+  // "S": the guide was paid and processed; "N": validated for payment.
+  c[GuiaSituacao].icones = {{"S", TDesenhos::IconeSituacao(TDesenhos::Situacao::GuiaProcessada), "Guia Processada"},
+                            {"N", TDesenhos::IconeSituacao(TDesenhos::Situacao::GuiaValidada), "Guia Validada"}};
   // The icon column sorts as the first load does: type, inscription, name.
   c[GuiaSituacao].chaves = {GuiaTipo, GuiaInscricao, GuiaRazao};
   c[GuiaInscricao].chaves = {GuiaTipo, GuiaInscricao};
@@ -143,6 +146,7 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(TIbxUtils& sessao, ui::IMensageir
   connect(gradeGuias_, &QAbstractItemView::doubleClicked, this, [this] {
     if (abas_->isTabVisible(1)) MostrarTrabalhadores();
   });
+  TTeclasConsulta::Instalar(this);
   resize(680, 440);
   AtualizarBotoes();
 }

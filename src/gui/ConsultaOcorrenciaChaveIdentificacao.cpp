@@ -14,8 +14,10 @@
 #include "CaixaDados.h"
 #include "ChaveBusca.h"
 #include "CursorEspera.h"
+#include "Desenhos.h"
 #include "Formatos.h"
 #include "GradeMarcacao.h"
+#include "TeclasConsulta.h"
 #include "app/Global.h"
 #include "base/Texto.h"
 #include "persistence/Utilitarios.h"
@@ -57,8 +59,16 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   abas_ = new QTabWidget(this);
   abas_->setObjectName(QStringLiteral("pgcOcorrencia"));
 
-  // Responsible records.
-  TColunaGrade situacao{QString(), 80};
+  // Responsible records, with the situation's icon: "1" accepted, "2"
+  // rejected, "0" none; each with its name as the hint.
+  TColunaGrade situacao{QString(), 22};
+  for (const auto& [valor, icone] :
+       {std::pair{"0", QIcon()}, std::pair{"1", TDesenhos::IconeSituacao(TDesenhos::Situacao::Acatado)},
+        std::pair{"2", TDesenhos::IconeSituacao(TDesenhos::Situacao::Rejeitado)}}) {
+    TResponsavelOcorrencia r;
+    r.situacao = valor;
+    situacao.icones.push_back({Q(valor), icone, Q(r.NomeSituacao())});
+  }
   TColunaGrade inscricao{Q("Inscrição"), 130};
   TColunaGrade nome{Q("Razão Social"), 280};
   TColunaGrade recebimento{Q("Data Recebimento"), 110};
@@ -142,6 +152,7 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   auto* raiz = new QVBoxLayout(this);
   raiz->addWidget(abas_);
   raiz->addLayout(botoes);
+  TTeclasConsulta::Instalar(this);
   resize(720, 460);
 }
 
@@ -163,9 +174,9 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::PreencherResponsaveis() {
   for (size_t i = 0; i < responsaveis_.size(); ++i) {
     const auto& r = responsaveis_[i];
     const std::string s = texto::Aparar(r.situacao);
-    linhas.push_back({{s == "1" || s == "2" ? Q(r.NomeSituacao()) : QString(), Q(r.InscricaoTexto()), Q(r.razaoSocial),
-                       TFormatos::Data(r.recebimento), Q(r.identificador), Q(s)},
-                      static_cast<int>(i)});
+    linhas.push_back(
+        {{Q(s), Q(r.InscricaoTexto()), Q(r.razaoSocial), TFormatos::Data(r.recebimento), Q(r.identificador), Q(s)},
+         static_cast<int>(i)});
   }
   grdResponsaveis_->Preencher(std::move(linhas));
 }

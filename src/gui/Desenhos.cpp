@@ -174,6 +174,63 @@ TPintura PinturaArvore(int n) {
   }
 }
 
+// ------------------------------------------------------------- consultations
+
+void Guia(QPainter& g) {
+  g.setPen(QPen(QColor(90, 100, 115), 1.2));
+  g.setBrush(QColor(250, 251, 253));
+  g.drawRect(QRectF(3, 2, 19, 26));
+  g.setPen(QPen(QColor(150, 160, 175), 1));
+  for (double y : {7.0, 11.0, 15.0}) g.drawLine(QPointF(6, y), QPointF(19, y));
+  // The bar code at the foot.
+  g.setPen(QPen(QColor(40, 40, 50), 1));
+  for (double x : {6.0, 8.0, 9.5, 12.0, 13.5, 15.0, 17.5}) g.drawLine(QPointF(x, 20), QPointF(x, 25));
+}
+
+void MarcaRelogio(QPainter& g) {
+  g.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
+  g.setBrush(Qt::NoBrush);
+  g.drawEllipse(QRectF(2.5, 2.5, 9, 9));
+  g.drawPolyline(QPolygonF({QPointF(7, 4.5), QPointF(7, 7), QPointF(9, 8.5)}));
+}
+
+// A full round badge with a tick (accepted) or a cross (rejected).
+void Resposta(QPainter& g, bool aceita) {
+  const QColor cor = aceita ? Verde : QColor(200, 40, 30);
+  g.setPen(QPen(cor.darker(140), 1.2));
+  g.setBrush(cor);
+  g.drawEllipse(QRectF(3, 3, 26, 26));
+  g.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  g.setBrush(Qt::NoBrush);
+  if (aceita) {
+    g.drawPolyline(QPolygonF({QPointF(9, 16.5), QPointF(14, 21.5), QPointF(23, 10.5)}));
+  } else {
+    g.drawLine(QPointF(11, 11), QPointF(21, 21));
+    g.drawLine(QPointF(21, 11), QPointF(11, 21));
+  }
+}
+
+TPintura PinturaSituacao(TDesenhos::Situacao s) {
+  using S = TDesenhos::Situacao;
+  switch (s) {
+    case S::GuiaProcessada:
+      return [](QPainter& g) {
+        Guia(g);
+        Selo(g, Verde.darker(130), MarcaVisto);
+      };
+    case S::GuiaValidada:
+      return [](QPainter& g) {
+        Guia(g);
+        Selo(g, Azul, MarcaRelogio);
+      };
+    case S::Acatado:
+      return [](QPainter& g) { Resposta(g, true); };
+    case S::Rejeitado:
+      return [](QPainter& g) { Resposta(g, false); };
+  }
+  return Desconhecido;
+}
+
 // ------------------------------------------------------------- toolbar
 
 void Folha(QPainter& g, double x = 6, double y = 3) {
@@ -284,6 +341,14 @@ QIcon TDesenhos::IconeArvore(int numero) {
   static QHash<int, QIcon> cache;
   auto it = cache.find(numero);
   if (it == cache.end()) it = cache.insert(numero, Montar(PinturaArvore(numero)));
+  return *it;
+}
+
+QIcon TDesenhos::IconeSituacao(Situacao s) {
+  static QHash<int, QIcon> cache;
+  const int chave = static_cast<int>(s);
+  auto it = cache.find(chave);
+  if (it == cache.end()) it = cache.insert(chave, Montar(PinturaSituacao(s)));
   return *it;
 }
 

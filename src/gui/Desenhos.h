@@ -1,5 +1,6 @@
 // The program's pictures, drawn at run time (no image files): the company tree's
-// state icons by their numbers, the toolbar's icons and the program logo.
+// state icons by their numbers, the consultations' state marks, the toolbar's
+// icons and the program logo.
 #pragma once
 
 #include <QIcon>
@@ -18,6 +19,11 @@ class TDesenhos {
   // The step markers of the progress window: a step in progress, a step done.
   enum class Marcador { EmAndamento, Concluido };
   static QIcon IconeMarcador(Marcador m);
+
+  // The consultations' state marks: a guide processed by the bank, a guide
+  // validated for payment, an answer accepted, an answer rejected.
+  enum class Situacao { GuiaProcessada, GuiaValidada, Acatado, Rejeitado };
+  static QIcon IconeSituacao(Situacao s);
 
   // The program's own icon and its logo of the given height.
   static QIcon IconePrograma();

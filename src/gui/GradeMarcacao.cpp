@@ -33,6 +33,27 @@ class TDelegadoMarca : public QStyledItemDelegate {
   }
 };
 
+// Draws an icon column: the cell's icon centred, never a text.
+class TDelegadoIcone : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
+    QStyleOptionViewItem o = opcao;
+    initStyleOption(&o, indice);
+    const QIcon icone = o.icon;
+    o.icon = QIcon();
+    o.features &= ~QStyleOptionViewItem::HasDecoration;
+    o.text.clear();
+    const QWidget* w = opcao.widget;
+    QStyle* estilo = w ? w->style() : QApplication::style();
+    estilo->drawControl(QStyle::CE_ItemViewItem, &o, pintor, w);
+    if (icone.isNull()) return;
+    QRect r(QPoint(0, 0), o.decorationSize.boundedTo(opcao.rect.size()));
+    r.moveCenter(opcao.rect.center());
+    icone.paint(pintor, r, Qt::AlignCenter, (opcao.state & QStyle::State_Selected) ? QIcon::Selected : QIcon::Normal);
+  }
+};
+
 }  // namespace
 
 TGradeMarcacao::TGradeMarcacao(std::vector<TColunaGrade> colunas, QWidget* pai)
@@ -57,6 +78,7 @@ TGradeMarcacao::TGradeMarcacao(std::vector<TColunaGrade> colunas, QWidget* pai)
     const int c = static_cast<int>(i) + 1;
     setColumnWidth(c, defs[i].largura);
     setColumnHidden(c, defs[i].oculta);
+    if (!defs[i].icones.empty()) setItemDelegateForColumn(c, new TDelegadoIcone(this));
   }
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TGradeMarcacao::AoClicarCabecalho);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {

@@ -5,7 +5,9 @@
 // when every row is marked; ticking it marks every row, unticking it leaves the
 // first row marked. Space toggles the current row; Tab leaves the grid; Enter
 // reaches the window's default button. Rows may be dragged to a partner grid,
-// which reports the drop; the window moves them.
+// which reports the drop; the window moves them. An icon column draws the
+// icon of each cell's value centred, and any cell with a hint shows it when
+// the mouse rests on it.
 #pragma once
 
 #include <QTableView>

@@ -128,12 +128,27 @@ int TModeloGradeMarcacao::columnCount(const QModelIndex& pai) const {
 QVariant TModeloGradeMarcacao::data(const QModelIndex& indice, int papel) const {
   if (!indice.isValid() || indice.row() >= static_cast<int>(linhas_.size()) || indice.column() == 0) return {};
   const int c = indice.column() - 1;
-  if (papel == Qt::DisplayRole) {
-    const QStringList& t = linhas_[static_cast<std::size_t>(indice.row())].textos;
-    return c < t.size() ? t[c] : QString();
+  const TColunaGrade& def = colunas_[static_cast<std::size_t>(c)];
+  const QStringList& t = linhas_[static_cast<std::size_t>(indice.row())].textos;
+  const QString texto = c < t.size() ? t[c] : QString();
+  if (!def.icones.empty()) {
+    const auto entrada =
+        std::find_if(def.icones.begin(), def.icones.end(), [&](const TIconeValorGrade& i) { return i.valor == texto; });
+    if (entrada == def.icones.end()) return {};
+    if (papel == Qt::DecorationRole && !entrada->icone.isNull()) return entrada->icone;
+    if (papel == Qt::ToolTipRole && !entrada->dica.isEmpty()) return entrada->dica;
+    return {};
   }
-  if (papel == Qt::TextAlignmentRole) return QVariant::fromValue(colunas_[static_cast<std::size_t>(c)].alinhamento);
-  return {};
+  switch (papel) {
+    case Qt::DisplayRole:
+      return texto;
+    case Qt::ToolTipRole:
+      return def.dicaTexto && !texto.isEmpty() ? QVariant(texto) : QVariant();
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(def.alinhamento);
+    default:
+      return {};
+  }
 }
 
 QVariant TModeloGradeMarcacao::headerData(int secao, Qt::Orientation orientacao, int papel) const {

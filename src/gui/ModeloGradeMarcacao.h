@@ -1,11 +1,14 @@
 // The rows of a mark grid: display texts per column (hidden columns included,
 // which may carry sort keys or identifiers) and one value the window keeps
-// with each row. Column 0 of the model is the mark column; definition column i
-// is model column i + 1. Sorting and moving rows reset the model, so no
-// persistent index survives them: the grid saves and restores its own marks.
+// with each row. A column may be drawn as an icon per value, with a hover hint
+// per value; its text is then never shown but still sorts and finds rows.
+// Column 0 of the model is the mark column; definition column i is model
+// column i + 1. Sorting and moving rows reset the model, so no persistent
+// index survives them: the grid saves and restores its own marks.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QStringList>
 #include <QVariant>
 #include <vector>
@@ -13,6 +16,14 @@
 namespace tuvo::gui {
 
 enum class TipoOrdenacaoGrade { Texto, Numero, Data };
+
+// What an icon column draws for one value: the icon (none: an empty cell) and
+// the hint shown while the mouse rests on the cell (none: no hint).
+struct TIconeValorGrade {
+  QString valor;
+  QIcon icone;
+  QString dica;
+};
 
 struct TColunaGrade {
   TColunaGrade() = default;
@@ -30,6 +41,11 @@ struct TColunaGrade {
   // The ordering text the column gives a report ("NU_PIS_GUIA "); empty: a
   // header click sorts without changing the ordering text.
   QString ordenacao;
+  // Not empty: the column is drawn as the icon of the cell's value, centred,
+  // with the value's hint; a value without an entry draws nothing.
+  std::vector<TIconeValorGrade> icones;
+  // Hovering a cell shows its whole text as a hint (for texts wider than the column).
+  bool dicaTexto = false;
 };
 
 struct TLinhaGrade {

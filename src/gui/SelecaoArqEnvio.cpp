@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "GradeMarcacao.h"
+#include "TeclasConsulta.h"
 #include "base/Datas.h"
 #include "reports/RelArquivosEnviados.h"
 
@@ -41,6 +42,7 @@ TfrmSelecaoArqEnvio::TfrmSelecaoArqEnvio(std::vector<TLinhaArquivoGerado> arquiv
   connect(btnSelecionar_, &QPushButton::clicked, this, &QDialog::accept);
   connect(grade_, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
   connect(btnFechar_, &QPushButton::clicked, this, &QDialog::reject);
+  TTeclasConsulta::Instalar(this);
   resize(680, 260);
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ConsultaGuiasTotal.h"
+#include "TeclasConsulta.h"
 #include "app/Global.h"
 #include "persistence/Utilitarios.h"
 
@@ -41,6 +42,7 @@ TfrmSelecaoGuias::TfrmSelecaoGuias(QWidget* pai) : QDialog(pai) {
   layout->addLayout(botoes);
   connect(btnConsultar_, &QPushButton::clicked, this, [this] { Consultar(); });
   connect(btnFechar_, &QPushButton::clicked, this, &QDialog::reject);
+  TTeclasConsulta::Instalar(this);
   setFixedSize(sizeHint());
 }
 

@@ -11,11 +11,13 @@
 #include "AberturaConsultas.h"
 #include "CaixaDados.h"
 #include "CursorEspera.h"
+#include "Desenhos.h"
 #include "EscolhaArquivoQt.h"
 #include "Formatos.h"
 #include "GradeMarcacao.h"
 #include "app/Global.h"
 #include "persistence/Utilitarios.h"
+#include "tree/IconeArvore.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
@@ -35,8 +37,10 @@ std::vector<TColunaGrade> ColunasEmpresas() {
 }
 
 std::vector<TColunaGrade> ColunasTrabalhadores() {
+  // The link's movement state, drawn as the company tree draws it.
   TColunaGrade estado{QString(), 22};
-  estado.alinhamento = Qt::AlignCenter;
+  for (int e = 0; e <= 3; ++e)
+    estado.icones.push_back({QString::number(e), TDesenhos::IconeArvore(IconeTrabalhador(e)), {}});
   TColunaGrade admissao{Q("Admissão"), 80};
   admissao.tipo = TipoOrdenacaoGrade::Data;
   TColunaGrade categoria{Q("Categoria"), 60};

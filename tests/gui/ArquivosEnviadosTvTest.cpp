@@ -1,14 +1,21 @@
 // The generated-files control over the guide scenario: no file ("AE0310"), a
 // resend request without worker tab or protocol box, a rescission file whose
 // lines were never stored ("AE0306"), a PIS found in two files through
-// "Seleção de Arquivo", and deleting every file disabling the buttons.
+// "Seleção de Arquivo", deleting every file disabling the buttons, the answer
+// icons and hints of the file list, the column widths of each kind and list
+// size, and "AE0229" on every way out of an empty employer tab.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "AmbienteJanelas.h"
 #include "ArquivosEnviadosTv.h"
+#include "Desenhos.h"
 #include "GradeMarcacao.h"
 #include "SelecaoArqEnvio.h"
 #include "app/Global.h"
@@ -36,6 +43,12 @@ class ArquivosEnviadosTvTest : public teste::TesteJanelas {
   static void Marcar(TfrmArquivosEnviadosTv& c, const std::string& id) {
     for (int i = 0; i < c.GradeArquivos()->Quantidade(); ++i)
       if (c.GradeArquivos()->Linha(i).textos[8] == QString::fromStdString(id)) c.GradeArquivos()->MarcarSomente(i);
+  }
+  // The widths of the grid's columns after the mark column, 0 for a hidden one.
+  static std::vector<int> Larguras(const TGradeMarcacao& g) {
+    std::vector<int> l;
+    for (int c = 1; c < g.Modelo().columnCount(); ++c) l.push_back(g.isColumnHidden(c) ? 0 : g.columnWidth(c));
+    return l;
   }
   std::string UltimoCodigo() const {
     return mensageiro.Mensagens().empty() ? std::string() : mensageiro.Ultima().texto.substr(0, 6);
@@ -123,4 +136,129 @@ TEST_F(ArquivosEnviadosTvTest, DeletingTheLastFileDisablesTheButtons) {
   EXPECT_FALSE(c->BotaoImprimir()->isEnabled());
   EXPECT_FALSE(c->BotaoLocalizar()->isEnabled());
   EXPECT_FALSE(c->Abas()->isTabEnabled(1));
+}
+
+// Answered files show the bank's answer as an icon with its hint; the name's
+// hint is the whole name.
+TEST_F(ArquivosEnviadosTvTest, TheFileListDrawsTheAnswerIconAndHintsTheWholeName) {
+  AbrirCenario();
+  auto c = Controle();
+  const qint64 nenhum = 0;
+  const struct {
+    const char* arquivo;
+    qint64 icone;
+    const char* dica;
+    const char* nome;
+  } casos[] = {
+      {C::ArqReconhecido, TDesenhos::IconeSituacao(TDesenhos::Situacao::Acatado).cacheKey(), "Atendido",
+       "/arquivos/GuiaTUVO.ZUT"},
+      {C::ArqReenvio, TDesenhos::IconeSituacao(TDesenhos::Situacao::Rejeitado).cacheKey(), "Rejeitado",
+       "/arquivos/Reenvio.ZUT"},
+      {C::ArqPago, nenhum, "", "/arquivos/Pagas.ZU"},  // not answered
+  };
+  const TGradeMarcacao& g = *c->GradeArquivos();
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.arquivo);
+    Marcar(*c, caso.arquivo);
+    const int linha = g.LinhaAtual();
+    ASSERT_GE(linha, 0);
+    const QModelIndex icone = g.Modelo().index(linha, 1);
+    EXPECT_FALSE(icone.data(Qt::DisplayRole).isValid());
+    const QVariant desenho = icone.data(Qt::DecorationRole);
+    EXPECT_EQ(desenho.isValid() ? desenho.value<QIcon>().cacheKey() : nenhum, caso.icone);
+    EXPECT_EQ(icone.data(Qt::ToolTipRole).toString(), caso.dica);
+    EXPECT_EQ(g.Modelo().index(linha, 5).data(Qt::ToolTipRole).toString(), caso.nome);
+  }
+}
+
+TEST_F(ArquivosEnviadosTvTest, ColumnWidthsFollowTheFileKindAndTheListSize) {
+  AbrirProgramaCom([](teste::TBancoTeste& db) {
+    C().Inserir(db);
+    for (int i = 0; i < 12; ++i)  // 17 files listed
+      C::InserirArquivo(db, "2024040110301500012345678901" + std::to_string(10 + i), 7, "",
+                        "2024-04-01 10:30:" + std::to_string(10 + i), "/arquivos/S" + std::to_string(i) + ".ZUT");
+  });
+  auto c = Controle();
+  // Arquivo, Data de Geração, Nome do Arquivo; the name widens past 17 files.
+  const auto lista = [&] {
+    const auto l = Larguras(*c->GradeArquivos());
+    return std::vector<int>{l[2], l[3], l[4]};
+  };
+  EXPECT_EQ(c->GradeArquivos()->Quantidade(), 17);
+  EXPECT_EQ(lista(), (std::vector<int>{274, 112, 267}));
+  Executar(
+      "INSERT INTO ZQMTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, DT_GERACAO_ARQUIVO) VALUES "
+      "('202404021030150001234567890999', 7, '/arquivos/T.ZUT', '2024-04-02 10:30:15')");
+  ASSERT_TRUE(c->Carregar());
+  EXPECT_EQ(c->GradeArquivos()->Quantidade(), 18);
+  EXPECT_EQ(lista(), (std::vector<int>{274, 112, 325}));
+
+  // Employers: Inscrição, Razão Social, the kind's date, Valor Total, Código de
+  // Barras, Data Recolhimento (hidden type); workers: PIS/PASEP, Nome, Admissão, Valor.
+  const struct {
+    const char* arquivo;
+    std::vector<int> empresas;
+    std::vector<int> trabalhadores;  // empty: no worker tab
+  } casos[] = {
+      {C::ArqReconhecido, {120, 220, 120, 95, 330, 100, 0}, {110, 280, 90, 100}},
+      {C::ArqPago, {120, 220, 120, 95, 330, 100, 0}, {110, 380, 90, 0}},
+      {C::ArqReenvio, {120, 120, 120, 0, 380, 100, 0}, {}},
+      {C::ArqSaldo, {120, 340, 120, 0, 0, 0, 0}, {110, 380, 90, 0}},
+      {C::ArqReconhecido, {120, 220, 120, 95, 330, 100, 0}, {110, 280, 90, 100}},  // set again
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.arquivo);
+    c->VoltarLista();
+    Marcar(*c, caso.arquivo);
+    ASSERT_TRUE(c->AbrirDetalhes());
+    EXPECT_EQ(Larguras(*c->GradeEmpresas()), caso.empresas);
+    if (caso.trabalhadores.empty()) continue;
+    ASSERT_TRUE(c->AbrirTrabalhadores());
+    EXPECT_EQ(Larguras(*c->GradeTrabalhadores()), caso.trabalhadores);
+  }
+}
+
+// The details shown over a file whose employer list is empty (as a file left
+// after "AE0297"): neither the worker tab nor the file list may be reached.
+TEST_F(ArquivosEnviadosTvTest, EveryWayOutOfAnEmptyEmployerTabShowsAE0229) {
+  const std::string vazio = "202403071030150001234567890007";
+  AbrirProgramaCom([&](teste::TBancoTeste& db) {
+    C().Inserir(db);
+    C::InserirArquivo(db, vazio, 3, "VAZIO000111122223333444455556666", "2024-03-07 10:30:15", "/arquivos/V.ZUT");
+  });
+  auto c = Controle();
+  QApplication::setActiveWindow(c.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(c.get()));
+  Marcar(*c, vazio);
+  EXPECT_FALSE(c->AbrirDetalhes());
+  EXPECT_EQ(UltimoCodigo(), "AE0297");
+  ASSERT_EQ(c->GradeEmpresas()->Quantidade(), 0);
+
+  auto clicarAba = [](QTabWidget* abas, int aba) {
+    QTabBar* barra = abas->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(aba).center());
+  };
+  const struct {
+    const char* saida;
+    std::function<void()> sair;
+  } casos[] = {
+      {"worker tab clicked", [&] { clicarAba(c->AbasDetalhe(), 1); }},
+      {"Ctrl+Tab on the employer list", [&] { QTest::keyClick(c->GradeEmpresas(), Qt::Key_Tab, Qt::ControlModifier); }},
+      {"the workers opened as a double-click does", [&] { EXPECT_FALSE(c->AbrirTrabalhadores()); }},
+      {"file list tab clicked", [&] { clicarAba(c->Abas(), 0); }},
+      {"Ctrl+Tab in the sending box", [&] { QTest::keyClick(c->Protocolo(), Qt::Key_Tab, Qt::ControlModifier); }},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.saida);
+    {
+      const QSignalBlocker semRegras(c->Abas());
+      c->Abas()->setCurrentIndex(1);
+    }
+    c->AbasDetalhe()->setCurrentIndex(0);
+    mensageiro.Limpar();
+    caso.sair();
+    EXPECT_EQ(UltimoCodigo(), "AE0229");
+    EXPECT_EQ(c->Abas()->currentIndex(), 1);
+    EXPECT_EQ(c->AbasDetalhe()->currentIndex(), 0);
+  }
 }

@@ -10,6 +10,7 @@
 
 #include "AmbienteJanelas.h"
 #include "ConfAtualSaldoRescisorio.h"
+#include "Desenhos.h"
 #include "GradeMarcacao.h"
 #include "app/Global.h"
 #include "files/ArqCargaSaldo.h"
@@ -70,7 +71,11 @@ TEST_F(ConfAtualSaldoRescisorioTest, ShowsOneUncheckedRowPerLinkWithItsStateAndR
                    {"PEDRO HENRIQUE ALVES", icone::TrabalhadorGuiaProcessada, "120.55667.78-8"}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Texto(i, C::ColNome).toStdString(), esperadas[i].nome);
-    EXPECT_EQ(Texto(i, C::ColEstado).toInt(), esperadas[i].icone);
+    // The state cell draws the tree's image of the state, and no text.
+    const QModelIndex estado = dialogo->Grade()->Modelo().index(i, C::ColEstado + 1);
+    EXPECT_EQ(estado.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+              TDesenhos::IconeArvore(esperadas[i].icone).cacheKey());
+    EXPECT_FALSE(estado.data(Qt::DisplayRole).isValid());
     EXPECT_EQ(Texto(i, C::ColPis).toStdString(), esperadas[i].pis);
   }
   EXPECT_EQ(Texto(0, C::ColInscricao).toStdString(), "60.701.190/0001-04");

@@ -2,7 +2,8 @@
 // opening "Consulta de Guias" ("Todas Guias" without duplicates, "ZU0087" when
 // nothing is listed), the worker tab refused with two guides marked
 // ("ZU0229"), the workers of one guide, a PIS in two guides through
-// "Seleção de Consulta de Guias", and the select-all delete.
+// "Seleção de Consulta de Guias", the select-all delete, the guide state
+// icons with their hints and the name columns' widths after each fill.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
@@ -12,6 +13,7 @@
 
 #include "AmbienteJanelas.h"
 #include "ConsultaGuiasTotal.h"
+#include "Desenhos.h"
 #include "GradeMarcacao.h"
 #include "QReportPreview.h"
 #include "SelecaoConsultaGuias.h"
@@ -39,7 +41,15 @@ class ConsultaGuiasTotalTest : public teste::TesteJanelas {
   std::string UltimoCodigo() const {
     return mensageiro.Mensagens().empty() ? std::string() : mensageiro.Ultima().texto.substr(0, 6);
   }
+  // The row of a guide in the list (-1 when not listed).
+  static int LinhaGuia(const TfrmConsultaGuiasTotal& c, const std::string& codigo) {
+    for (int i = 0; i < c.GradeGuias()->Quantidade(); ++i)
+      if (c.GradeGuias()->Linha(i).textos[5].toStdString() == codigo) return i;
+    return -1;
+  }
 };
+
+std::string CodigoExtra(int i) { return "85990000000" + std::to_string(100 + i); }
 
 }  // namespace
 
@@ -158,4 +168,64 @@ TEST_F(ConsultaGuiasTotalTest, PrintingGivesAPagePerMarkedGuideOrWorker) {
   EXPECT_EQ(paginas(), 1);  // the marked worker's receipt
   c->SelecionarTodos()->click();
   EXPECT_EQ(paginas(), 2);
+}
+
+TEST_F(ConsultaGuiasTotalTest, TheStateColumnDrawsTheGuidesIconWithItsHint) {
+  AbrirCenario();
+  auto c = Consulta();
+  const struct {
+    const char* codigo;
+    TDesenhos::Situacao icone;
+    const char* dica;
+  } casos[] = {{C::GuiaProcessada, TDesenhos::Situacao::GuiaProcessada, "Guia Processada"},
+               {C::GuiaAberta, TDesenhos::Situacao::GuiaValidada, "Guia Validada"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.dica);
+    const int linha = LinhaGuia(*c, caso.codigo);
+    ASSERT_GE(linha, 0);
+    const QModelIndex celula = c->GradeGuias()->Modelo().index(linha, 1);
+    EXPECT_FALSE(celula.data(Qt::DisplayRole).isValid());
+    EXPECT_EQ(celula.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+              TDesenhos::IconeSituacao(caso.icone).cacheKey());
+    EXPECT_EQ(celula.data(Qt::ToolTipRole).toString(), caso.dica);
+  }
+}
+
+// "Razão Social" 260, 244 from 15 guides on; "Nome" 240, 224 from 10 workers
+// on; both set again by every fill.
+TEST_F(ConsultaGuiasTotalTest, TheNameColumnsNarrowWithTheRowCountAtEveryFill) {
+  AbrirProgramaCom([](teste::TBancoTeste& db) {
+    C().Inserir(db);
+    // 13 more processed guides (15 listed); the first with 9 workers, the second with 10.
+    for (int i = 0; i < 13; ++i)
+      C::InserirGuia(db, CodigoExtra(i), C::ArqReconhecido, 11000000000100 + i, "EMPRESA " + std::to_string(i), 10,
+                     true);
+    for (int guia = 0; guia < 2; ++guia)
+      for (int t = 0; t < 9 + guia; ++t)
+        C::InserirTrabalhadorGuia(
+            db, CodigoExtra(guia),
+            teste::Chave(11000000000100 + guia, 30000000000 + t, 1, datas::CodificarData(2015, 1, 5)),
+            "TRABALHADOR " + std::to_string(t), 1, 0);
+  });
+  auto c = Consulta();
+  const int razao = 3, nome = 2;  // grid columns
+  EXPECT_EQ(c->GradeGuias()->Quantidade(), 15);
+  EXPECT_EQ(c->GradeGuias()->columnWidth(razao), 244);
+  Executar("DELETE FROM ZQMTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '" + CodigoExtra(12) + "'");
+  EXPECT_EQ(c->Carregar(), 14);
+  EXPECT_EQ(c->GradeGuias()->columnWidth(razao), 260);
+
+  const struct {
+    int guia;
+    int trabalhadores;
+    int largura;
+  } casos[] = {{0, 9, 240}, {1, 10, 224}, {0, 9, 240}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.trabalhadores);
+    c->MostrarGuias();
+    c->GradeGuias()->MarcarSomente(LinhaGuia(*c, CodigoExtra(caso.guia)));
+    ASSERT_TRUE(c->MostrarTrabalhadores());
+    EXPECT_EQ(c->GradeTrabalhadores()->Quantidade(), caso.trabalhadores);
+    EXPECT_EQ(c->GradeTrabalhadores()->columnWidth(nome), caso.largura);
+  }
 }

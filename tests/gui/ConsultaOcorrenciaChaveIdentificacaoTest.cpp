@@ -10,6 +10,7 @@
 
 #include "AmbienteJanelas.h"
 #include "ConsultaOcorrenciaChaveIdentificacao.h"
+#include "Desenhos.h"
 #include "GradeMarcacao.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
@@ -33,13 +34,14 @@ class ConsultaOcorrenciaChaveTest : public teste::TesteJanelas {
     ASSERT_EQ(tela->Carregar(), 2);
   }
   // A file with a company at each line and one worker (the PIS) under it.
-  std::string Arquivo(TDataHora recebimento, const std::vector<std::pair<int, int64_t>>& linhas) {
+  std::string Arquivo(TDataHora recebimento, const std::vector<std::pair<int, int64_t>>& linhas,
+                      const std::string& situacao = "1") {
     TResponsavelHmlgo r(global::SessaoAtual());
     r.TipoInscricao = 1;
     r.Inscricao = 11222333000181;
     r.RazaoSocial = "ESCRITORIO CONTABIL";
     r.DataRetorno = recebimento;
-    r.Estado = "1";
+    r.Estado = situacao;
     EXPECT_TRUE(r.Incluir());
     for (const auto& [linha, pis] : linhas) {
       TEmpresaHmlgo e(global::SessaoAtual());
@@ -143,6 +145,34 @@ TEST_F(ConsultaOcorrenciaChaveTest, DeletingTheLastRecordClosesTheWindow) {
   tela->BotaoExcluir()->click();
   EXPECT_FALSE(tela->isVisible());
   EXPECT_EQ(tela->result(), QDialog::Accepted);
+}
+
+// Situation "1" draws the accepted icon, "2" the rejected one, "0" nothing;
+// each with its hint, and never a text.
+TEST_F(ConsultaOcorrenciaChaveTest, TheSituationColumnDrawsTheAnswersIconWithItsHint) {
+  const std::string semProcuracao = Arquivo(datas::CodificarData(2024, 3, 20), {{1, 14444444444}}, "0");
+  const std::string rejeitado = Arquivo(datas::CodificarData(2024, 3, 21), {{1, 15555555555}}, "2");
+  ASSERT_EQ(tela->Carregar(), 4);
+  const struct {
+    std::string identificador;
+    qint64 icone;
+    const char* dica;
+  } casos[] = {{segundo, TDesenhos::IconeSituacao(TDesenhos::Situacao::Acatado).cacheKey(), "Acatado"},
+               {semProcuracao, 0, "Sem Procuração"},
+               {rejeitado, TDesenhos::IconeSituacao(TDesenhos::Situacao::Rejeitado).cacheKey(), "Rejeitado"}};
+  const TGradeMarcacao& g = *tela->GradeResponsaveis();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.dica);
+    int linha = -1;
+    for (int i = 0; i < g.Quantidade(); ++i)
+      if (g.Linha(i).textos[4].toStdString() == c.identificador) linha = i;
+    ASSERT_GE(linha, 0);
+    const QModelIndex celula = g.Modelo().index(linha, 1);
+    EXPECT_FALSE(celula.data(Qt::DisplayRole).isValid());
+    const QVariant icone = celula.data(Qt::DecorationRole);
+    EXPECT_EQ(icone.isValid() ? icone.value<QIcon>().cacheKey() : 0, c.icone);
+    EXPECT_EQ(celula.data(Qt::ToolTipRole).toString(), QString::fromUtf8(c.dica));
+  }
 }
 
 TEST_F(ConsultaOcorrenciaChaveTest, OpenerShowsRe0087WithoutRecords) {

@@ -1,12 +1,14 @@
 // The balance-load consultation over the fixture tree with loaded accounts:
 // the company and worker tabs, the deletes (SR0068, SR0362, SR0381, SR0231)
 // with both lists read again, a PIS in two companies choosing through "Seleção
-// de Conta Saldo", and the opener's SR0178 when nothing is loaded.
+// de Conta Saldo", the opener's SR0178 when nothing is loaded, and the balance
+// columns' widths after each fill.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 
 #include "AmbienteJanelas.h"
 #include "ConsultaSaldoCarregadoIS.h"
@@ -66,6 +68,12 @@ class ConsultaSaldoCarregadoISTest : public teste::TesteJanelas {
     for (int i = 0; i < g->Quantidade(); ++i)
       if (g->Linha(i).textos[0] == QString::fromLatin1(pisFormatado)) return i;
     return -1;
+  }
+
+  void MarcarEmpresa(const char* nome) {
+    auto* g = tela->GradeEmpresas();
+    for (int i = 0; i < g->Quantidade(); ++i)
+      if (g->Linha(i).textos[1] == QString::fromLatin1(nome)) g->MarcarSomente(i);
   }
 
   TVisaoArvoreMemoria visao;
@@ -164,6 +172,60 @@ TEST_F(ConsultaSaldoCarregadoISTest, OpenerShowsSr0178WhenNothingIsLoaded) {
   Executar("DELETE FROM ZQMTBG10_CONTA_EMPREGADO_VELK");
   EXPECT_FALSE(TfrmConsultaSaldoCarregadoIS::Exibir(*arvore, visao, nullptr));
   EXPECT_EQ(Mostrado(), "SR0178");
+}
+
+// "Saldo Empresa" 136, 120 past 16 companies; "Saldo Rescisório" 116, 100
+// past 14 rows; both set again by every fill.
+TEST_F(ConsultaSaldoCarregadoISTest, TheBalanceColumnsNarrowWithTheRowCountAtEveryFill) {
+  using T = TfrmConsultaSaldoCarregadoIS;
+  const int saldoEmpresa = 3, saldoRescisorio = 6;  // grid columns
+  for (int i = 0; i < 15; ++i) {
+    const int64_t inscricao = 11000000000200 + i;
+    Executar(
+        "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, " +
+        std::to_string(inscricao) + ", 'EMPRESA " + std::to_string(i) + "', 'E')");
+    if (i < 14) Conta(inscricao, 13000000000 + i, "2016-01-01", 100 + i, 1);
+  }
+  for (int i = 0; i < 12; ++i) Conta(kMercado, 14000000000 + i, "2016-01-01", 200 + i, 1);  // 14 of the shop
+
+  const struct {
+    const char* passo;
+    std::function<void()> fazer;
+    int empresas;
+    int largura;
+  } listas[] = {
+      {"16 companies", [] {}, 16, 136},
+      {"17 companies", [&] { Conta(11000000000214, 13000000014, "2016-01-01", 114, 1); }, 17, 120},
+  };
+  for (const auto& l : listas) {
+    SCOPED_TRACE(l.passo);
+    l.fazer();
+    ASSERT_TRUE(tela->Carregar());
+    EXPECT_EQ(tela->GradeEmpresas()->Quantidade(), l.empresas);
+    EXPECT_EQ(tela->GradeEmpresas()->columnWidth(saldoEmpresa), l.largura);
+  }
+
+  const struct {
+    const char* empresa;
+    int contas;
+    int largura;
+  } contas[] = {{"MERCADO BOA VISTA LTDA", 14, 116}, {"OFICINA SAO JORGE ME", 3, 116}};
+  for (const auto& c : contas) {
+    SCOPED_TRACE(c.empresa);
+    tela->Abas()->setCurrentIndex(T::AbaEmpresa);
+    MarcarEmpresa(c.empresa);
+    tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+    ASSERT_EQ(tela->Abas()->currentIndex(), T::AbaTrabalhador);
+    EXPECT_EQ(tela->GradeTrabalhadores()->Quantidade(), c.contas);
+    EXPECT_EQ(tela->GradeTrabalhadores()->columnWidth(saldoRescisorio), c.largura);
+  }
+  Conta(kMercado, 14000000099, "2016-01-01", 299, 1);  // 15 of the shop
+  tela->Abas()->setCurrentIndex(T::AbaEmpresa);
+  MarcarEmpresa("MERCADO BOA VISTA LTDA");
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  EXPECT_EQ(tela->GradeTrabalhadores()->Quantidade(), 15);
+  EXPECT_EQ(tela->GradeTrabalhadores()->columnWidth(saldoRescisorio), 100);
 }
 
 }  // namespace

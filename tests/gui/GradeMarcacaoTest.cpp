@@ -1,13 +1,17 @@
 // The mark grid as a user drives it: header clicks that sort and set the
 // ordering text while the marks follow their rows, the select-all box, Space,
-// Tab and Enter, and rows moved between two partner grids.
+// Tab and Enter, rows moved between two partner grids, and the icon columns
+// with their hover hints.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "GradeMarcacao.h"
@@ -174,6 +178,102 @@ TEST(GradeMarcacao, MovedRowsArriveSortedAndTheFirstBecomesCurrentAndMarked) {
   origem.Acrescentar(destino.RetirarTodas());
   EXPECT_EQ(destino.Quantidade(), 0);
   EXPECT_EQ(origem.Quantidade(), 5);
+}
+
+QIcon Quadrado(Qt::GlobalColor cor) {
+  QPixmap p(16, 16);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.fillRect(4, 4, 8, 8, cor);
+  g.end();
+  return QIcon(p);
+}
+
+// A state column drawn as icons ("0" has a hint but no icon), a name whose
+// whole text is its hint, and a plain column.
+struct TGradeIcones {
+  TGradeIcones() {
+    TColunaGrade situacao{"", 22};
+    situacao.icones = {
+        {"S", processada, "Guia Processada"}, {"N", validada, "Guia Validada"}, {"0", {}, "Sem Procuração"}};
+    TColunaGrade nome{"Nome do Arquivo", 60};
+    nome.dicaTexto = true;
+    grade = std::make_unique<TGradeMarcacao>(std::vector<TColunaGrade>{situacao, nome, {"Outro", 60}});
+    grade->Preencher({{{"S", "/arquivos/GuiaTUVO.ZUT", "a"}, 1},
+                      {{"N", "/arquivos/Pagas.ZU", "b"}, 2},
+                      {{"0", "", "c"}, 3},
+                      {{"", "/x", "d"}, 4},
+                      {{"S", "/y", "e"}, 5}});
+  }
+  QVariant Dado(int linha, int coluna, int papel) const { return grade->Modelo().index(linha, coluna + 1).data(papel); }
+
+  QIcon processada = Quadrado(Qt::darkGreen);
+  QIcon validada = Quadrado(Qt::blue);
+  std::unique_ptr<TGradeMarcacao> grade;
+};
+
+TEST(GradeMarcacao, AnIconColumnDrawsTheIconAndHintOfEachValueAndNoText) {
+  TGradeIcones t;
+  const struct {
+    int linha;
+    qint64 icone;  // 0: none
+    const char* dica;
+  } casos[] = {{0, t.processada.cacheKey(), "Guia Processada"},
+               {1, t.validada.cacheKey(), "Guia Validada"},
+               {2, 0, "Sem Procuração"},
+               {3, 0, ""}};  // a value without an entry: an empty cell
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.linha);
+    EXPECT_FALSE(t.Dado(c.linha, 0, Qt::DisplayRole).isValid());
+    const QVariant icone = t.Dado(c.linha, 0, Qt::DecorationRole);
+    EXPECT_EQ(icone.isValid() ? icone.value<QIcon>().cacheKey() : 0, c.icone);
+    EXPECT_EQ(t.Dado(c.linha, 0, Qt::ToolTipRole).toString(), QString::fromUtf8(c.dica));
+    // The value stays the row's text, for searches and sorting.
+    EXPECT_FALSE(t.grade->Linha(c.linha).textos[0].isNull());
+  }
+  // A hinted text column shows its whole text as the hint; others none.
+  EXPECT_EQ(t.Dado(0, 1, Qt::DisplayRole).toString(), "/arquivos/GuiaTUVO.ZUT");
+  EXPECT_EQ(t.Dado(0, 1, Qt::ToolTipRole).toString(), "/arquivos/GuiaTUVO.ZUT");
+  EXPECT_FALSE(t.Dado(2, 1, Qt::ToolTipRole).isValid());
+  EXPECT_FALSE(t.Dado(0, 2, Qt::ToolTipRole).isValid());
+}
+
+TEST(GradeMarcacao, HoveringAnIconCellShowsItsHintAndTheIconIsDrawnCentred) {
+  TGradeIcones t;
+  TGradeMarcacao& g = *t.grade;
+  g.resize(300, 200);
+  g.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  g.Desmarcar();  // every row painted alike
+
+  const QRect celula = g.visualRect(g.Modelo().index(1, 1));
+  QHelpEvent dica(QEvent::ToolTip, celula.center(), g.viewport()->mapToGlobal(celula.center()));
+  QApplication::sendEvent(g.viewport(), &dica);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "Guia Validada");
+  QToolTip::hideText();
+
+  // The icon's pixels are what tells the row with an icon from the row without one.
+  const QImage comIcone = g.viewport()->grab(celula).toImage();
+  const QImage semIcone = g.viewport()->grab(g.visualRect(g.Modelo().index(3, 1))).toImage();
+  ASSERT_EQ(comIcone.size(), semIcone.size());
+  QRect diferentes;
+  for (int y = 0; y < comIcone.height(); ++y)
+    for (int x = 0; x < comIcone.width(); ++x)
+      if (comIcone.pixel(x, y) != semIcone.pixel(x, y)) diferentes |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(diferentes.isEmpty());
+  EXPECT_LE(std::abs(diferentes.center().x() - comIcone.width() / 2), 1);
+  EXPECT_LE(std::abs(diferentes.center().y() - comIcone.height() / 2), 1);
+}
+
+TEST(GradeMarcacao, AnIconColumnSortsByItsValues) {
+  TGradeIcones t;
+  t.grade->resize(300, 200);
+  t.grade->show();
+  ClicarCabecalho(*t.grade, 1);
+  EXPECT_EQ(Dados(*t.grade), (std::vector<int>{4, 3, 2, 1, 5}));
+  ClicarCabecalho(*t.grade, 1);
+  EXPECT_EQ(Dados(*t.grade), (std::vector<int>{1, 5, 2, 3, 4}));
 }
 
 }  // namespace

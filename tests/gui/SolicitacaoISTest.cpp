@@ -1,20 +1,24 @@
 // The balance request screen over the fixture tree: companies and workers moved
 // by the buttons and by a drop from the partner grid, the worker tab's SS0116,
-// SS0403 and SS0350, SS0228 for a company left without workers, and a request
-// written for the companies chosen.
+// SS0403 and SS0350, SS0228 for a company left without workers, a request
+// written for the companies chosen, the workers' movement-state icons and the
+// move buttons' hints.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <filesystem>
+#include <map>
 
 #include "AmbienteJanelas.h"
+#include "Desenhos.h"
 #include "GradeMarcacao.h"
 #include "SolicitacaoIS.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
 #include "support/EscolhaArquivoRoteiro.h"
+#include "tree/IconeArvore.h"
 
 namespace tuvo::gui {
 namespace {
@@ -125,6 +129,35 @@ TEST_F(SolicitacaoISTest, RequestTakesTheWorkersLeftSelectedAndAllOfACompanyNeve
   EXPECT_TRUE(std::filesystem::exists(destino)) << Mostrado();
   EXPECT_FALSE(tela->isVisible());
   EXPECT_EQ(Contar("ZQMTBG16_ENVIO_EMPREGADO"), 4);  // 2 of the shop, both of the workshop
+}
+
+TEST_F(SolicitacaoISTest, WorkersShowTheirMovementStateAsTheTreeDoesAndTheButtonsTheirHints) {
+  Marcar(tela->EmpresasDisponiveis(), {"MERCADO BOA VISTA LTDA"});
+  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
+  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  const TGradeMarcacao& g = *tela->TrabalhadoresSelecionados();
+  ASSERT_EQ(g.Quantidade(), 3);
+  const std::map<std::string, int> icones = {{"120.11223.34-4", icone::TrabalhadorNaoParticipante},
+                                             {"120.22334.45-5", icone::TrabalhadorParticipante},
+                                             {"120.33445.56-6", icone::TrabalhadorNaoParticipante}};
+  for (int i = 0; i < g.Quantidade(); ++i) {
+    const std::string pis = g.Linha(i).textos[1].toStdString();
+    SCOPED_TRACE(pis);
+    ASSERT_TRUE(icones.count(pis));
+    const QModelIndex estado = g.Modelo().index(i, 1);
+    EXPECT_FALSE(estado.data(Qt::DisplayRole).isValid());
+    EXPECT_EQ(estado.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+              TDesenhos::IconeArvore(icones.at(pis)).cacheKey());
+  }
+
+  const char* dicas[2][4] = {{"Seleciona Empresa", "Seleciona todas as empresas", "Desfaz a seleção da empresa",
+                              "Desfaz a seleção de todas as empresas"},
+                             {"Seleciona Trabalhador", "Seleciona todos os trabalhadores",
+                              "Desfaz a seleção do trabalhador", "Desfaz a seleção de todos os trabalhadores"}};
+  for (int aba : {T::AbaEmpresa, T::AbaTrabalhador})
+    for (int b = 0; b < 4; ++b)
+      EXPECT_EQ(tela->BotaoMover(static_cast<T::Aba>(aba), b)->toolTip(), QString::fromUtf8(dicas[aba][b]));
 }
 
 }  // namespace
