@@ -81,7 +81,7 @@ TEST_F(TeclasConsultaTest, AnyKeyHidesTheHintAndALoneAltIsSwallowed) {
     QToolTip::showText(grade->mapToGlobal(QPoint(10, 10)), "dica", grade);
     ASSERT_TRUE(QToolTip::isVisible());
     QTest::keyClick(grade, Qt::Key_Shift);
-    QTRY_VERIFY(!QToolTip::isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 
     TEspiaTeclas espia;
     grade->installEventFilter(&espia);
@@ -92,7 +92,7 @@ TEST_F(TeclasConsultaTest, AnyKeyHidesTheHintAndALoneAltIsSwallowed) {
 
     // "&Fechar" by its accelerator.
     QTest::keyClick(grade, Qt::Key_F, Qt::AltModifier);
-    QTRY_VERIFY(!janela->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !janela->isVisible(); }));
     EXPECT_EQ(janela->result(), QDialog::Rejected);
   }
 }
