@@ -79,17 +79,17 @@ std::vector<TColunaGrade> ColunasArquivos() {
 }
 
 // The employer columns' widths of each kind, from "Inscrição" to "Data
-// Recolhimento"; 0 hides a column the kind never fills. A resend request names
-// no employer and carries the guide's typed line; a balance request has no guide.
+// Recolhimento"; 0 hides a column the kind never fills. A resend request
+// carries the guide's typed line and no amount; a balance request has no guide.
 struct TLargurasEmpresas {
   int tipo;
   int larguras[EmpTipo];
 };
 constexpr TLargurasEmpresas kLargurasEmpresas[] = {
-    {3, {120, 220, 120, 95, 330, 100}},
-    {9, {120, 220, 120, 95, 330, 100}},
-    {6, {120, 120, 120, 0, 380, 100}},
-    {7, {120, 340, 120, 0, 0, 0}},
+    {3, {135, 220, 150, 95, 330, 115}},
+    {9, {135, 220, 150, 95, 330, 115}},
+    {6, {135, 220, 150, 0, 380, 115}},
+    {7, {135, 340, 150, 0, 0, 0}},
 };
 
 std::vector<TColunaGrade> ColunasEmpresas(int tipo) {

@@ -200,11 +200,11 @@ TEST_F(ArquivosEnviadosTvTest, ColumnWidthsFollowTheFileKindAndTheListSize) {
     std::vector<int> empresas;
     std::vector<int> trabalhadores;  // empty: no worker tab
   } casos[] = {
-      {C::ArqReconhecido, {120, 220, 120, 95, 330, 100, 0}, {110, 280, 90, 100}},
-      {C::ArqPago, {120, 220, 120, 95, 330, 100, 0}, {110, 380, 90, 0}},
-      {C::ArqReenvio, {120, 120, 120, 0, 380, 100, 0}, {}},
-      {C::ArqSaldo, {120, 340, 120, 0, 0, 0, 0}, {110, 380, 90, 0}},
-      {C::ArqReconhecido, {120, 220, 120, 95, 330, 100, 0}, {110, 280, 90, 100}},  // set again
+      {C::ArqReconhecido, {135, 220, 150, 95, 330, 115, 0}, {110, 280, 90, 100}},
+      {C::ArqPago, {135, 220, 150, 95, 330, 115, 0}, {110, 380, 90, 0}},
+      {C::ArqReenvio, {135, 220, 150, 0, 380, 115, 0}, {}},
+      {C::ArqSaldo, {135, 340, 150, 0, 0, 0, 0}, {110, 380, 90, 0}},
+      {C::ArqReconhecido, {135, 220, 150, 95, 330, 115, 0}, {110, 280, 90, 100}},  // set again
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.arquivo);
