@@ -153,6 +153,7 @@ TfrmArquivosEnviadosTv::TfrmArquivosEnviadosTv(TIbxUtils& sessao, ui::IMensageir
     b->setAutoDefault(false);
     botoes->addWidget(b);
   }
+  btnImprimir_->setDefault(true);
   layout->addLayout(botoes);
 
   connect(btnLocalizar_, &QPushButton::clicked, this, [this] { Localizar(); });

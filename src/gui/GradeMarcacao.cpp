@@ -261,6 +261,11 @@ void TGradeMarcacao::keyPressEvent(QKeyEvent* evento) {
   QTableView::keyPressEvent(evento);
 }
 
+void TGradeMarcacao::focusInEvent(QFocusEvent* evento) {
+  QTableView::focusInEvent(evento);
+  emit focada();
+}
+
 void TGradeMarcacao::dragEnterEvent(QDragEnterEvent* evento) {
   if (parceira_ && evento->source() == parceira_)
     evento->acceptProposedAction();

@@ -5,7 +5,8 @@
 // when every row is marked; ticking it marks every row, unticking it leaves the
 // first row marked. Space toggles the current row; Tab leaves the grid; Enter
 // reaches the window's default button. Rows may be dragged to a partner grid,
-// which reports the drop; the window moves them.
+// which reports the drop; the window moves them. Taking the focus is reported,
+// so that a window can follow which grid of a pair the user works in.
 #pragma once
 
 #include <QTableView>
@@ -74,9 +75,12 @@ class TGradeMarcacao : public QTableView {
   void ordenacaoMudou(const QString& texto);
   // Rows of `origem` (the partner grid) were dropped here.
   void soltasDe(TGradeMarcacao* origem);
+  // The grid took the keyboard focus (Tab, a click or the program).
+  void focada();
 
  protected:
   void keyPressEvent(QKeyEvent* evento) override;
+  void focusInEvent(QFocusEvent* evento) override;
   void dragEnterEvent(QDragEnterEvent* evento) override;
   void dragMoveEvent(QDragMoveEvent* evento) override;
   void dropEvent(QDropEvent* evento) override;
