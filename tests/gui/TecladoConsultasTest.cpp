@@ -33,6 +33,7 @@
 #include "LocalizaProtocolo.h"
 #include "LocalizaTrabalhador.h"
 #include "ReenvioArqProcessado.h"
+#include "SaldoRecisorio.h"
 #include "SelecaoArqEnvio.h"
 #include "SelecaoConsultaGuias.h"
 #include "SelecaoContaSaldo.h"
@@ -41,8 +42,10 @@
 #include "app/Global.h"
 #include "core/flows/CenarioGuias.h"
 #include "files/ArqCargaSaldo.h"
+#include "flows/EscolhaSaldo.h"
 #include "flows/ConsultaArquivosGerados.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
 #include "records/EmpregadoHmlgo.h"
 #include "records/EmpresaHmlgo.h"
 #include "records/ResponsavelHmlgo.h"
@@ -163,6 +166,33 @@ const std::vector<CasoTeclado> kCasos = {
        j.dialogo = d;
        return j;
      }},
+    {"BalanceRequestWorkers",
+     [](TecladoTest& t) {
+       t.AbrirPrograma();
+       using T = TfrmSolicitacaoIS;
+       auto d = std::make_shared<T>(global::SessaoAtual(), t.mensageiro, t.escolha);
+       d->Carregar();
+       d->MoverEmpresas(true, true);
+       // The shop's workers, two of the three sent back to the available list.
+       auto* empresas = d->EmpresasSelecionadas();
+       for (int i = 0; i < empresas->Quantidade(); ++i)
+         if (empresas->Linha(i).textos[1] == "MERCADO BOA VISTA LTDA") empresas->MarcarSomente(i);
+       d->Abas()->setCurrentIndex(T::AbaTrabalhador);
+       EXPECT_EQ(d->Abas()->currentIndex(), T::AbaTrabalhador);
+       d->TrabalhadoresSelecionados()->MarcarSomente(0);
+       d->MoverTrabalhadores(false, false);
+       d->TrabalhadoresSelecionados()->MarcarSomente(0);
+       d->MoverTrabalhadores(false, false);
+       TJanelaTeclado j;
+       j.ordem = {d->TrabalhadoresDisponiveis(),  d->BotaoMover(T::AbaTrabalhador, 0),
+                  d->BotaoMover(T::AbaTrabalhador, 1), d->TrabalhadoresSelecionados(),
+                  d->BotaoSolicitar(),             d->BotaoFechar()};
+       j.grade = d->TrabalhadoresDisponiveis();
+       j.padrao = d->BotaoSolicitar();
+       j.atalhos = {{Qt::Key_S, d->BotaoSolicitar()}, {Qt::Key_F, d->BotaoFechar()}};
+       j.dialogo = d;
+       return j;
+     }},
     {"BalanceUpdateConfirmation",
      [](TecladoTest& t) {
        t.AbrirPrograma();
@@ -188,6 +218,25 @@ const std::vector<CasoTeclado> kCasos = {
        j.atalhos = {{Qt::Key_C, d->BotaoCancelar()}};
        j.dialogo = d;
        j.apoio = fila;
+       return j;
+     }},
+    {"BalanceAccountSelection",
+     [](TecladoTest& t) {
+       t.AbrirPrograma();
+       t.Conta(45723174000110, 12011223344, "2015-02-01", 111, 500);
+       t.Conta(45723174000110, 12011223344, "2015-02-01", 222, 300);
+       auto escolha = std::make_shared<TEscolhaSaldo>(global::SessaoAtual(),
+                                                      TUtilitarios(global::SessaoAtual(), t.mensageiro));
+       EXPECT_TRUE(escolha->Preparar({1, 45723174000110, 12011223344, 1, datas::CodificarData(2015, 2, 1)}));
+       auto d = std::make_shared<TfrmSaldoRecisorio>(*escolha);
+       EXPECT_TRUE(d->Preparar());
+       TJanelaTeclado j;
+       j.ordem = {d->Grade(), d->BotaoSelecionar(), d->BotaoFechar()};
+       j.grade = d->Grade();
+       j.padrao = d->BotaoSelecionar();
+       j.atalhos = {{Qt::Key_S, d->BotaoSelecionar()}, {Qt::Key_F, d->BotaoFechar()}};
+       j.dialogo = d;
+       j.apoio = escolha;
        return j;
      }},
     {"GuideFilter",
@@ -263,8 +312,9 @@ const std::vector<CasoTeclado> kCasos = {
        auto d = std::make_shared<TfrmArquivosEnviadosTv>(global::SessaoAtual(), t.mensageiro, t.escolha);
        d->DefinirPedidoChave(SemChave());
        EXPECT_TRUE(d->Carregar());
+       // A paid-guides file: its employer list has columns of its own.
        for (int i = 0; i < d->GradeArquivos()->Quantidade(); ++i)
-         if (d->GradeArquivos()->Linha(i).textos[8] == QString::fromStdString(teste::TCenarioGuias::ArqReconhecido))
+         if (d->GradeArquivos()->Linha(i).textos[8] == QString::fromStdString(teste::TCenarioGuias::ArqPago))
            d->GradeArquivos()->MarcarSomente(i);
        EXPECT_TRUE(d->AbrirDetalhes());
        TJanelaTeclado j;
@@ -427,9 +477,9 @@ class TecladoConsultasTest : public TecladoTest, public ::testing::WithParamInte
 
 TEST_P(TecladoConsultasTest, TabReachesEachListAndButtonInScreenOrder) {
   const auto& ordem = janela.ordem;
-  for (QWidget* w : ordem) ASSERT_TRUE(w->isVisible() && w->isEnabled()) << Nome(w);
   ordem.front()->setFocus(Qt::TabFocusReason);
   ASSERT_EQ(QApplication::focusWidget(), ordem.front());
+  for (QWidget* w : ordem) ASSERT_TRUE(w->isVisible() && w->isEnabled()) << Nome(w);
   // One lap of Tab presses, keeping the widgets the table names.
   std::vector<QWidget*> visitados = {ordem.front()};
   for (int i = 0; i < 60; ++i) {
