@@ -263,7 +263,7 @@ void TGradeMarcacao::keyPressEvent(QKeyEvent* evento) {
 
 void TGradeMarcacao::focusInEvent(QFocusEvent* evento) {
   QTableView::focusInEvent(evento);
-  emit focada();
+  if (evento->reason() != Qt::ActiveWindowFocusReason && evento->reason() != Qt::PopupFocusReason) emit focada();
 }
 
 void TGradeMarcacao::dragEnterEvent(QDragEnterEvent* evento) {

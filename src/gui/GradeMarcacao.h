@@ -75,7 +75,8 @@ class TGradeMarcacao : public QTableView {
   void ordenacaoMudou(const QString& texto);
   // Rows of `origem` (the partner grid) were dropped here.
   void soltasDe(TGradeMarcacao* origem);
-  // The grid took the keyboard focus (Tab, a click or the program).
+  // The user moved into the grid (Tab, a click, a shortcut or the program);
+  // not the window coming back to the front or a popup closing.
   void focada();
 
  protected:

@@ -175,6 +175,20 @@ TEST_F(SolicitacaoISTest, TheFocusedGridOwnsTheDirectionButtonsAndClearsThePartn
   }
 }
 
+// The window coming back to the front is not the user moving into the grid:
+// the row just dropped on the partner keeps its mark.
+TEST_F(SolicitacaoISTest, ReturningToTheWindowKeepsTheDroppedRowsMark) {
+  Focar(tela->EmpresasDisponiveis());
+  Marcar(tela->EmpresasDisponiveis(), {"ESCOLA ABC"});
+  emit tela->EmpresasSelecionadas()->soltasDe(tela->EmpresasDisponiveis());
+  ASSERT_EQ(tela->EmpresasSelecionadas()->Marcadas(), std::vector<int>{0});
+  QApplication::setActiveWindow(nullptr);
+  QApplication::setActiveWindow(tela.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+  ASSERT_EQ(QApplication::focusWidget(), tela->EmpresasDisponiveis());
+  EXPECT_EQ(tela->EmpresasSelecionadas()->Marcadas(), std::vector<int>{0});
+}
+
 // Mark by Space, Tab to the arrow, Space: the row moves without the mouse.
 TEST_F(SolicitacaoISTest, RowsMoveByKeyboardAlone) {
   Focar(tela->EmpresasDisponiveis());
