@@ -142,8 +142,8 @@ void TfrmReenvioArqProcessado::AoMudarTipo() {
   // The number's mask follows the type, as on the company form.
   const bool tipo = cbTipo_->currentIndex() >= 0;
   edtInscricao_->setValidator(tipo ? nullptr : digitosInscricao_);
-  edtInscricao_->setInputMask(
-      tipo ? QString::fromLatin1(cbTipo_->currentIndex() == 1 ? kMascaraCei : kMascaraCnpj) : QString());
+  edtInscricao_->setInputMask(tipo ? QString::fromLatin1(cbTipo_->currentIndex() == 1 ? kMascaraCei : kMascaraCnpj)
+                                   : QString());
   edtInscricao_->setFocus();
 }
 

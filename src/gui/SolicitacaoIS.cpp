@@ -146,8 +146,7 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TIbxUtils& sessao, ui::IMensageiro& mensage
   connect(grdTrabDisponiveis_, &TGradeMarcacao::soltasDe, this, [this] { MoverTrabalhadores(false, false); });
   connect(abas_, &QTabWidget::currentChanged, this, [this](int aba) { AoMudarAba(aba); });
   connect(grdEmpDisponiveis_, &TGradeMarcacao::focada, this, [this] { AtivarGrade(AbaEmpresa, grdEmpDisponiveis_); });
-  connect(grdEmpSelecionadas_, &TGradeMarcacao::focada, this,
-          [this] { AtivarGrade(AbaEmpresa, grdEmpSelecionadas_); });
+  connect(grdEmpSelecionadas_, &TGradeMarcacao::focada, this, [this] { AtivarGrade(AbaEmpresa, grdEmpSelecionadas_); });
   connect(grdTrabDisponiveis_, &TGradeMarcacao::focada, this,
           [this] { AtivarGrade(AbaTrabalhador, grdTrabDisponiveis_); });
   connect(grdTrabSelecionados_, &TGradeMarcacao::focada, this,

@@ -42,11 +42,10 @@
 #include "app/Global.h"
 #include "core/flows/CenarioGuias.h"
 #include "files/ArqCargaSaldo.h"
-#include "flows/EscolhaSaldo.h"
 #include "flows/ConsultaArquivosGerados.h"
+#include "flows/EscolhaSaldo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
-#include "records/EmpregadoHmlgo.h"
 #include "records/EmpresaHmlgo.h"
 #include "records/ResponsavelHmlgo.h"
 #include "tree/Arvore.h"
@@ -158,8 +157,12 @@ const std::vector<CasoTeclado> kCasos = {
        d->MoverEmpresas(true, false);  // both lists hold rows
        using T = TfrmSolicitacaoIS;
        TJanelaTeclado j;
-       j.ordem = {d->EmpresasDisponiveis(),     d->BotaoMover(T::AbaEmpresa, 0), d->BotaoMover(T::AbaEmpresa, 1),
-                  d->EmpresasSelecionadas(),    d->BotaoSolicitar(),             d->BotaoFechar()};
+       j.ordem = {d->EmpresasDisponiveis(),
+                  d->BotaoMover(T::AbaEmpresa, 0),
+                  d->BotaoMover(T::AbaEmpresa, 1),
+                  d->EmpresasSelecionadas(),
+                  d->BotaoSolicitar(),
+                  d->BotaoFechar()};
        j.grade = d->EmpresasDisponiveis();
        j.padrao = d->BotaoSolicitar();
        j.atalhos = {{Qt::Key_S, d->BotaoSolicitar()}, {Qt::Key_F, d->BotaoFechar()}};
@@ -184,9 +187,12 @@ const std::vector<CasoTeclado> kCasos = {
        d->TrabalhadoresSelecionados()->MarcarSomente(0);
        d->MoverTrabalhadores(false, false);
        TJanelaTeclado j;
-       j.ordem = {d->TrabalhadoresDisponiveis(),  d->BotaoMover(T::AbaTrabalhador, 0),
-                  d->BotaoMover(T::AbaTrabalhador, 1), d->TrabalhadoresSelecionados(),
-                  d->BotaoSolicitar(),             d->BotaoFechar()};
+       j.ordem = {d->TrabalhadoresDisponiveis(),
+                  d->BotaoMover(T::AbaTrabalhador, 0),
+                  d->BotaoMover(T::AbaTrabalhador, 1),
+                  d->TrabalhadoresSelecionados(),
+                  d->BotaoSolicitar(),
+                  d->BotaoFechar()};
        j.grade = d->TrabalhadoresDisponiveis();
        j.padrao = d->BotaoSolicitar();
        j.atalhos = {{Qt::Key_S, d->BotaoSolicitar()}, {Qt::Key_F, d->BotaoFechar()}};
@@ -225,8 +231,8 @@ const std::vector<CasoTeclado> kCasos = {
        t.AbrirPrograma();
        t.Conta(45723174000110, 12011223344, "2015-02-01", 111, 500);
        t.Conta(45723174000110, 12011223344, "2015-02-01", 222, 300);
-       auto escolha = std::make_shared<TEscolhaSaldo>(global::SessaoAtual(),
-                                                      TUtilitarios(global::SessaoAtual(), t.mensageiro));
+       auto escolha =
+           std::make_shared<TEscolhaSaldo>(global::SessaoAtual(), TUtilitarios(global::SessaoAtual(), t.mensageiro));
        EXPECT_TRUE(escolha->Preparar({1, 45723174000110, 12011223344, 1, datas::CodificarData(2015, 2, 1)}));
        auto d = std::make_shared<TfrmSaldoRecisorio>(*escolha);
        EXPECT_TRUE(d->Preparar());
@@ -257,7 +263,7 @@ const std::vector<CasoTeclado> kCasos = {
        d->DefinirPedidoChave(SemChave());
        d->Carregar();
        TJanelaTeclado j;
-       j.ordem = {d->GradeGuias(),    d->SelecionarTodas(), d->BotaoImprimir(),
+       j.ordem = {d->GradeGuias(),     d->SelecionarTodas(), d->BotaoImprimir(),
                   d->BotaoLocalizar(), d->BotaoExcluir(),    d->BotaoFechar()};
        j.grade = d->GradeGuias();
        j.padrao = d->BotaoImprimir();
@@ -350,8 +356,8 @@ const std::vector<CasoTeclado> kCasos = {
        auto a = std::make_shared<TArvoreAberta>();
        a->arvore = std::make_unique<TArvore>(global::SessaoAtual(), t.mensageiro);
        EXPECT_TRUE(a->arvore->MontarArvore(a->visao));
-       auto d = std::make_shared<TfrmConsultaSaldoCarregadoIS>(*a->arvore, a->visao, global::SessaoAtual(),
-                                                                t.mensageiro);
+       auto d =
+           std::make_shared<TfrmConsultaSaldoCarregadoIS>(*a->arvore, a->visao, global::SessaoAtual(), t.mensageiro);
        EXPECT_TRUE(d->Carregar());
        TJanelaTeclado j;
        j.ordem = {d->GradeEmpresas(), d->BotaoImprimir(), d->BotaoExcluir(), d->BotaoLocalizar(), d->BotaoFechar()};
@@ -386,7 +392,7 @@ const std::vector<CasoTeclado> kCasos = {
        EXPECT_EQ(d->Carregar(), 1);
        d->Abas()->setCurrentIndex(TfrmConsultaOcorrenciaChaveIdentificacao::AbaEmpresa);
        TJanelaTeclado j;
-       j.ordem = {d->GradeEmpresas(),   d->TodasEmpresas(), d->BotaoImprimir(),
+       j.ordem = {d->GradeEmpresas(),  d->TodasEmpresas(), d->BotaoImprimir(),
                   d->BotaoLocalizar(), d->BotaoExcluir(),  d->BotaoFechar()};
        j.grade = d->GradeEmpresas();
        j.padrao = d->BotaoImprimir();
@@ -405,8 +411,8 @@ const std::vector<CasoTeclado> kCasos = {
        TJanelaTeclado j;
        j.ordem = {d->TipoInscricao(), d->Inscricao(), d->DataPagamento()->Edicao()};
        for (int i = 0; i < 8; ++i) j.ordem.push_back(d->CampoBarras(i));
-       for (QWidget* w : std::initializer_list<QWidget*>{d->BotaoIncluir(), d->Grade(), d->BotaoSalvar(),
-                                                         d->BotaoFechar()})
+       for (QWidget* w :
+            std::initializer_list<QWidget*>{d->BotaoIncluir(), d->Grade(), d->BotaoSalvar(), d->BotaoFechar()})
          j.ordem.push_back(w);
        j.padrao = d->BotaoIncluir();  // never "&Salvar"
        j.atalhos = {{Qt::Key_I, d->BotaoIncluir()}, {Qt::Key_S, d->BotaoSalvar()}, {Qt::Key_F, d->BotaoFechar()}};
