@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -177,6 +178,8 @@ void TfrmArquivosEnviadosTv::CriarGradeEmpresas(int tipo) {
   gradeEmpresas_->setObjectName("grdEmpresas");
   gradeEmpresas_->DefinirModo(TGradeMarcacao::Modo::Unica);
   layoutEmpresas_->addWidget(gradeEmpresas_);
+  // Built again for another kind, the list keeps its place in the Tab order.
+  setTabOrder(abasDetalhe_->tabBar(), gradeEmpresas_);
   connect(gradeEmpresas_, &QAbstractItemView::doubleClicked, this, [this] { AbrirTrabalhadores(); });
   tipoGradeEmpresas_ = tipoGrade;
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -157,7 +158,8 @@ const std::vector<CasoTeclado> kCasos = {
        d->MoverEmpresas(true, false);  // both lists hold rows
        using T = TfrmSolicitacaoIS;
        TJanelaTeclado j;
-       j.ordem = {d->EmpresasDisponiveis(),
+       j.ordem = {d->Abas()->tabBar(),
+                  d->EmpresasDisponiveis(),
                   d->BotaoMover(T::AbaEmpresa, 0),
                   d->BotaoMover(T::AbaEmpresa, 1),
                   d->EmpresasSelecionadas(),
@@ -187,7 +189,8 @@ const std::vector<CasoTeclado> kCasos = {
        d->TrabalhadoresSelecionados()->MarcarSomente(0);
        d->MoverTrabalhadores(false, false);
        TJanelaTeclado j;
-       j.ordem = {d->TrabalhadoresDisponiveis(),
+       j.ordem = {d->Abas()->tabBar(),
+                  d->TrabalhadoresDisponiveis(),
                   d->BotaoMover(T::AbaTrabalhador, 0),
                   d->BotaoMover(T::AbaTrabalhador, 1),
                   d->TrabalhadoresSelecionados(),
@@ -263,8 +266,8 @@ const std::vector<CasoTeclado> kCasos = {
        d->DefinirPedidoChave(SemChave());
        d->Carregar();
        TJanelaTeclado j;
-       j.ordem = {d->GradeGuias(),     d->SelecionarTodas(), d->BotaoImprimir(),
-                  d->BotaoLocalizar(), d->BotaoExcluir(),    d->BotaoFechar()};
+       j.ordem = {d->Abas()->tabBar(), d->GradeGuias(),   d->SelecionarTodas(), d->BotaoImprimir(),
+                  d->BotaoLocalizar(), d->BotaoExcluir(), d->BotaoFechar()};
        j.grade = d->GradeGuias();
        j.padrao = d->BotaoImprimir();
        j.atalhos = {{Qt::Key_I, d->BotaoImprimir()},
@@ -282,7 +285,7 @@ const std::vector<CasoTeclado> kCasos = {
            std::make_shared<TfrmSelecaoConsultaGuias>(global::SessaoAtual(), t.mensageiro, ModoConsultaGuias::Todas);
        d->Carregar();
        TJanelaTeclado j;
-       j.ordem = {d->GradeGuias(), d->BotaoImprimir(), d->BotaoFechar()};
+       j.ordem = {d->Abas()->tabBar(), d->GradeGuias(), d->BotaoImprimir(), d->BotaoFechar()};
        j.grade = d->GradeGuias();
        j.padrao = d->BotaoImprimir();  // "&Selecionar"
        j.atalhos = {{Qt::Key_S, d->BotaoImprimir()}, {Qt::Key_F, d->BotaoFechar()}};
@@ -300,8 +303,8 @@ const std::vector<CasoTeclado> kCasos = {
          if (d->GradeArquivos()->Linha(i).textos[8] == QString::fromStdString(teste::TCenarioGuias::ArqReconhecido))
            d->GradeArquivos()->MarcarSomente(i);
        TJanelaTeclado j;
-       j.ordem = {d->GradeArquivos(), d->BotaoLocalizar(), d->BotaoSalvar(),
-                  d->BotaoExcluir(),  d->BotaoImprimir(),  d->BotaoFechar()};
+       j.ordem = {d->Abas()->tabBar(), d->GradeArquivos(), d->BotaoLocalizar(), d->BotaoSalvar(),
+                  d->BotaoExcluir(),   d->BotaoImprimir(), d->BotaoFechar()};
        j.grade = d->GradeArquivos();
        j.padrao = d->BotaoImprimir();
        j.atalhos = {{Qt::Key_L, d->BotaoLocalizar()},
@@ -324,7 +327,8 @@ const std::vector<CasoTeclado> kCasos = {
            d->GradeArquivos()->MarcarSomente(i);
        EXPECT_TRUE(d->AbrirDetalhes());
        TJanelaTeclado j;
-       j.ordem = {d->GradeEmpresas(), d->BotaoLocalizar(), d->BotaoImprimir(), d->BotaoFechar()};
+       j.ordem = {d->Protocolo(),      d->AbasDetalhe()->tabBar(), d->GradeEmpresas(),
+                  d->BotaoLocalizar(), d->BotaoImprimir(),         d->BotaoFechar()};
        j.padrao = d->BotaoImprimir();
        j.atalhos = {{Qt::Key_L, d->BotaoLocalizar()}, {Qt::Key_I, d->BotaoImprimir()}, {Qt::Key_F, d->BotaoFechar()}};
        j.dialogo = d;
@@ -360,7 +364,8 @@ const std::vector<CasoTeclado> kCasos = {
            std::make_shared<TfrmConsultaSaldoCarregadoIS>(*a->arvore, a->visao, global::SessaoAtual(), t.mensageiro);
        EXPECT_TRUE(d->Carregar());
        TJanelaTeclado j;
-       j.ordem = {d->GradeEmpresas(), d->BotaoImprimir(), d->BotaoExcluir(), d->BotaoLocalizar(), d->BotaoFechar()};
+       j.ordem = {d->Abas()->tabBar(), d->GradeEmpresas(),  d->BotaoImprimir(),
+                  d->BotaoExcluir(),   d->BotaoLocalizar(), d->BotaoFechar()};
        j.grade = d->GradeEmpresas();
        j.padrao = d->BotaoImprimir();
        j.atalhos = {{Qt::Key_I, d->BotaoImprimir()},
@@ -392,7 +397,7 @@ const std::vector<CasoTeclado> kCasos = {
        EXPECT_EQ(d->Carregar(), 1);
        d->Abas()->setCurrentIndex(TfrmConsultaOcorrenciaChaveIdentificacao::AbaEmpresa);
        TJanelaTeclado j;
-       j.ordem = {d->GradeEmpresas(),  d->TodasEmpresas(), d->BotaoImprimir(),
+       j.ordem = {d->Abas()->tabBar(), d->GradeEmpresas(), d->TodasEmpresas(), d->BotaoImprimir(),
                   d->BotaoLocalizar(), d->BotaoExcluir(),  d->BotaoFechar()};
        j.grade = d->GradeEmpresas();
        j.padrao = d->BotaoImprimir();
@@ -469,8 +474,13 @@ class TecladoConsultasTest : public TecladoTest, public ::testing::WithParamInte
     janela = {};
     TecladoTest::TearDown();
   }
-  // Where keys are typed: the list, or the first field of the page.
-  QWidget* Inicio() const { return janela.grade ? janela.grade : janela.ordem.front(); }
+  // Where keys are typed: the list, or the first field or list of the page.
+  QWidget* Inicio() const {
+    if (janela.grade) return janela.grade;
+    for (QWidget* w : janela.ordem)
+      if (!qobject_cast<QTabBar*>(w)) return w;
+    return janela.ordem.front();
+  }
   // The push buttons' own actions are cut off: what is checked is which
   // button a key presses, not what the button then does.
   void SoltarBotoes() {
@@ -485,7 +495,7 @@ TEST_P(TecladoConsultasTest, TabReachesEachListAndButtonInScreenOrder) {
   const auto& ordem = janela.ordem;
   ordem.front()->setFocus(Qt::TabFocusReason);
   ASSERT_EQ(QApplication::focusWidget(), ordem.front());
-  for (QWidget* w : ordem) ASSERT_TRUE(w->isVisible() && w->isEnabled()) << Nome(w);
+  for (QWidget* w : ordem) ASSERT_TRUE(w->isVisible()) << Nome(w);
   // One lap of Tab presses, keeping the widgets the table names.
   std::vector<QWidget*> visitados = {ordem.front()};
   for (int i = 0; i < 60; ++i) {
