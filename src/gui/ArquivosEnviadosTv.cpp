@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -184,6 +185,7 @@ TfrmArquivosEnviadosTv::TfrmArquivosEnviadosTv(TIbxUtils& sessao, ui::IMensageir
     b->setAutoDefault(false);
     botoes->addWidget(b);
   }
+  btnImprimir_->setDefault(true);
   layout->addLayout(botoes);
 
   connect(btnLocalizar_, &QPushButton::clicked, this, [this] { Localizar(); });
@@ -208,6 +210,8 @@ void TfrmArquivosEnviadosTv::CriarGradeEmpresas(int tipo) {
   gradeEmpresas_->setObjectName("grdEmpresas");
   gradeEmpresas_->DefinirModo(TGradeMarcacao::Modo::Unica);
   layoutEmpresas_->addWidget(gradeEmpresas_);
+  // Built again for another kind, the list keeps its place in the Tab order.
+  setTabOrder(abasDetalhe_->tabBar(), gradeEmpresas_);
   connect(gradeEmpresas_, &QAbstractItemView::doubleClicked, this, [this] { AbrirTrabalhadores(); });
   tipoGradeEmpresas_ = tipoGrade;
 }

@@ -107,6 +107,9 @@ TfrmConfAtualSaldoRescisorio::TfrmConfAtualSaldoRescisorio(TIbxUtils& sessao, co
   btnSalvar_->setObjectName(QStringLiteral("btnSalvar"));
   btnCancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
   btnCancelar_->setObjectName(QStringLiteral("btnCancelar"));
+  // Enter must not save: the dialog has no default button.
+  btnSalvar_->setAutoDefault(false);
+  btnCancelar_->setAutoDefault(false);
   connect(btnSalvar_, &QPushButton::clicked, this, &TfrmConfAtualSaldoRescisorio::Salvar);
   connect(btnCancelar_, &QPushButton::clicked, this, &QDialog::reject);
 

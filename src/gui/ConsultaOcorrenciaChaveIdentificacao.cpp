@@ -136,6 +136,7 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   btnLocalizar_ = Botao("&Localizar", "btnLocalizar", this);
   btnExcluir_ = Botao("Excl&uir", "btnExcluir", this);
   btnFechar_ = Botao("&Fechar", "btnFechar", this);
+  btnImprimir_->setDefault(true);
   connect(btnImprimir_, &QPushButton::clicked, this, [this] { Imprimir(); });
   connect(btnLocalizar_, &QPushButton::clicked, this, [this] { Localizar(); });
   connect(btnExcluir_, &QPushButton::clicked, this, [this] { Excluir(); });

@@ -109,6 +109,7 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TArvore& arvore, IVis
   btnExcluir_ = Botao("Excl&uir", "btnExcluir", this);
   btnLocalizar_ = Botao("&Localizar", "btnLocalizar", this);
   btnFechar_ = Botao("&Fechar", "btnFechar", this);
+  btnImprimir_->setDefault(true);
   connect(btnImprimir_, &QPushButton::clicked, this, [this] { Imprimir(); });
   connect(btnExcluir_, &QPushButton::clicked, this, [this] { Excluir(); });
   connect(btnLocalizar_, &QPushButton::clicked, this, [this] { Localizar(); });

@@ -40,6 +40,13 @@ bool TEditData::Vazio() const {
   return true;
 }
 
+bool TEditData::Completa() const {
+  int digitos = 0;
+  for (QChar c : edicao_->text())
+    if (c.isDigit()) ++digitos;
+  return digitos == 8;
+}
+
 TDataHora TEditData::Data() const {
   if (Vazio()) return DataNula;
   const auto d = datas::LerDDMMAAAA(edicao_->text().toStdString());

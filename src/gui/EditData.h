@@ -27,6 +27,9 @@ class TEditData : public QWidget {
   void Limpar();
   // Whether no digit was typed.
   bool Vazio() const;
+  // Whether every digit of "dd/mm/yyyy" was typed (a shorter year still
+  // reads as a date, but the user is not done with it).
+  bool Completa() const;
 
   QLineEdit* Edicao() const { return edicao_; }
   QToolButton* BotaoCalendario() const { return botao_; }

@@ -283,6 +283,11 @@ void TGradeMarcacao::keyPressEvent(QKeyEvent* evento) {
   QTableView::keyPressEvent(evento);
 }
 
+void TGradeMarcacao::focusInEvent(QFocusEvent* evento) {
+  QTableView::focusInEvent(evento);
+  if (evento->reason() != Qt::ActiveWindowFocusReason && evento->reason() != Qt::PopupFocusReason) emit focada();
+}
+
 void TGradeMarcacao::dragEnterEvent(QDragEnterEvent* evento) {
   if (parceira_ && evento->source() == parceira_)
     evento->acceptProposedAction();

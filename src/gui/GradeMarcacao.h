@@ -5,9 +5,10 @@
 // when every row is marked; ticking it marks every row, unticking it leaves the
 // first row marked. Space toggles the current row; Tab leaves the grid; Enter
 // reaches the window's default button. Rows may be dragged to a partner grid,
-// which reports the drop; the window moves them. An icon column draws the
-// icon of each cell's value centred, and any cell with a hint shows it when
-// the mouse rests on it.
+// which reports the drop; the window moves them. Taking the focus is reported,
+// so that a window can follow which grid of a pair the user works in. An icon
+// column draws the icon of each cell's value centred, and any cell with a hint
+// shows it when the mouse rests on it.
 #pragma once
 
 #include <QTableView>
@@ -76,9 +77,13 @@ class TGradeMarcacao : public QTableView {
   void ordenacaoMudou(const QString& texto);
   // Rows of `origem` (the partner grid) were dropped here.
   void soltasDe(TGradeMarcacao* origem);
+  // The user moved into the grid (Tab, a click, a shortcut or the program);
+  // not the window coming back to the front or a popup closing.
+  void focada();
 
  protected:
   void keyPressEvent(QKeyEvent* evento) override;
+  void focusInEvent(QFocusEvent* evento) override;
   void dragEnterEvent(QDragEnterEvent* evento) override;
   void dragMoveEvent(QDragMoveEvent* evento) override;
   void dropEvent(QDropEvent* evento) override;

@@ -60,6 +60,8 @@ void TfrmLocalizaPadrao::AdicionarCampo(const QString& legenda, QLineEdit* campo
   const int linha = static_cast<int>(campos_.size());
   grade_->addWidget(rotulo, linha, 0);
   grade_->addWidget(campo, linha, 1);
+  // A variant's field, created after the buttons, is still reached before them.
+  if (!campos_.empty()) setTabOrder(campos_.back().second, campo);
   campos_.emplace_back(rotulo, campo);
   connect(campo, &QLineEdit::textChanged, this, [this] { AtualizarLocalizar(); });
 }

@@ -48,6 +48,9 @@ TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(TIbxUtils& sessao, ui::IMensa
   cbTipo_->setCurrentIndex(-1);
   edtInscricao_ = new QLineEdit(dados);
   edtInscricao_->setObjectName(QStringLiteral("edtInscricao"));
+  // Before a type gives it its mask the number takes digits only.
+  digitosInscricao_ = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,14}")), this);
+  edtInscricao_->setValidator(digitosInscricao_);
   edtData_ = new TEditData(dados);
   edtData_->setObjectName(QStringLiteral("edtDataPagamento"));
   auto* linha = new QHBoxLayout;
@@ -63,9 +66,10 @@ TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(TIbxUtils& sessao, ui::IMensa
     if (i % 2 == 1) linha->addWidget(new QLabel(QStringLiteral("-"), dados));
     linha->addWidget(e);
     if (i % 2 == 1 && i + 1 < barras_.size()) linha->addSpacing(8);
-    // A field that fills up hands the typing to the next one.
-    connect(e, &QLineEdit::textEdited, this, [this, i, tamanho](const QString& texto) {
-      if (texto.size() == tamanho && i + 1 < barras_.size()) barras_[i + 1]->setFocus();
+    // A field that fills up hands the typing to the next one; the last to
+    // "&Incluir".
+    connect(e, &QLineEdit::textEdited, this, [this, e, tamanho](const QString& texto) {
+      if (texto.size() == tamanho && e->hasFocus()) focusNextChild();
     });
   }
   linha->addStretch(1);
@@ -84,11 +88,13 @@ TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(TIbxUtils& sessao, ui::IMensa
   g->addWidget(btnIncluir_, 3, 3);
 
   connect(cbTipo_, &QComboBox::currentIndexChanged, this, [this] { AoMudarTipo(); });
+  // The masked number moves on once its digits fill the mask; the date once
+  // all its digits make a valid date.
   connect(edtInscricao_, &QLineEdit::textEdited, this, [this] {
-    if (edtInscricao_->hasAcceptableInput()) edtData_->Edicao()->setFocus();
+    if (!edtInscricao_->inputMask().isEmpty() && edtInscricao_->hasAcceptableInput()) edtData_->Edicao()->setFocus();
   });
   connect(edtData_, &TEditData::DataAlterada, this, [this] {
-    if (edtData_->Data() > 0) barras_[0]->setFocus();
+    if (edtData_->Completa() && edtData_->Data() > 0) barras_[0]->setFocus();
   });
 
   TColunaGrade inscricao{Q("Inscrição"), 130};
@@ -134,7 +140,10 @@ void TfrmReenvioArqProcessado::Exibir(QWidget* pai) {
 
 void TfrmReenvioArqProcessado::AoMudarTipo() {
   // The number's mask follows the type, as on the company form.
-  edtInscricao_->setInputMask(QString::fromLatin1(cbTipo_->currentIndex() == 1 ? kMascaraCei : kMascaraCnpj));
+  const bool tipo = cbTipo_->currentIndex() >= 0;
+  edtInscricao_->setValidator(tipo ? nullptr : digitosInscricao_);
+  edtInscricao_->setInputMask(tipo ? QString::fromLatin1(cbTipo_->currentIndex() == 1 ? kMascaraCei : kMascaraCnpj)
+                                   : QString());
   edtInscricao_->setFocus();
 }
 
@@ -191,6 +200,7 @@ void TfrmReenvioArqProcessado::PreencherGrade() {
 void TfrmReenvioArqProcessado::LimparCampos() {
   cbTipo_->setCurrentIndex(-1);
   edtInscricao_->setInputMask(QString());
+  edtInscricao_->setValidator(digitosInscricao_);
   edtInscricao_->clear();
   edtData_->Limpar();
   for (QLineEdit* e : barras_) e->clear();

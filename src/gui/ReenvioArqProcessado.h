@@ -13,6 +13,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QValidator;
 
 namespace tuvo {
 class TIbxUtils;
@@ -67,6 +68,7 @@ class TfrmReenvioArqProcessado : public QDialog {
   std::unique_ptr<TSolicitacaoReenvio> solicitacao_;
   QComboBox* cbTipo_ = nullptr;
   QLineEdit* edtInscricao_ = nullptr;
+  QValidator* digitosInscricao_ = nullptr;
   TEditData* edtData_ = nullptr;
   std::array<QLineEdit*, 8> barras_{};
   TGradeMarcacao* grade_ = nullptr;

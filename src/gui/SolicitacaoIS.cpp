@@ -97,6 +97,10 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TIbxUtils& sessao, ui::IMensageiro& mensage
     listas->addWidget(ComTitulo("Disponíveis", disponiveis, p), 1);
     listas->addLayout(coluna);
     listas->addWidget(ComTitulo(tituloSelecionadas, selecionadas, p), 1);
+    // Tab goes as the eye does: the available list, the arrows, the chosen list.
+    QWidget::setTabOrder(disponiveis, botoes_[aba][0]);
+    for (int i = 0; i < 3; ++i) QWidget::setTabOrder(botoes_[aba][i], botoes_[aba][i + 1]);
+    QWidget::setTabOrder(botoes_[aba][3], selecionadas);
     auto* l = new QVBoxLayout(p);
     if (cabecalho) l->addWidget(cabecalho);
     auto* texto = new QLabel(Q(instrucao), p);
@@ -145,6 +149,14 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TIbxUtils& sessao, ui::IMensageiro& mensage
   connect(grdTrabSelecionados_, &TGradeMarcacao::soltasDe, this, [this] { MoverTrabalhadores(true, false); });
   connect(grdTrabDisponiveis_, &TGradeMarcacao::soltasDe, this, [this] { MoverTrabalhadores(false, false); });
   connect(abas_, &QTabWidget::currentChanged, this, [this](int aba) { AoMudarAba(aba); });
+  connect(grdEmpDisponiveis_, &TGradeMarcacao::focada, this, [this] { AtivarGrade(AbaEmpresa, grdEmpDisponiveis_); });
+  connect(grdEmpSelecionadas_, &TGradeMarcacao::focada, this, [this] { AtivarGrade(AbaEmpresa, grdEmpSelecionadas_); });
+  connect(grdTrabDisponiveis_, &TGradeMarcacao::focada, this,
+          [this] { AtivarGrade(AbaTrabalhador, grdTrabDisponiveis_); });
+  connect(grdTrabSelecionados_, &TGradeMarcacao::focada, this,
+          [this] { AtivarGrade(AbaTrabalhador, grdTrabSelecionados_); });
+  ativa_[AbaEmpresa] = grdEmpDisponiveis_;
+  ativa_[AbaTrabalhador] = grdTrabDisponiveis_;
 
   btnSolicitar_ = new QPushButton(Q("&Solicitar"), this);
   btnSolicitar_->setObjectName(QStringLiteral("btnSolicitar"));
@@ -162,6 +174,7 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TIbxUtils& sessao, ui::IMensageiro& mensage
   raiz->addWidget(abas_);
   raiz->addLayout(botoes);
   resize(1000, 480);
+  grdEmpDisponiveis_->setFocus();
 }
 
 bool TfrmSolicitacaoIS::Exibir(QWidget* pai) {
@@ -241,9 +254,30 @@ void TfrmSolicitacaoIS::AoMudarAba(int aba) {
     const TEmpresaPedido* e = selecao_.EmpresaAtual();
     edtInscricao_->setText(Q(e->InscricaoTexto()));
     edtRazaoSocial_->setText(Q(e->razaoSocial));
-    TCursorEspera espera;
-    PreencherTrabalhadores();
+    {
+      TCursorEspera espera;
+      PreencherTrabalhadores();
+    }
+    // The user goes on in the grid that has workers to move.
+    TGradeMarcacao* grade = grdTrabDisponiveis_->Quantidade() > 0 ? grdTrabDisponiveis_ : grdTrabSelecionados_;
+    grade->setFocus(Qt::OtherFocusReason);
+    AtivarGrade(AbaTrabalhador, grade);
+    return;
   }
+  ativa_[AbaEmpresa]->setFocus(Qt::OtherFocusReason);
+  AtivarGrade(AbaEmpresa, ativa_[AbaEmpresa]);
+}
+
+TGradeMarcacao* TfrmSolicitacaoIS::Parceira(TGradeMarcacao* grade) const {
+  if (grade == grdEmpDisponiveis_) return grdEmpSelecionadas_;
+  if (grade == grdEmpSelecionadas_) return grdEmpDisponiveis_;
+  if (grade == grdTrabDisponiveis_) return grdTrabSelecionados_;
+  return grdTrabDisponiveis_;
+}
+
+void TfrmSolicitacaoIS::AtivarGrade(Aba aba, TGradeMarcacao* grade) {
+  ativa_[aba] = grade;
+  Parceira(grade)->Desmarcar();
   AplicarEstado();
 }
 
@@ -251,10 +285,12 @@ void TfrmSolicitacaoIS::AplicarEstado() {
   const TGradeMarcacao* grades[2][2] = {{grdEmpDisponiveis_, grdEmpSelecionadas_},
                                         {grdTrabDisponiveis_, grdTrabSelecionados_}};
   for (int aba = 0; aba < 2; ++aba) {
-    botoes_[aba][0]->setEnabled(grades[aba][0]->Quantidade() > 0);
-    botoes_[aba][1]->setEnabled(grades[aba][0]->Quantidade() > 0);
-    botoes_[aba][2]->setEnabled(grades[aba][1]->Quantidade() > 0);
-    botoes_[aba][3]->setEnabled(grades[aba][1]->Quantidade() > 0);
+    for (int lado = 0; lado < 2; ++lado) {
+      const TGradeMarcacao* g = grades[aba][lado];
+      const bool habilitar = g == ativa_[aba] && g->Quantidade() > 0;
+      botoes_[aba][2 * lado]->setEnabled(habilitar);
+      botoes_[aba][2 * lado + 1]->setEnabled(habilitar);
+    }
   }
 }
 

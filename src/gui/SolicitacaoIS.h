@@ -2,7 +2,10 @@
 // companies chosen on the "Empresa" tab and, within the company marked, its
 // workers on the "Trabalhador" tab, by the buttons or by dragging rows between
 // the partner grids; "&Solicitar" hands the choice to the balance request
-// writer. The state lives in TSelecaoSolicitacaoSaldo; the grids show it.
+// writer. The state lives in TSelecaoSolicitacaoSaldo; the grids show it. Of
+// each pair, the grid that took the focus last owns the direction buttons:
+// its pair is enabled while it has rows, the other pair is disabled, and the
+// partner grid's marks are cleared.
 #pragma once
 
 #include <QDialog>
@@ -54,6 +57,8 @@ class TfrmSolicitacaoIS : public QDialog {
   TGradeMarcacao* TrabalhadoresSelecionados() const { return grdTrabSelecionados_; }
   QLineEdit* Inscricao() const { return edtInscricao_; }
   QLineEdit* RazaoSocial() const { return edtRazaoSocial_; }
+  // The grid of the tab's pair whose direction buttons apply.
+  TGradeMarcacao* GradeAtiva(Aba aba) const { return ativa_[aba]; }
   // The move buttons of a tab: select, select all, undo, undo all.
   QPushButton* BotaoMover(Aba aba, int indice) const { return botoes_[aba][indice]; }
   QPushButton* BotaoSolicitar() const { return btnSolicitar_; }
@@ -63,6 +68,9 @@ class TfrmSolicitacaoIS : public QDialog {
   void AoMudarAba(int aba);
   void PreencherTrabalhadores();
   void AplicarEstado();
+  // The grid now owns its tab's direction buttons; the partner's marks go.
+  void AtivarGrade(Aba aba, TGradeMarcacao* grade);
+  TGradeMarcacao* Parceira(TGradeMarcacao* grade) const;
   static std::vector<TChaveVinculo> Chaves(const TGradeMarcacao& grade, const std::vector<TChaveVinculo>& chaves,
                                            bool todas);
 
@@ -80,6 +88,7 @@ class TfrmSolicitacaoIS : public QDialog {
   TGradeMarcacao* grdTrabSelecionados_ = nullptr;
   QLineEdit* edtInscricao_ = nullptr;
   QLineEdit* edtRazaoSocial_ = nullptr;
+  TGradeMarcacao* ativa_[2] = {};
   QPushButton* botoes_[2][4] = {};
   QPushButton* btnSolicitar_ = nullptr;
   QPushButton* btnFechar_ = nullptr;

@@ -1,13 +1,16 @@
 // The balance request screen over the fixture tree: companies and workers moved
-// by the buttons and by a drop from the partner grid, the worker tab's SS0116,
-// SS0403 and SS0350, SS0228 for a company left without workers, a request
-// written for the companies chosen, the workers' movement-state icons and the
-// move buttons' hints.
+// by the buttons and by a drop from the partner grid, the direction buttons
+// following the grid that has the focus, the worker tab's SS0116, SS0403 and
+// SS0350, SS0228 for a company left without workers, a request written for the
+// companies chosen, the workers' movement-state icons and the move buttons'
+// hints.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <filesystem>
 #include <map>
 
@@ -46,6 +49,22 @@ class SolicitacaoISTest : public teste::TesteJanelas {
   std::vector<std::string> Nomes(TGradeMarcacao* g, int coluna = 1) {
     std::vector<std::string> r;
     for (int i = 0; i < g->Quantidade(); ++i) r.push_back(g->Linha(i).textos[coluna].toStdString());
+    return r;
+  }
+  // The grid takes the focus as Tab or a click gives it, in the shown window.
+  void Focar(TGradeMarcacao* g) {
+    if (!tela->isVisible()) {
+      tela->show();
+      QApplication::setActiveWindow(tela.get());
+      ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    }
+    g->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+  }
+  // Which of the tab's four direction buttons are enabled.
+  std::vector<bool> Habilitados(T::Aba aba) {
+    std::vector<bool> r;
+    for (int i = 0; i < 4; ++i) r.push_back(tela->BotaoMover(aba, i)->isEnabled());
     return r;
   }
   std::string Mostrado() { return mensageiro.Mensagens().empty() ? "" : mensageiro.Ultima().texto.substr(0, 6); }
@@ -92,12 +111,100 @@ TEST_F(SolicitacaoISTest, ButtonsAndDropsMoveRowsBothWays) {
   emit tela->EmpresasSelecionadas()->soltasDe(tela->EmpresasDisponiveis());
   EXPECT_EQ(tela->Selecao().Empresas().selecionados.size(), 3u);
   EXPECT_EQ(tela->EmpresasSelecionadas()->Quantidade(), 3);
+  Focar(tela->EmpresasSelecionadas());
   Marcar(tela->EmpresasSelecionadas(), {"ESCOLA ABC"});
   tela->BotaoMover(T::AbaEmpresa, 2)->click();
   EXPECT_EQ(Nomes(tela->EmpresasDisponiveis()), (std::vector<std::string>{"CONSTRUTORA HORIZONTE", "ESCOLA ABC"}));
   tela->BotaoMover(T::AbaEmpresa, 3)->click();
   EXPECT_EQ(tela->EmpresasDisponiveis()->Quantidade(), 4);
   EXPECT_TRUE(tela->Selecao().Empresas().selecionados.empty());
+}
+
+// Of each pair, the grid with the focus owns the direction buttons: its pair is
+// enabled while it has rows, the other pair is disabled, and the partner's
+// marks are cleared; its own marks stay.
+TEST_F(SolicitacaoISTest, TheFocusedGridOwnsTheDirectionButtonsAndClearsThePartnersMarks) {
+  const std::vector<bool> daEsquerda = {true, true, false, false};
+  const std::vector<bool> daDireita = {false, false, true, true};
+  const std::vector<bool> nenhum = {false, false, false, false};
+  // Two companies chosen, two left.
+  Marcar(tela->EmpresasDisponiveis(), {"ESCOLA ABC", "MERCADO BOA VISTA LTDA"});
+  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+
+  struct Par {
+    T::Aba aba;
+    TGradeMarcacao* disponiveis;
+    TGradeMarcacao* selecionadas;
+  };
+  for (const Par& p : {Par{T::AbaEmpresa, tela->EmpresasDisponiveis(), tela->EmpresasSelecionadas()},
+                       Par{T::AbaTrabalhador, tela->TrabalhadoresDisponiveis(), tela->TrabalhadoresSelecionados()}}) {
+    SCOPED_TRACE(p.aba);
+    if (p.aba == T::AbaTrabalhador) {
+      Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
+      tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+      ASSERT_EQ(tela->Abas()->currentIndex(), T::AbaTrabalhador);
+      // Every worker starts requested: the requested list takes the focus.
+      EXPECT_EQ(QApplication::focusWidget(), p.selecionadas);
+      EXPECT_EQ(Habilitados(p.aba), daDireita);
+      tela->BotaoMover(p.aba, 2)->click();  // one worker back
+    }
+    ASSERT_GT(p.disponiveis->Quantidade(), 0);
+    ASSERT_GT(p.selecionadas->Quantidade(), 0);
+
+    p.selecionadas->MarcarSomente(0);
+    Focar(p.disponiveis);
+    EXPECT_EQ(Habilitados(p.aba), daEsquerda);
+    EXPECT_TRUE(p.selecionadas->Marcadas().empty());
+    p.disponiveis->MarcarTodas();
+
+    Focar(p.selecionadas);
+    EXPECT_EQ(Habilitados(p.aba), daDireita);
+    EXPECT_TRUE(p.disponiveis->Marcadas().empty());
+
+    // Leaving the grid for a button keeps its pair.
+    p.selecionadas->MarcarTodas();
+    tela->BotaoMover(p.aba, 3)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Habilitados(p.aba), daDireita);
+    EXPECT_EQ(p.selecionadas->Marcadas().size(), static_cast<size_t>(p.selecionadas->Quantidade()));
+
+    // Emptied, the focused grid leaves every button disabled.
+    tela->BotaoMover(p.aba, 3)->click();
+    EXPECT_EQ(p.selecionadas->Quantidade(), 0);
+    Focar(p.selecionadas);
+    EXPECT_EQ(Habilitados(p.aba), nenhum);
+    // Back at the other grid, its pair comes back.
+    Focar(p.disponiveis);
+    EXPECT_EQ(Habilitados(p.aba), daEsquerda);
+    if (p.aba == T::AbaEmpresa) tela->BotaoMover(p.aba, 1)->click();  // all chosen, for the worker tab
+  }
+}
+
+// The window coming back to the front is not the user moving into the grid:
+// the row just dropped on the partner keeps its mark.
+TEST_F(SolicitacaoISTest, ReturningToTheWindowKeepsTheDroppedRowsMark) {
+  Focar(tela->EmpresasDisponiveis());
+  Marcar(tela->EmpresasDisponiveis(), {"ESCOLA ABC"});
+  emit tela->EmpresasSelecionadas()->soltasDe(tela->EmpresasDisponiveis());
+  ASSERT_EQ(tela->EmpresasSelecionadas()->Marcadas(), std::vector<int>{0});
+  QApplication::setActiveWindow(nullptr);
+  QApplication::setActiveWindow(tela.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+  ASSERT_EQ(QApplication::focusWidget(), tela->EmpresasDisponiveis());
+  EXPECT_EQ(tela->EmpresasSelecionadas()->Marcadas(), std::vector<int>{0});
+}
+
+// Mark by Space, Tab to the arrow, Space: the row moves without the mouse.
+TEST_F(SolicitacaoISTest, RowsMoveByKeyboardAlone) {
+  Focar(tela->EmpresasDisponiveis());
+  auto* g = tela->EmpresasDisponiveis();
+  g->selectionModel()->setCurrentIndex(g->Modelo().index(2, 1), QItemSelectionModel::NoUpdate);
+  g->Desmarcar();
+  QTest::keyClick(g, Qt::Key_Space);  // "MERCADO BOA VISTA LTDA"
+  QTest::keyClick(g, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), tela->BotaoMover(T::AbaEmpresa, 0));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(Nomes(tela->EmpresasSelecionadas()), std::vector<std::string>{"MERCADO BOA VISTA LTDA"});
+  EXPECT_EQ(tela->EmpresasDisponiveis()->Quantidade(), 3);
 }
 
 TEST_F(SolicitacaoISTest, CompanyLeftWithoutWorkersGivesSs0228AndNoFile) {
