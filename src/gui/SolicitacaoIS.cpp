@@ -192,9 +192,9 @@ bool TfrmSolicitacaoIS::Carregar() {
                       static_cast<qlonglong>(chavesEmpresas_.size())});
     chavesEmpresas_.push_back(e.Chave());
   }
-  grdEmpDisponiveis_->setColumnWidth(2, linhas.size() >= 14 ? 240 : 257);
   grdEmpDisponiveis_->Preencher(std::move(linhas));
   grdEmpSelecionadas_->Preencher({});
+  AjustarNomesEmpresas();
   AplicarEstado();
   return tem;
 }
@@ -213,7 +213,15 @@ void TfrmSolicitacaoIS::MoverEmpresas(bool selecionar, bool todas) {
   if (de->Quantidade() == 0 || (!todas && de->Marcadas().empty())) return;
   selecao_.MoverEmpresas(selecionar, Chaves(*de, chavesEmpresas_, todas), todas);
   para->Acrescentar(todas ? de->RetirarTodas() : de->RetirarMarcadas());
+  AjustarNomesEmpresas();
   AplicarEstado();
+}
+
+// "Razão Social" narrows when a company grid holds enough rows for its
+// scroll bar.
+void TfrmSolicitacaoIS::AjustarNomesEmpresas() {
+  for (TGradeMarcacao* g : {grdEmpDisponiveis_, grdEmpSelecionadas_})
+    g->setColumnWidth(2, g->Quantidade() >= 14 ? 240 : 257);
 }
 
 void TfrmSolicitacaoIS::MoverTrabalhadores(bool selecionar, bool todos) {

@@ -68,6 +68,7 @@ class TfrmSolicitacaoIS : public QDialog {
   void AoMudarAba(int aba);
   void PreencherTrabalhadores();
   void AplicarEstado();
+  void AjustarNomesEmpresas();
   // The grid now owns its tab's direction buttons; the partner's marks go.
   void AtivarGrade(Aba aba, TGradeMarcacao* grade);
   TGradeMarcacao* Parceira(TGradeMarcacao* grade) const;

@@ -207,6 +207,25 @@ TEST_F(SolicitacaoISTest, RowsMoveByKeyboardAlone) {
   EXPECT_EQ(tela->EmpresasDisponiveis()->Quantidade(), 3);
 }
 
+TEST_F(SolicitacaoISTest, CompanyNamesNarrowInAGridOfFourteenRowsOrMore) {
+  // Ten more companies make fourteen available.
+  for (int i = 0; i < 10; ++i)
+    Executar("INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+             "VALUES (2, " + std::to_string(100000000010 + i) + ", 'OBRA " + std::to_string(i) + "', 'E')");
+  ASSERT_TRUE(tela->Carregar());
+  auto* disponiveis = tela->EmpresasDisponiveis();
+  auto* selecionadas = tela->EmpresasSelecionadas();
+  ASSERT_EQ(disponiveis->Quantidade(), 14);
+  EXPECT_EQ(disponiveis->columnWidth(2), 240);
+  EXPECT_EQ(selecionadas->columnWidth(2), 257);
+  Marcar(disponiveis, {"OBRA 0"});
+  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  EXPECT_EQ(disponiveis->columnWidth(2), 257);
+  tela->BotaoMover(T::AbaEmpresa, 1)->click();  // all
+  EXPECT_EQ(disponiveis->columnWidth(2), 257);
+  EXPECT_EQ(selecionadas->columnWidth(2), 240);
+}
+
 TEST_F(SolicitacaoISTest, CompanyLeftWithoutWorkersGivesSs0228AndNoFile) {
   Marcar(tela->EmpresasDisponiveis(), {"MERCADO BOA VISTA LTDA"});
   tela->BotaoMover(T::AbaEmpresa, 0)->click();
