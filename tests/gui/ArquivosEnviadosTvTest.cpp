@@ -10,6 +10,7 @@
 #include "AmbienteJanelas.h"
 #include "ArquivosEnviadosTv.h"
 #include "GradeMarcacao.h"
+#include "ImpressaoConsulta.h"
 #include "SelecaoArqEnvio.h"
 #include "app/Global.h"
 #include "core/flows/CenarioGuias.h"
@@ -123,4 +124,35 @@ TEST_F(ArquivosEnviadosTvTest, DeletingTheLastFileDisablesTheButtons) {
   EXPECT_FALSE(c->BotaoImprimir()->isEnabled());
   EXPECT_FALSE(c->BotaoLocalizar()->isEnabled());
   EXPECT_FALSE(c->Abas()->isTabEnabled(1));
+}
+
+TEST_F(ArquivosEnviadosTvTest, PrintingFollowsTheClickedHeadersOfBothLists) {
+  AbrirProgramaCom([](teste::TBancoTeste& db) {
+    C().Inserir(db);
+    // A second employer of the acknowledged file: first by inscription, last by
+    // name descending.
+    C::InserirEnvio(db, C::ArqReconhecido, 191, "ALFA INDUSTRIA", 10, "");
+  });
+  auto c = Controle();
+  const auto pdf = teste::PastaTeste(teste::NomeTesteAtual()) / "impressao.pdf";
+  Marcar(*c, C::ArqReconhecido);
+  std::string texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
+  ASSERT_NE(texto.find("ALFA INDUSTRIA"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("ALFA INDUSTRIA"), texto.find("BETA COMERCIO"));  // by inscription
+  EXPECT_LT(texto.find("ANA LIMA"), texto.find("BRUNO COSTA"));          // by PIS
+
+  ASSERT_TRUE(c->AbrirDetalhes());
+  for (int i = 0; i < c->GradeEmpresas()->Quantidade(); ++i)
+    if (c->GradeEmpresas()->Linha(i).textos[1] == "BETA COMERCIO") c->GradeEmpresas()->MarcarSomente(i);
+  ASSERT_TRUE(c->AbrirTrabalhadores());
+  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);  // "Nome", then the other way
+  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);
+  c->AbasDetalhe()->setCurrentIndex(0);
+  teste::ClicarCabecalho(*c->GradeEmpresas(), 1);  // "Razão Social", then the other way
+  teste::ClicarCabecalho(*c->GradeEmpresas(), 1);
+  c->VoltarLista();
+  texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
+  ASSERT_NE(texto.find("ALFA INDUSTRIA"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("BETA COMERCIO"), texto.find("ALFA INDUSTRIA"));
+  EXPECT_LT(texto.find("BRUNO COSTA"), texto.find("ANA LIMA"));
 }
