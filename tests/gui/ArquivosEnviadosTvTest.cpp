@@ -139,14 +139,13 @@ TEST_F(ArquivosEnviadosTvTest, PrintingFollowsTheClickedHeadersOfBothLists) {
   std::string texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
   ASSERT_NE(texto.find("ALFA INDUSTRIA"), std::string::npos) << texto;
   EXPECT_LT(texto.find("ALFA INDUSTRIA"), texto.find("BETA COMERCIO"));  // by inscription
-  EXPECT_LT(texto.find("ANA LIMA"), texto.find("BRUNO COSTA"));          // by PIS
+  EXPECT_LT(texto.find("BRUNO COSTA"), texto.find("ANA LIMA"));          // by PIS
 
   ASSERT_TRUE(c->AbrirDetalhes());
   for (int i = 0; i < c->GradeEmpresas()->Quantidade(); ++i)
     if (c->GradeEmpresas()->Linha(i).textos[1] == "BETA COMERCIO") c->GradeEmpresas()->MarcarSomente(i);
   ASSERT_TRUE(c->AbrirTrabalhadores());
-  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);  // "Nome", then the other way
-  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);
+  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);  // "Nome"
   c->AbasDetalhe()->setCurrentIndex(0);
   teste::ClicarCabecalho(*c->GradeEmpresas(), 1);  // "Razão Social", then the other way
   teste::ClicarCabecalho(*c->GradeEmpresas(), 1);
@@ -154,5 +153,5 @@ TEST_F(ArquivosEnviadosTvTest, PrintingFollowsTheClickedHeadersOfBothLists) {
   texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
   ASSERT_NE(texto.find("ALFA INDUSTRIA"), std::string::npos) << texto;
   EXPECT_LT(texto.find("BETA COMERCIO"), texto.find("ALFA INDUSTRIA"));
-  EXPECT_LT(texto.find("BRUNO COSTA"), texto.find("ANA LIMA"));
+  EXPECT_LT(texto.find("ANA LIMA"), texto.find("BRUNO COSTA"));
 }

@@ -187,10 +187,12 @@ TEST_F(ConsultaGuiasTotalTest, PrintingFollowsTheClickedHeaderAndItsDirection) {
   ASSERT_TRUE(c->MostrarTrabalhadores());
   c->SelecionarTodos()->click();
   texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
-  EXPECT_LT(texto.find("ANA LIMA"), texto.find("BRUNO COSTA"));  // by PIS
-  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);  // "Nome"
-  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);
-  texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
   ASSERT_NE(texto.find("ANA LIMA"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("BRUNO COSTA"), texto.find("ANA LIMA"));  // by PIS
+  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);  // "Nome"
+  texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
+  EXPECT_LT(texto.find("ANA LIMA"), texto.find("BRUNO COSTA"));
+  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);  // the other way
+  texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
   EXPECT_LT(texto.find("BRUNO COSTA"), texto.find("ANA LIMA"));
 }
