@@ -176,12 +176,13 @@ TEST_F(ConsultaGuiasTotalTest, PrintingFollowsTheClickedHeaderAndItsDirection) {
   std::string texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
   ASSERT_NE(texto.find("ALFA INDUSTRIA"), std::string::npos) << texto;
   EXPECT_LT(texto.find("ALFA INDUSTRIA"), texto.find("BETA COMERCIO"));  // by inscription
-  teste::ClicarCabecalho(*c->GradeGuias(), 2);  // "Razão Social", then the other way
+  // "Razão Social", then the other way.
+  teste::ClicarCabecalho(*c->GradeGuias(), 2);
   teste::ClicarCabecalho(*c->GradeGuias(), 2);
   texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
   EXPECT_LT(texto.find("BETA COMERCIO"), texto.find("ALFA INDUSTRIA"));
 
-  // The receipts of the guide with two workers, by name descending.
+  // The receipts of the guide with two workers: by PIS, then by name both ways.
   for (int i = 0; i < c->GradeGuias()->Quantidade(); ++i)
     if (c->Guia(i).CodigoBarras == C::GuiaAberta) c->GradeGuias()->MarcarSomente(i);
   ASSERT_TRUE(c->MostrarTrabalhadores());
@@ -189,10 +190,11 @@ TEST_F(ConsultaGuiasTotalTest, PrintingFollowsTheClickedHeaderAndItsDirection) {
   texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
   ASSERT_NE(texto.find("ANA LIMA"), std::string::npos) << texto;
   EXPECT_LT(texto.find("BRUNO COSTA"), texto.find("ANA LIMA"));  // by PIS
-  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);  // "Nome"
+  // "Nome", then the other way.
+  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);
   texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
   EXPECT_LT(texto.find("ANA LIMA"), texto.find("BRUNO COSTA"));
-  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);  // the other way
+  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);
   texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
   EXPECT_LT(texto.find("BRUNO COSTA"), texto.find("ANA LIMA"));
 }

@@ -168,7 +168,8 @@ TEST_F(ConsultaOcorrenciaChaveTest, PrintingTheCompaniesFollowsTheirClickedHeade
   std::string texto = teste::TextoDaPrevia([&] { tela->BotaoImprimir()->click(); }, pdf);
   ASSERT_NE(texto.find("MERCADO LINHA 4"), std::string::npos) << texto;
   EXPECT_LT(texto.find("MERCADO LINHA 2"), texto.find("MERCADO LINHA 4"));  // the file's order
-  teste::ClicarCabecalho(*tela->GradeEmpresas(), 1);  // "Razão Social", then the other way
+  // "Razão Social", then the other way.
+  teste::ClicarCabecalho(*tela->GradeEmpresas(), 1);
   teste::ClicarCabecalho(*tela->GradeEmpresas(), 1);
   texto = teste::TextoDaPrevia([&] { tela->BotaoImprimir()->click(); }, pdf);
   ASSERT_NE(texto.find("MERCADO LINHA 2"), std::string::npos) << texto;

@@ -223,7 +223,8 @@ void CapturarRelatorios(QWidget& janela) {
     previa.hide();
   }
   TREL_Padrao_Recolhimento recibo(sessao);
-  salvar(recibo.Montar(LinhaGuiaCapturas(), std::nullopt, std::nullopt, emissao), recibo.Relatorio(), "relatorio-recibo");
+  salvar(recibo.Montar(LinhaGuiaCapturas(), std::nullopt, std::nullopt, emissao), recibo.Relatorio(),
+         "relatorio-recibo");
   TRelTrabalhadores trabalhadores(sessao, {}, true);
   salvar(trabalhadores.Montar(OrdemTrabalhadores::Nome, OrdemEmpresas::RazaoSocial, emissao), trabalhadores.Relatorio(),
          "relatorio-trabalhadores");
