@@ -275,7 +275,7 @@ void Guias(benchmark::State& state) {
       state, *s,
       [&]() -> std::optional<TRelatorio> {
         TRelGuiaTotalizadora rel(*s);
-        if (rel.Montar(rel.EntradasDe(linhas), "", Emissao()) != SituacaoRelatorio::Pronto) return std::nullopt;
+        if (rel.Montar(rel.EntradasDe(linhas), {}, Emissao()) != SituacaoRelatorio::Pronto) return std::nullopt;
         return std::move(rel.Relatorio());
       },
       "SELECT CO_BARRAS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NO_LOCALIDADE, NU_CEP, NU_INSCRICAO_GUIA, "
@@ -290,7 +290,7 @@ void Recibos(benchmark::State& state) {
       state, *s,
       [&]() -> std::optional<TRelatorio> {
         TREL_Padrao_Recolhimento rel(*s);
-        if (rel.Montar(linha, std::nullopt, "", Emissao()) != SituacaoRelatorio::Pronto) return std::nullopt;
+        if (rel.Montar(linha, std::nullopt, std::nullopt, Emissao()) != SituacaoRelatorio::Pronto) return std::nullopt;
         return std::move(rel.Relatorio());
       },
       "SELECT T.NO_EMPREGADO, T.NU_PIS_GUIA, T.DT_ADMISSAO_GUIA, T.NU_CTPS, T.VR_REMUNERACAO_RESCISAO, "

@@ -1,6 +1,8 @@
 // report NAME [selection] [--order KEY] [--at "DD/MM/YYYY HH:MM:SS"] --pdf FILE:
 // lays out one of the printed reports and writes it as PDF (through a temporary
 // file renamed at the end), printing the page count alone on standard output.
+// An order is a key of the report's fixed list, "KEY:desc" for descending; the
+// listings of employers and their workers take "EMPLOYERKEY,WORKERKEY".
 // Messages go to standard error with their code. Exit 0 written; 2 nothing to
 // print (no FILE written, an existing one untouched) or written with a flagged
 // guide bar code; 1 usage, database or write error; 130 Ctrl+C (no FILE).
@@ -16,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,6 +99,23 @@ std::string Coluna(const std::optional<std::string>& chave,
   throw EUso("ordenação desconhecida: " + *chave + " (" + validas + ")");
 }
 
+// The order named by --order in the report's fixed list ("KEY", "KEY:asc",
+// "KEY:desc"); an unknown key or direction is a usage error.
+template <typename C>
+TOrdemRelatorio<C> Ordem(const std::string& texto, std::span<const TChaveOrdem<C>> chaves) {
+  if (const auto ordem = LerOrdem(chaves, texto)) return *ordem;
+  throw EUso("ordenação desconhecida: " + texto + " (" + NomesOrdem(chaves) + ", com :asc ou :desc)");
+}
+
+// "EMPLOYERKEY[,WORKERKEY]": the two parts of an order of employers and their
+// workers, each empty when not given.
+std::pair<std::string, std::string> PartesOrdem(const std::string& texto) {
+  const auto virgula = texto.find(',');
+  if (virgula == std::string::npos) return {texto, {}};
+  if (texto.find(',', virgula + 1) != std::string::npos) throw EUso("ordenação desconhecida: " + texto);
+  return {texto.substr(0, virgula), texto.substr(virgula + 1)};
+}
+
 void SemSobra(const std::vector<std::string>& args) {
   if (!args.empty()) throw EUso("argumento inesperado: " + args.front());
 }
@@ -105,8 +125,7 @@ TResposta Guia(TPedido& p) {
   const auto arquivo = TirarOpcao(p.args, "--file");
   SemSobra(p.args);
   if (linhas.empty() == !arquivo) throw EUso("informe --barcode LINHA... ou --file IDENTIFICADOR");
-  const std::string ordem =
-      Coluna(p.ordem, {{"barcode", "CO_BARRAS"}, {"name", "NO_RAZAO_SOCIAL"}, {"inscription", "NU_INSCRICAO_GUIA"}});
+  const TOrdemGuias ordem = p.ordem ? Ordem(*p.ordem, TRelGuiaTotalizadora::Ordens()) : TOrdemGuias{};
   TRelGuiaTotalizadora rel(global::SessaoAtual());
   const auto entradas = arquivo ? rel.EntradasDoArquivo(texto::Aparar(*arquivo)) : rel.EntradasDe(linhas);
   TResposta r;
@@ -141,10 +160,8 @@ TResposta Recibo(TPedido& p) {
   SemSobra(p.args);
   if (linha.has_value() == vinculo.has_value() || (vinculo && !trabalhadores.empty()))
     throw EUso("informe --barcode LINHA [--worker PIS,DDMMAAAA,CAT]... ou --link " + std::string(SintaxeVinculo));
-  const std::string ordem = Coluna(p.ordem, {{"pis", "NU_PIS_GUIA"},
-                                             {"name", "NO_EMPREGADO"},
-                                             {"admission", "DT_ADMISSAO_GUIA"},
-                                             {"category", "NU_CATEGORIA_GUIA"}});
+  std::optional<TOrdemRecibos> ordem;
+  if (p.ordem) ordem = Ordem(*p.ordem, TREL_Padrao_Recolhimento::Ordens());
   std::optional<TChaveVinculo> chaveVinculo;
   if (vinculo) {
     std::string erro;
@@ -270,10 +287,7 @@ TResposta SaldoEmpresa(TPedido& p) {
   std::string erro;
   const auto empresa = texto ? LerEmpresa(*texto, erro) : std::nullopt;
   if (!empresa) throw EUso(texto ? erro : "informe --employer " + std::string(SintaxeEmpresa));
-  const std::string chave = Coluna(p.ordem, {{"name", "name"}, {"pis", "pis"}, {"admission", "admission"}});
-  const OrdemSaldos ordem = chave == "pis"         ? OrdemSaldos::Pis
-                            : chave == "admission" ? OrdemSaldos::Admissao
-                                                   : OrdemSaldos::Nome;
+  const TOrdemSaldos ordem = p.ordem ? Ordem(*p.ordem, TRelSaldoEmpresa::Ordens()) : TOrdemSaldos{};
   TRelSaldoEmpresa rel(global::SessaoAtual());
   TResposta r;
   r.situacao = rel.Montar(empresa->TipoInscricao, empresa->Inscricao, ordem, p.emissao);
@@ -321,10 +335,17 @@ TResposta ArquivoEnviado(TPedido& p) {
   }
   SemSobra(p.args);
   if (!arquivo || texto::Aparar(*arquivo).empty()) throw EUso("informe --file IDENTIFICADOR");
-  Coluna(p.ordem, {});
+  std::optional<TOrdemArquivoEnviado> ordem;
+  if (p.ordem) {
+    const auto [empresas, trabalhadores] = PartesOrdem(*p.ordem);
+    ordem.emplace();
+    if (!empresas.empty()) ordem->empresas = Ordem(empresas, TRelArquivosEnviados::OrdensEmpresas());
+    if (!trabalhadores.empty())
+      ordem->trabalhadores = Ordem(trabalhadores, TRelArquivosEnviados::OrdensTrabalhadores());
+  }
   TRelArquivosEnviados rel(global::SessaoAtual());
   TResposta r;
-  r.situacao = rel.Montar(*arquivo, inscricoes, p.emissao);
+  r.situacao = rel.Montar(*arquivo, inscricoes, ordem, p.emissao);
   if (rel.TipoArquivo() == 6 || rel.TipoArquivo() == 7) r.textoVazio = TRelArquivosEnviados::SemDadosSolicitacao;
   if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
   return r;
@@ -345,10 +366,16 @@ TResposta OcorrenciasChave(TPedido& p) {
   SemSobra(p.args);
   if (!arquivo || texto::Aparar(*arquivo).empty()) throw EUso("informe --file IDENTIFICADOR");
   if (!trabalhadores.empty() && empresas.empty()) throw EUso("--worker-line pede a --company-line da empresa");
-  Coluna(p.ordem, {});
+  TOrdemOcorrenciaChave ordem;
+  if (p.ordem) {
+    const auto [deEmpresas, deTrabalhadores] = PartesOrdem(*p.ordem);
+    if (!deEmpresas.empty()) ordem.empresas = Ordem(deEmpresas, TRelOcorrenciaChaveIdentificacao::OrdensEmpresas());
+    if (!deTrabalhadores.empty())
+      ordem.trabalhadores = Ordem(deTrabalhadores, TRelOcorrenciaChaveIdentificacao::OrdensTrabalhadores());
+  }
   TRelOcorrenciaChaveIdentificacao rel(global::SessaoAtual());
   TResposta r;
-  r.situacao = rel.Montar(*arquivo, empresas, trabalhadores, p.emissao);
+  r.situacao = rel.Montar(*arquivo, empresas, trabalhadores, ordem, p.emissao);
   if (r.situacao == SituacaoRelatorio::Pronto) r.relatorio = std::move(rel.Relatorio());
   return r;
 }
@@ -361,19 +388,25 @@ struct TTipoRelatorio {
 
 const std::vector<TTipoRelatorio>& Tipos() {
   static const std::vector<TTipoRelatorio> tipos = {
-      {"guide", "guide (--barcode LINHA... | --file IDENTIFICADOR) [--order barcode|name|inscription]", Guia},
+      {"guide", "guide (--barcode LINHA... | --file IDENTIFICADOR) [--order inscription|name|barcode[:desc]]", Guia},
       {"receipt",
        "receipt (--barcode LINHA [--worker PIS,DDMMAAAA,CAT]... | --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA) "
-       "[--order pis|name|admission|category]",
+       "[--order pis|name|admission|category[:desc]]",
        Recibo},
       {"inconsistencies", "inconsistencies --kind 1..5", Inconsistencias},
       {"workers", "workers (--all | --employer TIPO,INSCRICAO...) --order pis|name|admission|category", Trabalhadores},
       {"companies", "companies", Empresas},
       {"cadastral-changes", "cadastral-changes", AlteracoesCadastrais},
-      {"sent-file", "sent-file --file IDENTIFICADOR [--inscription N]...", ArquivoEnviado},
-      {"key-occurrences", "key-occurrences --file IDENTIFICADOR [--company-line N]... [--worker-line N]...",
+      {"sent-file",
+       "sent-file --file IDENTIFICADOR [--inscription N]... "
+       "[--order inscription|name|total|barcode[:desc][,pis|name|admission|value[:desc]]]",
+       ArquivoEnviado},
+      {"key-occurrences",
+       "key-occurrences --file IDENTIFICADOR [--company-line N]... [--worker-line N]... "
+       "[--order inscription|name|identifier[:desc][,pis|name|admission|category[:desc]]]",
        OcorrenciasChave},
-      {"company-balance", "company-balance --employer TIPO,INSCRICAO [--order name|pis|admission]", SaldoEmpresa},
+      {"company-balance", "company-balance --employer TIPO,INSCRICAO [--order pis|name|admission|balance[:desc]]",
+       SaldoEmpresa},
       {"worker-balance", "worker-balance --link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA [--bank-worker N]",
        SaldoTrabalhador},
       {"balance-occurrences", "balance-occurrences [--link TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA]", OcorrenciasSaldo},

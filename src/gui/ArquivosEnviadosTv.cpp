@@ -44,6 +44,9 @@ enum ColunaEmpresa { EmpInscricao = 0, EmpRazao, EmpData, EmpValor, EmpCodigo, E
 enum ColunaTrabalhador { TrabPis = 0, TrabNome, TrabAdmissao, TrabValor };
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+DirecaoOrdem Direcao(Qt::SortOrder d) {
+  return d == Qt::DescendingOrder ? DirecaoOrdem::Decrescente : DirecaoOrdem::Crescente;
+}
 QString Data(TDataHora d) { return d > 0 ? Q(datas::Formatar("dd/mm/yyyy", d)) : QString(); }
 
 TColunaGrade Coluna(const char* titulo, int largura, TipoOrdenacaoGrade tipo = TipoOrdenacaoGrade::Texto,
@@ -167,6 +170,12 @@ TfrmArquivosEnviadosTv::TfrmArquivosEnviadosTv(TIbxUtils& sessao, ui::IMensageir
                           Coluna("Admissão", 90, TipoOrdenacaoGrade::Data), ColunaValor("Valor", 100)},
                          pgTrab);
   gradeTrabalhadores_->setObjectName("grdTrabalhadores");
+  connect(gradeTrabalhadores_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
+    if (coluna == TrabPis) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Pis, Direcao(direcao)};
+    if (coluna == TrabNome) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Nome, Direcao(direcao)};
+    if (coluna == TrabAdmissao) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Admissao, Direcao(direcao)};
+    if (coluna == TrabValor) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Valor, Direcao(direcao)};
+  });
   lt->addWidget(gradeTrabalhadores_);
   abasDetalhe_->addTab(pgTrab, "Trabalhador");
   ld->addWidget(abasDetalhe_);
@@ -213,6 +222,14 @@ void TfrmArquivosEnviadosTv::CriarGradeEmpresas(int tipo) {
   // Built again for another kind, the list keeps its place in the Tab order.
   setTabOrder(abasDetalhe_->tabBar(), gradeEmpresas_);
   connect(gradeEmpresas_, &QAbstractItemView::doubleClicked, this, [this] { AbrirTrabalhadores(); });
+  // A new grid is unsorted: the listing's default order again.
+  ordemEmpresas_ = {};
+  connect(gradeEmpresas_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
+    if (coluna == EmpInscricao) ordemEmpresas_ = {OrdemEmpresasEnvio::Inscricao, Direcao(direcao)};
+    if (coluna == EmpRazao) ordemEmpresas_ = {OrdemEmpresasEnvio::RazaoSocial, Direcao(direcao)};
+    if (coluna == EmpValor) ordemEmpresas_ = {OrdemEmpresasEnvio::Total, Direcao(direcao)};
+    if (coluna == EmpCodigo) ordemEmpresas_ = {OrdemEmpresasEnvio::CodigoBarras, Direcao(direcao)};
+  });
   tipoGradeEmpresas_ = tipoGrade;
 }
 
@@ -468,7 +485,8 @@ bool TfrmArquivosEnviadosTv::Imprimir() {
   SituacaoRelatorio s;
   {
     TCursorEspera espera;
-    s = rel.Montar(a->Identificador, inscricoes, TEmissao::Agora(sessao_));
+    s = rel.Montar(a->Identificador, inscricoes, TOrdemArquivoEnviado{ordemEmpresas_, ordemTrabalhadores_},
+                   TEmissao::Agora(sessao_));
   }
   return TAberturaRelatorios::Mostrar(s, rel.Relatorio(), this);
 }

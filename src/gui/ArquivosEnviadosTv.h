@@ -13,6 +13,7 @@
 
 #include "ChaveConsulta.h"
 #include "flows/ConsultaArquivosGerados.h"
+#include "reports/RelArquivosEnviados.h"
 
 class QBoxLayout;
 class QGroupBox;
@@ -97,6 +98,10 @@ class TfrmArquivosEnviadosTv : public QDialog {
   std::string arquivoCarregado_;  // the file whose employers are listed
   int tipoGradeEmpresas_ = -1;
   int64_t empresaCarregada_ = -1;  // the employer whose workers are listed
+  // What "&Imprimir" prints in: each list's last header click on a column the
+  // listing orders by, with its direction.
+  TOrdemRelatorio<OrdemEmpresasEnvio> ordemEmpresas_;
+  TOrdemRelatorio<OrdemTrabalhadoresEnvio> ordemTrabalhadores_;
   bool trocandoAba_ = false;
 
   QTabWidget* abas_ = nullptr;

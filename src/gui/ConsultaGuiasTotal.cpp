@@ -32,6 +32,9 @@ enum ColunaGuia { GuiaSituacao = 0, GuiaInscricao, GuiaRazao, GuiaVencimento, Gu
 enum ColunaTrabalhador { TrabPis = 0, TrabNome, TrabAdmissao, TrabCategoria, TrabValor, TrabCodigo };
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+DirecaoOrdem Direcao(Qt::SortOrder d) {
+  return d == Qt::DescendingOrder ? DirecaoOrdem::Decrescente : DirecaoOrdem::Crescente;
+}
 QString Data(TDataHora d) { return d > 0 ? Q(datas::Formatar("dd/mm/yyyy", d)) : QString(); }
 
 TColunaGrade Coluna(const char* titulo, int largura, const char* ordenacao = "",
@@ -88,8 +91,6 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(TIbxUtils& sessao, ui::IMensageir
   auto* lg = new QVBoxLayout(pgGuias);
   gradeGuias_ = new TGradeMarcacao(ColunasGuias(), pgGuias);
   gradeGuias_->setObjectName("grdGuias");
-  gradeGuias_->DefinirSufixoDirecao(false);
-  gradeGuias_->DefinirOrdenacao("NU_INSCRICAO_GUIA");
   todasGuias_ = new QCheckBox("&Selecionar Todas", pgGuias);
   gradeGuias_->LigarSelecionarTodos(todasGuias_);
   lg->addWidget(gradeGuias_);
@@ -110,8 +111,6 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(TIbxUtils& sessao, ui::IMensageir
   lt->addWidget(dados);
   gradeTrabalhadores_ = new TGradeMarcacao(ColunasTrabalhadores(), pgTrab);
   gradeTrabalhadores_->setObjectName("grdTrabalhadores");
-  gradeTrabalhadores_->DefinirSufixoDirecao(false);
-  gradeTrabalhadores_->DefinirOrdenacao("NU_PIS_GUIA");
   todosTrabalhadores_ = new QCheckBox("&Selecionar Todos", pgTrab);
   gradeTrabalhadores_->LigarSelecionarTodos(todosTrabalhadores_);
   lt->addWidget(gradeTrabalhadores_);
@@ -142,6 +141,15 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(TIbxUtils& sessao, ui::IMensageir
       MostrarTrabalhadores();
     else
       AtualizarBotoes();
+  });
+  connect(gradeGuias_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
+    if (coluna == GuiaInscricao) ordemGuias_ = {OrdemGuias::Inscricao, Direcao(direcao)};
+    if (coluna == GuiaRazao) ordemGuias_ = {OrdemGuias::RazaoSocial, Direcao(direcao)};
+  });
+  connect(gradeTrabalhadores_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
+    if (coluna == TrabPis) ordemTrabalhadores_ = {OrdemRecibos::Pis, Direcao(direcao)};
+    if (coluna == TrabNome) ordemTrabalhadores_ = {OrdemRecibos::Nome, Direcao(direcao)};
+    if (coluna == TrabAdmissao) ordemTrabalhadores_ = {OrdemRecibos::Admissao, Direcao(direcao)};
   });
   connect(gradeGuias_, &QAbstractItemView::doubleClicked, this, [this] {
     if (abas_->isTabVisible(1)) MostrarTrabalhadores();
@@ -262,8 +270,7 @@ bool TfrmConsultaGuiasTotal::Imprimir() {
     {
       TCursorEspera espera;
       // The totals are the stored ones, never the grid's text.
-      s = rel.Montar(rel.EntradasDe(codigos), gradeGuias_->Ordenacao().trimmed().toStdString(),
-                     TEmissao::Agora(sessao_));
+      s = rel.Montar(rel.EntradasDe(codigos), ordemGuias_, TEmissao::Agora(sessao_));
     }
     mostrado = TAberturaRelatorios::Mostrar(s, rel.Relatorio(), this);
   } else {
@@ -281,8 +288,7 @@ bool TfrmConsultaGuiasTotal::Imprimir() {
     SituacaoRelatorio s;
     {
       TCursorEspera espera;
-      s = rel.Montar(guiaCarregada_, chaves, gradeTrabalhadores_->Ordenacao().trimmed().toStdString(),
-                     TEmissao::Agora(sessao_));
+      s = rel.Montar(guiaCarregada_, chaves, ordemTrabalhadores_, TEmissao::Agora(sessao_));
     }
     mostrado = TAberturaRelatorios::Mostrar(s, rel.Relatorio(), this);
   }

@@ -13,6 +13,8 @@
 
 #include "ChaveConsulta.h"
 #include "flows/ConsultaGuias.h"
+#include "reports/REL_Padrao_Recolhimento.h"
+#include "reports/RelGuiaTotalizadora.h"
 
 class QCheckBox;
 class QLabel;
@@ -85,6 +87,11 @@ class TfrmConsultaGuiasTotal : public QDialog {
   bool protocolo_ = true;
   std::vector<TGuiaConsultada> guias_;
   std::string guiaCarregada_;
+  // What "&Imprimir" prints in: each list's last header click on a column the
+  // report orders by ("Inscrição", "Razão Social"; "PIS/PASEP", "Nome",
+  // "Admissão"), with its direction.
+  TOrdemGuias ordemGuias_;
+  TOrdemRecibos ordemTrabalhadores_;
   TArvore* arvore_ = nullptr;
   IVisaoArvore* visao_ = nullptr;
   TPedirChave pedirChave_;

@@ -31,6 +31,9 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+DirecaoOrdem Direcao(Qt::SortOrder d) {
+  return d == Qt::DescendingOrder ? DirecaoOrdem::Decrescente : DirecaoOrdem::Crescente;
+}
 
 using U = TUtilitarios;
 
@@ -146,6 +149,17 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   connect(grdEmpresas_, &QAbstractItemView::doubleClicked, this, [this] { abas_->setCurrentIndex(AbaTrabalhador); });
   for (TGradeMarcacao* g : {grdResponsaveis_, grdEmpresas_, grdTrabalhadores_})
     connect(g, &TGradeMarcacao::marcasMudaram, this, [this] { AplicarEstado(); });
+  connect(grdEmpresas_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
+    constexpr OrdemEmpresasChave kColunas[] = {OrdemEmpresasChave::Inscricao, OrdemEmpresasChave::RazaoSocial,
+                                               OrdemEmpresasChave::Identificador};
+    if (coluna >= 0 && coluna < 3) ordem_.empresas = {{kColunas[coluna], Direcao(direcao)}};
+  });
+  connect(grdTrabalhadores_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
+    constexpr OrdemTrabalhadoresChave kColunas[] = {OrdemTrabalhadoresChave::Pis, OrdemTrabalhadoresChave::Nome,
+                                                    OrdemTrabalhadoresChave::Admissao,
+                                                    OrdemTrabalhadoresChave::Categoria};
+    if (coluna >= 0 && coluna < 4) ordem_.trabalhadores = {{kColunas[coluna], Direcao(direcao)}};
+  });
 
   auto* botoes = new QHBoxLayout;
   botoes->addStretch(1);
@@ -396,7 +410,7 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Imprimir() {
   SituacaoRelatorio s;
   {
     TCursorEspera espera;
-    s = rel.Montar(arquivo, empresas, trabalhadores, TEmissao::Agora(sessao_));
+    s = rel.Montar(arquivo, empresas, trabalhadores, ordem_, TEmissao::Agora(sessao_));
   }
   TAberturaRelatorios::Mostrar(s, rel.Relatorio(), this);
 }

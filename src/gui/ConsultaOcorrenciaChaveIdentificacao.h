@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "flows/FluxoOcorrenciaChave.h"
+#include "reports/RelOcorrenciaChaveIdentificacao.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -77,6 +78,9 @@ class TfrmConsultaOcorrenciaChaveIdentificacao : public QDialog {
   // What the company and worker lists were loaded for.
   std::string arquivo_;
   std::optional<int> linhaEmpresa_;
+  // What "&Imprimir" prints in: the company and worker lists' sorts (the file's
+  // order until a header is clicked).
+  TOrdemOcorrenciaChave ordem_;
   int abaAnterior_ = AbaResponsavel;
   QTabWidget* abas_ = nullptr;
   TGradeMarcacao* grdResponsaveis_ = nullptr;

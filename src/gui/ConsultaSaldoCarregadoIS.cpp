@@ -31,6 +31,9 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+DirecaoOrdem Direcao(Qt::SortOrder d) {
+  return d == Qt::DescendingOrder ? DirecaoOrdem::Decrescente : DirecaoOrdem::Crescente;
+}
 
 using U = TUtilitarios;
 
@@ -99,7 +102,14 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TArvore& arvore, IVis
   edtRazaoSocial_ = dados->RazaoSocial();
   grdTrabalhadores_ = new TGradeMarcacao(ColunasTrabalhadores(), paginaTrabalhador);
   grdTrabalhadores_->setObjectName(QStringLiteral("grdTrabalhadores"));
-  grdTrabalhadores_->DefinirOrdenacao(QStringLiteral("NU_PIS ASC "));
+  connect(grdTrabalhadores_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
+    // "PIS/PASEP", "Nome", "Admissão" and "Saldo Rescisório"; not the category
+    // nor the interest-credit date.
+    if (coluna == 0) ordemSaldos_ = {OrdemSaldos::Pis, Direcao(direcao)};
+    if (coluna == 1) ordemSaldos_ = {OrdemSaldos::Nome, Direcao(direcao)};
+    if (coluna == 2) ordemSaldos_ = {OrdemSaldos::Admissao, Direcao(direcao)};
+    if (coluna == 5) ordemSaldos_ = {OrdemSaldos::Saldo, Direcao(direcao)};
+  });
   auto* lt = new QVBoxLayout(paginaTrabalhador);
   lt->addWidget(dados);
   lt->addWidget(grdTrabalhadores_);
@@ -364,15 +374,11 @@ void TfrmConsultaSaldoCarregadoIS::Imprimir() {
     const int i = EmpresaMarcada();
     if (i < 0) return;
     const auto& e = empresas_[static_cast<size_t>(i)];
-    const QString ordem = grdTrabalhadores_->Ordenacao();
-    const OrdemSaldos o = ordem.startsWith(QStringLiteral("NO_EMPREGADO"))          ? OrdemSaldos::Nome
-                          : ordem.startsWith(QStringLiteral("DT_ADMISSAO_VINCULO")) ? OrdemSaldos::Admissao
-                                                                                    : OrdemSaldos::Pis;
     TRelSaldoEmpresa rel(sessao_);
     SituacaoRelatorio s;
     {
       TCursorEspera espera;
-      s = rel.Montar(e.tipoInscricao, e.inscricao, o, emissao);
+      s = rel.Montar(e.tipoInscricao, e.inscricao, ordemSaldos_, emissao);
     }
     TAberturaRelatorios::Mostrar(s, rel.Relatorio(), this);
     return;

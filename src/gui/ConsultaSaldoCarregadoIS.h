@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "flows/FluxoSaldoCarregado.h"
+#include "reports/RelSaldoEmpresa.h"
 
 class QLineEdit;
 class QPushButton;
@@ -89,6 +90,9 @@ class TfrmConsultaSaldoCarregadoIS : public QDialog {
   std::vector<TEmpresaComSaldo> empresas_;
   std::vector<TContaSaldoCarregada> contas_;
   std::optional<TEmpresaComSaldo> carregada_;
+  // The company report's order: the worker list's last header click on a
+  // column the report orders by, with its direction.
+  TOrdemSaldos ordemSaldos_;
   QTabWidget* abas_ = nullptr;
   TGradeMarcacao* grdEmpresas_ = nullptr;
   TGradeMarcacao* grdTrabalhadores_ = nullptr;

@@ -230,7 +230,7 @@ TEST_F(CliListing, CompanyAndWorkerBalances) {
   EXPECT_EQ(texto.find("NAO LOCALIZADA"), std::string::npos);
   ConferirGolden("saldo-empresa.txt", texto);
   EXPECT_EQ(Rodar("company-balance --employer 1,11444777000161", "sem-contas"), 2);
-  EXPECT_EQ(Rodar("company-balance --employer 1,11222333000181 --order balance", "ordem"), 1);
+  EXPECT_EQ(Rodar("company-balance --employer 1,11222333000181 --order category", "ordem"), 1);
 
   // A CEI prints as a CEI.
   ASSERT_EQ(Rodar("worker-balance --link 2,1234567890,20000000013,1,04012010", "cei"), 0) << Erros();
@@ -308,6 +308,23 @@ TEST_F(CliListing, SentFilesOfEachKindListOnlyTheirOwnFile) {
   EXPECT_EQ(Rodar("sent-file --file 202403011030150001234567890004 --inscription 11444777000161", "vazio"), 2);
   EXPECT_NE(Erros().find("Não há dados para gerar o relatório"), std::string::npos) << Erros();
   EXPECT_EQ(Rodar("sent-file --file 999", "desconhecido"), 2);
+}
+
+TEST_F(CliListing, ASentFileOrderedByNameDescendingAndItsWorkersToo) {
+  Executar(ArquivosEnviados());
+  const std::string arquivo = "sent-file --file 202403011030150001234567890001";
+  ASSERT_EQ(Rodar(arquivo + " --order name:desc,name:desc", "decrescente"), 0) << Erros();
+  std::string texto = TextoPdf(pdf_);
+  EXPECT_LT(texto.find("PADARIA D'AVILA"), texto.find("OBRA DO CEI")) << texto;
+  EXPECT_LT(texto.find("MARIA DIRETORA"), texto.find("JOSE DA SILVA")) << texto;
+  ASSERT_EQ(Rodar(arquivo + " --order name,name", "crescente"), 0) << Erros();
+  texto = TextoPdf(pdf_);
+  EXPECT_LT(texto.find("OBRA DO CEI"), texto.find("PADARIA D'AVILA")) << texto;
+  EXPECT_LT(texto.find("JOSE DA SILVA"), texto.find("MARIA DIRETORA")) << texto;
+  for (const char* ordem : {"name:down", "name,color", "name,name,name", "NO_RAZAO_SOCIAL", "name desc"}) {
+    EXPECT_EQ(Rodar(arquivo + " --order '" + ordem + "'", "uso"), 1) << ordem;
+    EXPECT_FALSE(fs::exists(pdf_)) << ordem;
+  }
 }
 
 TEST_F(CliListing, KeyOccurrencesAcceptedAndRejected) {

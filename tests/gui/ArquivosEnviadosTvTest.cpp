@@ -17,6 +17,7 @@
 #include "ArquivosEnviadosTv.h"
 #include "Desenhos.h"
 #include "GradeMarcacao.h"
+#include "ImpressaoConsulta.h"
 #include "SelecaoArqEnvio.h"
 #include "app/Global.h"
 #include "core/flows/CenarioGuias.h"
@@ -261,4 +262,34 @@ TEST_F(ArquivosEnviadosTvTest, EveryWayOutOfAnEmptyEmployerTabShowsAE0229) {
     EXPECT_EQ(c->Abas()->currentIndex(), 1);
     EXPECT_EQ(c->AbasDetalhe()->currentIndex(), 0);
   }
+}
+
+TEST_F(ArquivosEnviadosTvTest, PrintingFollowsTheClickedHeadersOfBothLists) {
+  AbrirProgramaCom([](teste::TBancoTeste& db) {
+    C().Inserir(db);
+    // A second employer of the acknowledged file: first by inscription, last by
+    // name descending.
+    C::InserirEnvio(db, C::ArqReconhecido, 191, "ALFA INDUSTRIA", 10, "");
+  });
+  auto c = Controle();
+  const auto pdf = teste::PastaTeste(teste::NomeTesteAtual()) / "impressao.pdf";
+  Marcar(*c, C::ArqReconhecido);
+  std::string texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
+  ASSERT_NE(texto.find("ALFA INDUSTRIA"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("ALFA INDUSTRIA"), texto.find("BETA COMERCIO"));  // by inscription
+  EXPECT_LT(texto.find("BRUNO COSTA"), texto.find("ANA LIMA"));          // by PIS
+
+  ASSERT_TRUE(c->AbrirDetalhes());
+  for (int i = 0; i < c->GradeEmpresas()->Quantidade(); ++i)
+    if (c->GradeEmpresas()->Linha(i).textos[1] == "BETA COMERCIO") c->GradeEmpresas()->MarcarSomente(i);
+  ASSERT_TRUE(c->AbrirTrabalhadores());
+  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);  // "Nome"
+  c->AbasDetalhe()->setCurrentIndex(0);
+  teste::ClicarCabecalho(*c->GradeEmpresas(), 1);  // "Razão Social", then the other way
+  teste::ClicarCabecalho(*c->GradeEmpresas(), 1);
+  c->VoltarLista();
+  texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
+  ASSERT_NE(texto.find("ALFA INDUSTRIA"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("BETA COMERCIO"), texto.find("ALFA INDUSTRIA"));
+  EXPECT_LT(texto.find("ANA LIMA"), texto.find("BRUNO COSTA"));
 }

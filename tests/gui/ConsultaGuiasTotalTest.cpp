@@ -15,6 +15,7 @@
 #include "ConsultaGuiasTotal.h"
 #include "Desenhos.h"
 #include "GradeMarcacao.h"
+#include "ImpressaoConsulta.h"
 #include "QReportPreview.h"
 #include "SelecaoConsultaGuias.h"
 #include "SelecaoGuias.h"
@@ -228,4 +229,42 @@ TEST_F(ConsultaGuiasTotalTest, TheNameColumnsNarrowWithTheRowCountAtEveryFill) {
     EXPECT_EQ(c->GradeTrabalhadores()->Quantidade(), caso.trabalhadores);
     EXPECT_EQ(c->GradeTrabalhadores()->columnWidth(nome), caso.largura);
   }
+}
+
+TEST_F(ConsultaGuiasTotalTest, PrintingFollowsTheClickedHeaderAndItsDirection) {
+  AbrirCenario();
+  // An acknowledged guide of a company listed first by inscription, last by
+  // name descending.
+  Executar(
+      "INSERT INTO ZQMTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_GUIA, "
+      "NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DT_RECOLHIMENTO, VR_TOTAL_RECOLHIDO) VALUES "
+      "('858400000043123456789010999999999997000000000043', '" +
+      std::string(C::ArqReconhecido) + "', 1, 191, 'ALFA INDUSTRIA', '2024-03-15', 10)");
+  auto c = Consulta();
+  const auto pdf = teste::PastaTeste(teste::NomeTesteAtual()) / "impressao.pdf";
+  c->SelecionarTodas()->click();
+  std::string texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
+  ASSERT_NE(texto.find("ALFA INDUSTRIA"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("ALFA INDUSTRIA"), texto.find("BETA COMERCIO"));  // by inscription
+  // "Razão Social", then the other way.
+  teste::ClicarCabecalho(*c->GradeGuias(), 2);
+  teste::ClicarCabecalho(*c->GradeGuias(), 2);
+  texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
+  EXPECT_LT(texto.find("BETA COMERCIO"), texto.find("ALFA INDUSTRIA"));
+
+  // The receipts of the guide with two workers: by PIS, then by name both ways.
+  for (int i = 0; i < c->GradeGuias()->Quantidade(); ++i)
+    if (c->Guia(i).CodigoBarras == C::GuiaAberta) c->GradeGuias()->MarcarSomente(i);
+  ASSERT_TRUE(c->MostrarTrabalhadores());
+  c->SelecionarTodos()->click();
+  texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
+  ASSERT_NE(texto.find("ANA LIMA"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("BRUNO COSTA"), texto.find("ANA LIMA"));  // by PIS
+  // "Nome", then the other way.
+  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);
+  texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
+  EXPECT_LT(texto.find("ANA LIMA"), texto.find("BRUNO COSTA"));
+  teste::ClicarCabecalho(*c->GradeTrabalhadores(), 1);
+  texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
+  EXPECT_LT(texto.find("BRUNO COSTA"), texto.find("ANA LIMA"));
 }

@@ -12,6 +12,7 @@
 #include "ConsultaOcorrenciaChaveIdentificacao.h"
 #include "Desenhos.h"
 #include "GradeMarcacao.h"
+#include "ImpressaoConsulta.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
 #include "records/EmpregadoHmlgo.h"
@@ -184,4 +185,24 @@ TEST_F(ConsultaOcorrenciaChaveTest, OpenerShowsRe0087WithoutRecords) {
 }
 
 }  // namespace
+
+TEST_F(ConsultaOcorrenciaChaveTest, PrintingTheCompaniesFollowsTheirClickedHeader) {
+  tela->show();
+  const auto pdf = teste::PastaTeste(teste::NomeTesteAtual()) / "impressao.pdf";
+  for (int i = 0; i < tela->GradeResponsaveis()->Quantidade(); ++i)
+    if (tela->GradeResponsaveis()->Linha(i).textos[4] == QString::fromStdString(primeiro))
+      tela->GradeResponsaveis()->MarcarSomente(i);
+  tela->Abas()->setCurrentIndex(T::AbaEmpresa);
+  ASSERT_EQ(tela->Abas()->currentIndex(), T::AbaEmpresa);
+  tela->GradeEmpresas()->MarcarTodas();
+  std::string texto = teste::TextoDaPrevia([&] { tela->BotaoImprimir()->click(); }, pdf);
+  ASSERT_NE(texto.find("MERCADO LINHA 4"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("MERCADO LINHA 2"), texto.find("MERCADO LINHA 4"));  // the file's order
+  // "Razão Social", then the other way.
+  teste::ClicarCabecalho(*tela->GradeEmpresas(), 1);
+  teste::ClicarCabecalho(*tela->GradeEmpresas(), 1);
+  texto = teste::TextoDaPrevia([&] { tela->BotaoImprimir()->click(); }, pdf);
+  ASSERT_NE(texto.find("MERCADO LINHA 2"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("MERCADO LINHA 4"), texto.find("MERCADO LINHA 2"));
+}
 }  // namespace tuvo::gui

@@ -13,6 +13,7 @@
 #include "AmbienteJanelas.h"
 #include "ConsultaSaldoCarregadoIS.h"
 #include "GradeMarcacao.h"
+#include "ImpressaoConsulta.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
 #include "tree/Arvore.h"
@@ -229,4 +230,21 @@ TEST_F(ConsultaSaldoCarregadoISTest, TheBalanceColumnsNarrowWithTheRowCountAtEve
 }
 
 }  // namespace
+
+TEST_F(ConsultaSaldoCarregadoISTest, TheCompanyReportFollowsTheWorkerListsClickedHeader) {
+  tela->show();
+  const auto pdf = teste::PastaTeste(teste::NomeTesteAtual()) / "impressao.pdf";
+  tela->GradeEmpresas()->MarcarSomente(1);  // the workshop: balances 30, 200 and 10
+  std::string texto = teste::TextoDaPrevia([&] { tela->BotaoImprimir()->click(); }, pdf);
+  ASSERT_NE(texto.find("120.55667.78-8"), std::string::npos) << texto;
+  EXPECT_LT(texto.find("120.11223.34-4"), texto.find("120.44556.67-7"));  // by PIS
+  EXPECT_LT(texto.find("120.44556.67-7"), texto.find("120.55667.78-8"));
+  tela->Abas()->setCurrentIndex(TfrmConsultaSaldoCarregadoIS::AbaTrabalhador);
+  teste::ClicarCabecalho(*tela->GradeTrabalhadores(), 5);  // "Saldo Rescisório", then the other way
+  teste::ClicarCabecalho(*tela->GradeTrabalhadores(), 5);
+  tela->Abas()->setCurrentIndex(TfrmConsultaSaldoCarregadoIS::AbaEmpresa);
+  texto = teste::TextoDaPrevia([&] { tela->BotaoImprimir()->click(); }, pdf);
+  EXPECT_LT(texto.find("120.44556.67-7"), texto.find("120.11223.34-4"));
+  EXPECT_LT(texto.find("120.11223.34-4"), texto.find("120.55667.78-8"));
+}
 }  // namespace tuvo::gui

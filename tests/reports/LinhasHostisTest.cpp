@@ -211,7 +211,7 @@ TMontagem MontarInconsistencias(int tipo) {
 TMontagem MontarArquivoEnviado() {
   return [](TIbxUtils& s, const TEmissao& e) {
     TRelArquivosEnviados rel(s);
-    return SePronto(rel.Montar("202403011030150001234567890123", {}, e), rel);
+    return SePronto(rel.Montar("202403011030150001234567890123", {}, std::nullopt, e), rel);
   };
 }
 
@@ -219,7 +219,7 @@ std::vector<TCasoRelatorio> Casos() {
   auto guia = [](const std::string& codigo) {
     return [codigo](TIbxUtils& s, const TEmissao& e) {
       TRelGuiaTotalizadora rel(s);
-      return SePronto(rel.Montar(rel.EntradasDe({codigo}), "", e), rel);
+      return SePronto(rel.Montar(rel.EntradasDe({codigo}), {}, e), rel);
     };
   };
   return {
@@ -228,7 +228,7 @@ std::vector<TCasoRelatorio> Casos() {
       {"Receipt", Guias(kLinha),
        [](TIbxUtils& s, const TEmissao& e) {
          TREL_Padrao_Recolhimento rel(s);
-         return SePronto(rel.Montar(kLinha, std::nullopt, "", e), rel);
+         return SePronto(rel.Montar(kLinha, std::nullopt, std::nullopt, e), rel);
        }},
       {"PayrollInconsistencies", Inconsistencias(1), MontarInconsistencias(1)},
       {"BalanceInconsistencies", Inconsistencias(2), MontarInconsistencias(2)},
@@ -278,13 +278,13 @@ std::vector<TCasoRelatorio> Casos() {
           {"NU_LINHA_ARQUIVO_EMPREGADO", "3"}}}},
        [](TIbxUtils& s, const TEmissao& e) {
          TRelOcorrenciaChaveIdentificacao rel(s);
-         return SePronto(rel.Montar("202403011030150001234567890123", {}, {}, e), rel);
+         return SePronto(rel.Montar("202403011030150001234567890123", {}, {}, {}, e), rel);
        }},
       {"CompanyBalance",
        {Empresa(), Empregado(), Vinculo(), Conta("1")},
        [](TIbxUtils& s, const TEmissao& e) {
          TRelSaldoEmpresa rel(s);
-         return SePronto(rel.Montar(1, std::stoll(kCnpj), OrdemSaldos::Nome, e), rel);
+         return SePronto(rel.Montar(1, std::stoll(kCnpj), {OrdemSaldos::Nome}, e), rel);
        }},
       {"WorkerBalance",
        {Empresa(), Empregado(), Vinculo(), Conta("1")},

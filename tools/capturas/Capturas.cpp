@@ -213,7 +213,7 @@ void CapturarRelatorios(QWidget& janela) {
   };
 
   TRelGuiaTotalizadora guia(sessao);
-  const auto situacaoGuia = guia.Montar(guia.EntradasDe({LinhaGuiaCapturas()}), "", emissao);
+  const auto situacaoGuia = guia.Montar(guia.EntradasDe({LinhaGuiaCapturas()}), {}, emissao);
   salvar(situacaoGuia, guia.Relatorio(), "relatorio-guia");
   if (situacaoGuia == SituacaoRelatorio::Pronto) {
     TQReportPreview previa(guia.Relatorio(), &janela, 50);
@@ -223,7 +223,8 @@ void CapturarRelatorios(QWidget& janela) {
     previa.hide();
   }
   TREL_Padrao_Recolhimento recibo(sessao);
-  salvar(recibo.Montar(LinhaGuiaCapturas(), std::nullopt, "", emissao), recibo.Relatorio(), "relatorio-recibo");
+  salvar(recibo.Montar(LinhaGuiaCapturas(), std::nullopt, std::nullopt, emissao), recibo.Relatorio(),
+         "relatorio-recibo");
   TRelTrabalhadores trabalhadores(sessao, {}, true);
   salvar(trabalhadores.Montar(OrdemTrabalhadores::Nome, OrdemEmpresas::RazaoSocial, emissao), trabalhadores.Relatorio(),
          "relatorio-trabalhadores");

@@ -103,7 +103,8 @@ bool TGuiaEmpresa::CarregarPorCodigoBarras() {
   return CarregarSQL(SelectCompleto("WHERE GUIAEMP.CO_BARRAS = " + U::SQLTexto(texto::Aparar(CodigoBarras))));
 }
 
-bool TGuiaEmpresa::CarregarPorCodigosBarras(const std::vector<std::string>& codigos, const std::string& ordem) {
+bool TGuiaEmpresa::CarregarPorCodigosBarras(const std::vector<std::string>& codigos, const std::string& ordem,
+                                            bool decrescente) {
   if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
   CodigoErro.clear();
   std::string condicao;
@@ -111,7 +112,8 @@ bool TGuiaEmpresa::CarregarPorCodigosBarras(const std::vector<std::string>& codi
     condicao += (condicao.empty() ? "" : " OR ") + std::string(" GUIAEMP.CO_BARRAS = ") + U::SQLTexto(texto::Aparar(c));
   if (condicao.empty()) condicao = "1 = 0";
   std::string sql = "WHERE " + condicao;
-  if (!ordem.empty()) sql += " ORDER BY GUIAEMP." + ordem;
+  // The bar code last: two guides of one employer always come in one order.
+  if (!ordem.empty()) sql += " ORDER BY GUIAEMP." + ordem + (decrescente ? " DESC" : "") + ", GUIAEMP.CO_BARRAS";
   return CarregarSQL(SelectCompleto(sql));
 }
 

@@ -43,9 +43,11 @@ class TGuiaEmpresa : public TNegocio {
   // The guide of CodigoBarras; true when the query ran (TemRegistro: found).
   bool CarregarPorCodigoBarras();
   // The guides of the bar codes, ordered by the given column of
-  // ZQMTBG08_GUIA_TOTALIZADORA (an empty list loads no row); true when the query
-  // ran. ENegocio for an order that is not a column name.
-  bool CarregarPorCodigosBarras(const std::vector<std::string>& codigos, const std::string& ordem);
+  // ZQMTBG08_GUIA_TOTALIZADORA, ascending or descending, then by bar code (an
+  // empty list loads no row); true when the query ran. ENegocio for an order
+  // that is not a column name.
+  bool CarregarPorCodigosBarras(const std::vector<std::string>& codigos, const std::string& ordem,
+                                bool decrescente = false);
   // The guides of the file IdentificadorArquivo; true only when there is one.
   bool CarregarPorArquivo();
   // The stored lines of the guide file of a generated file (DE_LINHA_ARQUIVO of

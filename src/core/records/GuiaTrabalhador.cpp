@@ -204,7 +204,7 @@ bool TGuiaTrabalhador::CarregarGuiaQuitada() {
 }
 
 bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves,
-                                       const std::string& ordem) {
+                                       const std::string& ordem, bool decrescente) {
   if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
   CodigoErro.clear();
   const bool filtrarNaConsulta = chaves && chaves->size() <= kMaximoChavesNaConsulta;
@@ -220,7 +220,7 @@ bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVin
                " AND GUIATRA.NU_CATEGORIA_GUIA = " + std::to_string(c.Categoria) + ")";
     sql += " AND (" + (lista.empty() ? std::string("1 = 0") : lista) + ")";
   }
-  sql += " ORDER BY " + (ordem.empty() ? std::string() : "GUIATRA." + ordem + ", ") +
+  sql += " ORDER BY " + (ordem.empty() ? std::string() : "GUIATRA." + ordem + (decrescente ? " DESC, " : ", ")) +
          "GUIATRA.NU_PIS_GUIA, GUIATRA.DT_ADMISSAO_GUIA, GUIATRA.NU_CATEGORIA_GUIA";
   if (!chaves || filtrarNaConsulta) return CarregarSQL(sql);
 

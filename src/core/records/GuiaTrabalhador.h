@@ -70,11 +70,11 @@ class TGuiaTrabalhador : public TNegocio {
   // The workers of the guide CodigoBarras; with keys, only the links whose PIS,
   // admission date and category equal one of the keys (the employer part of a
   // key is not looked at: the guide fixes the employer; an empty list finds no
-  // row). Ordered by the given column of ZQMTBG09_GUIA_INDIVIDUAL, then by the
-  // key; without a column, by the key. True when the query ran. ENegocio for an
-  // order that is not a column name.
+  // row). Ordered by the given column of ZQMTBG09_GUIA_INDIVIDUAL, ascending or
+  // descending, then by the key; without a column, by the key. True when the
+  // query ran. ENegocio for an order that is not a column name.
   bool CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves = std::nullopt,
-                       const std::string& ordem = {});
+                       const std::string& ordem = {}, bool decrescente = false);
 
   // The number of worker rows of each of the guides (box 14 of the printed
   // guide), by bar code as given; a guide without rows counts 0. Nothing, with

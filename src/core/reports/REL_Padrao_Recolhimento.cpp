@@ -42,6 +42,13 @@ void Secao(TBanda& b, double y, const std::string& titulo) {
   b.Linha(0, y + 5, kLargura);
 }
 
+constexpr TChaveOrdem<OrdemRecibos> kOrdens[] = {
+    {"pis", OrdemRecibos::Pis, "NU_PIS_GUIA"},
+    {"name", OrdemRecibos::Nome, "NO_EMPREGADO"},
+    {"admission", OrdemRecibos::Admissao, "DT_ADMISSAO_GUIA"},
+    {"category", OrdemRecibos::Categoria, "NU_CATEGORIA_GUIA"},
+};
+
 }  // namespace
 
 TREL_Padrao_Recolhimento::TREL_Padrao_Recolhimento(TIbxUtils& sessao) : sessao_(sessao) {
@@ -81,9 +88,12 @@ TREL_Padrao_Recolhimento::TValores TREL_Padrao_Recolhimento::Valores(TGuiaTrabal
   return v;
 }
 
+std::span<const TChaveOrdem<OrdemRecibos>> TREL_Padrao_Recolhimento::Ordens() { return kOrdens; }
+
 SituacaoRelatorio TREL_Padrao_Recolhimento::Montar(const std::string& codigoBarras,
                                                    const std::optional<std::vector<TChaveVinculo>>& chaves,
-                                                   const std::string& ordem, const TEmissao& emissao) {
+                                                   const std::optional<TOrdemRecibos>& ordem, const TEmissao& emissao) {
+  const char* coluna = ordem ? ChaveDaOrdem(Ordens(), ordem->coluna).termo : "";
   CodigoErro.clear();
   relatorio_.bandas.clear();
   TGuiaEmpresa guia(sessao_);
@@ -95,11 +105,11 @@ SituacaoRelatorio TREL_Padrao_Recolhimento::Montar(const std::string& codigoBarr
   if (!guia.TemRegistro()) return SituacaoRelatorio::SemDados;
   TGuiaTrabalhador trabalhadores(sessao_);
   trabalhadores.CodigoBarras = guia.CodigoBarras;
-  if (!trabalhadores.CarregarPorGuia(chaves, ordem)) {
+  if (!trabalhadores.CarregarPorGuia(chaves, coluna, ordem && ordem->direcao == DirecaoOrdem::Decrescente)) {
     CodigoErro = trabalhadores.CodigoErro;
     return SituacaoRelatorio::ErroBanco;
   }
-  if (!chaves) {
+  if (!chaves || ordem) {
     for (trabalhadores.Primeiro(); !trabalhadores.Fim(); trabalhadores.Proximo())
       AdicionarPagina(guia, trabalhadores, emissao);
   } else {

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "domain/ChaveVinculo.h"
 #include "reports/Emissao.h"
+#include "reports/OrdemRelatorio.h"
 #include "reports/Relatorio.h"
 #include "reports/SituacaoRelatorio.h"
 
@@ -20,6 +22,11 @@ class TIbxUtils;
 class TGuiaEmpresa;
 class TGuiaTrabalhador;
 
+// The orders of the receipts: the consultation's worker columns, "PIS/PASEP"
+// (the default), "Nome", "Admissão", and the category.
+enum class OrdemRecibos { Pis, Nome, Admissao, Categoria };
+using TOrdemRecibos = TOrdemRelatorio<OrdemRecibos>;
+
 class TREL_Padrao_Recolhimento {
  public:
   static constexpr const char* TituloComprovante = "Comprovante do Trabalhador de Recolhimento VELK Rescisório";
@@ -27,11 +34,15 @@ class TREL_Padrao_Recolhimento {
 
   explicit TREL_Padrao_Recolhimento(TIbxUtils& sessao);
 
-  // The pages of the guide's workers: all of them (ordered by the given column
-  // of the worker-guide table), or those of the keys in the consultation's
-  // order. SemDados when the guide or its workers are not stored.
+  // The keys of the receipts' order ("pis", "name", "admission", "category").
+  static std::span<const TChaveOrdem<OrdemRecibos>> Ordens();
+
+  // The pages of the guide's workers, all of them or those of the keys, in the
+  // given order (workers of the same key by PIS, admission and category).
+  // Without an order: the keys' own order, or by PIS without keys. SemDados
+  // when the guide or its workers are not stored.
   SituacaoRelatorio Montar(const std::string& codigoBarras, const std::optional<std::vector<TChaveVinculo>>& chaves,
-                           const std::string& ordem, const TEmissao& emissao);
+                           const std::optional<TOrdemRecibos>& ordem, const TEmissao& emissao);
   // The one page of a worker-guide row already loaded (CarregarGuiaQuitada).
   SituacaoRelatorio Montar(TGuiaTrabalhador& registro, const TEmissao& emissao);
 

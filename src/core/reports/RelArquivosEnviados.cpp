@@ -34,7 +34,43 @@ std::string Pis(const std::string& pis) {
   return p.size() > 1 && U::SoDigitos(p) ? U::FormatarPIS(p) : std::string();
 }
 
+constexpr TChaveOrdem<OrdemEmpresasEnvio> kOrdensEmpresas[] = {
+    {"inscription", OrdemEmpresasEnvio::Inscricao, "EMP.NU_TIPO_INSCRICAO_ENVIO, EMP.NU_INSCRICAO_ENVIO"},
+    {"name", OrdemEmpresasEnvio::RazaoSocial, "EMP.NO_RAZAO_SOCIAL"},
+    {"total", OrdemEmpresasEnvio::Total, "EMP.VR_TOTAL_RECOLHIDO"},
+    {"barcode", OrdemEmpresasEnvio::CodigoBarras, "EMP.CO_BARRAS_ENVIO_EMPRESA"},
+};
+
+constexpr TChaveOrdem<OrdemTrabalhadoresEnvio> kOrdensTrabalhadores[] = {
+    {"pis", OrdemTrabalhadoresEnvio::Pis, "TRAB.NU_PIS_ENVIO"},
+    {"name", OrdemTrabalhadoresEnvio::Nome, "TRAB.NO_EMPREGADO"},
+    {"admission", OrdemTrabalhadoresEnvio::Admissao, "TRAB.DT_ADMISSAO_ENVIO"},
+    {"value", OrdemTrabalhadoresEnvio::Valor, "TRAB.VR_TOTAL_RECOLHIDO"},
+};
+
+// The ORDER BY of the listing. An employer's rows stay together whatever its
+// key (the group heading is printed at each change of inscription), and the
+// rows of one key always come in one order.
+std::string Ordenacao(int tipo, const std::optional<TOrdemArquivoEnviado>& ordem) {
+  if (!ordem)
+    return tipo == 6 ? " ORDER BY EMP.NU_INSCRICAO_ENVIO, EMP.NU_ENVIO_EMPRESA"
+                     : " ORDER BY EMP.NU_INSCRICAO_ENVIO, TRAB.NO_EMPREGADO, TRAB.NU_PIS_ENVIO";
+  std::string r = " ORDER BY " + TermoOrdem(kOrdensEmpresas, ordem->empresas) +
+                  ", EMP.NU_TIPO_INSCRICAO_ENVIO, EMP.NU_INSCRICAO_ENVIO";
+  if (tipo == 6) return r + ", EMP.NU_ENVIO_EMPRESA";
+  if (ordem->trabalhadores)
+    return r + ", " + TermoOrdem(kOrdensTrabalhadores, *ordem->trabalhadores) +
+           ", TRAB.NU_PIS_ENVIO, TRAB.DT_ADMISSAO_ENVIO, TRAB.NU_CATEGORIA_ENVIO";
+  return r + ", TRAB.NO_EMPREGADO, TRAB.NU_PIS_ENVIO";
+}
+
 }  // namespace
+
+std::span<const TChaveOrdem<OrdemEmpresasEnvio>> TRelArquivosEnviados::OrdensEmpresas() { return kOrdensEmpresas; }
+
+std::span<const TChaveOrdem<OrdemTrabalhadoresEnvio>> TRelArquivosEnviados::OrdensTrabalhadores() {
+  return kOrdensTrabalhadores;
+}
 
 std::string TRelArquivosEnviados::FormatarProtocolo(const std::string& protocolo) {
   const std::string p = U::SemPontos(texto::Aparar(protocolo));
@@ -53,6 +89,7 @@ std::string TRelArquivosEnviados::FormatarCodigoBarras(const std::string& linha)
 }
 
 SituacaoRelatorio TRelArquivosEnviados::Montar(const std::string& identificador, const std::vector<int64_t>& inscricoes,
+                                               const std::optional<TOrdemArquivoEnviado>& ordem,
                                                const TEmissao& emissao) {
   TProtocolo arquivo(sessao_);
   arquivo.Identificador = texto::Aparar(identificador);
@@ -80,8 +117,7 @@ SituacaoRelatorio TRelArquivosEnviados::Montar(const std::string& identificador,
       lista += (lista.empty() ? "" : " OR ") + std::string("EMP.NU_INSCRICAO_ENVIO = ") + U::SQLInteiro64(i);
     sql += " AND (" + lista + ")";
   }
-  sql += tipo_ == 6 ? " ORDER BY EMP.NU_INSCRICAO_ENVIO, EMP.NU_ENVIO_EMPRESA"
-                    : " ORDER BY EMP.NU_INSCRICAO_ENVIO, TRAB.NO_EMPREGADO, TRAB.NU_PIS_ENVIO";
+  sql += Ordenacao(tipo_, ordem);
   PResultado r;
   try {
     r = sessao_.AbrirConsulta(sql);

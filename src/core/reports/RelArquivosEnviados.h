@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "reports/Emissao.h"
+#include "reports/OrdemRelatorio.h"
 #include "reports/Relatorio.h"
 #include "reports/SituacaoRelatorio.h"
 
@@ -18,6 +21,19 @@ namespace tuvo {
 
 class TIbxUtils;
 class TResultado;
+
+// The orders of the file's employers: the control's "Inscrição" (type and
+// inscription, the default), "Razão Social", "Valor Total" and "Código de
+// Barras" columns; and of each employer's workers: "PIS/PASEP" (the default),
+// "Nome", "Admissão" and "Valor".
+enum class OrdemEmpresasEnvio { Inscricao, RazaoSocial, Total, CodigoBarras };
+enum class OrdemTrabalhadoresEnvio { Pis, Nome, Admissao, Valor };
+
+struct TOrdemArquivoEnviado {
+  TOrdemRelatorio<OrdemEmpresasEnvio> empresas;
+  // Nothing: by name and PIS. A resend request lists no worker.
+  std::optional<TOrdemRelatorio<OrdemTrabalhadoresEnvio>> trabalhadores;
+};
 
 class TRelArquivosEnviados {
  public:
@@ -30,10 +46,18 @@ class TRelArquivosEnviados {
 
   explicit TRelArquivosEnviados(TIbxUtils& sessao) : sessao_(sessao) {}
 
+  // The keys of the employers' order ("inscription", "name", "total",
+  // "barcode") and of the workers' ("pis", "name", "admission", "value").
+  static std::span<const TChaveOrdem<OrdemEmpresasEnvio>> OrdensEmpresas();
+  static std::span<const TChaveOrdem<OrdemTrabalhadoresEnvio>> OrdensTrabalhadores();
+
   // The listing of the file, restricted to the inscriptions when some are
-  // given. SemDados for an unknown file, a kind without listing or no row.
+  // given, its employers and their workers in the given order (employers of
+  // the same key by type and inscription, each employer's rows together).
+  // Without an order: by inscription, then the workers by name and PIS.
+  // SemDados for an unknown file, a kind without listing or no row.
   SituacaoRelatorio Montar(const std::string& identificador, const std::vector<int64_t>& inscricoes,
-                           const TEmissao& emissao);
+                           const std::optional<TOrdemArquivoEnviado>& ordem, const TEmissao& emissao);
   TRelatorio& Relatorio() { return relatorio_; }
   // The kind of the file listed (0 when the file is not registered).
   int TipoArquivo() const { return tipo_; }

@@ -31,7 +31,15 @@ void Caixa(TBanda& b, double x, double y, double largura, double altura, const s
   b.Texto(x + 1, y + 4, largura - 2, 5, conteudo, 9, alinhamento);
 }
 
+constexpr TChaveOrdem<OrdemGuias> kOrdens[] = {
+    {"inscription", OrdemGuias::Inscricao, "NU_INSCRICAO_GUIA"},
+    {"name", OrdemGuias::RazaoSocial, "NO_RAZAO_SOCIAL"},
+    {"barcode", OrdemGuias::CodigoBarras, "CO_BARRAS"},
+};
+
 }  // namespace
+
+std::span<const TChaveOrdem<OrdemGuias>> TRelGuiaTotalizadora::Ordens() { return kOrdens; }
 
 TRelGuiaTotalizadora::TRelGuiaTotalizadora(TIbxUtils& sessao) : sessao_(sessao) {
   relatorio_.titulo = Titulo;
@@ -74,8 +82,9 @@ std::vector<TEntradaGuia> TRelGuiaTotalizadora::EntradasDoArquivo(const std::str
   return EntradasDe(codigos);
 }
 
-SituacaoRelatorio TRelGuiaTotalizadora::Montar(const std::vector<TEntradaGuia>& entradas, const std::string& ordem,
+SituacaoRelatorio TRelGuiaTotalizadora::Montar(const std::vector<TEntradaGuia>& entradas, const TOrdemGuias& ordem,
                                                const TEmissao& emissao) {
+  const auto& chave = ChaveDaOrdem(Ordens(), ordem.coluna);
   CodigoErro.clear();
   relatorio_.bandas.clear();
   invalidas_.clear();
@@ -86,7 +95,7 @@ SituacaoRelatorio TRelGuiaTotalizadora::Montar(const std::vector<TEntradaGuia>& 
     porCodigo.emplace(TLinhaGuia(e.codigoBarras).Linha(), &e);
   }
   TGuiaEmpresa guias(sessao_);
-  if (!guias.CarregarPorCodigosBarras(codigos, ordem)) {
+  if (!guias.CarregarPorCodigosBarras(codigos, chave.termo, ordem.direcao == DirecaoOrdem::Decrescente)) {
     CodigoErro = guias.CodigoErro;
     return SituacaoRelatorio::ErroBanco;
   }

@@ -5,10 +5,12 @@
 // "CÓDIGO DE BARRAS INVÁLIDO" instead of bars.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "reports/Emissao.h"
+#include "reports/OrdemRelatorio.h"
 #include "reports/Relatorio.h"
 #include "reports/SituacaoRelatorio.h"
 
@@ -23,6 +25,11 @@ struct TEntradaGuia {
   double total = 0;          // box 12
   int trabalhadores = 0;     // box 14
 };
+
+// The orders of the guides: the consultation's "Inscrição" (the default) and
+// "Razão Social" columns, and the bar code.
+enum class OrdemGuias { Inscricao, RazaoSocial, CodigoBarras };
+using TOrdemGuias = TOrdemRelatorio<OrdemGuias>;
 
 class TRelGuiaTotalizadora {
  public:
@@ -40,9 +47,12 @@ class TRelGuiaTotalizadora {
   // The same for every guide of a generated file.
   std::vector<TEntradaGuia> EntradasDoArquivo(const std::string& identificador);
 
-  // Loads the entries' guides (ordered by the given column of the guide table)
-  // and lays out a page per guide found. SemDados when none is stored.
-  SituacaoRelatorio Montar(const std::vector<TEntradaGuia>& entradas, const std::string& ordem,
+  // The keys of the guides' order ("inscription", "name", "barcode").
+  static std::span<const TChaveOrdem<OrdemGuias>> Ordens();
+
+  // Loads the entries' guides in the given order (guides of the same key by bar
+  // code) and lays out a page per guide found. SemDados when none is stored.
+  SituacaoRelatorio Montar(const std::vector<TEntradaGuia>& entradas, const TOrdemGuias& ordem,
                            const TEmissao& emissao);
 
   TRelatorio& Relatorio() { return relatorio_; }

@@ -37,7 +37,40 @@ std::string Inscricao(int tipo, const std::string& inscricao) {
   return F::Inscricao(tipo == 1 ? 1 : 2, inscricao, true);
 }
 
+// The company's identifier is the one its column shows (the guide's): the file
+// identifier is the same on every row of a listing.
+constexpr TChaveOrdem<OrdemEmpresasChave> kOrdensEmpresas[] = {
+    {"inscription", OrdemEmpresasChave::Inscricao, "EMP.NU_INSCRICAO_EMPRESA"},
+    {"name", OrdemEmpresasChave::RazaoSocial, "EMP.NO_RAZAO_SOCIAL"},
+    {"identifier", OrdemEmpresasChave::Identificador, "EMP.NU_IDENTIFICADOR_GUIA"},
+};
+
+constexpr TChaveOrdem<OrdemTrabalhadoresChave> kOrdensTrabalhadores[] = {
+    {"pis", OrdemTrabalhadoresChave::Pis, "TRAB.NU_PIS"},
+    {"name", OrdemTrabalhadoresChave::Nome, "TRAB.NO_EMPREGADO"},
+    {"admission", OrdemTrabalhadoresChave::Admissao, "TRAB.DT_ADMISSAO"},
+    {"category", OrdemTrabalhadoresChave::Categoria, "TRAB.NU_CATEGORIA"},
+};
+
+// The ORDER BY: the file, the companies (a company's rows together, since a
+// group starts at each change of company line), their workers.
+std::string Ordenacao(const TOrdemOcorrenciaChave& ordem) {
+  std::string r = " ORDER BY RESP.NU_IDENTIFICADOR_ARQUIVO, ";
+  if (ordem.empresas) r += TermoOrdem(kOrdensEmpresas, *ordem.empresas) + ", ";
+  r += "EMP.NU_LINHA_ARQUIVO_EMPRESA, ";
+  if (ordem.trabalhadores) r += TermoOrdem(kOrdensTrabalhadores, *ordem.trabalhadores) + ", ";
+  return r + "TRAB.NU_LINHA_ARQUIVO_EMPREGADO";
+}
+
 }  // namespace
+
+std::span<const TChaveOrdem<OrdemEmpresasChave>> TRelOcorrenciaChaveIdentificacao::OrdensEmpresas() {
+  return kOrdensEmpresas;
+}
+
+std::span<const TChaveOrdem<OrdemTrabalhadoresChave>> TRelOcorrenciaChaveIdentificacao::OrdensTrabalhadores() {
+  return kOrdensTrabalhadores;
+}
 
 std::string TRelOcorrenciaChaveIdentificacao::QuebrarMotivos(const std::string& mensagem) {
   std::string r;
@@ -69,6 +102,7 @@ std::string TRelOcorrenciaChaveIdentificacao::FormatarChave(const std::string& c
 SituacaoRelatorio TRelOcorrenciaChaveIdentificacao::Montar(const std::string& identificador,
                                                            const std::vector<int>& linhasEmpresa,
                                                            const std::vector<int>& linhasTrabalhador,
+                                                           const TOrdemOcorrenciaChave& ordem,
                                                            const TEmissao& emissao) {
   const std::string id = U::SQLTexto(texto::Aparar(identificador));
   std::string sql =
@@ -93,7 +127,7 @@ SituacaoRelatorio TRelOcorrenciaChaveIdentificacao::Montar(const std::string& id
     sql += "EMP.NU_LINHA_ARQUIVO_EMPRESA IN (" + Lista(linhasEmpresa) + ") AND EMP.NU_IDENTIFICADOR_ARQUIVO = " + id;
   else
     sql += "RESP.NU_IDENTIFICADOR_ARQUIVO = " + id;
-  sql += " ORDER BY EMP.NU_LINHA_ARQUIVO_EMPRESA, TRAB.NU_LINHA_ARQUIVO_EMPREGADO";
+  sql += Ordenacao(ordem);
   PResultado r;
   try {
     r = sessao_.AbrirConsulta(sql);

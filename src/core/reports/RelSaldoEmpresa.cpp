@@ -29,29 +29,27 @@ constexpr TColunaListagem kColunas[] = {
     {244, 33, "CRED. JUROS", Alinhamento::Esquerda},
 };
 
-const char* ColunaOrdem(OrdemSaldos ordem) {
-  switch (ordem) {
-    case OrdemSaldos::Pis:
-      return "CTAEPR.NU_PIS";
-    case OrdemSaldos::Admissao:
-      return "CTAEPR.DT_ADMISSAO_VINCULO";
-    case OrdemSaldos::Nome:
-      break;
-  }
-  return "CTAEPR.NO_EMPREGADO";
-}
+constexpr TChaveOrdem<OrdemSaldos> kOrdens[] = {
+    {"pis", OrdemSaldos::Pis, "CTAEPR.NU_PIS"},
+    {"name", OrdemSaldos::Nome, "CTAEPR.NO_EMPREGADO"},
+    {"admission", OrdemSaldos::Admissao, "CTAEPR.DT_ADMISSAO_VINCULO"},
+    {"balance", OrdemSaldos::Saldo, "CTAEPR.VR_SALDO_RESCISORIO"},
+};
 
 }  // namespace
 
-SituacaoRelatorio TRelSaldoEmpresa::Montar(int tipoInscricao, int64_t inscricao, OrdemSaldos ordem,
+std::span<const TChaveOrdem<OrdemSaldos>> TRelSaldoEmpresa::Ordens() { return kOrdens; }
+
+SituacaoRelatorio TRelSaldoEmpresa::Montar(int tipoInscricao, int64_t inscricao, const TOrdemSaldos& ordem,
                                            const TEmissao& emissao) {
+  const std::string termo = TermoOrdem(Ordens(), ordem) + ", CTAEPR.NU_PIS, CTAEPR.NU_EMPREGADO_TORVI";
   TEmpresa empresa(sessao_);
   if (!empresa.Carregar(tipoInscricao, inscricao)) return SituacaoRelatorio::ErroBanco;
   TContaSaldoTrabalhador contas(sessao_);
   contas.CarregaRelacionados = false;
   contas.NU_TIPO_INSO_EMPRA = tipoInscricao;
   contas.NU_INSCRICAO = inscricao;
-  if (!contas.CarregarPorEmpresa(ColunaOrdem(ordem))) return SituacaoRelatorio::ErroBanco;
+  if (!contas.CarregarPorEmpresa(termo)) return SituacaoRelatorio::ErroBanco;
   if (!contas.TemRegistro()) return SituacaoRelatorio::SemDados;
 
   relatorio_ = TRelPadraoPaisagem::Montar(Titulo, emissao);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "reports/Emissao.h"
+#include "reports/OrdemRelatorio.h"
 #include "reports/Relatorio.h"
 #include "reports/SituacaoRelatorio.h"
 
@@ -13,7 +15,10 @@ namespace tuvo {
 
 class TIbxUtils;
 
-enum class OrdemSaldos { Nome, Pis, Admissao };
+// The orders of the accounts: the consultation's worker columns "PIS/PASEP"
+// (the default), "Nome", "Admissão" and "Saldo Rescisório".
+enum class OrdemSaldos { Pis, Nome, Admissao, Saldo };
+using TOrdemSaldos = TOrdemRelatorio<OrdemSaldos>;
 
 class TRelSaldoEmpresa {
  public:
@@ -21,8 +26,13 @@ class TRelSaldoEmpresa {
 
   explicit TRelSaldoEmpresa(TIbxUtils& sessao) : sessao_(sessao) {}
 
-  // SemDados when the company has no account; ErroBanco when a load fails.
-  SituacaoRelatorio Montar(int tipoInscricao, int64_t inscricao, OrdemSaldos ordem, const TEmissao& emissao);
+  // The keys of the accounts' order ("pis", "name", "admission", "balance").
+  static std::span<const TChaveOrdem<OrdemSaldos>> Ordens();
+
+  // The company's accounts in the given order (accounts of the same key by PIS
+  // and the worker's number at the bank). SemDados when the company has no
+  // account; ErroBanco when a load fails.
+  SituacaoRelatorio Montar(int tipoInscricao, int64_t inscricao, const TOrdemSaldos& ordem, const TEmissao& emissao);
   TRelatorio& Relatorio() { return relatorio_; }
 
  private:
