@@ -21,9 +21,6 @@ class TVerificacaoCampos {
  public:
   virtual ~TVerificacaoCampos() = default;
 
-  // Where a layout holds the worker fields the shared checks read (1-based
-  // starts; the lengths are the layout's, equal in both). Taker, admission,
-  // category and name stand at the same places in both layouts.
   // Where a layout's header holds the responsible's fields (1-based starts; the
   // lengths are equal in both). The telephone's 12 digits are the area code's 4
   // followed by the number's 8.
@@ -32,6 +29,9 @@ class TVerificacaoCampos {
     int logradouro, bairro, cep, localidade, uf;
   };
 
+  // Where a layout holds the worker fields the shared checks read (1-based
+  // starts; the lengths are the layout's, equal in both). Taker, admission,
+  // category and name stand at the same places in both layouts.
   struct TCamposTrabalhador {
     int nascimento, cpf, ctps, serie, sexo, grau;
     int cbo, horas, reposicao, saque;
