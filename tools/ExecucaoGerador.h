@@ -1,13 +1,16 @@
 // The command line shared by the generators of the bank's answer files: usage,
 // fault names, line ends, output file and the report on standard error; each
-// tool adds its own options and its generation.
+// tool adds its own options and its generation. The generators that answer the
+// links of a payroll file also share the payroll and the seed.
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "amostras/FolhaLida.h"
@@ -88,6 +91,51 @@ inline int ExecutarGerador(int argc, char** argv, const std::string& uso, std::s
     return 1;
   }
   return 0;
+}
+
+// The names of a generator's faults, in its order.
+template <class Gerador>
+std::vector<std::string> NomesFalhas() {
+  std::vector<std::string> nomes;
+  for (const auto falha : Gerador::TodasFalhas()) nomes.push_back(Gerador::NomeFalha(falha));
+  return nomes;
+}
+
+// The faults a generation planted (each with its `falha` and `linha`), named
+// for the report.
+template <class Gerador, class Plantada>
+std::vector<std::pair<std::string, int>> FalhasPlantadas(const std::vector<Plantada>& plantadas) {
+  std::vector<std::pair<std::string, int>> r;
+  for (const auto& p : plantadas) r.push_back({Gerador::NomeFalha(p.falha), p.linha});
+  return r;
+}
+
+// Runs a generator that answers the links of a payroll file, as ExecutarGerador
+// does: --payroll FILE (required) and --seed N (the options' `semente`) are
+// taken here too, and the faults asked for go to the options' `falhas`; `gerar`
+// runs on the payroll read.
+template <class Gerador, class Opcoes>
+int ExecutarGeradorFolha(int argc, char** argv, const std::string& uso, const std::string& saida, Opcoes& opcoes,
+                         const std::function<bool(const std::string&, const std::function<std::string()>&)>& opcao,
+                         const std::function<TGeracao(const TFolhaLida&)>& gerar) {
+  std::string folha;
+  return ExecutarGerador(
+      argc, argv, uso, saida, NomesFalhas<Gerador>(),
+      [&](const std::string& a, const std::function<std::string()>& valor) {
+        if (a == "--payroll") {
+          folha = valor();
+        } else if (a == "--seed") {
+          opcoes.semente = LerNumero<uint64_t>(valor());
+        } else {
+          return opcao(a, valor);
+        }
+        return true;
+      },
+      [&](const std::vector<std::string>& falhas) {
+        if (folha.empty()) throw std::runtime_error("Falta --payroll");
+        for (const auto& f : falhas) opcoes.falhas.push_back(*Gerador::FalhaPorNome(f));
+        return gerar(TFolhaLida::LerArquivo(folha));
+      });
 }
 
 }  // namespace tuvo::ferramentas

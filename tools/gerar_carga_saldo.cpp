@@ -15,33 +15,23 @@ int main(int argc, char** argv) {
       "  --fault NOME          planta uma falha (repetível); --list-faults mostra os nomes\n"
       "  --lf                  linhas terminadas em LF (padrão CR LF)\n"
       "  --output ARQUIVO      arquivo de saída (padrão SALDO.ZU; \"-\" para a saída padrão)\n";
-  std::vector<std::string> nomes;
-  for (FalhaCargaSaldo f : TGeradorCargaSaldo::TodasFalhas()) nomes.push_back(TGeradorCargaSaldo::NomeFalha(f));
   TOpcoesCargaSaldo o;
-  std::string folha;
-  return ferramentas::ExecutarGerador(
-      argc, argv, uso, "SALDO.ZU", nomes,
+  return ferramentas::ExecutarGeradorFolha<TGeradorCargaSaldo>(
+      argc, argv, uso, "SALDO.ZU", o,
       [&](const std::string& a, const std::function<std::string()>& valor) {
-        if (a == "--payroll") {
-          folha = valor();
-        } else if (a == "--identifier") {
+        if (a == "--identifier") {
           o.identificador = valor();
         } else if (a == "--second-account") {
           o.segundaConta = ferramentas::LerNumero<int>(valor());
-        } else if (a == "--seed") {
-          o.semente = ferramentas::LerNumero<uint64_t>(valor());
         } else {
           return false;
         }
         return true;
       },
-      [&](const std::vector<std::string>& falhas) {
-        if (folha.empty()) throw std::runtime_error("Falta --payroll");
-        for (const auto& f : falhas) o.falhas.push_back(*TGeradorCargaSaldo::FalhaPorNome(f));
-        const TCargaGerada g = TGeradorCargaSaldo::Gerar(TFolhaLida::LerArquivo(folha), o);
-        ferramentas::TGeracao r{
-            g.linhas, std::to_string(g.empresas) + " empregadores, " + std::to_string(g.contas) + " contas", {}};
-        for (const auto& f : g.falhas) r.falhas.push_back({TGeradorCargaSaldo::NomeFalha(f.falha), f.linha});
-        return r;
+      [&](const TFolhaLida& folha) {
+        const TCargaGerada g = TGeradorCargaSaldo::Gerar(folha, o);
+        return ferramentas::TGeracao{
+            g.linhas, std::to_string(g.empresas) + " empregadores, " + std::to_string(g.contas) + " contas",
+            ferramentas::FalhasPlantadas<TGeradorCargaSaldo>(g.falhas)};
       });
 }

@@ -15,37 +15,25 @@ int main(int argc, char** argv) {
       "  --fault NOME          planta uma falha (repetível); --list-faults mostra os nomes\n"
       "  --lf                  linhas terminadas em LF (padrão CR LF)\n"
       "  --output ARQUIVO      arquivo de saída (padrão OCORRENCIA.ZU; \"-\" para a saída padrão)\n";
-  std::vector<std::string> nomes;
-  for (FalhaChave f : TGeradorChaveIdentificacao::TodasFalhas())
-    nomes.push_back(TGeradorChaveIdentificacao::NomeFalha(f));
   TOpcoesChave o;
-  std::string folha;
-  return ferramentas::ExecutarGerador(
-      argc, argv, uso, "OCORRENCIA.ZU", nomes,
+  return ferramentas::ExecutarGeradorFolha<TGeradorChaveIdentificacao>(
+      argc, argv, uso, "OCORRENCIA.ZU", o,
       [&](const std::string& a, const std::function<std::string()>& valor) {
-        if (a == "--payroll") {
-          folha = valor();
-        } else if (a == "--identifier") {
+        if (a == "--identifier") {
           o.identificacao = valor();
         } else if (a == "--state") {
           o.estado = valor();
           if (o.estado != "0" && o.estado != "1" && o.estado != "2") throw std::runtime_error("Situação inválida");
-        } else if (a == "--seed") {
-          o.semente = ferramentas::LerNumero<uint64_t>(valor());
         } else {
           return false;
         }
         return true;
       },
-      [&](const std::vector<std::string>& falhas) {
-        if (folha.empty()) throw std::runtime_error("Falta --payroll");
-        for (const auto& f : falhas) o.falhas.push_back(*TGeradorChaveIdentificacao::FalhaPorNome(f));
-        const TChaveGerada g = TGeradorChaveIdentificacao::Gerar(TFolhaLida::LerArquivo(folha), o);
-        ferramentas::TGeracao r{
+      [&](const TFolhaLida& folha) {
+        const TChaveGerada g = TGeradorChaveIdentificacao::Gerar(folha, o);
+        return ferramentas::TGeracao{
             g.linhas,
             std::to_string(g.empresas) + " empregadores, " + std::to_string(g.trabalhadores) + " trabalhadores",
-            {}};
-        for (const auto& f : g.falhas) r.falhas.push_back({TGeradorChaveIdentificacao::NomeFalha(f.falha), f.linha});
-        return r;
+            ferramentas::FalhasPlantadas<TGeradorChaveIdentificacao>(g.falhas)};
       });
 }

@@ -40,13 +40,11 @@ int main(int argc, char** argv) {
       "  --fault NOME          planta uma falha (repetível); --list-faults mostra os nomes\n"
       "  --lf                  linhas terminadas em LF (padrão CR LF)\n"
       "  --output ARQUIVO      arquivo de saída (padrão PROCESSADO.ZU; \"-\" para a saída padrão)\n";
-  std::vector<std::string> nomes;
-  for (FalhaRetornoGuia f : TGeradorRetornoGuia::TodasFalhas()) nomes.push_back(TGeradorRetornoGuia::NomeFalha(f));
   TOpcoesRetornoGuia o;
   std::string rescisorio;
   std::optional<std::vector<int>> motivos;
   return ferramentas::ExecutarGerador(
-      argc, argv, uso, "PROCESSADO.ZU", nomes,
+      argc, argv, uso, "PROCESSADO.ZU", ferramentas::NomesFalhas<TGeradorRetornoGuia>(),
       [&](const std::string& a, const std::function<std::string()>& valor) {
         if (a == "--rescission") {
           rescisorio = valor();
@@ -76,8 +74,7 @@ int main(int argc, char** argv) {
         const auto linhas = LerRescisorio(rescisorio);
         const TRetornoGerado g = motivos ? TGeradorRetornoGuia::Rejeitado(linhas, *motivos, o.identificador)
                                          : TGeradorRetornoGuia::Processado(linhas, o);
-        ferramentas::TGeracao r{g.linhas, std::to_string(g.guias) + " guias", {}};
-        for (const auto& f : g.falhas) r.falhas.push_back({TGeradorRetornoGuia::NomeFalha(f.falha), f.linha});
-        return r;
+        return ferramentas::TGeracao{g.linhas, std::to_string(g.guias) + " guias",
+                                     ferramentas::FalhasPlantadas<TGeradorRetornoGuia>(g.falhas)};
       });
 }

@@ -231,8 +231,7 @@ bool TArqCargaSaldo::VerificarEstrutura() {
   }
   int cabecalhos = 0, trailers = 0;
   int ocorrencia = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (Cancelado()) return false;
+  const bool passou = PercorrerLinhas([&](size_t i, const std::string& linha) {
     const std::string t = tipo(i);
     if (t == "0") ++cabecalhos;
     if (t == "9") ++trailers;
@@ -240,7 +239,7 @@ bool TArqCargaSaldo::VerificarEstrutura() {
       RegistrarEstrutura(135, static_cast<int>(i) + 1);
       return false;
     }
-    if (t == "1") ocorrencia = CampoInteiro(l[i], 87, 2);
+    if (t == "1") ocorrencia = CampoInteiro(linha, 87, 2);
     if (i + 1 < n) {
       const std::string s = tipo(i + 1);
       const bool falha = (t == "1" && ocorrencia == 0 && s != "2") ||
@@ -250,8 +249,9 @@ bool TArqCargaSaldo::VerificarEstrutura() {
         return false;
       }
     }
-    AvancarProgresso();
-  }
+    return true;
+  });
+  if (!passou) return false;
   MarcarEtapa(EtapaConcluida(2));
   return true;
 }
@@ -259,11 +259,9 @@ bool TArqCargaSaldo::VerificarEstrutura() {
 // ================================================================= totals
 
 void TArqCargaSaldo::PassarTotais() {
-  const auto& l = Linhas();
   int64_t empresas = 0, contas = 0, trailers = 0, contasGrupo = 0;
   TSoma somaGrupo, somaArquivo;
-  for (size_t i = 0; i < l.size(); ++i) {
-    if (Cancelado()) return;
+  PercorrerLinhas([&](size_t i, const std::string& linha) {
     const std::string t = registros_[i][RegTipoRegistro];
     if (t == "1") {
       ++empresas;
@@ -272,17 +270,18 @@ void TArqCargaSaldo::PassarTotais() {
     } else if (t == "2") {
       ++contas;
       ++contasGrupo;
-      if (Digitos(i, Campo(l[i], 75, 13), "Saldo Base para Fins Rescisórios: ")) {
-        somaGrupo.Somar(CampoNumero(l[i], 75, 13));
-        somaArquivo.Somar(CampoNumero(l[i], 75, 13));
+      if (Digitos(i, Campo(linha, 75, 13), "Saldo Base para Fins Rescisórios: ")) {
+        somaGrupo.Somar(CampoNumero(linha, 75, 13));
+        somaArquivo.Somar(CampoNumero(linha, 75, 13));
       }
     } else if (t == "8") {
       ++trailers;
-      if (Digitos(i, Campo(l[i], 16, 7), "Quantidade de Depósito Optante: ") && CampoNumero(l[i], 16, 7) != contasGrupo)
-        Registrar(357, i, Campo(l[i], 16, 7));
-      if (Digitos(i, Campo(l[i], 23, 16), "Valor Total do Saldo Disponível: ") &&
-          !somaGrupo.Confere(CampoNumero(l[i], 23, 16)))
-        Registrar(358, i, Campo(l[i], 23, 16));
+      if (Digitos(i, Campo(linha, 16, 7), "Quantidade de Depósito Optante: ") &&
+          CampoNumero(linha, 16, 7) != contasGrupo)
+        Registrar(357, i, Campo(linha, 16, 7));
+      if (Digitos(i, Campo(linha, 23, 16), "Valor Total do Saldo Disponível: ") &&
+          !somaGrupo.Confere(CampoNumero(linha, 23, 16)))
+        Registrar(358, i, Campo(linha, 23, 16));
     } else if (t == "9") {
       const struct {
         int inicio;
@@ -291,17 +290,17 @@ void TArqCargaSaldo::PassarTotais() {
         int mensagem;
       } campos[] = {{2, "1", empresas, 295}, {9, "2", contas, 343}, {16, "8", trailers, 344}};
       for (const auto& c : campos) {
-        const std::string campo = Campo(l[i], c.inicio, 7);
+        const std::string campo = Campo(linha, c.inicio, 7);
         if (Digitos(i, campo, std::string("Quantidade de Registro ") + c.tipo + ": ") &&
-            CampoNumero(l[i], c.inicio, 7) != c.contado)
+            CampoNumero(linha, c.inicio, 7) != c.contado)
           Registrar(c.mensagem, i, campo);
       }
-      if (Digitos(i, Campo(l[i], 23, 16), "Valor Total das Contas Apresentadas: ") &&
-          !somaArquivo.Confere(CampoNumero(l[i], 23, 16)))
-        Registrar(330, i, Campo(l[i], 23, 16));
+      if (Digitos(i, Campo(linha, 23, 16), "Valor Total das Contas Apresentadas: ") &&
+          !somaArquivo.Confere(CampoNumero(linha, 23, 16)))
+        Registrar(330, i, Campo(linha, 23, 16));
     }
-    AvancarProgresso();
-  }
+    return true;
+  });
 }
 
 // ========================================================== checks, load
@@ -541,25 +540,26 @@ void TArqCargaSaldo::ArmazenarConta(size_t i, const std::string& l) {
 }
 
 bool TArqCargaSaldo::PassarCarga() {
-  const auto& l = Linhas();
   if (!Sessao().EmTransacao()) Sessao().IniciarTransacao();
   CarregarVinculos();
   bool cabecalhoAceito = false;
-  for (size_t i = 0; i < l.size(); ++i) {
-    if (Cancelado()) {
-      DesfazerCarga();
-      return false;
-    }
+  // A refused header ends the pass at the first employer: what it recorded is
+  // kept.
+  const bool percorreu = PercorrerLinhas([&](size_t i, const std::string& linha) {
     const std::string& t = registros_[i][RegTipoRegistro];
     if (t == "0") {
-      cabecalhoAceito = VerificarCabecalho(i, l[i]);
+      cabecalhoAceito = VerificarCabecalho(i, linha);
     } else if (t == "1") {
-      if (!cabecalhoAceito) break;
-      empresaAceita_ = VerificarEmpresa(i, l[i]);
+      if (!cabecalhoAceito) return false;
+      empresaAceita_ = VerificarEmpresa(i, linha);
     } else if (t == "2" && cabecalhoAceito && empresaAceita_) {
-      if (VerificarConta(i, l[i])) ArmazenarConta(i, l[i]);
+      if (VerificarConta(i, linha)) ArmazenarConta(i, linha);
     }
-    AvancarProgresso();
+    return true;
+  });
+  if (!percorreu && Cancelado()) {
+    DesfazerCarga();
+    return false;
   }
   if (!EncerrarCancelamento()) {
     DesfazerCarga();

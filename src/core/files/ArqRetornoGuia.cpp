@@ -250,13 +250,12 @@ bool TArqRetornoGuia::PassarEstrutura() {
 // ======================================================= pass 2: key fields
 
 bool TArqRetornoGuia::PassarChaves() {
-  for (size_t i = 0; i < registros_.size(); ++i) {
-    if (Cancelado()) return false;
+  const bool passou = PercorrerLinhas([this](size_t i, const std::string&) {
     const std::string& tipo = registros_[i][RegTipoRegistro];
     if (tipo == "00" || tipo == "10" || EhTrabalhador(tipo)) validacao_->ValidarChaves(i);
-    AvancarProgresso();
-  }
-  return arquivoValido_;
+    return true;
+  });
+  return passou && arquivoValido_;
 }
 
 // ========================================================== pass 3: records
@@ -312,11 +311,9 @@ bool TArqRetornoGuia::VerificarSequencia(size_t i) {
 bool TArqRetornoGuia::PassarRegistros() {
   MarcarEtapa(EtapaConcluida(1));
   MarcarEtapa(EtapaEmAndamento(2));
-  const auto& l = Linhas();
-  for (size_t i = 0; i < l.size(); ++i) {
-    if (Cancelado()) return false;
+  const bool passou = PercorrerLinhas([this](size_t i, const std::string& linha) {
     const std::string& tipo = registros_[i][RegTipoRegistro];
-    const size_t tamanho = texto::ApararDireita(l[i]).size();
+    const size_t tamanho = texto::ApararDireita(linha).size();
     const bool tamanhoValido = tamanho == 500 || (tipo == "10" && (tamanho == 532 || tamanho == 533));
     if (!tamanhoValido) {
       Registrar(410, i, {}, "00");
@@ -324,7 +321,7 @@ bool TArqRetornoGuia::PassarRegistros() {
     }
     if (!VerificarSequencia(i)) return false;
     try {
-      validacao_->Validar(i, l[i]);
+      validacao_->Validar(i, linha);
     } catch (const EAbortoArquivo&) {
       throw;
     } catch (const std::exception&) {
@@ -332,8 +329,9 @@ bool TArqRetornoGuia::PassarRegistros() {
       // A rule whose query the engine refused: the record is refused.
       Registrar(144, i, {});
     }
-    AvancarProgresso();
-  }
+    return true;
+  });
+  if (!passou) return false;
   MarcarEtapa(EtapaConcluida(2));
   return arquivoValido_;
 }
@@ -353,17 +351,14 @@ bool TArqRetornoGuia::PassarCarga() {
   std::unordered_set<TChaveVinculo> guiasExistentes;
   TChaveVinculo trabalhador;
   try {
-    for (size_t i = 0; i < l.size(); ++i) {
-      if (Cancelado()) {
-        DesfazerCarga();
-        return false;
-      }
+    // A line that cannot be stored ends the pass with the database's code.
+    const bool carregou = PercorrerLinhas([&](size_t i, const std::string& linha) {
       const std::string& tipo = registros_[i][RegTipoRegistro];
       bool ok = true;
       if (tipo == "10") {
         TGuiaEmpresa& g = *guiaEmpresa_;
         g.Inicializar();
-        PreencherGuiaEmpresa(g, l[i], l[0]);
+        PreencherGuiaEmpresa(g, linha, l[0]);
         codigoBarras = g.CodigoBarras;
         ultimoProcessamento_ = g.DataProcessamento;
         ok = g.SalvarProcessamento();
@@ -378,10 +373,10 @@ bool TArqRetornoGuia::PassarCarga() {
       } else if (tipo == "40") {
         TGuiaTrabalhador& g = *guiaTrabalhador_;
         g.Inicializar();
-        PreencherTrabalhador(g, l[i]);
+        PreencherTrabalhador(g, linha);
         g.CodigoBarras = codigoBarras;
-        const TChaveVinculo chave(CampoInteiro(l[i], 3, 1), CampoNumero(l[i], 4, 14), CampoNumero(l[i], 33, 11),
-                                  CampoInteiro(l[i], 52, 2), CampoData(l[i], 44, 8));
+        const TChaveVinculo chave(CampoInteiro(linha, 3, 1), CampoNumero(linha, 4, 14), CampoNumero(linha, 33, 11),
+                                  CampoInteiro(linha, 52, 2), CampoData(linha, 44, 8));
         trabalhador = TChaveVinculo(0, 0, chave.Pis, chave.Categoria, chave.DataAdmissao());
         if (Sessao().ExecutarParametros(
                 kProcessarVinculo, {P::Inteiro(chave.TipoInscricao), P::Inteiro(chave.Inscricao), P::Inteiro(chave.Pis),
@@ -389,17 +384,13 @@ bool TArqRetornoGuia::PassarCarga() {
           processados.push_back(chave);
       } else if (tipo == "42") {
         TGuiaTrabalhador& g = *guiaTrabalhador_;
-        PreencherValores(g, l[i]);
+        PreencherValores(g, linha);
         ok = g.Salvar(!guiasExistentes.insert(trabalhador).second);
       }
-      if (!ok) {
-        DesfazerCarga();
-        CodigoErro = CodigoErroBanco;
-        return false;
-      }
-      AvancarProgresso();
-    }
-    if (!EncerrarCancelamento()) {
+      if (!ok) CodigoErro = CodigoErroBanco;
+      return ok;
+    });
+    if (!carregou || !EncerrarCancelamento()) {
       DesfazerCarga();
       return false;
     }

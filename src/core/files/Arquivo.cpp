@@ -212,6 +212,15 @@ void TArquivo::AvancarProgresso(bool estender) {
 
 bool TArquivo::Cancelado() const { return progresso_ && progresso_->CancelamentoSolicitado(); }
 
+bool TArquivo::PercorrerLinhas(const std::function<bool(size_t, const std::string&)>& passo) {
+  const auto& l = Linhas();
+  for (size_t i = 0; i < l.size(); ++i) {
+    if (Cancelado() || !passo(i, l[i])) return false;
+    AvancarProgresso();
+  }
+  return true;
+}
+
 bool TArquivo::EncerrarCancelamento() { return !progresso_ || progresso_->EncerrarCancelamento(); }
 
 void TArquivo::DesfazerCarga() {

@@ -148,6 +148,11 @@ class TArquivo : public TNegocio {
   void AvancarProgresso(bool estender = false);
   // Whether the user asked to cancel; importers check it before every line.
   bool Cancelado() const;
+  // One pass of an importer over the lines: `passo` gets each line's index and
+  // bytes in order and answers whether the pass goes on; a cancel is checked
+  // before every line, and every line passed advances the progress by one.
+  // True when every line was passed; false when a step or a cancel ended it.
+  bool PercorrerLinhas(const std::function<bool(size_t, const std::string&)>& passo);
   // The run's point of no return, just before the commit: a cancel is refused
   // from now on. False when a cancel came first (the run must undo and stop).
   bool EncerrarCancelamento();

@@ -6,6 +6,7 @@
 #include "app/PastaTrabalho.h"
 #include "base/Texto.h"
 #include "domain/Responsavel.h"
+#include "domain/TransacaoNegocio.h"
 #include "envelope/Envelope.h"
 #include "files/ArqRescisorio.h"
 #include "persistence/Utilitarios.h"
@@ -15,6 +16,23 @@
 namespace tuvo {
 
 using U = TUtilitarios;
+
+bool TEmpacotamentoSolicitacao::Registrar(TIbxUtils& sessao, TDataHora data,
+                                          const std::function<bool(TProtocolo&)>& enviados) const {
+  try {
+    TTransacaoNegocio unidade(sessao);
+    TProtocolo p(sessao);
+    p.Identificador = identificador;
+    p.TipoArquivo = tipoArquivo;
+    p.NomeArquivo = destino.string();
+    p.DataGeracao = data;
+    if (!p.Incluir() || !enviados(p)) return false;
+    unidade.Confirmar();
+    return true;
+  } catch (const EBancoDados&) {
+    return false;
+  }
+}
 
 std::string TEmpacotamentoSolicitacao::Empacotar(const std::vector<std::string>& linhas, const TResponsavel& r) const {
   TPastaTrabalho pasta;

@@ -1,17 +1,22 @@
-// Packing of the requests sent to the bank (the balance request, the resend
-// request): the lines are written in a private working folder, packed there
-// with the responsible's seal fields, and the envelope takes the chosen name
-// only once it is whole.
+// Registration and packing of the requests sent to the bank (the balance
+// request, the resend request): the request is registered as a generated file
+// with its sent rows, the lines are written in a private working folder, packed
+// there with the responsible's seal fields, and the envelope takes the chosen
+// name only once it is whole.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Datas.h"
+
 namespace tuvo {
 
 class TIbxUtils;
+class TProtocolo;
 class TResponsavel;
 
 namespace ui {
@@ -28,6 +33,12 @@ struct TEmpacotamentoSolicitacao {
   // when empty).
   std::filesystem::path destino;
   std::filesystem::path copia;
+
+  // Registers the request in one transaction: the generated file of
+  // identificador, of tipoArquivo, named destino, generated at `data`, and the
+  // sent rows `enviados` adds to it (false when one failed). False, nothing
+  // registered, on any failure.
+  bool Registrar(TIbxUtils& sessao, TDataHora data, const std::function<bool(TProtocolo&)>& enviados) const;
 
   // Packs the lines (CR LF after each) with "tparquivo", "tpresponsavel",
   // "inscresponsavel" (14 digits, 12 for a CEI), "nomeresponsavel" and "nra".

@@ -6,7 +6,6 @@
 #include "base/Texto.h"
 #include "domain/Estabelecimento.h"
 #include "domain/Responsavel.h"
-#include "domain/TransacaoNegocio.h"
 #include "files/EmpacotamentoSolicitacao.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -117,45 +116,30 @@ bool TSolicitacaoReenvio::Gerar() {
     Identificador = U::MontarIdentificador(agora, inicio);
     return Identificador;
   });
-  if (!Registrar(agora)) {
-    Linhas().clear();
-    return false;
-  }
   TEmpacotamentoSolicitacao e;
   e.nomeInterno = NomeArquivoReenvio;
   e.tipoArquivo = TipoArquivoReenvio;
   e.identificador = Identificador;
   e.destino = Destino;
   e.copia = Copia;
+  // One sent employer per guide.
+  const bool registrado = e.Registrar(Sessao(), agora, [&](TProtocolo& p) {
+    for (const TGuiaReenvio& g : guias_)
+      if (!p.IncluirEmpresaEnviada(Identificador, g.tipoInscricao, g.pagamento, g.linhaDigitavel, "",
+                                   U::TextoParaInt64(g.inscricao)))
+        return false;
+    return true;
+  });
+  if (!registrado) {
+    CodigoErro = CodigoErroBanco;
+    Linhas().clear();
+    return false;
+  }
   CodigoErro = e.EmpacotarOuDesfazer(Sessao(), Linhas(), *responsavel_);
   Linhas().clear();
   if (!CodigoErro.empty()) return false;
   guias_.clear();
   return true;
-}
-
-bool TSolicitacaoReenvio::Registrar(TDataHora data) {
-  try {
-    TTransacaoNegocio unidade(Sessao());
-    TProtocolo p(Sessao());
-    p.Identificador = Identificador;
-    p.TipoArquivo = TipoArquivoReenvio;
-    p.NomeArquivo = Destino.string();
-    p.DataGeracao = data;
-    bool ok = p.Incluir();
-    for (const TGuiaReenvio& g : guias_)
-      ok = ok && p.IncluirEmpresaEnviada(Identificador, g.tipoInscricao, g.pagamento, g.linhaDigitavel, "",
-                                         U::TextoParaInt64(g.inscricao));
-    if (!ok) {
-      CodigoErro = CodigoErroBanco;
-      return false;
-    }
-    unidade.Confirmar();
-    return true;
-  } catch (const EBancoDados&) {
-    CodigoErro = CodigoErroBanco;
-    return false;
-  }
 }
 
 }  // namespace tuvo

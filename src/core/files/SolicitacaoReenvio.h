@@ -69,8 +69,6 @@ class TSolicitacaoReenvio : public TArquivo {
   std::filesystem::path Destino;
 
  private:
-  bool Registrar(TDataHora data);
-
   ui::IEscolhaArquivo& escolha_;
   std::unique_ptr<TResponsavel> responsavel_;
   std::vector<TGuiaReenvio> guias_;

@@ -7,7 +7,6 @@
 #include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/Responsavel.h"
-#include "domain/TransacaoNegocio.h"
 #include "files/EmpacotamentoSolicitacao.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -128,59 +127,37 @@ bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro& registr
     Identificador = U::MontarIdentificador(agora, inicio);
     return Identificador;
   });
-  if (!Registrar(registros, agora)) {
-    Linhas().clear();
-    return false;
-  }
-  const bool ok = Empacotar(Destino);
-  Linhas().clear();
-  return ok;
-}
-
-bool TSolicitacaoSaldoRecisorio::Registrar(const TArrRegRegistro& registros, TDataHora data) {
-  try {
-    TTransacaoNegocio unidade(Sessao());
-    TProtocolo p(Sessao());
-    p.Identificador = Identificador;
-    p.TipoArquivo = TipoArquivoSolicitacao;
-    p.NomeArquivo = Destino.string();
-    p.DataGeracao = std::floor(data);
-    bool ok = p.Incluir();
-    std::string anterior;
-    for (const TRegRegistro& e : registros) {
-      if (!ok) break;
-      if (e[RegTipoRegistro] != "40") continue;
-      const int tipo = U::TextoParaInteiro(e[RegTipoInscricao]);
-      const int64_t inscricao = U::TextoParaInt64(e[RegInscricao]);
-      if (e[RegTipoInscricao] + e[RegInscricao] != anterior) {
-        ok = p.IncluirEmpresaEnviada(Identificador, tipo, DataNula, "", e[RegNome], inscricao);
-        anterior = e[RegTipoInscricao] + e[RegInscricao];
-      }
-      ok = ok && p.IncluirEmpregadoEnviado(Identificador, tipo, inscricao, U::TextoParaInt64(e[RegPis]),
-                                           U::TextoParaInteiro(e[RegCategoria]),
-                                           U::TextoParaData(e[RegDataAdmissao], OrdemData::DiaMesAno),
-                                           e[RegNomeTrabalhador], 0, "", DataNula);
-    }
-    if (!ok) {
-      CodigoErro = CodigoErroBanco;
-      return false;
-    }
-    unidade.Confirmar();
-    return true;
-  } catch (const EBancoDados&) {
-    CodigoErro = CodigoErroBanco;
-    return false;
-  }
-}
-
-bool TSolicitacaoSaldoRecisorio::Empacotar(const std::filesystem::path& destino) {
   TEmpacotamentoSolicitacao e;
   e.nomeInterno = NomeArquivoSolicitacao;
   e.tipoArquivo = TipoArquivoSolicitacao;
   e.identificador = Identificador;
-  e.destino = destino;
+  e.destino = Destino;
   e.copia = Copia;
+  // Each employer once, before its first worker; every worker.
+  const bool registrado = e.Registrar(Sessao(), std::floor(agora), [&](TProtocolo& p) {
+    std::string anterior;
+    for (const TRegRegistro& r : registros) {
+      if (r[RegTipoRegistro] != "40") continue;
+      const int tipo = U::TextoParaInteiro(r[RegTipoInscricao]);
+      const int64_t inscricao = U::TextoParaInt64(r[RegInscricao]);
+      if (r[RegTipoInscricao] + r[RegInscricao] != anterior) {
+        if (!p.IncluirEmpresaEnviada(Identificador, tipo, DataNula, "", r[RegNome], inscricao)) return false;
+        anterior = r[RegTipoInscricao] + r[RegInscricao];
+      }
+      if (!p.IncluirEmpregadoEnviado(
+              Identificador, tipo, inscricao, U::TextoParaInt64(r[RegPis]), U::TextoParaInteiro(r[RegCategoria]),
+              U::TextoParaData(r[RegDataAdmissao], OrdemData::DiaMesAno), r[RegNomeTrabalhador], 0, "", DataNula))
+        return false;
+    }
+    return true;
+  });
+  if (!registrado) {
+    CodigoErro = CodigoErroBanco;
+    Linhas().clear();
+    return false;
+  }
   CodigoErro = e.EmpacotarOuDesfazer(Sessao(), Linhas(), *responsavel_);
+  Linhas().clear();
   return CodigoErro.empty();
 }
 

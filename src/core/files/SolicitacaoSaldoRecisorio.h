@@ -79,9 +79,6 @@ class TSolicitacaoSaldoRecisorio : public TArquivo {
   std::filesystem::path Destino;
 
  private:
-  bool Registrar(const TArrRegRegistro& registros, TDataHora data);
-  bool Empacotar(const std::filesystem::path& destino);
-
   ui::IEscolhaArquivo& escolha_;
   std::unique_ptr<TResponsavel> responsavel_;
 };

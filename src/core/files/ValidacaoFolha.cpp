@@ -90,23 +90,13 @@ void TValidacaoFolha::ValidarChaves(size_t i) {
 void TValidacaoFolha::ValidarCabecalho(size_t i, const std::string& l) {
   TResponsavel& r = *responsavel_;
   TArqFolha::PreencherResponsavel(r, l);
-  TEndereco& e = r.Endereco();
 
   const std::string remessa = C(l, 54, 1);
   if (Digitos(i, remessa, "Tipo Remessa: ") && U::TextoParaInteiro(remessa) != 2) Registrar(131, i, remessa);
   Regra(i, r.ValidarTipoInscricao(), r, C(l, 55, 1));
   Regra(i, r.ValidarInscricao(), r, C(l, 56, 14));
-  Regra(i, r.ValidarRazaoSocial(), r, C(l, 70, 30));
-  if (Digitos(i, C(l, 220, 12), "Telefone: ")) Regra(i, r.ValidarTelefone(), r, C(l, 224, 8));
-  Regra(i, r.ValidarDDD(), r, C(l, 220, 4));
-  Regra(i, r.ValidarContato(), r, C(l, 100, 20));
-  Regra(i, r.ValidarEmail(), r, C(l, 232, 60));
-  Regra(i, e.ValidarLogradouro(), e, C(l, 120, 50));
-  Regra(i, e.ValidarBairro(), e, C(l, 170, 20));
-  const std::string cep = C(l, 190, 8);
-  if (Digitos(i, cep, "CEP: ")) Regra(i, e.ValidarCEP(), e, cep);
-  Regra(i, e.ValidarLocalidade(), e, C(l, 198, 20));
-  Regra(i, e.ValidarUF(), e, C(l, 218, 2));
+  static const TCamposResponsavel campos{70, 220, 100, 232, 120, 170, 190, 198, 218};
+  ValidarResponsavel(i, l, r, campos);
 
   const std::string campoPagamento = C(l, 292, 8);
   const TDataHora pagamento = A::CampoData(l, 292, 8);

@@ -205,17 +205,8 @@ void TValidacaoRetornoGuia::ValidarCabecalho(size_t i, const std::string& l) {
   r.Telefone = C(l, 230, 8);
   r.Email = A::CampoTexto(l, 238, 60);
 
-  Regra(i, r.ValidarRazaoSocial(), r, C(l, 76, 30));
-  if (Digitos(i, C(l, 226, 12), "Telefone: ")) Regra(i, r.ValidarTelefone(), r, C(l, 230, 8));
-  Regra(i, r.ValidarDDD(), r, C(l, 226, 4));
-  Regra(i, r.ValidarContato(), r, C(l, 106, 20));
-  Regra(i, r.ValidarEmail(), r, C(l, 238, 60));
-  Regra(i, e.ValidarLogradouro(), e, C(l, 126, 50));
-  Regra(i, e.ValidarBairro(), e, C(l, 176, 20));
-  const std::string cep = C(l, 196, 8);
-  if (Digitos(i, cep, "CEP: ")) Regra(i, e.ValidarCEP(), e, cep);
-  Regra(i, e.ValidarLocalidade(), e, C(l, 204, 20));
-  Regra(i, e.ValidarUF(), e, C(l, 224, 2));
+  static const TCamposResponsavel campos{76, 226, 106, 238, 126, 176, 196, 204, 224};
+  ValidarResponsavel(i, l, r, campos);
 
   const std::string campoPagamento = C(l, 305, 8);
   const TDataHora pagamento = A::CampoData(l, 305, 8);

@@ -1,7 +1,9 @@
 #include "files/VerificacaoCampos.h"
 
 #include "base/Texto.h"
+#include "domain/Endereco.h"
 #include "domain/Rescisao.h"
+#include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
 #include "domain/Vinculo.h"
 #include "files/Arquivo.h"
@@ -29,6 +31,22 @@ bool TVerificacaoCampos::Regra(size_t indice, bool passou, const TNegocio& objet
   if (passou) return true;
   Registrar(U::TextoParaInteiro(objeto.CodigoErro), indice, conteudo);
   return false;
+}
+
+void TVerificacaoCampos::ValidarResponsavel(size_t i, const std::string& l, TResponsavel& r,
+                                            const TCamposResponsavel& p) {
+  TEndereco& e = r.Endereco();
+  Regra(i, r.ValidarRazaoSocial(), r, C(l, p.razaoSocial, 30));
+  if (Digitos(i, C(l, p.ddd, 12), "Telefone: ")) Regra(i, r.ValidarTelefone(), r, C(l, p.ddd + 4, 8));
+  Regra(i, r.ValidarDDD(), r, C(l, p.ddd, 4));
+  Regra(i, r.ValidarContato(), r, C(l, p.contato, 20));
+  Regra(i, r.ValidarEmail(), r, C(l, p.email, 60));
+  Regra(i, e.ValidarLogradouro(), e, C(l, p.logradouro, 50));
+  Regra(i, e.ValidarBairro(), e, C(l, p.bairro, 20));
+  const std::string cep = C(l, p.cep, 8);
+  if (Digitos(i, cep, "CEP: ")) Regra(i, e.ValidarCEP(), e, cep);
+  Regra(i, e.ValidarLocalidade(), e, C(l, p.localidade, 20));
+  Regra(i, e.ValidarUF(), e, C(l, p.uf, 2));
 }
 
 void TVerificacaoCampos::ValidarVinculo(size_t i, const std::string& l, TTrabalhador& t, const TCamposTrabalhador& p) {

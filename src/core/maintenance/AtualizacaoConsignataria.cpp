@@ -156,26 +156,15 @@ void TAtualizacaoConsignataria::Gravar(const std::string& conteudo) {
   }
 }
 
-bool TAtualizacaoConsignataria::Atualizar() {
+bool TAtualizacaoConsignataria::Processar(const fs::path& arquivo) {
   codigoErro_.clear();
   detalhe_.clear();
   incluidas_ = alteradas_ = 0;
-  Informar(0, "");
-  Informar(10, "");
-  configuracao_ = LerConfiguracao(pasta_);
-  const std::string& nome = configuracao_.arquivo;
-  if (configuracao_.servidor.empty() || nome.empty() || nome.find_first_of("/\\") != std::string::npos || nome == "." ||
-      nome == "..")
-    return Falhar("0507", std::string("servidor ou arquivo não configurado em ") + ArquivoConfiguracao);
-
-  Informar(25, "Obtendo Arquivo do Servidor da TORVI.");
-  if (!Baixar(configuracao_.servidor + nome, CopiaLocal())) return false;
-
   Informar(50, "Processando Arquivo Baixado...");
-  std::ifstream in(CopiaLocal(), std::ios::binary);
+  std::ifstream in(arquivo, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
-  if (!in && !in.eof()) return Falhar("0506", "não foi possível ler " + CopiaLocal().string());
+  if (!in && !in.eof()) return Falhar("0506", "não foi possível ler " + arquivo.string());
   Informar(80, "Atualizando informações de Instituição Consignatária.");
   try {
     sessao_.IniciarTransacao();
@@ -191,6 +180,25 @@ bool TAtualizacaoConsignataria::Atualizar() {
     incluidas_ = alteradas_ = 0;
     return Falhar("0506", e.what());
   }
+  return true;
+}
+
+bool TAtualizacaoConsignataria::Atualizar() {
+  codigoErro_.clear();
+  detalhe_.clear();
+  incluidas_ = alteradas_ = 0;
+  Informar(0, "");
+  Informar(10, "");
+  configuracao_ = LerConfiguracao(pasta_);
+  const std::string& nome = configuracao_.arquivo;
+  if (configuracao_.servidor.empty() || nome.empty() || nome.find_first_of("/\\") != std::string::npos || nome == "." ||
+      nome == "..")
+    return Falhar("0507", std::string("servidor ou arquivo não configurado em ") + ArquivoConfiguracao);
+
+  Informar(25, "Obtendo Arquivo do Servidor da TORVI.");
+  if (!Baixar(configuracao_.servidor + nome, CopiaLocal())) return false;
+
+  if (!Processar(CopiaLocal())) return false;
 
   Informar(95, "Concluindo Atualização.");
   {

@@ -48,6 +48,11 @@ class TAtualizacaoConsignataria {
   // Runs the update. True on success ("0078"); false with CodigoErro and Detalhe.
   bool Atualizar();
 
+  // The stages after the download, on a body already on disk: reads the file
+  // and stores its lines in one transaction. False with "0506" when the file
+  // cannot be read or a line or the database refuses (the table as it was).
+  bool Processar(const std::filesystem::path& arquivo);
+
   const std::string& CodigoErro() const { return codigoErro_; }
   const std::string& Detalhe() const { return detalhe_; }
   int64_t Incluidas() const { return incluidas_; }

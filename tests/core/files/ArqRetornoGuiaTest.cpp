@@ -226,6 +226,33 @@ TEST_F(ArqRetornoGuiaTest, ChecksThatMatter) {
   }
 }
 
+// The header's responsible is checked at the bank layout's own positions, with
+// the payroll's rules and labels.
+TEST_F(ArqRetornoGuiaTest, TheHeaderChecksTheResponsibleAtItsOwnPositions) {
+  const TLinhas base = Processado();
+  const std::string telefone(TArquivo::Trecho(base[0], 226, 12));
+  const struct {
+    const char* caso;
+    int inicio;
+    std::string valor, primeira, conteudo;
+  } casos[] = {
+      {"a CEP with a letter", 196, "0130100A", "11@1", "CEP: 0130100A"},
+      {"a state that does not exist", 224, "XX", "133@1", "XX"},
+      {"a telephone with a letter", 234, "X", "11@1", "Telefone: " + telefone.substr(0, 8) + "X" + telefone.substr(9)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TLinhas l = base;
+    l[0] = Trocar(l[0], c.inicio, c.valor);
+    bool importou = true;
+    const auto lidas = Importar(l, &importou);
+    EXPECT_FALSE(importou);
+    ASSERT_FALSE(lidas.empty());
+    EXPECT_EQ(lidas.front(), c.primeira);
+    EXPECT_EQ(conteudos.front(), c.conteudo);
+  }
+}
+
 // Two links of one worker with one employer are allowed; the same link twice
 // under one employer is refused.
 TEST_F(ArqRetornoGuiaTest, ARepeatedPisIsRefusedOnlyForTheSameLink) {

@@ -2,7 +2,8 @@
 // lines become institutions in one transaction; a download that fails keeps the
 // local copy and the table; no connection is 0505, an HTTP error or a stalled
 // answer 0507, a refused line 0506 with nothing stored; the list refill's
-// failure is 0504.
+// failure is 0504. A body already on disk is stored whole or refused (0506)
+// with the table as it was.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -108,6 +109,45 @@ TEST_F(AtualizacaoConsignatariaTest, AFailureChangesNeitherTheTableNorTheLocalCo
     EXPECT_FALSE(db->Sessao().EmTransacao());
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(pasta), fs::directory_iterator()), 2);  // no temporary left
+}
+
+TEST_F(AtualizacaoConsignatariaTest, ABodyOnDiskIsStoredWholeOrRefusedWithTheTableAsItWas) {
+  // No server configured: the body is read from the file given.
+  const std::string muitas = [] {
+    std::string t;
+    for (int i = 1; i <= 300; ++i) t += std::to_string(50000 + i) + "Banco " + std::to_string(i) + "\r\n";
+    return t;
+  }();
+  const struct {
+    std::string caso, corpo;
+    bool aceito;
+  } casos[] = {
+      {"a line without code after good ones", "00777Nova\r\n     Sem codigo\r\n", false},
+      {"the last of many lines without code", muitas + "\t    Sem codigo\n", false},
+      {"a code the database cannot hold", "00777Nova\n\xE4\xB8\xAD\xE6\x96\x87  Banco\n", false},
+      {"a description the database cannot hold", "00777Nova \xE4\xB8\xAD\n", false},
+      {"only blank lines", "\r\n   \n\t\r\n", true},
+      {"an empty body", "", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const fs::path corpo = pasta / "corpo.txt";
+    std::ofstream(corpo, std::ios::binary) << c.corpo;
+    TAtualizacaoConsignataria a(db->Sessao(), pasta);
+    EXPECT_EQ(a.Processar(corpo), c.aceito) << a.Detalhe();
+    EXPECT_EQ(a.CodigoErro(), c.aceito ? "" : "0506");
+    EXPECT_EQ(a.Incluidas() + a.Alteradas(), 0);
+    EXPECT_EQ(Tabela(), antes);
+    EXPECT_FALSE(db->Sessao().EmTransacao());
+  }
+
+  TAtualizacaoConsignataria a(db->Sessao(), pasta);
+  EXPECT_FALSE(a.Processar(pasta / "ausente.txt"));
+  EXPECT_EQ(a.CodigoErro(), "0506");
+  std::ofstream(pasta / "corpo.txt", std::ios::binary) << muitas;
+  ASSERT_TRUE(a.Processar(pasta / "corpo.txt")) << a.Detalhe();
+  EXPECT_EQ(a.Incluidas(), 300);
+  EXPECT_EQ(Descricao("50300"), "Banco 300");
 }
 
 TEST_F(AtualizacaoConsignatariaTest, AFailedListRefillIs0504AfterTheTableWasUpdated) {
