@@ -37,10 +37,9 @@ DirecaoOrdem Direcao(Qt::SortOrder d) {
 }
 QString Data(TDataHora d) { return d > 0 ? Q(datas::Formatar("dd/mm/yyyy", d)) : QString(); }
 
-TColunaGrade Coluna(const char* titulo, int largura, const char* ordenacao = "",
-                    TipoOrdenacaoGrade tipo = TipoOrdenacaoGrade::Texto, bool oculta = false) {
+TColunaGrade Coluna(const char* titulo, int largura, TipoOrdenacaoGrade tipo = TipoOrdenacaoGrade::Texto,
+                    bool oculta = false) {
   TColunaGrade c(titulo, largura);
-  c.ordenacao = ordenacao;
   c.tipo = tipo;
   c.oculta = oculta;
   return c;
@@ -48,12 +47,12 @@ TColunaGrade Coluna(const char* titulo, int largura, const char* ordenacao = "",
 
 std::vector<TColunaGrade> ColunasGuias() {
   std::vector<TColunaGrade> c = {Coluna("", 22),
-                                 Coluna("Inscrição", 130, "NU_INSCRICAO_GUIA"),
-                                 Coluna("Razão Social", 260, "NO_RAZAO_SOCIAL"),
-                                 Coluna("Vencimento", 85, "", TipoOrdenacaoGrade::Data),
-                                 Coluna("Valor", 100, "", TipoOrdenacaoGrade::Numero),
-                                 Coluna("CO_BARRAS", 0, "", TipoOrdenacaoGrade::Texto, true),
-                                 Coluna("NU_TIPO_INSCRICAO_GUIA", 0, "", TipoOrdenacaoGrade::Texto, true)};
+                                 Coluna("Inscrição", 130),
+                                 Coluna("Razão Social", 260),
+                                 Coluna("Vencimento", 85, TipoOrdenacaoGrade::Data),
+                                 Coluna("Valor", 100, TipoOrdenacaoGrade::Numero),
+                                 Coluna("CO_BARRAS", 0, TipoOrdenacaoGrade::Texto, true),
+                                 Coluna("NU_TIPO_INSCRICAO_GUIA", 0, TipoOrdenacaoGrade::Texto, true)};
   // "S": the guide was paid and processed; "N": validated for payment.
   c[GuiaSituacao].icones = {{"S", TDesenhos::IconeSituacao(TDesenhos::Situacao::GuiaProcessada), "Guia Processada"},
                             {"N", TDesenhos::IconeSituacao(TDesenhos::Situacao::GuiaValidada), "Guia Validada"}};
@@ -66,12 +65,12 @@ std::vector<TColunaGrade> ColunasGuias() {
 }
 
 std::vector<TColunaGrade> ColunasTrabalhadores() {
-  std::vector<TColunaGrade> c = {Coluna("PIS/PASEP", 110, "NU_PIS_GUIA"),
-                                 Coluna("Nome", 240, "NO_EMPREGADO"),
-                                 Coluna("Admissão", 85, "DT_ADMISSAO_GUIA", TipoOrdenacaoGrade::Data),
-                                 Coluna("NU_CATEGORIA_GUIA", 0, "", TipoOrdenacaoGrade::Numero, true),
-                                 Coluna("Valor", 100, "", TipoOrdenacaoGrade::Numero),
-                                 Coluna("CO_BARRAS", 0, "", TipoOrdenacaoGrade::Texto, true)};
+  std::vector<TColunaGrade> c = {Coluna("PIS/PASEP", 110),
+                                 Coluna("Nome", 240),
+                                 Coluna("Admissão", 85, TipoOrdenacaoGrade::Data),
+                                 Coluna("NU_CATEGORIA_GUIA", 0, TipoOrdenacaoGrade::Numero, true),
+                                 Coluna("Valor", 100, TipoOrdenacaoGrade::Numero),
+                                 Coluna("CO_BARRAS", 0, TipoOrdenacaoGrade::Texto, true)};
   c[TrabAdmissao].alinhamento = Qt::AlignCenter;
   c[TrabValor].alinhamento = Qt::AlignRight | Qt::AlignVCenter;
   return c;

@@ -91,12 +91,7 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   auto* pe = new QWidget(abas_);
   TColunaGrade identificador{Q("Identificador"), 140};
   identificador.tipo = TipoOrdenacaoGrade::Numero;
-  TColunaGrade ordemInscricao = inscricao;
-  ordemInscricao.ordenacao = QStringLiteral(" EMP.NU_INSCRICAO_EMPRESA ");
-  TColunaGrade ordemNome = nome;
-  ordemNome.ordenacao = QStringLiteral(" EMP.NO_RAZAO_SOCIAL ");
-  identificador.ordenacao = QStringLiteral(" EMP.NU_IDENTIFICADOR_ARQUIVO ");
-  grdEmpresas_ = new TGradeMarcacao({ordemInscricao, ordemNome, identificador, Oculta("Arquivo"), Oculta("Linha")}, pe);
+  grdEmpresas_ = new TGradeMarcacao({inscricao, nome, identificador, Oculta("Arquivo"), Oculta("Linha")}, pe);
   grdEmpresas_->setObjectName(QStringLiteral("grdEmpresas"));
   chkEmpresas_ = new QCheckBox(Q("&Selecionar Todas"), pe);
   chkEmpresas_->setObjectName(QStringLiteral("chkEmpresas"));
@@ -113,15 +108,11 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   // Workers of the company line.
   auto* pt = new QWidget(abas_);
   TColunaGrade pis{Q("PIS/PASEP"), 110};
-  pis.ordenacao = QStringLiteral(" TRAB.NU_PIS ");
   TColunaGrade nomeTrabalhador{Q("Nome"), 240};
-  nomeTrabalhador.ordenacao = QStringLiteral(" TRAB.NO_EMPREGADO ");
   TColunaGrade admissao{Q("Admissão"), 80};
   admissao.tipo = TipoOrdenacaoGrade::Data;
-  admissao.ordenacao = QStringLiteral(" TRAB.DT_ADMISSAO ");
   TColunaGrade categoria{Q("Categoria"), 60};
   categoria.alinhamento = Qt::AlignCenter;
-  categoria.ordenacao = QStringLiteral(" TRAB.NU_CATEGORIA ");
   grdTrabalhadores_ = new TGradeMarcacao({pis, nomeTrabalhador, admissao, categoria, Oculta("Linha")}, pt);
   grdTrabalhadores_->setObjectName(QStringLiteral("grdTrabalhadores"));
   chkTrabalhadores_ = new QCheckBox(Q("&Selecionar Todos"), pt);

@@ -51,12 +51,9 @@ std::vector<TColunaGrade> ColunasEmpresas() {
 
 std::vector<TColunaGrade> ColunasTrabalhadores() {
   TColunaGrade pis{Q("PIS/PASEP"), 110};
-  pis.ordenacao = QStringLiteral("NU_PIS ");
   TColunaGrade nome{Q("Nome"), 220};
-  nome.ordenacao = QStringLiteral("NO_EMPREGADO ");
   TColunaGrade admissao{Q("Admissão"), 80};
   admissao.tipo = TipoOrdenacaoGrade::Data;
-  admissao.ordenacao = QStringLiteral("DT_ADMISSAO_VINCULO ");
   TColunaGrade categoria{Q("Categoria"), 60};
   categoria.alinhamento = Qt::AlignCenter;
   TColunaGrade credito{Q("Dt. Créd. Juros"), 90};
@@ -64,7 +61,6 @@ std::vector<TColunaGrade> ColunasTrabalhadores() {
   TColunaGrade saldo{Q("Saldo Rescisório"), 116};
   saldo.alinhamento = Qt::AlignRight | Qt::AlignVCenter;
   saldo.tipo = TipoOrdenacaoGrade::Numero;
-  saldo.ordenacao = QStringLiteral("VR_SALDO_RESCISORIO ");
   std::vector<TColunaGrade> c = {pis, nome, admissao, categoria, credito, saldo};
   for (const char* oculta : {"Tipo", "Inscrição", "Número"}) {
     TColunaGrade h{Q(oculta), 20};
