@@ -128,10 +128,10 @@ void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
 
   // Draws the elements of band part [inicio, fim) with the part's top at y0 mm.
   auto desenhar = [&](const TBanda& banda, double x0, double y0, double inicio, double fim) {
-    for (const auto& e : banda.elementos) {
+    banda.ParaCadaElemento([&](const TElementoRelatorio& e) {
       // Each element belongs to the part that holds its top; the last part takes
       // whatever lies at or below the band's foot.
-      if (e.y < inicio || (e.y >= fim && fim < banda.altura)) continue;
+      if (e.y < inicio || (e.y >= fim && fim < banda.altura)) return;
       const double x = x0 + e.x;
       const double y = y0 + e.y - inicio;
       const QRectF r(x * pxPorMm, y * pxPorMm, e.largura * pxPorMm, e.altura * pxPorMm);
@@ -196,7 +196,7 @@ void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
           break;
         }
       }
-    }
+    });
   };
 
   desenhar(relatorio_.cabecalho, m.esquerda, m.topo, 0, relatorio_.cabecalho.altura);

@@ -213,12 +213,14 @@ void TREL_Padrao_Recolhimento::AdicionarPagina(TGuiaEmpresa& guia, TGuiaTrabalha
   y += 5;
   b.Texto(0, y, kLargura, 4.5, "Cabe ao trabalhador os valores de Depósito e JAM", 7);
 
-  if (!quitada) return;
-  y += 10;
-  Secao(b, y, "Informações de Pagamento da Guia");
-  y += 7;
-  Campo(b, 0, y, 90, "Banco/Agência:", F::BancoAgencia(guia.Banco, guia.Agencia), 26);
-  Campo(b, 90, y, 80, "Data de Quitação:", F::Data(guia.DataQuitacao), 30);
+  if (quitada) {
+    y += 10;
+    Secao(b, y, "Informações de Pagamento da Guia");
+    y += 7;
+    Campo(b, 0, y, 90, "Banco/Agência:", F::BancoAgencia(guia.Banco, guia.Agencia), 26);
+    Campo(b, 90, y, 80, "Data de Quitação:", F::Data(guia.DataQuitacao), 30);
+  }
+  relatorio_.Compactar(b);
 }
 
 }  // namespace tuvo

@@ -158,6 +158,7 @@ void TRelGuiaTotalizadora::AdicionarPagina(TGuiaEmpresa& guia, const TEntradaGui
     barras.largura = (TCodigoI2de5::Modulos(barras.modulos) + 2 * barras.zonaSilencio) * Modulo;
     b.Adicionar(std::move(barras));
   }
+  relatorio_.Compactar(b);
 }
 
 }  // namespace tuvo

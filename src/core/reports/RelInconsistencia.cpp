@@ -171,6 +171,7 @@ SituacaoRelatorio TRelInconsistencia::MontarDe(TInconsistencia& lista, bool fech
     celula(kPis, pis.empty() || pis == "0" ? std::string() : (U::SoDigitos(pis) ? U::FormatarPIS(pis) : pis));
     celula(kAdmissao, lista.DataAdmissao);
     celula(kCategoria, lista.Categoria);
+    relatorio_.Compactar(d);
   }
   return SituacaoRelatorio::Pronto;
 }
