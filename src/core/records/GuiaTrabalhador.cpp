@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "base/Texto.h"
 #include "base/Valores.h"
@@ -203,16 +204,13 @@ bool TGuiaTrabalhador::CarregarGuiaQuitada() {
          TemRegistro();
 }
 
-bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves,
-                                       const std::string& ordem) {
-  if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
-  CodigoErro.clear();
-  const bool filtrarNaConsulta = chaves && chaves->size() <= kMaximoChavesNaConsulta;
+std::string TGuiaTrabalhador::ConsultaPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves, bool filtrar,
+                                              const std::string& ordem) const {
   std::string sql = SelectCompleto(
       "  JOIN ZQMTBG08_GUIA_TOTALIZADORA GUIATOT   ON GUIATRA.CO_BARRAS = GUIATOT.CO_BARRAS "
       "WHERE GUIATRA.CO_BARRAS = " +
       U::SQLTexto(texto::Aparar(CodigoBarras)));
-  if (filtrarNaConsulta) {
+  if (filtrar) {
     std::string lista;
     for (const auto& c : *chaves)
       lista += (lista.empty() ? "" : " OR ") + std::string("(GUIATRA.NU_PIS_GUIA = ") + std::to_string(c.Pis) +
@@ -222,6 +220,31 @@ bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVin
   }
   sql += " ORDER BY " + (ordem.empty() ? std::string() : "GUIATRA." + ordem + ", ") +
          "GUIATRA.NU_PIS_GUIA, GUIATRA.DT_ADMISSAO_GUIA, GUIATRA.NU_CATEGORIA_GUIA";
+  return sql;
+}
+
+bool TGuiaTrabalhador::PercorrerPorGuia(const std::string& ordem, const std::function<void()>& registro) {
+  if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
+  CodigoErro.clear();
+  return ProtegerBanco([&] {
+    Sessao().Percorrer(
+        ConsultaPorGuia(std::nullopt, false, ordem), nullptr, false,
+        [&](const std::vector<TColuna>& colunas) { DefinirDados(std::make_unique<TResultado>(colunas)); },
+        [&](std::vector<TValor>& linha) {
+          Dados().Esvaziar();
+          Dados().AcrescentarLinha(std::move(linha));
+          CarregarCampos();
+          registro();
+        });
+  });
+}
+
+bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves,
+                                       const std::string& ordem) {
+  if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
+  CodigoErro.clear();
+  const bool filtrarNaConsulta = chaves && chaves->size() <= kMaximoChavesNaConsulta;
+  const std::string sql = ConsultaPorGuia(chaves, filtrarNaConsulta, ordem);
   if (!chaves || filtrarNaConsulta) return CarregarSQL(sql);
 
   std::unordered_set<TChaveVinculo> procuradas;

@@ -98,7 +98,7 @@ bool TBanda::CompactarCom(std::shared_ptr<const TBanda> modelo) {
   variaveis.shrink_to_fit();
   variaveis_ = std::move(variaveis);
   modelo_ = std::move(modelo);
-  elementos = {};
+  std::vector<TElementoRelatorio>().swap(elementos);  // the storage too, not only the elements
   return true;
 }
 

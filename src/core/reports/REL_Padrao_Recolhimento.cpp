@@ -95,14 +95,19 @@ SituacaoRelatorio TREL_Padrao_Recolhimento::Montar(const std::string& codigoBarr
   if (!guia.TemRegistro()) return SituacaoRelatorio::SemDados;
   TGuiaTrabalhador trabalhadores(sessao_);
   trabalhadores.CodigoBarras = guia.CodigoBarras;
-  if (!trabalhadores.CarregarPorGuia(chaves, ordem)) {
-    CodigoErro = trabalhadores.CodigoErro;
-    return SituacaoRelatorio::ErroBanco;
-  }
   if (!chaves) {
-    for (trabalhadores.Primeiro(); !trabalhadores.Fim(); trabalhadores.Proximo())
-      AdicionarPagina(guia, trabalhadores, emissao);
+    // Every worker of the guide, each page laid out as its row is read: the
+    // receipts of 10,000 workers never hold the rows as well.
+    if (!trabalhadores.PercorrerPorGuia(ordem, [&] { AdicionarPagina(guia, trabalhadores, emissao); })) {
+      CodigoErro = trabalhadores.CodigoErro;
+      relatorio_.bandas.clear();
+      return SituacaoRelatorio::ErroBanco;
+    }
   } else {
+    if (!trabalhadores.CarregarPorGuia(chaves, ordem)) {
+      CodigoErro = trabalhadores.CodigoErro;
+      return SituacaoRelatorio::ErroBanco;
+    }
     // The consultation's order: one page per listed key that the guide holds.
     for (const auto& chave : *chaves)
       for (trabalhadores.Primeiro(); !trabalhadores.Fim(); trabalhadores.Proximo()) {
