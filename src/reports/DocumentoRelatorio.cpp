@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainterPath>
+#include <QVarLengthArray>
 #include <map>
 #include <utility>
 
@@ -69,6 +70,18 @@ QStringList Quebrar(const QString& texto, const QFontMetricsF& m, double largura
     linhas << atual;
   }
   return linhas;
+}
+
+// Cortar, also giving in `medida` the width of the text it answers when that
+// was measured (negative otherwise): a text whose every character would fit at
+// the font's widest advance fits without being measured.
+QString CortarMedindo(const QString& texto, const QFontMetricsF& metricas, double largura, double& medida) {
+  medida = -1;
+  if (static_cast<double>(texto.size()) * metricas.maxWidth() <= largura) return texto;
+  medida = metricas.horizontalAdvance(texto);
+  if (medida <= largura) return texto;
+  medida = -1;
+  return TDocumentoRelatorio::Cortar(texto, metricas, largura);
 }
 
 void DesenharLogo(QPainter& p, const QRectF& r, TFontes& fontes, double pxPorMm) {
@@ -140,7 +153,9 @@ void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
         case TipoElemento::Pagina: {
           const auto& [fonte, metricas] = fontes.De(e.tamanho, e.negrito);
           p.setFont(fonte);
-          p.setPen(Qt::black);
+          // The rules' pen: text takes only its colour, and the painter (the
+          // PDF's graphics state) does not change between a text and a rule.
+          p.setPen(caneta);
           const QString texto = QString::fromStdString(
               e.tipo == TipoElemento::Pagina ? TElementoRelatorio::TextoPagina(e.texto, indice + 1, Paginas())
                                              : e.texto);
@@ -158,10 +173,11 @@ void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
             // in the cell's height, at the side of its alignment.
             QString umaLinha = texto;
             umaLinha.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            const QString cortado = Cortar(umaLinha, metricas, r.width());
+            double medida = -1;
+            const QString cortado = CortarMedindo(umaLinha, metricas, r.width(), medida);
             double xTexto = r.left();
             if (e.alinhamento != Alinhamento::Esquerda) {
-              const double sobra = r.width() - metricas.horizontalAdvance(cortado);
+              const double sobra = r.width() - (medida >= 0 ? medida : metricas.horizontalAdvance(cortado));
               xTexto += e.alinhamento == Alinhamento::Centro ? sobra / 2 : sobra;
             }
             p.drawText(QPointF(xTexto, r.top() + (r.height() - metricas.height()) / 2 + metricas.ascent()), cortado);
@@ -186,12 +202,15 @@ void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
         case TipoElemento::Barras: {
           p.setPen(Qt::NoPen);
           p.setBrush(Qt::black);
+          // All the bars in one fill.
+          QVarLengthArray<QRectF, 64> barras;
           double xb = x + e.zonaSilencio * e.modulo;
           for (size_t i = 0; i < e.modulos.size(); ++i) {
             const double w = e.modulos[i] * e.modulo;
-            if (i % 2 == 0) p.drawRect(QRectF(xb * pxPorMm, r.top(), w * pxPorMm, r.height()));
+            if (i % 2 == 0) barras.append(QRectF(xb * pxPorMm, r.top(), w * pxPorMm, r.height()));
             xb += w;
           }
+          p.drawRects(barras.constData(), static_cast<int>(barras.size()));
           p.setBrush(Qt::NoBrush);
           break;
         }

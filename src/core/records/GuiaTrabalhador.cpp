@@ -165,8 +165,9 @@ std::optional<std::vector<int>> TGuiaTrabalhador::ContarPorGuias(const std::vect
   std::vector<int> r(codigos.size(), 0);
   std::unordered_map<std::string, std::vector<size_t>> posicoes;
   for (size_t i = 0; i < codigos.size(); ++i) posicoes[texto::Aparar(codigos[i])].push_back(i);
-  // The engine takes at most 1,500 values in one IN list.
-  constexpr size_t kPorConsulta = 1000;
+  // The engine takes at most 1,500 values in one IN list, and its time and
+  // memory for a list grow faster than the list: lists of 200.
+  constexpr size_t kPorConsulta = 200;
   std::vector<std::string> distintos;
   for (const auto& [codigo, _] : posicoes) distintos.push_back(codigo);
   for (size_t inicio = 0; inicio < distintos.size(); inicio += kPorConsulta) {
