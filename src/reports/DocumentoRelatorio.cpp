@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "FonteRelatorio.h"
 
@@ -34,40 +35,38 @@ class TFontes {
   std::map<std::pair<double, bool>, std::pair<QFont, QFontMetricsF>> fontes_;
 };
 
-Qt::Alignment Alinhar(Alinhamento a) {
-  switch (a) {
-    case Alinhamento::Centro:
-      return Qt::AlignHCenter;
-    case Alinhamento::Direita:
-      return Qt::AlignRight;
-    case Alinhamento::Esquerda:
-      break;
-  }
-  return Qt::AlignLeft;
-}
-
 // The lines of a wrapping cell: its own line breaks, then words carried to the
-// next line when they do not fit, a word longer than the cell cut.
-QStringList Quebrar(const QString& texto, const QFontMetricsF& m, double largura) {
-  QStringList linhas;
+// next line when they do not fit, a word longer than the cell cut. Each line
+// with its width as measured, negative when it may not fit (a word longer than
+// the cell).
+std::vector<std::pair<QString, double>> Quebrar(const QString& texto, const QFontMetricsF& m, double largura) {
+  std::vector<std::pair<QString, double>> linhas;
   for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
     // A paragraph that fits whole is its own line (what the word loop below
     // gives it, except that the loop drops leading blanks): measured once.
-    if (!paragrafo.startsWith(QLatin1Char(' ')) && m.horizontalAdvance(paragrafo) <= largura) {
-      linhas << paragrafo;
-      continue;
-    }
-    QString atual;
-    for (const QString& palavra : paragrafo.split(QLatin1Char(' '))) {
-      const QString tentativa = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
-      if (m.horizontalAdvance(tentativa) <= largura || atual.isEmpty()) {
-        atual = tentativa;
-      } else {
-        linhas << atual;
-        atual = palavra;
+    if (!paragrafo.startsWith(QLatin1Char(' '))) {
+      const double medida = m.horizontalAdvance(paragrafo);
+      if (medida <= largura) {
+        linhas.emplace_back(paragrafo, medida);
+        continue;
       }
     }
-    linhas << atual;
+    QString atual;
+    double medidaAtual = 0;
+    for (const QString& palavra : paragrafo.split(QLatin1Char(' '))) {
+      const QString tentativa = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
+      const double medida = m.horizontalAdvance(tentativa);
+      if (medida <= largura || atual.isEmpty()) {
+        atual = tentativa;
+        medidaAtual = medida <= largura ? medida : -1;
+      } else {
+        linhas.emplace_back(atual, medidaAtual);
+        atual = palavra;
+        medidaAtual = m.horizontalAdvance(palavra);
+        if (medidaAtual > largura) medidaAtual = -1;
+      }
+    }
+    linhas.emplace_back(atual, atual.isEmpty() ? 0 : medidaAtual);
   }
   return linhas;
 }
@@ -159,28 +158,33 @@ void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
           const QString texto = QString::fromStdString(
               e.tipo == TipoElemento::Pagina ? TElementoRelatorio::TextoPagina(e.texto, indice + 1, Paginas())
                                              : e.texto);
-          if (e.quebraLinhas) {
-            double yl = r.top();
-            for (const QString& linha : Quebrar(texto, metricas, r.width())) {
-              if (yl + metricas.height() > r.bottom() + 0.5) break;
-              p.drawText(QRectF(r.left(), yl, r.width(), metricas.height()), Alinhar(e.alinhamento) | Qt::AlignVCenter,
-                         Cortar(linha, metricas, r.width()));
-              yl += metricas.height();
-            }
-          } else {
-            // Placed here rather than by drawText's rectangle and flags, which
-            // lays every cell out again: the cut text on its baseline, centred
-            // in the cell's height, at the side of its alignment.
-            QString umaLinha = texto;
-            umaLinha.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            double medida = -1;
-            const QString cortado = CortarMedindo(umaLinha, metricas, r.width(), medida);
+          // Placed here rather than by drawText's rectangle and flags, which
+          // lays every cell out again: the cut text on its baseline, centred
+          // in the height of its line, at the side of its alignment.
+          auto linha = [&](const QString& cortado, double medida, double topo, double altura) {
             double xTexto = r.left();
             if (e.alinhamento != Alinhamento::Esquerda) {
               const double sobra = r.width() - (medida >= 0 ? medida : metricas.horizontalAdvance(cortado));
               xTexto += e.alinhamento == Alinhamento::Centro ? sobra / 2 : sobra;
             }
-            p.drawText(QPointF(xTexto, r.top() + (r.height() - metricas.height()) / 2 + metricas.ascent()), cortado);
+            p.drawText(QPointF(xTexto, topo + (altura - metricas.height()) / 2 + metricas.ascent()), cortado);
+          };
+          if (e.quebraLinhas) {
+            double yl = r.top();
+            for (const auto& [trecho, medida] : Quebrar(texto, metricas, r.width())) {
+              if (yl + metricas.height() > r.bottom() + 0.5) break;
+              if (medida >= 0)
+                linha(trecho, medida, yl, metricas.height());
+              else
+                linha(Cortar(trecho, metricas, r.width()), -1, yl, metricas.height());
+              yl += metricas.height();
+            }
+          } else {
+            QString umaLinha = texto;
+            umaLinha.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            double medida = -1;
+            const QString cortado = CortarMedindo(umaLinha, metricas, r.width(), medida);
+            linha(cortado, medida, r.top(), r.height());
           }
           break;
         }
