@@ -3,8 +3,10 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainterPath>
+#include <QVarLengthArray>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "FonteRelatorio.h"
 
@@ -33,42 +35,52 @@ class TFontes {
   std::map<std::pair<double, bool>, std::pair<QFont, QFontMetricsF>> fontes_;
 };
 
-Qt::Alignment Alinhar(Alinhamento a) {
-  switch (a) {
-    case Alinhamento::Centro:
-      return Qt::AlignHCenter;
-    case Alinhamento::Direita:
-      return Qt::AlignRight;
-    case Alinhamento::Esquerda:
-      break;
-  }
-  return Qt::AlignLeft;
-}
-
 // The lines of a wrapping cell: its own line breaks, then words carried to the
-// next line when they do not fit, a word longer than the cell cut.
-QStringList Quebrar(const QString& texto, const QFontMetricsF& m, double largura) {
-  QStringList linhas;
+// next line when they do not fit, a word longer than the cell cut. Each line
+// with its width as measured, negative when it may not fit (a word longer than
+// the cell).
+std::vector<std::pair<QString, double>> Quebrar(const QString& texto, const QFontMetricsF& m, double largura) {
+  std::vector<std::pair<QString, double>> linhas;
   for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
     // A paragraph that fits whole is its own line (what the word loop below
     // gives it, except that the loop drops leading blanks): measured once.
-    if (!paragrafo.startsWith(QLatin1Char(' ')) && m.horizontalAdvance(paragrafo) <= largura) {
-      linhas << paragrafo;
-      continue;
-    }
-    QString atual;
-    for (const QString& palavra : paragrafo.split(QLatin1Char(' '))) {
-      const QString tentativa = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
-      if (m.horizontalAdvance(tentativa) <= largura || atual.isEmpty()) {
-        atual = tentativa;
-      } else {
-        linhas << atual;
-        atual = palavra;
+    if (!paragrafo.startsWith(QLatin1Char(' '))) {
+      const double medida = m.horizontalAdvance(paragrafo);
+      if (medida <= largura) {
+        linhas.emplace_back(paragrafo, medida);
+        continue;
       }
     }
-    linhas << atual;
+    QString atual;
+    double medidaAtual = 0;
+    for (const QString& palavra : paragrafo.split(QLatin1Char(' '))) {
+      const QString tentativa = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
+      const double medida = m.horizontalAdvance(tentativa);
+      if (medida <= largura || atual.isEmpty()) {
+        atual = tentativa;
+        medidaAtual = medida <= largura ? medida : -1;
+      } else {
+        linhas.emplace_back(atual, medidaAtual);
+        atual = palavra;
+        medidaAtual = m.horizontalAdvance(palavra);
+        if (medidaAtual > largura) medidaAtual = -1;
+      }
+    }
+    linhas.emplace_back(atual, atual.isEmpty() ? 0 : medidaAtual);
   }
   return linhas;
+}
+
+// Cortar, also giving in `medida` the width of the text it answers when that
+// was measured (negative otherwise): a text whose every character would fit at
+// the font's widest advance fits without being measured.
+QString CortarMedindo(const QString& texto, const QFontMetricsF& metricas, double largura, double& medida) {
+  medida = -1;
+  if (static_cast<double>(texto.size()) * metricas.maxWidth() <= largura) return texto;
+  medida = metricas.horizontalAdvance(texto);
+  if (medida <= largura) return texto;
+  medida = -1;
+  return TDocumentoRelatorio::Cortar(texto, metricas, largura);
 }
 
 void DesenharLogo(QPainter& p, const QRectF& r, TFontes& fontes, double pxPorMm) {
@@ -128,10 +140,10 @@ void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
 
   // Draws the elements of band part [inicio, fim) with the part's top at y0 mm.
   auto desenhar = [&](const TBanda& banda, double x0, double y0, double inicio, double fim) {
-    for (const auto& e : banda.elementos) {
+    banda.ParaCadaElemento([&](const TElementoRelatorio& e) {
       // Each element belongs to the part that holds its top; the last part takes
       // whatever lies at or below the band's foot.
-      if (e.y < inicio || (e.y >= fim && fim < banda.altura)) continue;
+      if (e.y < inicio || (e.y >= fim && fim < banda.altura)) return;
       const double x = x0 + e.x;
       const double y = y0 + e.y - inicio;
       const QRectF r(x * pxPorMm, y * pxPorMm, e.largura * pxPorMm, e.altura * pxPorMm);
@@ -140,31 +152,39 @@ void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
         case TipoElemento::Pagina: {
           const auto& [fonte, metricas] = fontes.De(e.tamanho, e.negrito);
           p.setFont(fonte);
-          p.setPen(Qt::black);
+          // The rules' pen: text takes only its colour, and the painter (the
+          // PDF's graphics state) does not change between a text and a rule.
+          p.setPen(caneta);
           const QString texto = QString::fromStdString(
               e.tipo == TipoElemento::Pagina ? TElementoRelatorio::TextoPagina(e.texto, indice + 1, Paginas())
                                              : e.texto);
+          // Placed here rather than by drawText's rectangle and flags, which
+          // lays every cell out again: the cut text on its baseline, centred
+          // in the height of its line, at the side of its alignment.
+          auto linha = [&](const QString& cortado, double medida, double topo, double altura) {
+            double xTexto = r.left();
+            if (e.alinhamento != Alinhamento::Esquerda) {
+              const double sobra = r.width() - (medida >= 0 ? medida : metricas.horizontalAdvance(cortado));
+              xTexto += e.alinhamento == Alinhamento::Centro ? sobra / 2 : sobra;
+            }
+            p.drawText(QPointF(xTexto, topo + (altura - metricas.height()) / 2 + metricas.ascent()), cortado);
+          };
           if (e.quebraLinhas) {
             double yl = r.top();
-            for (const QString& linha : Quebrar(texto, metricas, r.width())) {
+            for (const auto& [trecho, medida] : Quebrar(texto, metricas, r.width())) {
               if (yl + metricas.height() > r.bottom() + 0.5) break;
-              p.drawText(QRectF(r.left(), yl, r.width(), metricas.height()), Alinhar(e.alinhamento) | Qt::AlignVCenter,
-                         Cortar(linha, metricas, r.width()));
+              if (medida >= 0)
+                linha(trecho, medida, yl, metricas.height());
+              else
+                linha(Cortar(trecho, metricas, r.width()), -1, yl, metricas.height());
               yl += metricas.height();
             }
           } else {
-            // Placed here rather than by drawText's rectangle and flags, which
-            // lays every cell out again: the cut text on its baseline, centred
-            // in the cell's height, at the side of its alignment.
             QString umaLinha = texto;
             umaLinha.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            const QString cortado = Cortar(umaLinha, metricas, r.width());
-            double xTexto = r.left();
-            if (e.alinhamento != Alinhamento::Esquerda) {
-              const double sobra = r.width() - metricas.horizontalAdvance(cortado);
-              xTexto += e.alinhamento == Alinhamento::Centro ? sobra / 2 : sobra;
-            }
-            p.drawText(QPointF(xTexto, r.top() + (r.height() - metricas.height()) / 2 + metricas.ascent()), cortado);
+            double medida = -1;
+            const QString cortado = CortarMedindo(umaLinha, metricas, r.width(), medida);
+            linha(cortado, medida, r.top(), r.height());
           }
           break;
         }
@@ -186,17 +206,20 @@ void TDocumentoRelatorio::DesenharPagina(QPainter& p, int indice) const {
         case TipoElemento::Barras: {
           p.setPen(Qt::NoPen);
           p.setBrush(Qt::black);
+          // All the bars in one fill.
+          QVarLengthArray<QRectF, 64> barras;
           double xb = x + e.zonaSilencio * e.modulo;
           for (size_t i = 0; i < e.modulos.size(); ++i) {
             const double w = e.modulos[i] * e.modulo;
-            if (i % 2 == 0) p.drawRect(QRectF(xb * pxPorMm, r.top(), w * pxPorMm, r.height()));
+            if (i % 2 == 0) barras.append(QRectF(xb * pxPorMm, r.top(), w * pxPorMm, r.height()));
             xb += w;
           }
+          p.drawRects(barras.constData(), static_cast<int>(barras.size()));
           p.setBrush(Qt::NoBrush);
           break;
         }
       }
-    }
+    });
   };
 
   desenhar(relatorio_.cabecalho, m.esquerda, m.topo, 0, relatorio_.cabecalho.altura);

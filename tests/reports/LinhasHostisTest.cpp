@@ -376,11 +376,11 @@ class TPaginaGravada : public QPaintDevice {
 std::vector<QRectF> CelulasDaPagina(const TRelatorio& r, const std::vector<TPagina>& paginas, size_t indice) {
   std::vector<QRectF> celulas;
   auto juntar = [&](const TBanda& banda, double x0, double y0, double inicio, double fim) {
-    for (const auto& e : banda.elementos) {
-      if (e.tipo != TipoElemento::Texto && e.tipo != TipoElemento::Pagina && e.tipo != TipoElemento::Logo) continue;
-      if (e.y < inicio || (e.y >= fim && fim < banda.altura)) continue;
+    banda.ParaCadaElemento([&](const TElementoRelatorio& e) {
+      if (e.tipo != TipoElemento::Texto && e.tipo != TipoElemento::Pagina && e.tipo != TipoElemento::Logo) return;
+      if (e.y < inicio || (e.y >= fim && fim < banda.altura)) return;
       celulas.emplace_back(x0 + e.x, y0 + e.y - inicio, e.largura, e.altura);
-    }
+    });
   };
   juntar(r.cabecalho, r.margens.esquerda, r.margens.topo, 0, r.cabecalho.altura);
   const double yCorpo = r.margens.topo + r.cabecalho.altura;

@@ -1,5 +1,9 @@
 #include "domain/Inconsistencia.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "base/Texto.h"
 #include "persistence/ComandoSQL.h"
 #include "persistence/IbxUtils.h"
@@ -149,15 +153,31 @@ bool TInconsistencia::ExcluirPorTipoArquivo() {
   }
 }
 
-void TInconsistencia::Listar(const std::string& tipoArquivo) {
+std::string TInconsistencia::ConsultaListagem(const std::string& tipoArquivo) {
   Filtro = tipoArquivo;
   std::string sql = SelectCampos + SelectTabelas;
   if (!U::EstaVazio(Filtro)) sql += "WHERE ARQ.NU_ARQUIVO = " + std::to_string(U::TextoParaInteiro(Filtro)) + " ";
   sql +=
       "ORDER BY ARQ.NU_INCONSISTENCIA, ARQ.NU_INSCRICAO_EMPRESA, ARQ.NO_EMPREGADO, ARQ.NU_ARQUIVO, ARQ.CO_REGISTRO, "
       "ARQ.NU_LINHA_ERRO";
-  DefinirDados(Sessao().AbrirConsulta(sql));
+  return sql;
+}
+
+void TInconsistencia::Listar(const std::string& tipoArquivo) {
+  DefinirDados(Sessao().AbrirConsulta(ConsultaListagem(tipoArquivo)));
   if (TemRegistro()) CarregarCampos();
+}
+
+void TInconsistencia::PercorrerListagem(const std::string& tipoArquivo, const std::function<void()>& registro) {
+  Sessao().Percorrer(
+      ConsultaListagem(tipoArquivo), nullptr, false,
+      [&](const std::vector<TColuna>& colunas) { DefinirDados(std::make_unique<TResultado>(colunas)); },
+      [&](std::vector<TValor>& linha) {
+        Dados().Esvaziar();
+        Dados().AcrescentarLinha(std::move(linha));
+        CarregarCampos();
+        registro();
+      });
 }
 
 bool TInconsistencia::ListarFechamento() {

@@ -4,6 +4,7 @@
 // last run of that kind.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -57,6 +58,11 @@ class TInconsistencia : public TNegocio {
   void ListarFolha() { Listar("1"); }
   void ListarCargaSaldo() { Listar("2"); }
   bool ListarFechamento();
+  // The listing of Listar read one row at a time, for a report of tens of
+  // thousands of rows: each row, as the engine delivers it, becomes the only
+  // row of the current set, fills the fields and is handed to `registro`; no
+  // row is kept past its call. Raises as Listar.
+  void PercorrerListagem(const std::string& tipoArquivo, const std::function<void()>& registro);
   void ListarChaveIdentificacao() { Listar("4"); }
   void ListarGuiasProcessadas() { Listar("5"); }
 
@@ -85,6 +91,8 @@ class TInconsistencia : public TNegocio {
 
  private:
   bool MensagemExiste(int numero);
+  // The listing's SELECT for a kind ("" for all); sets Filtro.
+  std::string ConsultaListagem(const std::string& tipoArquivo);
 
   // Catalogue numbers, read once on the first insert.
   std::optional<std::unordered_set<int>> catalogo_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "base/Texto.h"
 #include "base/Valores.h"
@@ -164,8 +165,9 @@ std::optional<std::vector<int>> TGuiaTrabalhador::ContarPorGuias(const std::vect
   std::vector<int> r(codigos.size(), 0);
   std::unordered_map<std::string, std::vector<size_t>> posicoes;
   for (size_t i = 0; i < codigos.size(); ++i) posicoes[texto::Aparar(codigos[i])].push_back(i);
-  // The engine takes at most 1,500 values in one IN list.
-  constexpr size_t kPorConsulta = 1000;
+  // The engine takes at most 1,500 values in one IN list, and its time and
+  // memory for a list grow faster than the list: lists of 200.
+  constexpr size_t kPorConsulta = 200;
   std::vector<std::string> distintos;
   for (const auto& [codigo, _] : posicoes) distintos.push_back(codigo);
   for (size_t inicio = 0; inicio < distintos.size(); inicio += kPorConsulta) {
@@ -203,16 +205,13 @@ bool TGuiaTrabalhador::CarregarGuiaQuitada() {
          TemRegistro();
 }
 
-bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves,
-                                       const std::string& ordem, bool decrescente) {
-  if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
-  CodigoErro.clear();
-  const bool filtrarNaConsulta = chaves && chaves->size() <= kMaximoChavesNaConsulta;
+std::string TGuiaTrabalhador::ConsultaPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves, bool filtrar,
+                                              const std::string& ordem, bool decrescente) const {
   std::string sql = SelectCompleto(
       "  JOIN ZQMTBG08_GUIA_TOTALIZADORA GUIATOT   ON GUIATRA.CO_BARRAS = GUIATOT.CO_BARRAS "
       "WHERE GUIATRA.CO_BARRAS = " +
       U::SQLTexto(texto::Aparar(CodigoBarras)));
-  if (filtrarNaConsulta) {
+  if (filtrar) {
     std::string lista;
     for (const auto& c : *chaves)
       lista += (lista.empty() ? "" : " OR ") + std::string("(GUIATRA.NU_PIS_GUIA = ") + std::to_string(c.Pis) +
@@ -222,6 +221,32 @@ bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVin
   }
   sql += " ORDER BY " + (ordem.empty() ? std::string() : "GUIATRA." + ordem + (decrescente ? " DESC, " : ", ")) +
          "GUIATRA.NU_PIS_GUIA, GUIATRA.DT_ADMISSAO_GUIA, GUIATRA.NU_CATEGORIA_GUIA";
+  return sql;
+}
+
+bool TGuiaTrabalhador::PercorrerPorGuia(const std::string& ordem, bool decrescente,
+                                        const std::function<void()>& registro) {
+  if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
+  CodigoErro.clear();
+  return ProtegerBanco([&] {
+    Sessao().Percorrer(
+        ConsultaPorGuia(std::nullopt, false, ordem, decrescente), nullptr, false,
+        [&](const std::vector<TColuna>& colunas) { DefinirDados(std::make_unique<TResultado>(colunas)); },
+        [&](std::vector<TValor>& linha) {
+          Dados().Esvaziar();
+          Dados().AcrescentarLinha(std::move(linha));
+          CarregarCampos();
+          registro();
+        });
+  });
+}
+
+bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves,
+                                       const std::string& ordem, bool decrescente) {
+  if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
+  CodigoErro.clear();
+  const bool filtrarNaConsulta = chaves && chaves->size() <= kMaximoChavesNaConsulta;
+  const std::string sql = ConsultaPorGuia(chaves, filtrarNaConsulta, ordem, decrescente);
   if (!chaves || filtrarNaConsulta) return CarregarSQL(sql);
 
   std::unordered_set<TChaveVinculo> procuradas;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,13 @@ class TGuiaTrabalhador : public TNegocio {
   // query ran. ENegocio for an order that is not a column name.
   bool CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves = std::nullopt,
                        const std::string& ordem = {}, bool decrescente = false);
+  // Every worker of the guide CodigoBarras in CarregarPorGuia's order, read one
+  // row at a time (the receipts of a guide of 10,000 workers): each row, as the
+  // engine delivers it, becomes the only row of the current set, fills the
+  // fields and is handed to `registro`; no row is kept past its call. True when
+  // the query ran; CodigoErro "0144" and false on a database error. ENegocio
+  // for an order that is not a column name.
+  bool PercorrerPorGuia(const std::string& ordem, bool decrescente, const std::function<void()>& registro);
 
   // The number of worker rows of each of the guides (box 14 of the printed
   // guide), by bar code as given; a guide without rows counts 0. Nothing, with
@@ -114,6 +122,10 @@ class TGuiaTrabalhador : public TNegocio {
   double BaseMultaRescisoria = 0;  // VR_MULTA_RESCISORIA: the balance base of the rescission fine
 
  private:
+  // The SELECT of CarregarPorGuia; `filtrar`: with the keys' condition.
+  std::string ConsultaPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves, bool filtrar,
+                              const std::string& ordem, bool decrescente) const;
+
   std::unique_ptr<TTrabalhador> trabalhador_;
   std::unique_ptr<TVinculo> vinculo_;
   std::unique_ptr<TRescisao> rescisao_;

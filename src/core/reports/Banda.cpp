@@ -1,8 +1,44 @@
 #include "reports/Banda.h"
 
+#include <tuple>
 #include <utility>
 
 namespace tuvo {
+
+namespace {
+
+// The part of an element that differs from band to band in a compact band.
+bool Variavel(TipoElemento tipo) { return tipo == TipoElemento::Texto || tipo == TipoElemento::Barras; }
+
+// Kind, geometry and format equal; also the content of an element that is not
+// variable (a page counter's prefix).
+bool MesmaForma(const TElementoRelatorio& a, const TElementoRelatorio& b) {
+  const auto forma = [](const TElementoRelatorio& e) {
+    return std::make_tuple(e.tipo, e.x, e.y, e.largura, e.altura, e.alinhamento, e.tamanho, e.negrito, e.quebraLinhas,
+                           e.tracejado, e.modulo, e.zonaSilencio);
+  };
+  if (forma(a) != forma(b)) return false;
+  return Variavel(a.tipo) || (a.texto == b.texto && a.modulos == b.modulos);
+}
+
+void EscreverTamanho(std::string& destino, size_t n) {
+  while (n >= 0x80) {
+    destino.push_back(static_cast<char>((n & 0x7F) | 0x80));
+    n >>= 7;
+  }
+  destino.push_back(static_cast<char>(n));
+}
+
+size_t LerTamanho(const std::string& origem, size_t& posicao) {
+  size_t n = 0;
+  for (int deslocamento = 0;; deslocamento += 7) {
+    const auto byte = static_cast<unsigned char>(origem[posicao++]);
+    n |= static_cast<size_t>(byte & 0x7F) << deslocamento;
+    if (!(byte & 0x80)) return n;
+  }
+}
+
+}  // namespace
 
 TElementoRelatorio& TBanda::Adicionar(TElementoRelatorio elemento) {
   elementos.push_back(std::move(elemento));
@@ -31,6 +67,68 @@ void TBanda::Celulas(std::span<const TColunaListagem> colunas, std::span<const s
                      double alturaCelula, double tamanho) {
   for (size_t i = 0; i < colunas.size() && i < valores.size(); ++i)
     Texto(colunas[i].x, y, colunas[i].largura - 1, alturaCelula, valores[i], tamanho, colunas[i].alinhamento);
+}
+
+bool TBanda::CompactarCom(std::shared_ptr<const TBanda> modelo) {
+  if (modelo_ || !modelo || modelo->modelo_ || modelo->elementos.size() != elementos.size()) return false;
+  std::string variaveis;
+  for (size_t i = 0; i < elementos.size(); ++i) {
+    const TElementoRelatorio& e = elementos[i];
+    const TElementoRelatorio& m = modelo->elementos[i];
+    if (!MesmaForma(e, m)) return false;
+    if (e.tipo == TipoElemento::Texto) {
+      if (e.texto == m.texto) {
+        EscreverTamanho(variaveis, 0);
+      } else {
+        EscreverTamanho(variaveis, e.texto.size() + 1);
+        variaveis += e.texto;
+      }
+    } else if (e.tipo == TipoElemento::Barras) {
+      if (e.modulos == m.modulos) {
+        EscreverTamanho(variaveis, 0);
+        continue;
+      }
+      EscreverTamanho(variaveis, e.modulos.size() + 1);
+      for (const int largura : e.modulos) {
+        if (largura < 0 || largura > 0xFF) return false;
+        variaveis.push_back(static_cast<char>(largura));
+      }
+    }
+  }
+  variaveis.shrink_to_fit();
+  variaveis_ = std::move(variaveis);
+  modelo_ = std::move(modelo);
+  std::vector<TElementoRelatorio>().swap(elementos);  // the storage too, not only the elements
+  return true;
+}
+
+const TElementoRelatorio& TBanda::Expandir(const TElementoRelatorio& e, size_t& posicao,
+                                           TElementoRelatorio& variavel) const {
+  if (!Variavel(e.tipo)) return e;
+  const size_t n = LerTamanho(variaveis_, posicao);
+  if (n == 0) return e;
+  const char* conteudo = variaveis_.data() + posicao;
+  posicao += n - 1;
+  // The shape without copying the model's own text or bars.
+  variavel.tipo = e.tipo;
+  variavel.x = e.x;
+  variavel.y = e.y;
+  variavel.largura = e.largura;
+  variavel.altura = e.altura;
+  variavel.alinhamento = e.alinhamento;
+  variavel.tamanho = e.tamanho;
+  variavel.negrito = e.negrito;
+  variavel.quebraLinhas = e.quebraLinhas;
+  variavel.tracejado = e.tracejado;
+  variavel.modulo = e.modulo;
+  variavel.zonaSilencio = e.zonaSilencio;
+  variavel.texto.clear();
+  variavel.modulos.clear();
+  if (e.tipo == TipoElemento::Texto)
+    variavel.texto.assign(conteudo, n - 1);
+  else
+    for (size_t i = 0; i + 1 < n; ++i) variavel.modulos.push_back(static_cast<unsigned char>(conteudo[i]));
+  return variavel;
 }
 
 }  // namespace tuvo

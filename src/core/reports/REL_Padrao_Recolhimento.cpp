@@ -105,11 +105,19 @@ SituacaoRelatorio TREL_Padrao_Recolhimento::Montar(const std::string& codigoBarr
   if (!guia.TemRegistro()) return SituacaoRelatorio::SemDados;
   TGuiaTrabalhador trabalhadores(sessao_);
   trabalhadores.CodigoBarras = guia.CodigoBarras;
-  if (!trabalhadores.CarregarPorGuia(chaves, coluna, ordem && ordem->direcao == DirecaoOrdem::Decrescente)) {
+  const bool decrescente = ordem && ordem->direcao == DirecaoOrdem::Decrescente;
+  if (!chaves) {
+    // Every worker of the guide, each page laid out as its row is read: the
+    // receipts of 10,000 workers never hold the rows as well.
+    if (!trabalhadores.PercorrerPorGuia(coluna, decrescente, [&] { AdicionarPagina(guia, trabalhadores, emissao); })) {
+      CodigoErro = trabalhadores.CodigoErro;
+      relatorio_.bandas.clear();
+      return SituacaoRelatorio::ErroBanco;
+    }
+  } else if (!trabalhadores.CarregarPorGuia(chaves, coluna, decrescente)) {
     CodigoErro = trabalhadores.CodigoErro;
     return SituacaoRelatorio::ErroBanco;
-  }
-  if (!chaves || ordem) {
+  } else if (ordem) {
     for (trabalhadores.Primeiro(); !trabalhadores.Fim(); trabalhadores.Proximo())
       AdicionarPagina(guia, trabalhadores, emissao);
   } else {
@@ -223,12 +231,14 @@ void TREL_Padrao_Recolhimento::AdicionarPagina(TGuiaEmpresa& guia, TGuiaTrabalha
   y += 5;
   b.Texto(0, y, kLargura, 4.5, "Cabe ao trabalhador os valores de Depósito e JAM", 7);
 
-  if (!quitada) return;
-  y += 10;
-  Secao(b, y, "Informações de Pagamento da Guia");
-  y += 7;
-  Campo(b, 0, y, 90, "Banco/Agência:", F::BancoAgencia(guia.Banco, guia.Agencia), 26);
-  Campo(b, 90, y, 80, "Data de Quitação:", F::Data(guia.DataQuitacao), 30);
+  if (quitada) {
+    y += 10;
+    Secao(b, y, "Informações de Pagamento da Guia");
+    y += 7;
+    Campo(b, 0, y, 90, "Banco/Agência:", F::BancoAgencia(guia.Banco, guia.Agencia), 26);
+    Campo(b, 90, y, 80, "Data de Quitação:", F::Data(guia.DataQuitacao), 30);
+  }
+  relatorio_.Compactar(b);
 }
 
 }  // namespace tuvo

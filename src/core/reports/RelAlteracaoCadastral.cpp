@@ -76,6 +76,7 @@ SituacaoRelatorio TRelAlteracaoCadastral::Montar(const TEmissao& emissao) {
     };
     TBanda& d = relatorio_.bandas.emplace_back(kAltura);
     d.Celulas(kColunas, valores, 0, kAltura, kTamanho);
+    relatorio_.Compactar(d);
   }
   return SituacaoRelatorio::Pronto;
 }

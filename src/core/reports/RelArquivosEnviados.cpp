@@ -172,6 +172,7 @@ void TRelArquivosEnviados::MontarRescisorio(TResultado& r, const std::string& pr
             F::Movimentacao(r.Campo("DT_MOVIMENTACAO").AsData(), r.Campo("CO_MOVIMENTACAO").AsString()), kTamanho);
     d.Texto(200, 0, largura - 200, kAltura, U::FormatarValor(r.Campo("VR_RECOLHIDO").AsFloat()), kTamanho,
             Alinhamento::Direita);
+    relatorio_.Compactar(d);
   }
 }
 
@@ -204,6 +205,7 @@ void TRelArquivosEnviados::MontarSaldo(TResultado& r, const std::string& protoco
     d.Texto(90, 0, 29, kAltura, Pis(r.Campo("NU_PIS_ENVIO").AsString()), kTamanho);
     d.Texto(120, 0, 24, kAltura, F::Data(r.Campo("DT_ADMISSAO_ENVIO").AsData()), kTamanho);
     d.Texto(145, 0, 14, kAltura, F::Digitos(r.Campo("NU_CATEGORIA_ENVIO").AsString(), 2), kTamanho);
+    relatorio_.Compactar(d);
   }
 }
 
@@ -238,6 +240,7 @@ void TRelArquivosEnviados::MontarReenvio(TResultado& r, TDataHora envio, const T
             kTamanho);
     d.Texto(40, 0, 109, kAltura, FormatarCodigoBarras(r.Campo("CO_BARRAS_ENVIO_EMPRESA").AsString()), kTamanho);
     d.Texto(150, 0, 39, kAltura, F::Data(r.Campo("DT_RECOLHIMENTO_ENVIO_EMPRESA").AsData()), kTamanho);
+    relatorio_.Compactar(d);
   }
 }
 

@@ -80,6 +80,7 @@ SituacaoRelatorio TRelEmpresas::Montar(const TEmissao& emissao) {
         Telefone(empresas.DDD, empresas.Telefone),
     };
     d.Celulas(kColunas, valores, 0, kAltura, kTamanho);
+    relatorio_.Compactar(d);
   }
   return SituacaoRelatorio::Pronto;
 }

@@ -1,6 +1,7 @@
 #include "reports/RelInconsistencia.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Global.h"
 #include "base/Texto.h"
@@ -97,18 +98,16 @@ std::string TRelInconsistencia::CabecalhoEmpresa(const std::string& tipo, const 
 
 SituacaoRelatorio TRelInconsistencia::Montar(int tipoArquivo, const TEmissao& emissao) {
   TInconsistencia lista(sessao_);
-  try {
-    lista.Listar(std::to_string(tipoArquivo));
-  } catch (const EBancoDados&) {
-    return SituacaoRelatorio::ErroBanco;
-  }
-  return MontarDe(lista, false, Titulo, TextoTipoArquivo(tipoArquivo), {}, emissao);
+  // Read row by row: a load of 50,000 inconsistencies is laid out without
+  // holding its rows.
+  return MontarDe(
+      lista, [&](const std::function<void()>& linha) { lista.PercorrerListagem(std::to_string(tipoArquivo), linha); },
+      false, Titulo, TextoTipoArquivo(tipoArquivo), {}, emissao);
 }
 
-SituacaoRelatorio TRelInconsistencia::MontarDe(TInconsistencia& lista, bool fechamento, const std::string& titulo,
-                                               const std::string& textoTipo, const std::string& responsavel,
-                                               const TEmissao& emissao) {
-  if (!lista.TemRegistro()) return SituacaoRelatorio::SemDados;
+SituacaoRelatorio TRelInconsistencia::MontarDe(TInconsistencia& lista, const TPercorrer& percorrer, bool fechamento,
+                                               const std::string& titulo, const std::string& textoTipo,
+                                               const std::string& responsavel, const TEmissao& emissao) {
   TProrata prorata;
   try {
     TUtilitarios u(sessao_);
@@ -119,43 +118,48 @@ SituacaoRelatorio TRelInconsistencia::MontarDe(TInconsistencia& lista, bool fech
   }
   prorata.dataEdital = global::DataEditalProrata;
 
-  relatorio_ = TRelPadraoPaisagem::Montar(titulo, emissao);
-  TRelPadrao::Linha(relatorio_, textoTipo);
-  std::string rotulo = responsavel;
-  if (!fechamento) {
-    lista.Primeiro();
-    rotulo = "RESPONSÁVEL: " + InscricaoLinha(lista.TipoInscricaoResponsavel, lista.InscricaoResponsavel, false) +
-             " - " + texto::Aparar(lista.RazaoSocialResponsavel);
-  }
-  TRelPadrao::Linha(relatorio_, rotulo);
-  TBanda& c = relatorio_.cabecalho;
-  const double yTitulos = c.altura + 1;
-  for (const TColunaListagem& col :
-       {kRegistro, kConteudo, kLinhaErro, kDescricao, kTrabalhador, kPis, kAdmissao, kCategoria}) {
-    if (fechamento && (col.titulo == kRegistro.titulo || col.titulo == kLinhaErro.titulo)) continue;
-    c.Texto(col.x, yTitulos, col.largura, 4, col.titulo, kTamanho, Alinhamento::Esquerda, true);
-  }
-  c.altura = yTitulos + 4.5;
-  c.Linha(0, c.altura - 0.3, relatorio_.LarguraUtil());
+  TRelatorio relatorio;
+  // The page header, when the first row is known (the loads take the
+  // responsible from it).
+  auto cabecalho = [&] {
+    relatorio = TRelPadraoPaisagem::Montar(titulo, emissao);
+    TRelPadrao::Linha(relatorio, textoTipo);
+    const std::string rotulo =
+        fechamento ? responsavel
+                   : "RESPONSÁVEL: " +
+                         InscricaoLinha(lista.TipoInscricaoResponsavel, lista.InscricaoResponsavel, false) + " - " +
+                         texto::Aparar(lista.RazaoSocialResponsavel);
+    TRelPadrao::Linha(relatorio, rotulo);
+    TBanda& c = relatorio.cabecalho;
+    const double yTitulos = c.altura + 1;
+    for (const TColunaListagem& col :
+         {kRegistro, kConteudo, kLinhaErro, kDescricao, kTrabalhador, kPis, kAdmissao, kCategoria}) {
+      if (fechamento && (col.titulo == kRegistro.titulo || col.titulo == kLinhaErro.titulo)) continue;
+      c.Texto(col.x, yTitulos, col.largura, 4, col.titulo, kTamanho, Alinhamento::Esquerda, true);
+    }
+    c.altura = yTitulos + 4.5;
+    c.Linha(0, c.altura - 0.3, relatorio.LarguraUtil());
+  };
 
   std::string empresaAtual;
   bool primeira = true;
-  for (lista.Primeiro(); !lista.Fim(); lista.Proximo()) {
+  auto linha = [&] {
+    if (primeira) cabecalho();
     const std::string inscricao = texto::Aparar(lista.InscricaoEmpresa);
     if (primeira || inscricao != empresaAtual) {
-      const std::string cabecalho =
+      const std::string cabecalhoEmpresa =
           CabecalhoEmpresa(lista.TipoInscricaoEmpresa, lista.InscricaoEmpresa, lista.RazaoSocialEmpresa);
-      TBanda& grupo = relatorio_.bandas.emplace_back(cabecalho.empty() ? 0 : 6);
+      TBanda& grupo = relatorio.bandas.emplace_back(cabecalhoEmpresa.empty() ? 0 : 6);
       grupo.repeteNoTopo = true;
-      if (!cabecalho.empty())
-        grupo.Texto(0, 1, relatorio_.LarguraUtil(), 4.5, cabecalho, 8, Alinhamento::Esquerda, true);
+      if (!cabecalhoEmpresa.empty())
+        grupo.Texto(0, 1, relatorio.LarguraUtil(), 4.5, cabecalhoEmpresa, 8, Alinhamento::Esquerda, true);
       empresaAtual = inscricao;
       primeira = false;
     }
     const std::string descricao =
         DescricaoErro(lista.NumeroMensagem, lista.DescricaoMensagem, lista.Conteudo, fechamento, prorata);
     const int linhas = LinhasDescricao(descricao);
-    TBanda& d = relatorio_.bandas.emplace_back(linhas * kLinha + 0.7);
+    TBanda& d = relatorio.bandas.emplace_back(linhas * kLinha + 0.7);
     auto celula = [&](const TColunaListagem& col, const std::string& valor) {
       d.Texto(col.x, 0.2, col.largura - 1, kLinha, valor, kTamanho);
     };
@@ -171,7 +175,15 @@ SituacaoRelatorio TRelInconsistencia::MontarDe(TInconsistencia& lista, bool fech
     celula(kPis, pis.empty() || pis == "0" ? std::string() : (U::SoDigitos(pis) ? U::FormatarPIS(pis) : pis));
     celula(kAdmissao, lista.DataAdmissao);
     celula(kCategoria, lista.Categoria);
+    relatorio.Compactar(d);
+  };
+  try {
+    percorrer(linha);
+  } catch (const EBancoDados&) {
+    return SituacaoRelatorio::ErroBanco;
   }
+  if (primeira) return SituacaoRelatorio::SemDados;
+  relatorio_ = std::move(relatorio);
   return SituacaoRelatorio::Pronto;
 }
 

@@ -5,6 +5,7 @@
 // closing's listing (TRelInconsistenciaFechamento) shares the layout.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/Datas.h"
@@ -53,10 +54,15 @@ class TRelInconsistencia {
   static std::string CabecalhoEmpresa(const std::string& tipo, const std::string& inscricao, const std::string& nome);
 
  protected:
-  // The listing of the rows current in `lista`, with the responsible label
-  // given (the closing) or taken from the first row (the loads).
-  SituacaoRelatorio MontarDe(TInconsistencia& lista, bool fechamento, const std::string& titulo,
-                             const std::string& textoTipo, const std::string& responsavel, const TEmissao& emissao);
+  // Walks the rows of a listing: calls its argument once per row, with that
+  // row's fields current in the listing object.
+  using TPercorrer = std::function<void(const std::function<void()>&)>;
+  // The listing of the rows `percorrer` walks in `lista`, with the responsible
+  // label given (the closing) or taken from the first row (the loads). A
+  // database error raised while walking gives ErroBanco.
+  SituacaoRelatorio MontarDe(TInconsistencia& lista, const TPercorrer& percorrer, bool fechamento,
+                             const std::string& titulo, const std::string& textoTipo, const std::string& responsavel,
+                             const TEmissao& emissao);
 
   TIbxUtils& sessao_;
   TRelatorio relatorio_;

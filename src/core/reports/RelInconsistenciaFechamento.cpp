@@ -38,7 +38,13 @@ SituacaoRelatorio TRelInconsistenciaFechamento::Montar(const TEmissao& emissao) 
   const std::string rotulo = responsavel.TemRegistro()
                                  ? "RESPONSÁVEL: " + inscricao + " - " + texto::Aparar(responsavel.RazaoSocial)
                                  : std::string("RESPONSÁVEL: ");
-  return MontarDe(*lista_, true, Titulo, {}, rotulo, emissao);
+  TInconsistencia& lista = *lista_;
+  return MontarDe(
+      lista,
+      [&](const std::function<void()>& linha) {
+        for (lista.Primeiro(); !lista.Fim(); lista.Proximo()) linha();
+      },
+      true, Titulo, {}, rotulo, emissao);
 }
 
 }  // namespace tuvo

@@ -77,6 +77,7 @@ SituacaoRelatorio TRelSaldoEmpresa::Montar(int tipoInscricao, int64_t inscricao,
     };
     TBanda& d = relatorio_.bandas.emplace_back(kAltura);
     d.Celulas(kColunas, valores, 0, kAltura, kTamanho);
+    relatorio_.Compactar(d);
   }
   return SituacaoRelatorio::Pronto;
 }

@@ -78,24 +78,21 @@ SituacaoRelatorio TRelTrabalhadores::Montar(std::optional<OrdemTrabalhadores> or
     sql += " AND (" + lista + "))";
   }
   sql += " ORDER BY " + Ordenacao(*ordem, ordemEmpresas);
-  PResultado r;
-  try {
-    r = sessao_.AbrirConsulta(sql);
-  } catch (const EBancoDados&) {
-    return SituacaoRelatorio::ErroBanco;
-  }
-  if (r->Vazio()) return SituacaoRelatorio::SemDados;
 
-  relatorio_ = TRelPadraoPaisagem::Montar(Titulo, emissao);
-  TRelPadrao::Linha(relatorio_, "RELAÇÃO DOS TRABALHADORES CONSTANTES NA BASE");
-  const double largura = relatorio_.LarguraUtil();
+  TRelatorio relatorio = TRelPadraoPaisagem::Montar(Titulo, emissao);
+  TRelPadrao::Linha(relatorio, "RELAÇÃO DOS TRABALHADORES CONSTANTES NA BASE");
+  const double largura = relatorio.LarguraUtil();
   std::string empresa;
-  for (r->Primeiro(); !r->Fim(); r->Proximo()) {
+  bool algumaLinha = false;
+  // Each row is laid out as the engine delivers it and dropped: a listing of
+  // 100,000 links holds its lines, never the rows as well.
+  TResultado atual;
+  auto linha = [&](const TResultado* r) {
     const int tipo = r->Campo("TP_INSCRICAO").AsInteger();
     const std::string inscricao = r->Campo("NU_INSCRICAO").AsString();
     const std::string chave = std::to_string(tipo) + "/" + inscricao;
     if (chave != empresa) {
-      TBanda& g = relatorio_.bandas.emplace_back(11, true);
+      TBanda& g = relatorio.bandas.emplace_back(11, true);
       g.repeteNoTopo = true;
       g.Texto(0, 0.5, largura, 4.5,
               "EMPRESA: " + F::Inscricao(tipo, inscricao, false) + " - " +
@@ -105,7 +102,7 @@ SituacaoRelatorio TRelTrabalhadores::Montar(std::optional<OrdemTrabalhadores> or
       g.Linha(0, 10.5, largura);
       empresa = chave;
     }
-    TBanda& d = relatorio_.bandas.emplace_back(kAltura);
+    TBanda& d = relatorio.bandas.emplace_back(kAltura);
     const int categoria = r->Campo("CATEGORIA").AsInteger();
     const std::string ctps = texto::Aparar(r->Campo("NU_CTPS_EMPREGADO").AsString());
     const int64_t tomador = r->Campo("NU_INSCRICAO_TMDR_VINCULO").AsInt64();
@@ -125,7 +122,23 @@ SituacaoRelatorio TRelTrabalhadores::Montar(std::optional<OrdemTrabalhadores> or
         r->Campo("IC_AVISO_PREVIO").AsString(),
     };
     d.Celulas(kColunas, valores, 0, kAltura, kTamanho);
+    relatorio.Compactar(d);
+  };
+  try {
+    sessao_.Percorrer(
+        sql, nullptr, false, [&](const std::vector<TColuna>& colunas) { atual = TResultado(colunas); },
+        [&](std::vector<TValor>& valores) {
+          atual.Esvaziar();
+          atual.AcrescentarLinha(std::move(valores));
+          atual.Primeiro();
+          linha(&atual);
+          algumaLinha = true;
+        });
+  } catch (const EBancoDados&) {
+    return SituacaoRelatorio::ErroBanco;
   }
+  if (!algumaLinha) return SituacaoRelatorio::SemDados;
+  relatorio_ = std::move(relatorio);
   return SituacaoRelatorio::Pronto;
 }
 

@@ -17,10 +17,10 @@ double FimDoTrecho(const TBanda& banda, double inicio, double espaco) {
   double fim = std::min(banda.altura, inicio + espaco);
   if (fim >= banda.altura) return banda.altura;
   double corte = fim;
-  for (const auto& e : banda.elementos) {
+  banda.ParaCadaElemento([&](const TElementoRelatorio& e) {
     const double base = e.y + std::max(e.altura, 0.0);
     if (e.y >= inicio && e.y < fim && base > fim && e.y < corte) corte = e.y;
-  }
+  });
   return corte - inicio >= kTrechoMinimo ? corte : fim;
 }
 
@@ -58,7 +58,7 @@ std::vector<TPagina> TRelatorio::Paginar() const {
     }
   };
   for (const auto& banda : bandas) {
-    if (banda.altura <= 0 && banda.elementos.empty() && !banda.repeteNoTopo) continue;
+    if (banda.altura <= 0 && banda.Vazia() && !banda.repeteNoTopo) continue;
     if (banda.repeteNoTopo) grupo = nullptr;
     if (banda.novaPagina && !paginas.back().trechos.empty()) novaPagina();
     if (banda.altura <= corpo - usado) {
@@ -83,6 +83,20 @@ std::vector<TPagina> TRelatorio::Paginar() const {
     if (banda.repeteNoTopo) grupo = &banda;
   }
   return paginas;
+}
+
+void TRelatorio::Compactar(TBanda& banda) {
+  // Shapes alternate (a line of one, two or more text lines): the last few are
+  // tried, the newest first.
+  constexpr size_t kFormas = 8;
+  if (banda.Compacta()) return;
+  for (auto m = modelos_.rbegin(); m != modelos_.rend(); ++m)
+    if (banda.CompactarCom(*m)) return;
+  auto modelo = std::make_shared<TBanda>(banda.altura);
+  modelo->elementos = banda.elementos;
+  if (!banda.CompactarCom(modelo)) return;
+  if (modelos_.size() >= kFormas) modelos_.erase(modelos_.begin());
+  modelos_.push_back(std::move(modelo));
 }
 
 }  // namespace tuvo

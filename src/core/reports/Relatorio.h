@@ -4,6 +4,7 @@
 // and the preview, the printer and the PDF writer all draw the same pages.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,16 @@ class TRelatorio {
   // page (its header only). The pages point into `bandas`: the report must
   // outlive them and keep its bands unchanged.
   std::vector<TPagina> Paginar() const;
+
+  // Puts a body band repeated row after row (a listing's line, a receipt's
+  // page) in its compact form (TBanda::CompactarCom) over a model of its shape
+  // kept by the report: the first band of each shape gives the model. A listing
+  // of 100,000 lines so holds their texts, not 100,000 copies of the same cells.
+  void Compactar(TBanda& banda);
+
+ private:
+  // The models of the latest shapes, the newest last (the bands hold theirs).
+  std::vector<std::shared_ptr<const TBanda>> modelos_;
 };
 
 }  // namespace tuvo

@@ -140,7 +140,7 @@ class OrdemRelatorioTest : public ::testing::Test {
   static std::string Textos(const TRelatorio& r) {
     std::string t;
     for (const auto& b : r.bandas)
-      for (const auto& e : b.elementos) t += e.texto + "\n";
+      b.ParaCadaElemento([&](const TElementoRelatorio& e) { t += e.texto + "\n"; });
     return t;
   }
 
