@@ -169,15 +169,7 @@ void TInconsistencia::Listar(const std::string& tipoArquivo) {
 }
 
 void TInconsistencia::PercorrerListagem(const std::string& tipoArquivo, const std::function<void()>& registro) {
-  Sessao().Percorrer(
-      ConsultaListagem(tipoArquivo), nullptr, false,
-      [&](const std::vector<TColuna>& colunas) { DefinirDados(std::make_unique<TResultado>(colunas)); },
-      [&](std::vector<TValor>& linha) {
-        Dados().Esvaziar();
-        Dados().AcrescentarLinha(std::move(linha));
-        CarregarCampos();
-        registro();
-      });
+  PercorrerSQL(ConsultaListagem(tipoArquivo), registro);
 }
 
 bool TInconsistencia::ListarFechamento() {

@@ -66,6 +66,17 @@ std::string TNegocio::SelectCompleto(const std::string& restante) const {
   return sql;
 }
 
+void TNegocio::PercorrerSQL(const std::string& sql, const std::function<void()>& registro) {
+  sessao_->Percorrer(
+      sql, nullptr, false, [&](const std::vector<TColuna>& colunas) { DefinirDados(std::make_unique<TResultado>(colunas)); },
+      [&](std::vector<TValor>& linha) {
+        dados_->Esvaziar();
+        dados_->AcrescentarLinha(std::move(linha));
+        CarregarCampos();
+        registro();
+      });
+}
+
 bool TNegocio::CarregarSQL(const std::string& sql, FalhaBanco falha) {
   return ProtegerBanco(
       [&] {

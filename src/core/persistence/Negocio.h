@@ -3,6 +3,7 @@
 // clause, the error code of the last failed rule and the shared session.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -112,6 +113,11 @@ class TNegocio {
   // error sets CodigoErro "0144" and answers false or raises, as asked. Does not
   // clear CodigoErro: the calling operation does that first.
   bool CarregarSQL(const std::string& sql, FalhaBanco falha = FalhaBanco::Responder);
+
+  // The streaming load, for listings of any size: each row, as the engine
+  // delivers it, becomes the only row of the current set, fills the fields and
+  // is handed to `registro`; no row is kept past its call. Raises EBancoDados.
+  void PercorrerSQL(const std::string& sql, const std::function<void()>& registro);
 
   // Runs a database step of a business operation with the same convention: true
   // when it completed; on EBancoDados, CodigoErro "0144" and false (or re-raise).

@@ -228,17 +228,7 @@ bool TGuiaTrabalhador::PercorrerPorGuia(const std::string& ordem, bool decrescen
                                         const std::function<void()>& registro) {
   if (!ordem.empty() && !U::NomeColuna(ordem)) throw ENegocio("Coluna de ordenação inválida: " + ordem);
   CodigoErro.clear();
-  return ProtegerBanco([&] {
-    Sessao().Percorrer(
-        ConsultaPorGuia(std::nullopt, false, ordem, decrescente), nullptr, false,
-        [&](const std::vector<TColuna>& colunas) { DefinirDados(std::make_unique<TResultado>(colunas)); },
-        [&](std::vector<TValor>& linha) {
-          Dados().Esvaziar();
-          Dados().AcrescentarLinha(std::move(linha));
-          CarregarCampos();
-          registro();
-        });
-  });
+  return ProtegerBanco([&] { PercorrerSQL(ConsultaPorGuia(std::nullopt, false, ordem, decrescente), registro); });
 }
 
 bool TGuiaTrabalhador::CarregarPorGuia(const std::optional<std::vector<TChaveVinculo>>& chaves,
