@@ -14,6 +14,9 @@
 #include "base/Texto.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
+#include "records/EmpregadoHmlgo.h"
+#include "records/EmpresaHmlgo.h"
+#include "records/ResponsavelHmlgo.h"
 #include "support/BancoTeste.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +135,47 @@ void TesteJanelas::AbrirProgramaCom(const std::function<void(TBancoTeste&)>& pre
 }
 
 void TesteJanelas::Executar(const std::string& sql) { global::SessaoAtual().ExecutarSQL(sql); }
+
+void TesteJanelas::InserirConta(int64_t inscricao, int64_t pis, const char* admissao, int64_t numero, double saldo) {
+  Executar(
+      "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_EMPRESA_TORVI, NU_SITUACAO_CONTA_EMPREGADO, "
+      "NU_SITUACAO_CONTA_EMPRESA, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, VR_SALDO_RESCISORIO, "
+      "DT_GRAVACAO_ARQUIVO, DT_CREDITO_JUROS) VALUES (1, " +
+      std::to_string(inscricao) + ", " + std::to_string(pis) + ", 1, '" + admissao + "', 'NOME NO BANCO', " +
+      std::to_string(numero) + ", 9, 0, 0, 1, 2024, 2, " + std::to_string(saldo) + ", '2024-03-01', '2024-02-10')");
+}
+
+std::string TesteJanelas::InserirOcorrenciaChave(TDataHora recebimento,
+                                                 const std::vector<std::pair<int, int64_t>>& linhas,
+                                                 const std::string& situacao) {
+  TResponsavelHmlgo r(global::SessaoAtual());
+  r.TipoInscricao = 1;
+  r.Inscricao = 11222333000181;
+  r.RazaoSocial = "ESCRITORIO CONTABIL";
+  r.DataRetorno = recebimento;
+  r.Estado = situacao;
+  EXPECT_TRUE(r.Incluir());
+  for (const auto& [linha, pis] : linhas) {
+    TEmpresaHmlgo e(global::SessaoAtual());
+    e.Identificador = r.Identificador;
+    e.LinhaEmpresa = linha;
+    e.TipoInscricao = 1;
+    e.Inscricao = 45723174000110;
+    e.RazaoSocial = "MERCADO LINHA " + std::to_string(linha);
+    EXPECT_TRUE(e.Incluir());
+    TEmpregadoHmlgo t(global::SessaoAtual());
+    t.Identificador = r.Identificador;
+    t.LinhaEmpresa = linha;
+    t.LinhaEmpregado = linha + 100;
+    t.Pis = pis;
+    t.Categoria = 1;
+    t.DataAdmissao = datas::CodificarData(2015, 2, 1);
+    t.Nome = "TRABALHADOR " + std::to_string(linha);
+    EXPECT_TRUE(t.Incluir());
+  }
+  return r.Identificador;
+}
 
 std::string TesteJanelas::LerLog() const {
   std::ifstream log(pasta / "LogErro.log");

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Datas.h"
@@ -67,6 +69,15 @@ class TesteJanelas : public ::testing::Test {
   int Contar(const std::string& tabelaEFiltro);
   // The first six characters of every message shown: the codes.
   std::vector<std::string> Codigos() const;
+
+  // A loaded balance account (bank number and balance) of the link of employer
+  // 1/`inscricao`, PIS and admission "yyyy-mm-dd", category 1.
+  void InserirConta(int64_t inscricao, int64_t pis, const char* admissao, int64_t numero, double saldo);
+  // An identification-key occurrence file received on `recebimento` in
+  // `situacao`, with a company at each line and one worker (the PIS) under it;
+  // answers the file's identifier.
+  std::string InserirOcorrenciaChave(TDataHora recebimento, const std::vector<std::pair<int, int64_t>>& linhas,
+                                     const std::string& situacao = "1");
 
   TMensageiroRoteiro mensageiro;
   std::filesystem::path pasta;

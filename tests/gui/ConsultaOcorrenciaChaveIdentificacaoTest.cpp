@@ -15,9 +15,6 @@
 #include "ImpressaoConsulta.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
-#include "records/EmpregadoHmlgo.h"
-#include "records/EmpresaHmlgo.h"
-#include "records/ResponsavelHmlgo.h"
 
 namespace tuvo::gui {
 namespace {
@@ -29,40 +26,10 @@ class ConsultaOcorrenciaChaveTest : public teste::TesteJanelas {
   void SetUp() override {
     teste::TesteJanelas::SetUp();
     AbrirPrograma(false);
-    primeiro = Arquivo(datas::CodificarData(2024, 3, 1), {{2, 11111111111}, {4, 12011223344}});
-    segundo = Arquivo(datas::CodificarData(2024, 3, 9), {{1, 13333333333}});
+    primeiro = InserirOcorrenciaChave(datas::CodificarData(2024, 3, 1), {{2, 11111111111}, {4, 12011223344}});
+    segundo = InserirOcorrenciaChave(datas::CodificarData(2024, 3, 9), {{1, 13333333333}});
     tela = std::make_unique<T>(global::SessaoAtual(), mensageiro);
     ASSERT_EQ(tela->Carregar(), 2);
-  }
-  // A file with a company at each line and one worker (the PIS) under it.
-  std::string Arquivo(TDataHora recebimento, const std::vector<std::pair<int, int64_t>>& linhas,
-                      const std::string& situacao = "1") {
-    TResponsavelHmlgo r(global::SessaoAtual());
-    r.TipoInscricao = 1;
-    r.Inscricao = 11222333000181;
-    r.RazaoSocial = "ESCRITORIO CONTABIL";
-    r.DataRetorno = recebimento;
-    r.Estado = situacao;
-    EXPECT_TRUE(r.Incluir());
-    for (const auto& [linha, pis] : linhas) {
-      TEmpresaHmlgo e(global::SessaoAtual());
-      e.Identificador = r.Identificador;
-      e.LinhaEmpresa = linha;
-      e.TipoInscricao = 1;
-      e.Inscricao = 45723174000110;
-      e.RazaoSocial = "MERCADO LINHA " + std::to_string(linha);
-      EXPECT_TRUE(e.Incluir());
-      TEmpregadoHmlgo t(global::SessaoAtual());
-      t.Identificador = r.Identificador;
-      t.LinhaEmpresa = linha;
-      t.LinhaEmpregado = linha + 100;
-      t.Pis = pis;
-      t.Categoria = 1;
-      t.DataAdmissao = datas::CodificarData(2015, 2, 1);
-      t.Nome = "TRABALHADOR " + std::to_string(linha);
-      EXPECT_TRUE(t.Incluir());
-    }
-    return r.Identificador;
   }
   std::string Mostrado() { return mensageiro.Mensagens().empty() ? "" : mensageiro.Ultima().texto.substr(0, 6); }
 
@@ -151,8 +118,8 @@ TEST_F(ConsultaOcorrenciaChaveTest, DeletingTheLastRecordClosesTheWindow) {
 // Situation "1" draws the accepted icon, "2" the rejected one, "0" nothing;
 // each with its hint, and never a text.
 TEST_F(ConsultaOcorrenciaChaveTest, TheSituationColumnDrawsTheAnswersIconWithItsHint) {
-  const std::string semProcuracao = Arquivo(datas::CodificarData(2024, 3, 20), {{1, 14444444444}}, "0");
-  const std::string rejeitado = Arquivo(datas::CodificarData(2024, 3, 21), {{1, 15555555555}}, "2");
+  const std::string semProcuracao = InserirOcorrenciaChave(datas::CodificarData(2024, 3, 20), {{1, 14444444444}}, "0");
+  const std::string rejeitado = InserirOcorrenciaChave(datas::CodificarData(2024, 3, 21), {{1, 15555555555}}, "2");
   ASSERT_EQ(tela->Carregar(), 4);
   const struct {
     std::string identificador;

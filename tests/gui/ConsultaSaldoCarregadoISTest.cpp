@@ -36,24 +36,15 @@ class ConsultaSaldoCarregadoISTest : public teste::TesteJanelas {
     Executar(
         "INSERT INTO ZQMTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
         "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (1, 60701190000104, 12011223344, 1, '2021-01-04', 0)");
-    Conta(kMercado, kAna, "2015-02-01", 1, 100);
-    Conta(kMercado, 12022334455, "2010-06-10", 2, 50);
-    Conta(kOficina, 12044556677, "2005-04-04", 3, 200);
-    Conta(kOficina, 12055667788, "2018-08-08", 4, 10);
-    Conta(kOficina, kAna, "2021-01-04", 5, 30);
+    InserirConta(kMercado, kAna, "2015-02-01", 1, 100);
+    InserirConta(kMercado, 12022334455, "2010-06-10", 2, 50);
+    InserirConta(kOficina, 12044556677, "2005-04-04", 3, 200);
+    InserirConta(kOficina, 12055667788, "2018-08-08", 4, 10);
+    InserirConta(kOficina, kAna, "2021-01-04", 5, 30);
     arvore = std::make_unique<TArvore>(global::SessaoAtual(), mensageiro);
     ASSERT_TRUE(arvore->MontarArvore(visao));
     tela = std::make_unique<TfrmConsultaSaldoCarregadoIS>(*arvore, visao, global::SessaoAtual(), mensageiro);
     ASSERT_TRUE(tela->Carregar());
-  }
-  void Conta(int64_t inscricao, int64_t pis, const char* admissao, int64_t numero, double saldo) {
-    Executar(
-        "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-        "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_EMPRESA_TORVI, NU_SITUACAO_CONTA_EMPREGADO, "
-        "NU_SITUACAO_CONTA_EMPRESA, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, VR_SALDO_RESCISORIO, "
-        "DT_GRAVACAO_ARQUIVO, DT_CREDITO_JUROS) VALUES (1, " +
-        std::to_string(inscricao) + ", " + std::to_string(pis) + ", 1, '" + admissao + "', 'NOME NO BANCO', " +
-        std::to_string(numero) + ", 9, 0, 0, 1, 2024, 2, " + std::to_string(saldo) + ", '2024-03-01', '2024-02-10')");
   }
   // The company rows as "NAME=BALANCE".
   std::vector<std::string> Empresas() {
@@ -186,9 +177,9 @@ TEST_F(ConsultaSaldoCarregadoISTest, TheBalanceColumnsNarrowWithTheRowCountAtEve
         "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
         "VALUES (1, " +
         std::to_string(inscricao) + ", 'EMPRESA " + std::to_string(i) + "', 'E')");
-    if (i < 14) Conta(inscricao, 13000000000 + i, "2016-01-01", 100 + i, 1);
+    if (i < 14) InserirConta(inscricao, 13000000000 + i, "2016-01-01", 100 + i, 1);
   }
-  for (int i = 0; i < 12; ++i) Conta(kMercado, 14000000000 + i, "2016-01-01", 200 + i, 1);  // 14 of the shop
+  for (int i = 0; i < 12; ++i) InserirConta(kMercado, 14000000000 + i, "2016-01-01", 200 + i, 1);  // 14 of the shop
 
   const struct {
     const char* passo;
@@ -197,7 +188,7 @@ TEST_F(ConsultaSaldoCarregadoISTest, TheBalanceColumnsNarrowWithTheRowCountAtEve
     int largura;
   } listas[] = {
       {"16 companies", [] {}, 16, 136},
-      {"17 companies", [&] { Conta(11000000000214, 13000000014, "2016-01-01", 114, 1); }, 17, 120},
+      {"17 companies", [&] { InserirConta(11000000000214, 13000000014, "2016-01-01", 114, 1); }, 17, 120},
   };
   for (const auto& l : listas) {
     SCOPED_TRACE(l.passo);
@@ -221,7 +212,7 @@ TEST_F(ConsultaSaldoCarregadoISTest, TheBalanceColumnsNarrowWithTheRowCountAtEve
     EXPECT_EQ(tela->GradeTrabalhadores()->Quantidade(), c.contas);
     EXPECT_EQ(tela->GradeTrabalhadores()->columnWidth(saldoRescisorio), c.largura);
   }
-  Conta(kMercado, 14000000099, "2016-01-01", 299, 1);  // 15 of the shop
+  InserirConta(kMercado, 14000000099, "2016-01-01", 299, 1);  // 15 of the shop
   tela->Abas()->setCurrentIndex(T::AbaEmpresa);
   MarcarEmpresa("MERCADO BOA VISTA LTDA");
   tela->Abas()->setCurrentIndex(T::AbaTrabalhador);

@@ -47,8 +47,6 @@
 #include "flows/EscolhaSaldo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
-#include "records/EmpresaHmlgo.h"
-#include "records/ResponsavelHmlgo.h"
 #include "tree/Arvore.h"
 #include "tree/VisaoArvoreMemoria.h"
 
@@ -96,39 +94,13 @@ class TecladoTest : public teste::TesteJanelas {
  public:
   using teste::TesteJanelas::AbrirPrograma;
   using teste::TesteJanelas::Executar;
+  using teste::TesteJanelas::InserirConta;
+  using teste::TesteJanelas::InserirOcorrenciaChave;
   using teste::TesteJanelas::mensageiro;
 
   // The program over the guide scenario.
   void AbrirGuias() {
     AbrirProgramaCom([](teste::TBancoTeste& db) { teste::TCenarioGuias().Inserir(db); });
-  }
-  void Conta(int64_t inscricao, int64_t pis, const char* admissao, int64_t numero, double saldo) {
-    Executar(
-        "INSERT INTO ZQMTBG10_CONTA_EMPREGADO_VELK (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-        "DT_ADMISSAO_VINCULO, NO_EMPREGADO, NU_EMPREGADO_TORVI, NU_EMPRESA_TORVI, NU_SITUACAO_CONTA_EMPREGADO, "
-        "NU_SITUACAO_CONTA_EMPRESA, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, VR_SALDO_RESCISORIO, "
-        "DT_GRAVACAO_ARQUIVO, DT_CREDITO_JUROS) VALUES (1, " +
-        std::to_string(inscricao) + ", " + std::to_string(pis) + ", 1, '" + admissao + "', 'NOME NO BANCO', " +
-        std::to_string(numero) + ", 9, 0, 0, 1, 2024, 2, " + std::to_string(saldo) + ", '2024-03-01', '2024-02-10')");
-  }
-  // An identification-key occurrence file with a company at each line.
-  void Ocorrencia(TDataHora recebimento, const std::vector<int>& linhas) {
-    TResponsavelHmlgo r(global::SessaoAtual());
-    r.TipoInscricao = 1;
-    r.Inscricao = 11222333000181;
-    r.RazaoSocial = "ESCRITORIO CONTABIL";
-    r.DataRetorno = recebimento;
-    r.Estado = "1";
-    ASSERT_TRUE(r.Incluir());
-    for (int linha : linhas) {
-      TEmpresaHmlgo e(global::SessaoAtual());
-      e.Identificador = r.Identificador;
-      e.LinhaEmpresa = linha;
-      e.TipoInscricao = 1;
-      e.Inscricao = 45723174000110;
-      e.RazaoSocial = "MERCADO LINHA " + std::to_string(linha);
-      ASSERT_TRUE(e.Incluir());
-    }
   }
 
   // Shows the window as the active one.
@@ -232,8 +204,8 @@ const std::vector<CasoTeclado> kCasos = {
     {"BalanceAccountSelection",
      [](TecladoTest& t) {
        t.AbrirPrograma();
-       t.Conta(45723174000110, 12011223344, "2015-02-01", 111, 500);
-       t.Conta(45723174000110, 12011223344, "2015-02-01", 222, 300);
+       t.InserirConta(45723174000110, 12011223344, "2015-02-01", 111, 500);
+       t.InserirConta(45723174000110, 12011223344, "2015-02-01", 222, 300);
        auto escolha =
            std::make_shared<TEscolhaSaldo>(global::SessaoAtual(), TUtilitarios(global::SessaoAtual(), t.mensageiro));
        EXPECT_TRUE(escolha->Preparar({1, 45723174000110, 12011223344, 1, datas::CodificarData(2015, 2, 1)}));
@@ -351,8 +323,8 @@ const std::vector<CasoTeclado> kCasos = {
     {"BalanceConsultation",
      [](TecladoTest& t) {
        t.AbrirPrograma();
-       t.Conta(45723174000110, 12011223344, "2015-02-01", 1, 100);
-       t.Conta(60701190000104, 12044556677, "2005-04-04", 3, 200);
+       t.InserirConta(45723174000110, 12011223344, "2015-02-01", 1, 100);
+       t.InserirConta(60701190000104, 12044556677, "2005-04-04", 3, 200);
        struct TArvoreAberta {
          TVisaoArvoreMemoria visao;
          std::unique_ptr<TArvore> arvore;
@@ -392,7 +364,7 @@ const std::vector<CasoTeclado> kCasos = {
     {"KeyOccurrencesCompanies",
      [](TecladoTest& t) {
        t.AbrirPrograma(false);
-       t.Ocorrencia(datas::CodificarData(2024, 3, 1), {2, 4});
+       t.InserirOcorrenciaChave(datas::CodificarData(2024, 3, 1), {{2, 11111111111}, {4, 12011223344}});
        auto d = std::make_shared<TfrmConsultaOcorrenciaChaveIdentificacao>(global::SessaoAtual(), t.mensageiro);
        EXPECT_EQ(d->Carregar(), 1);
        d->Abas()->setCurrentIndex(TfrmConsultaOcorrenciaChaveIdentificacao::AbaEmpresa);
