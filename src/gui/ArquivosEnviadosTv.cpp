@@ -15,6 +15,7 @@
 #include "CursorEspera.h"
 #include "Desenhos.h"
 #include "GradeMarcacao.h"
+#include "OrdemConsulta.h"
 #include "SelecaoArqEnvio.h"
 #include "TeclasConsulta.h"
 #include "base/Datas.h"
@@ -44,36 +45,25 @@ enum ColunaEmpresa { EmpInscricao = 0, EmpRazao, EmpData, EmpValor, EmpCodigo, E
 enum ColunaTrabalhador { TrabPis = 0, TrabNome, TrabAdmissao, TrabValor };
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-DirecaoOrdem Direcao(Qt::SortOrder d) {
-  return d == Qt::DescendingOrder ? DirecaoOrdem::Decrescente : DirecaoOrdem::Crescente;
-}
-QString Data(TDataHora d) { return d > 0 ? Q(datas::Formatar("dd/mm/yyyy", d)) : QString(); }
-
-TColunaGrade Coluna(const char* titulo, int largura, TipoOrdenacaoGrade tipo = TipoOrdenacaoGrade::Texto,
-                    bool oculta = false) {
-  TColunaGrade c(titulo, largura);
-  c.tipo = tipo;
-  c.oculta = oculta;
-  return c;
-}
+QString Data(TDataHora d) { return Q(TUtilitarios::FormatarDataOuVazio("dd/mm/yyyy", true, d)); }
 
 TColunaGrade ColunaValor(const char* titulo, int largura) {
-  TColunaGrade c = Coluna(titulo, largura, TipoOrdenacaoGrade::Numero);
+  TColunaGrade c(titulo, largura, TipoOrdenacaoGrade::Numero);
   c.alinhamento = Qt::AlignRight | Qt::AlignVCenter;
   return c;
 }
 
 std::vector<TColunaGrade> ColunasArquivos() {
-  std::vector<TColunaGrade> c = {Coluna("", 22),
-                                 Coluna("Tipo", 0, TipoOrdenacaoGrade::Numero, true),
-                                 Coluna("Arquivo", 274),
-                                 Coluna("Data de Geração", 112),
-                                 Coluna("Nome do Arquivo", 267),
-                                 Coluna("", 0, TipoOrdenacaoGrade::Texto, true),
-                                 Coluna("", 0, TipoOrdenacaoGrade::Texto, true),
-                                 Coluna("", 0, TipoOrdenacaoGrade::Texto, true),
-                                 Coluna("", 0, TipoOrdenacaoGrade::Texto, true),
-                                 Coluna("", 0, TipoOrdenacaoGrade::Texto, true)};
+  std::vector<TColunaGrade> c = {TColunaGrade("", 22),
+                                 TColunaGrade("Tipo", 0, TipoOrdenacaoGrade::Numero, true),
+                                 TColunaGrade("Arquivo", 274),
+                                 TColunaGrade("Data de Geração", 112),
+                                 TColunaGrade("Nome do Arquivo", 267),
+                                 TColunaGrade("", 0, TipoOrdenacaoGrade::Texto, true),
+                                 TColunaGrade("", 0, TipoOrdenacaoGrade::Texto, true),
+                                 TColunaGrade("", 0, TipoOrdenacaoGrade::Texto, true),
+                                 TColunaGrade("", 0, TipoOrdenacaoGrade::Texto, true),
+                                 TColunaGrade("", 0, TipoOrdenacaoGrade::Texto, true)};
   c[ArqGeracao].chaves = {ArqChaveGeracao};
   // The bank's answer: "S" accepted, "N" rejected, empty while unanswered.
   c[ArqSituacao].icones = {{"S", TDesenhos::IconeSituacao(TDesenhos::Situacao::Acatado), "Atendido"},
@@ -98,13 +88,13 @@ constexpr TLargurasEmpresas kLargurasEmpresas[] = {
 
 std::vector<TColunaGrade> ColunasEmpresas(int tipo) {
   std::vector<TColunaGrade> c = {
-      Coluna("Inscrição", 0),
-      Coluna("Razão Social", 0),
-      Coluna(tipo == 9 ? "Data de Pagamento" : "Data de Processamento", 0, TipoOrdenacaoGrade::Data),
+      TColunaGrade("Inscrição", 0),
+      TColunaGrade("Razão Social", 0),
+      TColunaGrade(tipo == 9 ? "Data de Pagamento" : "Data de Processamento", 0, TipoOrdenacaoGrade::Data),
       ColunaValor("Valor Total", 0),
-      Coluna("Código de Barras", 0),
-      Coluna("Data Recolhimento", 0, TipoOrdenacaoGrade::Data),
-      Coluna("", 0, TipoOrdenacaoGrade::Numero, true)};
+      TColunaGrade("Código de Barras", 0),
+      TColunaGrade("Data Recolhimento", 0, TipoOrdenacaoGrade::Data),
+      TColunaGrade("", 0, TipoOrdenacaoGrade::Numero, true)};
   const TLargurasEmpresas* larguras = &kLargurasEmpresas[0];
   for (const auto& l : kLargurasEmpresas)
     if (l.tipo == tipo) larguras = &l;
@@ -166,15 +156,15 @@ TfrmArquivosEnviadosTv::TfrmArquivosEnviadosTv(TIbxUtils& sessao, ui::IMensageir
   auto* pgTrab = new QWidget(abasDetalhe_);
   auto* lt = new QVBoxLayout(pgTrab);
   gradeTrabalhadores_ =
-      new TGradeMarcacao({Coluna("PIS/PASEP", 110), Coluna("Nome", kLarguraNome),
-                          Coluna("Admissão", 90, TipoOrdenacaoGrade::Data), ColunaValor("Valor", 100)},
+      new TGradeMarcacao({TColunaGrade("PIS/PASEP", 110), TColunaGrade("Nome", kLarguraNome),
+                          TColunaGrade("Admissão", 90, TipoOrdenacaoGrade::Data), ColunaValor("Valor", 100)},
                          pgTrab);
   gradeTrabalhadores_->setObjectName("grdTrabalhadores");
   connect(gradeTrabalhadores_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
-    if (coluna == TrabPis) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Pis, Direcao(direcao)};
-    if (coluna == TrabNome) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Nome, Direcao(direcao)};
-    if (coluna == TrabAdmissao) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Admissao, Direcao(direcao)};
-    if (coluna == TrabValor) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Valor, Direcao(direcao)};
+    if (coluna == TrabPis) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Pis, DirecaoDe(direcao)};
+    if (coluna == TrabNome) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Nome, DirecaoDe(direcao)};
+    if (coluna == TrabAdmissao) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Admissao, DirecaoDe(direcao)};
+    if (coluna == TrabValor) ordemTrabalhadores_ = {OrdemTrabalhadoresEnvio::Valor, DirecaoDe(direcao)};
   });
   lt->addWidget(gradeTrabalhadores_);
   abasDetalhe_->addTab(pgTrab, "Trabalhador");
@@ -225,10 +215,10 @@ void TfrmArquivosEnviadosTv::CriarGradeEmpresas(int tipo) {
   // A new grid is unsorted: the listing's default order again.
   ordemEmpresas_ = {};
   connect(gradeEmpresas_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
-    if (coluna == EmpInscricao) ordemEmpresas_ = {OrdemEmpresasEnvio::Inscricao, Direcao(direcao)};
-    if (coluna == EmpRazao) ordemEmpresas_ = {OrdemEmpresasEnvio::RazaoSocial, Direcao(direcao)};
-    if (coluna == EmpValor) ordemEmpresas_ = {OrdemEmpresasEnvio::Total, Direcao(direcao)};
-    if (coluna == EmpCodigo) ordemEmpresas_ = {OrdemEmpresasEnvio::CodigoBarras, Direcao(direcao)};
+    if (coluna == EmpInscricao) ordemEmpresas_ = {OrdemEmpresasEnvio::Inscricao, DirecaoDe(direcao)};
+    if (coluna == EmpRazao) ordemEmpresas_ = {OrdemEmpresasEnvio::RazaoSocial, DirecaoDe(direcao)};
+    if (coluna == EmpValor) ordemEmpresas_ = {OrdemEmpresasEnvio::Total, DirecaoDe(direcao)};
+    if (coluna == EmpCodigo) ordemEmpresas_ = {OrdemEmpresasEnvio::CodigoBarras, DirecaoDe(direcao)};
   });
   tipoGradeEmpresas_ = tipoGrade;
 }

@@ -12,6 +12,7 @@
 #include "CursorEspera.h"
 #include "Desenhos.h"
 #include "GradeMarcacao.h"
+#include "OrdemConsulta.h"
 #include "SelecaoConsultaGuias.h"
 #include "TeclasConsulta.h"
 #include "base/Datas.h"
@@ -32,27 +33,16 @@ enum ColunaGuia { GuiaSituacao = 0, GuiaInscricao, GuiaRazao, GuiaVencimento, Gu
 enum ColunaTrabalhador { TrabPis = 0, TrabNome, TrabAdmissao, TrabCategoria, TrabValor, TrabCodigo };
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-DirecaoOrdem Direcao(Qt::SortOrder d) {
-  return d == Qt::DescendingOrder ? DirecaoOrdem::Decrescente : DirecaoOrdem::Crescente;
-}
-QString Data(TDataHora d) { return d > 0 ? Q(datas::Formatar("dd/mm/yyyy", d)) : QString(); }
-
-TColunaGrade Coluna(const char* titulo, int largura, TipoOrdenacaoGrade tipo = TipoOrdenacaoGrade::Texto,
-                    bool oculta = false) {
-  TColunaGrade c(titulo, largura);
-  c.tipo = tipo;
-  c.oculta = oculta;
-  return c;
-}
+QString Data(TDataHora d) { return Q(TUtilitarios::FormatarDataOuVazio("dd/mm/yyyy", true, d)); }
 
 std::vector<TColunaGrade> ColunasGuias() {
-  std::vector<TColunaGrade> c = {Coluna("", 22),
-                                 Coluna("Inscrição", 130),
-                                 Coluna("Razão Social", 260),
-                                 Coluna("Vencimento", 85, TipoOrdenacaoGrade::Data),
-                                 Coluna("Valor", 100, TipoOrdenacaoGrade::Numero),
-                                 Coluna("CO_BARRAS", 0, TipoOrdenacaoGrade::Texto, true),
-                                 Coluna("NU_TIPO_INSCRICAO_GUIA", 0, TipoOrdenacaoGrade::Texto, true)};
+  std::vector<TColunaGrade> c = {TColunaGrade("", 22),
+                                 TColunaGrade("Inscrição", 130),
+                                 TColunaGrade("Razão Social", 260),
+                                 TColunaGrade("Vencimento", 85, TipoOrdenacaoGrade::Data),
+                                 TColunaGrade("Valor", 100, TipoOrdenacaoGrade::Numero),
+                                 TColunaGrade("CO_BARRAS", 0, TipoOrdenacaoGrade::Texto, true),
+                                 TColunaGrade("NU_TIPO_INSCRICAO_GUIA", 0, TipoOrdenacaoGrade::Texto, true)};
   // "S": the guide was paid and processed; "N": validated for payment.
   c[GuiaSituacao].icones = {{"S", TDesenhos::IconeSituacao(TDesenhos::Situacao::GuiaProcessada), "Guia Processada"},
                             {"N", TDesenhos::IconeSituacao(TDesenhos::Situacao::GuiaValidada), "Guia Validada"}};
@@ -65,12 +55,12 @@ std::vector<TColunaGrade> ColunasGuias() {
 }
 
 std::vector<TColunaGrade> ColunasTrabalhadores() {
-  std::vector<TColunaGrade> c = {Coluna("PIS/PASEP", 110),
-                                 Coluna("Nome", 240),
-                                 Coluna("Admissão", 85, TipoOrdenacaoGrade::Data),
-                                 Coluna("NU_CATEGORIA_GUIA", 0, TipoOrdenacaoGrade::Numero, true),
-                                 Coluna("Valor", 100, TipoOrdenacaoGrade::Numero),
-                                 Coluna("CO_BARRAS", 0, TipoOrdenacaoGrade::Texto, true)};
+  std::vector<TColunaGrade> c = {TColunaGrade("PIS/PASEP", 110),
+                                 TColunaGrade("Nome", 240),
+                                 TColunaGrade("Admissão", 85, TipoOrdenacaoGrade::Data),
+                                 TColunaGrade("NU_CATEGORIA_GUIA", 0, TipoOrdenacaoGrade::Numero, true),
+                                 TColunaGrade("Valor", 100, TipoOrdenacaoGrade::Numero),
+                                 TColunaGrade("CO_BARRAS", 0, TipoOrdenacaoGrade::Texto, true)};
   c[TrabAdmissao].alinhamento = Qt::AlignCenter;
   c[TrabValor].alinhamento = Qt::AlignRight | Qt::AlignVCenter;
   return c;
@@ -142,13 +132,13 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(TIbxUtils& sessao, ui::IMensageir
       AtualizarBotoes();
   });
   connect(gradeGuias_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
-    if (coluna == GuiaInscricao) ordemGuias_ = {OrdemGuias::Inscricao, Direcao(direcao)};
-    if (coluna == GuiaRazao) ordemGuias_ = {OrdemGuias::RazaoSocial, Direcao(direcao)};
+    if (coluna == GuiaInscricao) ordemGuias_ = {OrdemGuias::Inscricao, DirecaoDe(direcao)};
+    if (coluna == GuiaRazao) ordemGuias_ = {OrdemGuias::RazaoSocial, DirecaoDe(direcao)};
   });
   connect(gradeTrabalhadores_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
-    if (coluna == TrabPis) ordemTrabalhadores_ = {OrdemRecibos::Pis, Direcao(direcao)};
-    if (coluna == TrabNome) ordemTrabalhadores_ = {OrdemRecibos::Nome, Direcao(direcao)};
-    if (coluna == TrabAdmissao) ordemTrabalhadores_ = {OrdemRecibos::Admissao, Direcao(direcao)};
+    if (coluna == TrabPis) ordemTrabalhadores_ = {OrdemRecibos::Pis, DirecaoDe(direcao)};
+    if (coluna == TrabNome) ordemTrabalhadores_ = {OrdemRecibos::Nome, DirecaoDe(direcao)};
+    if (coluna == TrabAdmissao) ordemTrabalhadores_ = {OrdemRecibos::Admissao, DirecaoDe(direcao)};
   });
   connect(gradeGuias_, &QAbstractItemView::doubleClicked, this, [this] {
     if (abas_->isTabVisible(1)) MostrarTrabalhadores();

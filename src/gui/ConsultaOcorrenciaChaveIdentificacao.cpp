@@ -17,6 +17,7 @@
 #include "Desenhos.h"
 #include "Formatos.h"
 #include "GradeMarcacao.h"
+#include "OrdemConsulta.h"
 #include "TeclasConsulta.h"
 #include "app/Global.h"
 #include "base/Texto.h"
@@ -31,9 +32,6 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-DirecaoOrdem Direcao(Qt::SortOrder d) {
-  return d == Qt::DescendingOrder ? DirecaoOrdem::Decrescente : DirecaoOrdem::Crescente;
-}
 
 using U = TUtilitarios;
 
@@ -143,13 +141,13 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   connect(grdEmpresas_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
     constexpr OrdemEmpresasChave kColunas[] = {OrdemEmpresasChave::Inscricao, OrdemEmpresasChave::RazaoSocial,
                                                OrdemEmpresasChave::Identificador};
-    if (coluna >= 0 && coluna < 3) ordem_.empresas = {{kColunas[coluna], Direcao(direcao)}};
+    if (coluna >= 0 && coluna < 3) ordem_.empresas = {{kColunas[coluna], DirecaoDe(direcao)}};
   });
   connect(grdTrabalhadores_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
     constexpr OrdemTrabalhadoresChave kColunas[] = {OrdemTrabalhadoresChave::Pis, OrdemTrabalhadoresChave::Nome,
                                                     OrdemTrabalhadoresChave::Admissao,
                                                     OrdemTrabalhadoresChave::Categoria};
-    if (coluna >= 0 && coluna < 4) ordem_.trabalhadores = {{kColunas[coluna], Direcao(direcao)}};
+    if (coluna >= 0 && coluna < 4) ordem_.trabalhadores = {{kColunas[coluna], DirecaoDe(direcao)}};
   });
 
   auto* botoes = new QHBoxLayout;

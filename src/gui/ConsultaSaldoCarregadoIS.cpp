@@ -15,6 +15,7 @@
 #include "CursorEspera.h"
 #include "Formatos.h"
 #include "GradeMarcacao.h"
+#include "OrdemConsulta.h"
 #include "SelecaoContaSaldo.h"
 #include "app/Global.h"
 #include "base/Texto.h"
@@ -31,9 +32,6 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-DirecaoOrdem Direcao(Qt::SortOrder d) {
-  return d == Qt::DescendingOrder ? DirecaoOrdem::Decrescente : DirecaoOrdem::Crescente;
-}
 
 using U = TUtilitarios;
 
@@ -101,10 +99,10 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TArvore& arvore, IVis
   connect(grdTrabalhadores_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
     // "PIS/PASEP", "Nome", "Admissão" and "Saldo Rescisório"; not the category
     // nor the interest-credit date.
-    if (coluna == 0) ordemSaldos_ = {OrdemSaldos::Pis, Direcao(direcao)};
-    if (coluna == 1) ordemSaldos_ = {OrdemSaldos::Nome, Direcao(direcao)};
-    if (coluna == 2) ordemSaldos_ = {OrdemSaldos::Admissao, Direcao(direcao)};
-    if (coluna == 5) ordemSaldos_ = {OrdemSaldos::Saldo, Direcao(direcao)};
+    if (coluna == 0) ordemSaldos_ = {OrdemSaldos::Pis, DirecaoDe(direcao)};
+    if (coluna == 1) ordemSaldos_ = {OrdemSaldos::Nome, DirecaoDe(direcao)};
+    if (coluna == 2) ordemSaldos_ = {OrdemSaldos::Admissao, DirecaoDe(direcao)};
+    if (coluna == 5) ordemSaldos_ = {OrdemSaldos::Saldo, DirecaoDe(direcao)};
   });
   auto* lt = new QVBoxLayout(paginaTrabalhador);
   lt->addWidget(dados);

@@ -27,7 +27,9 @@ struct TIconeValorGrade {
 
 struct TColunaGrade {
   TColunaGrade() = default;
-  TColunaGrade(QString titulo_, int largura_) : titulo(std::move(titulo_)), largura(largura_) {}
+  TColunaGrade(QString titulo_, int largura_, TipoOrdenacaoGrade tipo_ = TipoOrdenacaoGrade::Texto,
+               bool oculta_ = false)
+      : titulo(std::move(titulo_)), largura(largura_), oculta(oculta_), tipo(tipo_) {}
 
   QString titulo;
   int largura = 100;  // pixels
