@@ -3,6 +3,7 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "persistence/ConexaoFb.h"
@@ -14,7 +15,15 @@ using namespace Firebird;
 
 namespace tuvo {
 
-TComandoPreparado::TComandoPreparado(TConexaoFb& conexao, TTransacaoFb& tra, const std::string& sql) : tra_(tra) {
+namespace {
+
+// The most bytes a parameter's text takes.
+constexpr unsigned kLargura = 4000;
+
+}  // namespace
+
+TComandoPreparado::TComandoPreparado(TConexaoFb& conexao, TTransacaoFb& tra, const std::string& sql)
+    : conexao_(conexao), tra_(tra) {
   ProtegerFb([&] {
     TStatusFb st;
     stmt_ = TReferenciaFb<IStatement>(conexao.Handle()->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()),
@@ -23,11 +32,18 @@ TComandoPreparado::TComandoPreparado(TConexaoFb& conexao, TTransacaoFb& tra, con
     TReferenciaFb<IMessageMetadata> original(stmt_->getInputMetadata(&st));
     quantidade_ = original->getCount(&st);
     TReferenciaFb<IMetadataBuilder> b(original->getBuilder(&st));
+    // Every value goes as UTF-8 text the engine converts: room for any text the
+    // parameter's own column can take (four bytes a character), and for the
+    // text of any other kind of value.
+    for (unsigned i = 0; i < quantidade_; ++i) {
+      const unsigned tipo = original->getType(&st, i);
+      const unsigned largura = tipo == SQL_VARYING || tipo == SQL_TEXT ? original->getLength(&st, i) * 4 : kLargura;
+      larguras_.push_back(std::max(1u, std::min(kLargura, largura)));
+    }
     original.Liberar();
-    largura_ = 4000;
     for (unsigned i = 0; i < quantidade_; ++i) {
       b->setType(&st, i, SQL_VARYING);
-      b->setLength(&st, i, largura_);
+      b->setLength(&st, i, larguras_[i]);
       b->setCharSet(&st, i, CharsetUtf8);
       b->setScale(&st, i, 0);
     }
@@ -52,24 +68,35 @@ TComandoPreparado::~TComandoPreparado() {
   }
 }
 
-int64_t TComandoPreparado::Executar(const std::vector<const std::string*>& valores) {
+void TComandoPreparado::Preencher(const std::vector<const std::string*>& valores) {
   if (valores.size() != quantidade_) throw EBancoDados("Número de parâmetros incorreto");
   for (unsigned i = 0; i < quantidade_; ++i) {
     short nulo = valores[i] ? 0 : -1;
     std::memcpy(&buffer_[nullOffsets_[i]], &nulo, sizeof nulo);
     if (valores[i]) {
       const std::string& v = *valores[i];
-      if (v.size() > largura_) throw EBancoDados("Parâmetro longo demais");
+      if (v.size() > larguras_[i]) throw EBancoDados("Parâmetro longo demais");
       uint16_t len = static_cast<uint16_t>(v.size());
       std::memcpy(&buffer_[offsets_[i]], &len, sizeof len);
       std::memcpy(&buffer_[offsets_[i] + 2], v.data(), v.size());
     }
   }
+}
+
+int64_t TComandoPreparado::Executar(const std::vector<const std::string*>& valores) {
+  Preencher(valores);
   return ProtegerFb([&] {
     TStatusFb st;
     stmt_->execute(&st, tra_.Handle(), meta_.Objeto(), buffer_.data(), nullptr, nullptr);
     return static_cast<int64_t>(stmt_->getAffectedRecords(&st));
   });
+}
+
+void TComandoPreparado::Percorrer(const std::vector<const std::string*>& valores,
+                                  const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                                  const std::function<void(std::vector<TValor>&)>& linhaLida) {
+  Preencher(valores);
+  conexao_.LerLinhas(stmt_.Objeto(), tra_, meta_.Objeto(), buffer_.data(), false, colunasLidas, linhaLida);
 }
 
 }  // namespace tuvo

@@ -1,12 +1,14 @@
 // A statement prepared once on a connection and run many times in one
-// transaction, for bulk loading of delivered data.
+// transaction: bulk writes, and queries repeated with other values.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "persistence/ReferenciaFb.h"
+#include "persistence/Resultado.h"
 
 namespace Firebird {
 class IStatement;
@@ -32,15 +34,24 @@ class TComandoPreparado {
   // One value per parameter; nullptr for NULL. Answers the rows the statement
   // inserted, changed or deleted.
   int64_t Executar(const std::vector<const std::string*>& valores);
+  // Runs the SELECT with the values and hands each row to `linhaLida` as it is
+  // fetched (TConexaoFb::Percorrer), in the transaction it was prepared in.
+  void Percorrer(const std::vector<const std::string*>& valores,
+                 const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                 const std::function<void(std::vector<TValor>&)>& linhaLida);
 
  private:
+  // Puts the values into the input message.
+  void Preencher(const std::vector<const std::string*>& valores);
+
+  TConexaoFb& conexao_;
   TTransacaoFb& tra_;
   TReferenciaFb<Firebird::IStatement> stmt_;
   TReferenciaFb<Firebird::IMessageMetadata> meta_;
   unsigned quantidade_ = 0;
   std::vector<unsigned char> buffer_;
   std::vector<unsigned> offsets_, nullOffsets_;
-  unsigned largura_ = 0;
+  std::vector<unsigned> larguras_;
 };
 
 }  // namespace tuvo

@@ -224,6 +224,18 @@ void TConexaoFb::Percorrer(TTransacaoFb& tra, const std::string& sql, bool decim
     TStatusFb st;
     TReferenciaFb<IStatement> stmt(att_->prepare(&st, tra.Handle(), static_cast<unsigned>(sql.size()), sql.c_str(),
                                                  DialetoSql, IStatement::PREPARE_PREFETCH_METADATA));
+    LerLinhas(stmt.Objeto(), tra, nullptr, nullptr, decimaisExatos, colunasLidas, linhaLida);
+    stmt->free(&st);  // releases the interface on success
+    stmt.Soltar();
+  });
+}
+
+void TConexaoFb::LerLinhas(IStatement* stmt, TTransacaoFb& tra, IMessageMetadata* metaEntrada, void* entrada,
+                           bool decimaisExatos, const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                           const std::function<void(std::vector<TValor>&)>& linhaLida) {
+  if (!att_) throw EBancoDados("Banco de dados não conectado");
+  ProtegerFb([&] {
+    TStatusFb st;
     TReferenciaFb<IMessageMetadata> meta(stmt->getOutputMetadata(&st));
     const unsigned n = meta->getCount(&st);
     std::vector<TColuna> colunas(n);
@@ -249,7 +261,7 @@ void TConexaoFb::Percorrer(TTransacaoFb& tra, const std::string& sql, bool decim
     colunasLidas(colunas);
     std::vector<unsigned char> buf(meta->getMessageLength(&st));
     if (stmt->getType(&st) == isc_info_sql_stmt_select || n > 0) {
-      TReferenciaFb<IResultSet> cursor(stmt->openCursor(&st, tra.Handle(), nullptr, nullptr, meta.Objeto(), 0));
+      TReferenciaFb<IResultSet> cursor(stmt->openCursor(&st, tra.Handle(), metaEntrada, entrada, meta.Objeto(), 0));
       std::vector<TValor> linha(n);
       while (cursor->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
         linha.assign(n, TValor{});
@@ -331,8 +343,6 @@ void TConexaoFb::Percorrer(TTransacaoFb& tra, const std::string& sql, bool decim
       cursor.Soltar();
     }
     meta.Liberar();
-    stmt->free(&st);  // releases the interface on success
-    stmt.Soltar();
   });
 }
 

@@ -13,6 +13,8 @@
 namespace Firebird {
 class IAttachment;
 class IMaster;
+class IMessageMetadata;
+class IStatement;
 }  // namespace Firebird
 
 namespace tuvo {
@@ -51,6 +53,11 @@ class TConexaoFb {
   // text of the engine's scaled integer ("-1234.50") instead of a double.
   void Percorrer(TTransacaoFb& tra, const std::string& sql, bool decimaisExatos,
                  const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                 const std::function<void(std::vector<TValor>&)>& linhaLida);
+  // The same for a statement already prepared on this connection, run with the
+  // given input message (none for a statement without parameters).
+  void LerLinhas(Firebird::IStatement* stmt, TTransacaoFb& tra, Firebird::IMessageMetadata* metaEntrada, void* entrada,
+                 bool decimaisExatos, const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
                  const std::function<void(std::vector<TValor>&)>& linhaLida);
 
   // Asks the engine to stop the statement running on this connection (from any

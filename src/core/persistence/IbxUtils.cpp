@@ -12,6 +12,14 @@ namespace {
 
 std::string Hora(TDataHora t) { return datas::Formatar("hh:nn:ss.zzz", t); }
 
+// The values as a prepared statement takes them: nullptr for NULL.
+std::vector<const std::string*> Ponteiros(const std::vector<std::optional<std::string>>& valores) {
+  std::vector<const std::string*> ponteiros;
+  ponteiros.reserve(valores.size());
+  for (const auto& v : valores) ponteiros.push_back(v ? &*v : nullptr);
+  return ponteiros;
+}
+
 }  // namespace
 
 TIbxUtils::TIbxUtils() = default;
@@ -228,24 +236,30 @@ int64_t TIbxUtils::Executar(const std::string& sql, TTransacaoFb& tra) {
 int64_t TIbxUtils::ExecutarParametros(const std::string& sql, const std::vector<std::optional<std::string>>& valores) {
   Conexao();
   TTransacaoFb& tra = *transacao_;
-  std::vector<const std::string*> ponteiros;
-  ponteiros.reserve(valores.size());
-  for (const auto& v : valores) ponteiros.push_back(v ? &*v : nullptr);
+  const auto ponteiros = Ponteiros(valores);
   std::string textoLog;
   if (LogSQL) {
     textoLog = sql + "\rValores:";
     for (const auto& v : valores) textoLog += v ? " '" + *v + "'" : std::string(" NULL");
   }
   return Escrever(
-      sql, tra,
-      [&] {
-        // Prepared inside the transaction: the engine needs one to prepare.
-        auto it = preparados_.find(sql);
-        if (it == preparados_.end())
-          it = preparados_.emplace(sql, std::make_unique<TComandoPreparado>(*conexao_, tra, sql)).first;
-        return it->second->Executar(ponteiros);
-      },
-      textoLog);
+      sql, tra, [&] { return Preparado(sql).Executar(ponteiros); }, textoLog);
+}
+
+void TIbxUtils::PercorrerParametros(const std::string& sql, const std::vector<std::optional<std::string>>& valores,
+                                    const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                                    const std::function<void(std::vector<TValor>&)>& linhaLida) {
+  Conexao();
+  const auto ponteiros = Ponteiros(valores);
+  Ler(sql, *transacao_, [&] { Preparado(sql).Percorrer(ponteiros, colunasLidas, linhaLida); });
+}
+
+TComandoPreparado& TIbxUtils::Preparado(const std::string& sql) {
+  // Prepared inside the transaction: the engine needs one to prepare.
+  auto it = preparados_.find(sql);
+  if (it == preparados_.end())
+    it = preparados_.emplace(sql, std::make_unique<TComandoPreparado>(*conexao_, *transacao_, sql)).first;
+  return *it->second;
 }
 
 }  // namespace tuvo

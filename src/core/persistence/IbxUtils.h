@@ -60,7 +60,14 @@ class TIbxUtils : public TDBUtils {
   // one of its own committed at once, counted, logged with its values; answers
   // the rows it changed.
   int64_t ExecutarParametros(const std::string& sql, const std::vector<std::optional<std::string>>& valores);
-  // How many statements ExecutarParametros keeps prepared.
+  // Runs a SELECT with "?" parameters as Percorrer does, the statement prepared
+  // and kept as ExecutarParametros keeps its own (fixed program text, every
+  // value a parameter): a query repeated with other values costs one execution.
+  // In the open transaction or in one of its own; counted and logged as a query.
+  void PercorrerParametros(const std::string& sql, const std::vector<std::optional<std::string>>& valores,
+                           const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                           const std::function<void(std::vector<TValor>&)>& linhaLida);
+  // How many statements ExecutarParametros and PercorrerParametros keep prepared.
   size_t QuantidadePreparados() const { return preparados_.size(); }
 
   // A query of a reference table (codes, aliquots): answered by the installed
@@ -114,6 +121,9 @@ class TIbxUtils : public TDBUtils {
   // active, with the session's bookkeeping (count, reference tables, log).
   template <class Acao>
   int64_t Escrever(const std::string& sql, TTransacaoFb& tra, Acao&& acao, const std::string& textoLog);
+  // The kept statement of the text, prepared in the session's transaction the
+  // first time.
+  TComandoPreparado& Preparado(const std::string& sql);
 
   std::unique_ptr<TConexaoFb> conexao_;
   std::unique_ptr<TTransacaoFb> transacao_;

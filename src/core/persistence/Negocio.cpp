@@ -67,14 +67,25 @@ std::string TNegocio::SelectCompleto(const std::string& restante) const {
 }
 
 void TNegocio::PercorrerSQL(const std::string& sql, const std::function<void()>& registro) {
-  sessao_->Percorrer(
-      sql, nullptr, false, [&](const std::vector<TColuna>& colunas) { DefinirDados(std::make_unique<TResultado>(colunas)); },
-      [&](std::vector<TValor>& linha) {
-        dados_->Esvaziar();
-        dados_->AcrescentarLinha(std::move(linha));
-        CarregarCampos();
-        registro();
-      });
+  sessao_->Percorrer(sql, nullptr, false, ColunasLidas(), LinhaLida(registro));
+}
+
+void TNegocio::PercorrerSQL(const std::string& sql, const std::vector<std::optional<std::string>>& valores,
+                            const std::function<void()>& registro) {
+  sessao_->PercorrerParametros(sql, valores, ColunasLidas(), LinhaLida(registro));
+}
+
+std::function<void(const std::vector<TColuna>&)> TNegocio::ColunasLidas() {
+  return [this](const std::vector<TColuna>& colunas) { DefinirDados(std::make_unique<TResultado>(colunas)); };
+}
+
+std::function<void(std::vector<TValor>&)> TNegocio::LinhaLida(const std::function<void()>& registro) {
+  return [this, &registro](std::vector<TValor>& linha) {
+    dados_->Esvaziar();
+    dados_->AcrescentarLinha(std::move(linha));
+    CarregarCampos();
+    registro();
+  };
 }
 
 bool TNegocio::CarregarSQL(const std::string& sql, FalhaBanco falha) {

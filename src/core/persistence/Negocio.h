@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "persistence/EBancoDados.h"
 #include "persistence/ENegocio.h"
@@ -118,6 +120,9 @@ class TNegocio {
   // delivers it, becomes the only row of the current set, fills the fields and
   // is handed to `registro`; no row is kept past its call. Raises EBancoDados.
   void PercorrerSQL(const std::string& sql, const std::function<void()>& registro);
+  // The same for a statement with "?" parameters (TIbxUtils::PercorrerParametros).
+  void PercorrerSQL(const std::string& sql, const std::vector<std::optional<std::string>>& valores,
+                    const std::function<void()>& registro);
 
   // Runs a database step of a business operation with the same convention: true
   // when it completed; on EBancoDados, CodigoErro "0144" and false (or re-raise).
@@ -140,6 +145,10 @@ class TNegocio {
 
  private:
   void DepoisDeMover();
+  // The handlers of a streaming load: the columns make a new current set; each
+  // row becomes its only row, fills the fields and goes to `registro`.
+  std::function<void(const std::vector<TColuna>&)> ColunasLidas();
+  std::function<void(std::vector<TValor>&)> LinhaLida(const std::function<void()>& registro);
 
   TIbxUtils* sessao_;
   PResultado dados_;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "app/Global.h"
 #include "base/Texto.h"
@@ -336,6 +337,31 @@ std::string TUtilitarios::SQLTexto(const std::string& texto) {
     r += c;
   }
   r += '\'';
+  return r;
+}
+
+std::vector<std::vector<std::optional<std::string>>> TUtilitarios::GruposParametros(
+    const std::vector<std::string>& textos, size_t tamanhoColuna) {
+  std::vector<std::vector<std::optional<std::string>>> grupos;
+  std::unordered_set<std::string> vistos;
+  size_t noGrupo = GrupoParametros;
+  for (const auto& t : textos) {
+    std::string aparado = texto::Aparar(t);
+    if (aparado.empty() || !vistos.insert(aparado).second) continue;
+    const std::string bytes = texto::Utf8ParaWin1252(aparado);
+    if (bytes.size() > tamanhoColuna || texto::Win1252ParaUtf8(bytes) != aparado) continue;
+    if (noGrupo == GrupoParametros) {
+      grupos.emplace_back(GrupoParametros);
+      noGrupo = 0;
+    }
+    grupos.back()[noGrupo++] = std::move(aparado);
+  }
+  return grupos;
+}
+
+std::string TUtilitarios::MarcadoresParametros() {
+  std::string r = "?";
+  for (size_t i = 1; i < GrupoParametros; ++i) r += ", ?";
   return r;
 }
 
@@ -994,6 +1020,22 @@ bool TUtilitarios::LocalizarNaGrade(TResultado& dados, const std::string& prefix
   if (!dados.Vazio()) dados.IrPara(std::clamp(linhaAnterior, 0, dados.QuantidadeRegistros() - 1));
   ExibirMensagemSimples(prefixo + "0092", ui::TipoMensagem::Informacao);
   return false;
+}
+
+int TUtilitarios::CompararComoBanco(std::string_view a, std::string_view b) {
+  auto semBrancosFinais = [](std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+  };
+  a = semBrancosFinais(a);
+  b = semBrancosFinais(b);
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 bool TUtilitarios::NomeColuna(const std::string& nome) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -128,6 +129,20 @@ class TUtilitarios {
 
   // Quoted, inner quotes doubled; "Null" when the text, trimmed, is empty.
   static std::string SQLTexto(const std::string& texto);
+  // The distinct texts, trimmed, blanks left out, in order of first appearance,
+  // in groups of GrupoParametros values for a statement "... COLUMN IN (" +
+  // MarcadoresParametros() + ")" prepared once and run per group (the last
+  // group filled with NULLs, which match nothing). A text no value of the text
+  // column could equal (longer than its `tamanhoColuna` characters, or with a
+  // character Windows-1252 lacks) is left out as well: the engine would refuse
+  // it as a parameter. Lists of literals instead cost the engine a preparation
+  // per statement and grow slower than their length (1,000 codes: 0.15 s in one
+  // list, 0.05 s in five lists of 200, 0.01 s in groups in one transaction).
+  static constexpr size_t GrupoParametros = 50;
+  static std::vector<std::vector<std::optional<std::string>>> GruposParametros(const std::vector<std::string>& textos,
+                                                                               size_t tamanhoColuna);
+  // "?, ?, ..." with GrupoParametros markers.
+  static std::string MarcadoresParametros();
   // 'S' or 'N', quoted.
   static std::string SQLIndicador(bool valor);
   // The digits; "Null" for 0.
@@ -178,6 +193,10 @@ class TUtilitarios {
 
   // Every character is "0".."9" (an empty text passes).
   static bool SoDigitos(const std::string& texto);
+  // Compares two Windows-1252 texts as the database's text columns order them
+  // (their character set's own collation): trailing blanks left out, then byte
+  // by byte, a text before the longer ones it begins. Negative, zero or positive.
+  static int CompararComoBanco(std::string_view a, std::string_view b);
   // A column name a caller gives for an ORDER BY (letters, digits, "_"): program
   // text, never data.
   static bool NomeColuna(const std::string& nome);

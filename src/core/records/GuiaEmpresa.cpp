@@ -117,6 +117,15 @@ bool TGuiaEmpresa::CarregarPorCodigosBarras(const std::vector<std::string>& codi
   return CarregarSQL(SelectCompleto(sql));
 }
 
+bool TGuiaEmpresa::PercorrerPorCodigosBarras(const std::vector<std::string>& codigos,
+                                             const std::function<void()>& registro) {
+  CodigoErro.clear();
+  const std::string sql = SelectCompleto("WHERE GUIAEMP.CO_BARRAS IN (" + U::MarcadoresParametros() + ")");
+  return ProtegerBanco([&] {
+    for (const auto& grupo : U::GruposParametros(codigos, TamanhoCodigoBarras)) PercorrerSQL(sql, grupo, registro);
+  });
+}
+
 bool TGuiaEmpresa::CarregarPorArquivo() {
   CodigoErro.clear();
   return CarregarSQL(SelectCompleto("WHERE GUIAEMP.NU_IDENTIFICADOR_ARQUIVO = " +

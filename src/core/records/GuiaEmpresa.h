@@ -5,6 +5,8 @@
 // guides, deleted from the consultation screens.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,9 @@ class TEmpresa;
 
 class TGuiaEmpresa : public TNegocio {
  public:
+  // Characters of a stored bar-code line (CO_BARRAS of the guide tables).
+  static constexpr size_t TamanhoCodigoBarras = 60;
+
   explicit TGuiaEmpresa(TIbxUtils& sessao);
   ~TGuiaEmpresa() override;
 
@@ -48,6 +53,11 @@ class TGuiaEmpresa : public TNegocio {
   // that is not a column name.
   bool CarregarPorCodigosBarras(const std::vector<std::string>& codigos, const std::string& ordem,
                                 bool decrescente = false);
+  // The same guides streamed in no given order, one prepared statement run for
+  // each group of codes (TUtilitarios::GruposParametros): each row, as the engine delivers it, is the only row of the
+  // current set and is handed to `registro` (TNegocio::PercorrerSQL); none is kept. False with "0144" on a database
+  // error.
+  bool PercorrerPorCodigosBarras(const std::vector<std::string>& codigos, const std::function<void()>& registro);
   // The guides of the file IdentificadorArquivo; true only when there is one.
   bool CarregarPorArquivo();
   // The stored lines of the guide file of a generated file (DE_LINHA_ARQUIVO of

@@ -14,6 +14,7 @@
 #include "persistence/IbxUtils.h"
 #include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
+#include "records/GuiaEmpresa.h"
 
 namespace tuvo {
 
@@ -165,28 +166,20 @@ std::optional<std::vector<int>> TGuiaTrabalhador::ContarPorGuias(const std::vect
   std::vector<int> r(codigos.size(), 0);
   std::unordered_map<std::string, std::vector<size_t>> posicoes;
   for (size_t i = 0; i < codigos.size(); ++i) posicoes[texto::Aparar(codigos[i])].push_back(i);
-  // The engine takes at most 1,500 values in one IN list, and its time and
-  // memory for a list grow faster than the list: lists of 200.
-  constexpr size_t kPorConsulta = 200;
-  std::vector<std::string> distintos;
-  for (const auto& [codigo, _] : posicoes) distintos.push_back(codigo);
-  for (size_t inicio = 0; inicio < distintos.size(); inicio += kPorConsulta) {
-    std::string lista;
-    for (size_t i = inicio; i < std::min(distintos.size(), inicio + kPorConsulta); ++i)
-      lista += (lista.empty() ? "" : ", ") + U::SQLTexto(distintos[i]);
-    PResultado contagem;
-    if (!ProtegerBanco([&] {
-          contagem = Sessao().AbrirConsulta(
-              "SELECT CO_BARRAS, COUNT(*) AS QT FROM ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS IN (" + lista +
-              ") GROUP BY CO_BARRAS");
-        }))
-      return std::nullopt;
-    for (contagem->Primeiro(); !contagem->Fim(); contagem->Proximo()) {
-      const auto p = posicoes.find(contagem->Campo("CO_BARRAS").AsString());
-      if (p == posicoes.end()) continue;
-      for (size_t i : p->second) r[i] = contagem->Campo("QT").AsInteger();
-    }
-  }
+  const std::string sql = "SELECT CO_BARRAS, COUNT(*) AS QT FROM ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS IN (" +
+                          U::MarcadoresParametros() + ") GROUP BY CO_BARRAS";
+  std::vector<TColuna> colunas;
+  auto contagem = [&](std::vector<TValor>& linha) {
+    const auto p = posicoes.find(TCampo(colunas[0], linha[0]).AsString());
+    if (p == posicoes.end()) return;
+    for (size_t i : p->second) r[i] = TCampo(colunas[1], linha[1]).AsInteger();
+  };
+  if (!ProtegerBanco([&] {
+        for (const auto& grupo : U::GruposParametros(codigos, TGuiaEmpresa::TamanhoCodigoBarras))
+          Sessao().PercorrerParametros(
+              sql, grupo, [&](const std::vector<TColuna>& lidas) { colunas = lidas; }, contagem);
+      }))
+    return std::nullopt;
   return r;
 }
 

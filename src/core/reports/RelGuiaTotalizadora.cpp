@@ -1,13 +1,14 @@
 #include "reports/RelGuiaTotalizadora.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "base/Texto.h"
 #include "domain/Empresa.h"
 #include "domain/Endereco.h"
+#include "domain/TransacaoNegocio.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -55,39 +56,34 @@ TRelGuiaTotalizadora::TRelGuiaTotalizadora(TIbxUtils& sessao) : sessao_(sessao) 
 
 std::vector<TEntradaGuia> TRelGuiaTotalizadora::EntradasDe(const std::vector<std::string>& codigos) {
   CodigoErro.clear();
-  // Only each stored guide's code and total: the layout loads the guides whole
-  // (CarregarPorCodigosBarras). Lists of 200 codes: the engine's time for an
-  // IN list grows faster than its length (1,000 stored guides: 0.17 s in one
-  // list of 1,000 codes, 0.05 s in five lists of 200).
-  std::vector<std::string> distintos;
-  std::unordered_set<std::string> vistos;
-  for (const auto& c : codigos)
-    if (vistos.insert(texto::Aparar(c)).second) distintos.push_back(texto::Aparar(c));
-  constexpr size_t kPorConsulta = 200;
+  // Only each stored guide's code and total (the layout loads the guides whole)
+  // and its worker count, all read in one transaction.
+  const std::string sql = "SELECT CO_BARRAS, VR_TOTAL_RECOLHIDO FROM ZQMTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS IN (" +
+                          U::MarcadoresParametros() + ")";
   std::vector<TEntradaGuia> r;
+  std::vector<TColuna> colunas;
   try {
-    for (size_t inicio = 0; inicio < distintos.size(); inicio += kPorConsulta) {
-      std::string lista;
-      for (size_t i = inicio; i < std::min(distintos.size(), inicio + kPorConsulta); ++i)
-        lista += (lista.empty() ? "" : ", ") + U::SQLTexto(distintos[i]);
-      const PResultado guias = sessao_.AbrirConsulta(
-          "SELECT CO_BARRAS, VR_TOTAL_RECOLHIDO FROM ZQMTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS IN (" + lista + ")");
-      for (guias->Primeiro(); !guias->Fim(); guias->Proximo())
-        r.push_back({guias->Campo("CO_BARRAS").AsString(), guias->Campo("VR_TOTAL_RECOLHIDO").AsFloat(), 0});
+    TTransacaoNegocio leitura(sessao_);
+    for (const auto& grupo : U::GruposParametros(codigos, TGuiaEmpresa::TamanhoCodigoBarras))
+      sessao_.PercorrerParametros(
+          sql, grupo, [&](const std::vector<TColuna>& lidas) { colunas = lidas; },
+          [&](std::vector<TValor>& linha) {
+            r.push_back({TCampo(colunas[0], linha[0]).AsString(), TCampo(colunas[1], linha[1]).AsFloat(), 0});
+          });
+    std::vector<std::string> encontrados;
+    for (const auto& e : r) encontrados.push_back(e.codigoBarras);
+    TGuiaTrabalhador trabalhadores(sessao_);
+    const auto quantidades = trabalhadores.ContarPorGuias(encontrados);
+    if (!quantidades) {
+      CodigoErro = trabalhadores.CodigoErro;
+      return {};
     }
+    for (size_t i = 0; i < r.size(); ++i) r[i].trabalhadores = (*quantidades)[i];
+    leitura.Confirmar();
   } catch (const EBancoDados&) {
     CodigoErro = CodigoErroBanco;
     return {};
   }
-  std::vector<std::string> encontrados;
-  for (const auto& e : r) encontrados.push_back(e.codigoBarras);
-  TGuiaTrabalhador trabalhadores(sessao_);
-  const auto quantidades = trabalhadores.ContarPorGuias(encontrados);
-  if (!quantidades) {
-    CodigoErro = trabalhadores.CodigoErro;
-    return {};
-  }
-  for (size_t i = 0; i < r.size(); ++i) r[i].trabalhadores = (*quantidades)[i];
   return r;
 }
 
@@ -104,6 +100,20 @@ std::vector<TEntradaGuia> TRelGuiaTotalizadora::EntradasDoArquivo(const std::str
   return EntradasDe(codigos);
 }
 
+namespace {
+
+// A page's place in the order: its key as the engine would compare it (NULL
+// first; numbers; texts in their stored Windows-1252 bytes) and its bar code.
+struct TLugarGuia {
+  bool nulo = false;
+  int64_t numero = 0;
+  std::string texto;
+  std::string codigo;
+  std::string invalida;  // the stored line, when it does not check
+};
+
+}  // namespace
+
 SituacaoRelatorio TRelGuiaTotalizadora::Montar(const std::vector<TEntradaGuia>& entradas, const TOrdemGuias& ordem,
                                                const TEmissao& emissao) {
   const auto& chave = ChaveDaOrdem(Ordens(), ordem.coluna);
@@ -116,23 +126,68 @@ SituacaoRelatorio TRelGuiaTotalizadora::Montar(const std::vector<TEntradaGuia>& 
     codigos.push_back(e.codigoBarras);
     porCodigo.emplace(TLinhaGuia(e.codigoBarras).Linha(), &e);
   }
+  // Each guide is laid out as the engine delivers it, one prepared statement
+  // run for each group of codes, and no row is kept; the pages are then put in
+  // order here, as the engine orders them. One statement naming every code and
+  // ordered by the engine costs a preparation that grows faster than the list
+  // (1,000 guides: 0.17 s against 0.03 s, and twice the memory).
   TGuiaEmpresa guias(sessao_);
-  if (!guias.CarregarPorCodigosBarras(codigos, chave.termo, ordem.direcao == DirecaoOrdem::Decrescente)) {
+  std::vector<TLugarGuia> lugares;
+  bool lidas = false;
+  try {
+    TTransacaoNegocio leitura(sessao_);  // the statements in one transaction
+    lidas = guias.PercorrerPorCodigosBarras(codigos, [&] {
+      TLugarGuia& l = lugares.emplace_back();
+      l.codigo = texto::Utf8ParaWin1252(guias.CodigoBarras);
+      const TCampo campo = guias.Campo(chave.termo);
+      l.nulo = campo.IsNull();
+      if (ordem.coluna == OrdemGuias::Inscricao)
+        l.numero = l.nulo ? 0 : campo.AsInt64();
+      else
+        l.texto = texto::Utf8ParaWin1252(campo.AsString());
+      const auto e = porCodigo.find(guias.CodigoBarras);
+      if (!AdicionarPagina(guias, e != porCodigo.end() ? *e->second : TEntradaGuia{guias.CodigoBarras, 0, 0}, emissao))
+        l.invalida = TLinhaGuia(guias.CodigoBarras).Linha();
+    });
+    if (lidas) leitura.Confirmar();
+  } catch (const EBancoDados&) {
+    lidas = false;
+    guias.CodigoErro = CodigoErroBanco;
+  }
+  if (!lidas) {
     CodigoErro = guias.CodigoErro;
+    relatorio_.bandas.clear();
     return SituacaoRelatorio::ErroBanco;
   }
-  for (guias.Primeiro(); !guias.Fim(); guias.Proximo()) {
-    const auto e = porCodigo.find(guias.CodigoBarras);
-    AdicionarPagina(guias, e != porCodigo.end() ? *e->second : TEntradaGuia{guias.CodigoBarras, 0, 0}, emissao);
+
+  // The key in the asked direction (NULL first ascending, last descending), then
+  // the bar code ascending.
+  auto comparar = [](const TLugarGuia& a, const TLugarGuia& b) {
+    if (a.nulo != b.nulo) return a.nulo ? -1 : 1;
+    if (a.numero != b.numero) return a.numero < b.numero ? -1 : 1;
+    return U::CompararComoBanco(a.texto, b.texto);
+  };
+  const int sentido = ordem.direcao == DirecaoOrdem::Decrescente ? -1 : 1;
+  std::vector<size_t> posicoes(lugares.size());
+  std::iota(posicoes.begin(), posicoes.end(), 0);
+  std::sort(posicoes.begin(), posicoes.end(), [&](size_t i, size_t j) {
+    if (const int c = comparar(lugares[i], lugares[j]) * sentido; c != 0) return c < 0;
+    return U::CompararComoBanco(lugares[i].codigo, lugares[j].codigo) < 0;
+  });
+  std::vector<TBanda> paginas;
+  paginas.reserve(posicoes.size());
+  for (const size_t i : posicoes) {
+    paginas.push_back(std::move(relatorio_.bandas[i]));
+    if (!lugares[i].invalida.empty()) invalidas_.push_back(lugares[i].invalida);
   }
+  relatorio_.bandas = std::move(paginas);
   return relatorio_.bandas.empty() ? SituacaoRelatorio::SemDados : SituacaoRelatorio::Pronto;
 }
 
-void TRelGuiaTotalizadora::AdicionarPagina(TGuiaEmpresa& guia, const TEntradaGuia& entrada, const TEmissao& emissao) {
+bool TRelGuiaTotalizadora::AdicionarPagina(TGuiaEmpresa& guia, const TEntradaGuia& entrada, const TEmissao& emissao) {
   TEmpresa& e = guia.Empresa();
   const TLinhaGuia linha(guia.CodigoBarras);
   const bool confere = linha.Confere();
-  if (!confere) invalidas_.push_back(linha.Linha());
 
   TBanda& b = relatorio_.bandas.emplace_back(2 * kAlturaVia, true);
   for (int via = 0; via < 2; ++via) {
@@ -190,6 +245,7 @@ void TRelGuiaTotalizadora::AdicionarPagina(TGuiaEmpresa& guia, const TEntradaGui
     b.Adicionar(std::move(barras));
   }
   relatorio_.Compactar(b);
+  return confere;
 }
 
 }  // namespace tuvo

@@ -63,7 +63,8 @@ class TRelGuiaTotalizadora {
   std::string CodigoErro;
 
  private:
-  void AdicionarPagina(TGuiaEmpresa& guia, const TEntradaGuia& entrada, const TEmissao& emissao);
+  // Lays out the guide's page; false when its line does not check.
+  bool AdicionarPagina(TGuiaEmpresa& guia, const TEntradaGuia& entrada, const TEmissao& emissao);
 
   TIbxUtils& sessao_;
   TRelatorio relatorio_;

@@ -207,6 +207,38 @@ TEST_F(GuiaEmpresaTest, LoadsByBarCodesInTheGivenOrderAndByFile) {
   EXPECT_FALSE(g.CarregarPorArquivo());
 }
 
+TEST_F(GuiaEmpresaTest, StreamedLoadByBarCodesFindsEachStoredGuideOnceWhateverTheCodesGiven) {
+  // More codes than one group of parameters, so that the load runs its
+  // statement again; the stored guides among them, given twice, padded or next
+  // to codes no column could hold.
+  std::vector<std::string> codigos;
+  for (int i = 0; i < 120; ++i) {
+    const std::string codigo = "CB" + std::to_string(1000 + i);
+    if (i % 7 == 0) db.Executar("INSERT INTO ZQMTBG08_GUIA_TOTALIZADORA (CO_BARRAS) VALUES ('" + codigo + "')");
+    codigos.push_back(codigo);
+  }
+  codigos.push_back("  CB1000  ");
+  codigos.push_back("CB1007");
+  codigos.push_back("");
+  codigos.push_back(std::string(500, '9'));
+  codigos.push_back("CB'1");
+  codigos.push_back("ÇÃO€");
+  codigos.push_back("CBā");
+
+  TGuiaEmpresa g(db.Sessao());
+  std::multiset<std::string> lidos;
+  ASSERT_TRUE(g.PercorrerPorCodigosBarras(codigos, [&] { lidos.insert(g.CodigoBarras); }));
+  std::multiset<std::string> esperados;
+  for (int i = 0; i < 120; i += 7) esperados.insert("CB" + std::to_string(1000 + i));
+  EXPECT_EQ(lidos, esperados);
+  EXPECT_TRUE(g.CodigoErro.empty());
+  EXPECT_FALSE(db.Sessao().EmTransacao());
+
+  lidos.clear();
+  ASSERT_TRUE(g.PercorrerPorCodigosBarras({}, [&] { lidos.insert(g.CodigoBarras); }));
+  EXPECT_TRUE(lidos.empty());
+}
+
 TEST_F(GuiaEmpresaTest, StoredLinesOfAFileComeInLineOrder) {
   db.Executar("INSERT INTO ZQMTBG14_OCORRENCIA_GUIA VALUES ('" + kArquivo1 + "', 2, '10 SEGUNDA')");
   db.Executar("INSERT INTO ZQMTBG14_OCORRENCIA_GUIA VALUES ('" + kArquivo1 + "', 1, '00 PRIMEIRA')");

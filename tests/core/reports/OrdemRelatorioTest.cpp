@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
 #include "persistence/ENegocio.h"
+#include "persistence/IbxUtils.h"
+#include "records/GuiaEmpresa.h"
+#include "reports/LinhaGuia.h"
 #include "reports/REL_Padrao_Recolhimento.h"
 #include "reports/RelArquivosEnviados.h"
 #include "reports/RelGuiaTotalizadora.h"
@@ -139,8 +143,7 @@ class OrdemRelatorioTest : public ::testing::Test {
   // The texts of the report's bands, in order.
   static std::string Textos(const TRelatorio& r) {
     std::string t;
-    for (const auto& b : r.bandas)
-      b.ParaCadaElemento([&](const TElementoRelatorio& e) { t += e.texto + "\n"; });
+    for (const auto& b : r.bandas) b.ParaCadaElemento([&](const TElementoRelatorio& e) { t += e.texto + "\n"; });
     return t;
   }
 
@@ -277,4 +280,46 @@ TEST_F(OrdemRelatorioTest, WithoutAnOrderTheListingsKeepTheirOwn) {
   // With an order the listed workers follow it.
   ASSERT_EQ(recibos.Montar("CB1", chaves, TOrdemRecibos{OrdemRecibos::Nome}, emissao), SituacaoRelatorio::Pronto);
   EXPECT_EQ(Ordem(Textos(recibos.Relatorio()), "RECIBO_"), "AB");
+}
+
+TEST(OrdemGuiasTest, GuidesComeInTheOrderTheDatabaseGivesThem) {
+  // Keys that sort differently by bytes, by letters and by blanks: NULL and
+  // empty names, case, accents, trailing blanks (equal to none, so the bar code
+  // decides), a control character below the blank; NULL, zero, negative and
+  // long inscriptions, and ties. The codes do not check, so the report lists
+  // its pages' lines among the invalid ones, in page order.
+  TBancoTeste db{"OrdemGuiasTest"};
+  struct Guia {
+    const char* codigo;
+    const char* nome;  // nullptr: NULL
+    const char* inscricao;
+  };
+  const Guia guias[] = {
+      {"CB09", "B", "5"},     {"CB01", nullptr, "NULL"}, {"CB05", "", "0"},
+      {"CB03", "a", "-1"},    {"CB12", "Á", "5"},        {"CB07", "AB ", "99999999999999"},
+      {"CB02", "AB", "NULL"}, {"CB11", "AB\x01", "12"},  {"CB04", "ÇÃO", "12"},
+      {"CB10", " A", "3"},    {"CB06", "Z", "5"},        {"CB08 ", "é", "7"},
+  };
+  std::vector<std::string> codigos;
+  for (const auto& g : guias) {
+    db.Executar(std::string("INSERT INTO ZQMTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NO_RAZAO_SOCIAL, "
+                            "NU_INSCRICAO_GUIA) VALUES ('") +
+                g.codigo + "', " + (g.nome ? "'" + std::string(g.nome) + "'" : std::string("NULL")) + ", " +
+                g.inscricao + ")");
+    codigos.push_back(g.codigo);
+  }
+  TIbxUtils& s = db.Sessao();
+  TRelGuiaTotalizadora rel(s);
+  const auto entradas = rel.EntradasDe(codigos);
+  ASSERT_EQ(entradas.size(), std::size(guias));
+  for (const auto& chave : TRelGuiaTotalizadora::Ordens()) {
+    for (const auto direcao : {DirecaoOrdem::Crescente, DirecaoOrdem::Decrescente}) {
+      TGuiaEmpresa g(s);
+      ASSERT_TRUE(g.CarregarPorCodigosBarras(codigos, chave.termo, direcao == DirecaoOrdem::Decrescente));
+      std::vector<std::string> doBanco;
+      for (g.Primeiro(); !g.Fim(); g.Proximo()) doBanco.push_back(TLinhaGuia(g.CodigoBarras).Linha());
+      ASSERT_EQ(rel.Montar(entradas, {chave.coluna, direcao}, TEmissao{}), SituacaoRelatorio::Pronto);
+      EXPECT_EQ(rel.LinhasInvalidas(), doBanco) << chave.nome << (direcao == DirecaoOrdem::Decrescente ? " desc" : "");
+    }
+  }
 }
