@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -14,7 +13,6 @@
 #include "persistence/IbxUtils.h"
 #include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
-#include "records/GuiaEmpresa.h"
 
 namespace tuvo {
 
@@ -160,28 +158,6 @@ void TGuiaTrabalhador::CarregarCampos() {
 }
 
 // ==================================================================== loads
-
-std::optional<std::vector<int>> TGuiaTrabalhador::ContarPorGuias(const std::vector<std::string>& codigos) {
-  CodigoErro.clear();
-  std::vector<int> r(codigos.size(), 0);
-  std::unordered_map<std::string, std::vector<size_t>> posicoes;
-  for (size_t i = 0; i < codigos.size(); ++i) posicoes[texto::Aparar(codigos[i])].push_back(i);
-  const std::string sql = "SELECT CO_BARRAS, COUNT(*) AS QT FROM ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS IN (" +
-                          U::MarcadoresParametros() + ") GROUP BY CO_BARRAS";
-  std::vector<TColuna> colunas;
-  auto contagem = [&](std::vector<TValor>& linha) {
-    const auto p = posicoes.find(TCampo(colunas[0], linha[0]).AsString());
-    if (p == posicoes.end()) return;
-    for (size_t i : p->second) r[i] = TCampo(colunas[1], linha[1]).AsInteger();
-  };
-  if (!ProtegerBanco([&] {
-        for (const auto& grupo : U::GruposParametros(codigos, TGuiaEmpresa::TamanhoCodigoBarras))
-          Sessao().PercorrerParametros(
-              sql, grupo, [&](const std::vector<TColuna>& lidas) { colunas = lidas; }, contagem);
-      }))
-    return std::nullopt;
-  return r;
-}
 
 bool TGuiaTrabalhador::CarregarGuiaQuitada() {
   CodigoErro.clear();

@@ -84,11 +84,6 @@ class TGuiaTrabalhador : public TNegocio {
   // for an order that is not a column name.
   bool PercorrerPorGuia(const std::string& ordem, bool decrescente, const std::function<void()>& registro);
 
-  // The number of worker rows of each of the guides (box 14 of the printed
-  // guide), by bar code as given; a guide without rows counts 0. Nothing, with
-  // "0144", on a database error.
-  std::optional<std::vector<int>> ContarPorGuias(const std::vector<std::string>& codigos);
-
   // ----------------------------------------------------------------- writes
   // Each answers true when its statements ran and false on a database error;
   // none sets a message code.

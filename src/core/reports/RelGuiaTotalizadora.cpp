@@ -13,7 +13,6 @@
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "records/GuiaEmpresa.h"
-#include "records/GuiaTrabalhador.h"
 #include "reports/CodigoI2de5.h"
 #include "reports/FormatosRelatorio.h"
 #include "reports/LinhaGuia.h"
@@ -56,10 +55,12 @@ TRelGuiaTotalizadora::TRelGuiaTotalizadora(TIbxUtils& sessao) : sessao_(sessao) 
 
 std::vector<TEntradaGuia> TRelGuiaTotalizadora::EntradasDe(const std::vector<std::string>& codigos) {
   CodigoErro.clear();
-  // Only each stored guide's code and total (the layout loads the guides whole)
-  // and its worker count, all read in one transaction.
-  const std::string sql = "SELECT CO_BARRAS, VR_TOTAL_RECOLHIDO FROM ZQMTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS IN (" +
-                          U::MarcadoresParametros() + ")";
+  // Only each stored guide's code, total and worker count (the layout loads the
+  // guides whole), the groups of codes read in one transaction.
+  const std::string sql =
+      "SELECT G.CO_BARRAS, G.VR_TOTAL_RECOLHIDO, (SELECT COUNT(*) FROM ZQMTBG09_GUIA_INDIVIDUAL T "
+      "WHERE T.CO_BARRAS = G.CO_BARRAS) AS QT FROM ZQMTBG08_GUIA_TOTALIZADORA G WHERE G.CO_BARRAS IN (" +
+      U::MarcadoresParametros() + ")";
   std::vector<TEntradaGuia> r;
   std::vector<TColuna> colunas;
   try {
@@ -68,17 +69,9 @@ std::vector<TEntradaGuia> TRelGuiaTotalizadora::EntradasDe(const std::vector<std
       sessao_.PercorrerParametros(
           sql, grupo, [&](const std::vector<TColuna>& lidas) { colunas = lidas; },
           [&](std::vector<TValor>& linha) {
-            r.push_back({TCampo(colunas[0], linha[0]).AsString(), TCampo(colunas[1], linha[1]).AsFloat(), 0});
+            r.push_back({TCampo(colunas[0], linha[0]).AsString(), TCampo(colunas[1], linha[1]).AsFloat(),
+                         TCampo(colunas[2], linha[2]).AsInteger()});
           });
-    std::vector<std::string> encontrados;
-    for (const auto& e : r) encontrados.push_back(e.codigoBarras);
-    TGuiaTrabalhador trabalhadores(sessao_);
-    const auto quantidades = trabalhadores.ContarPorGuias(encontrados);
-    if (!quantidades) {
-      CodigoErro = trabalhadores.CodigoErro;
-      return {};
-    }
-    for (size_t i = 0; i < r.size(); ++i) r[i].trabalhadores = (*quantidades)[i];
     leitura.Confirmar();
   } catch (const EBancoDados&) {
     CodigoErro = CodigoErroBanco;
