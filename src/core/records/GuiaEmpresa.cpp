@@ -56,6 +56,7 @@ void TGuiaEmpresa::Inicializar() {
   Agencia.clear();
   DataRecolhimento = DataQuitacao = DataProcessamento = DataNula;
   TotalRecolhido = 0;
+  QuantidadeTrabalhadores = 0;
   empresa_ = std::make_unique<TEmpresa>(Sessao());
   SelectCampos = std::string("SELECT GUIAEMP.CO_BARRAS, GUIAEMP.NU_IDENTIFICADOR_ARQUIVO, ") +
                  "GUIAEMP.NU_TIPO_INSCRICAO_GUIA, GUIAEMP.NU_INSCRICAO_GUIA, GUIAEMP.NO_RAZAO_SOCIAL, "
@@ -94,6 +95,7 @@ void TGuiaEmpresa::CarregarCampos() {
   DataQuitacao = Campo("DT_QUITACAO").AsData();
   DataProcessamento = Campo("DT_PROCESSAMENTO").AsData();
   TotalRecolhido = Campo("VR_TOTAL_RECOLHIDO").AsFloat();
+  QuantidadeTrabalhadores = ExisteCampo("QT_TRABALHADORES") ? Campo("QT_TRABALHADORES").AsInteger() : 0;
 }
 
 // ==================================================================== loads
@@ -120,7 +122,10 @@ bool TGuiaEmpresa::CarregarPorCodigosBarras(const std::vector<std::string>& codi
 bool TGuiaEmpresa::PercorrerPorCodigosBarras(const std::vector<std::string>& codigos,
                                              const std::function<void()>& registro) {
   CodigoErro.clear();
-  const std::string sql = SelectCompleto("WHERE GUIAEMP.CO_BARRAS IN (" + U::MarcadoresParametros() + ")");
+  const std::string sql = SelectCampos +
+                          ", (SELECT COUNT(*) FROM ZQMTBG09_GUIA_INDIVIDUAL GUIATRA WHERE GUIATRA.CO_BARRAS = "
+                          "GUIAEMP.CO_BARRAS) AS QT_TRABALHADORES " +
+                          SelectTabelas + "WHERE GUIAEMP.CO_BARRAS IN (" + U::MarcadoresParametros() + ")";
   return ProtegerBanco([&] {
     for (const auto& grupo : U::GruposParametros(codigos, TamanhoCodigoBarras)) PercorrerSQL(sql, grupo, registro);
   });

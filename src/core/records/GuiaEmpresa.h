@@ -53,8 +53,9 @@ class TGuiaEmpresa : public TNegocio {
   // that is not a column name.
   bool CarregarPorCodigosBarras(const std::vector<std::string>& codigos, const std::string& ordem,
                                 bool decrescente = false);
-  // The same guides streamed in no given order, one prepared statement run for
-  // each group of codes (TUtilitarios::GruposParametros): each row, as the engine delivers it, is the only row of the
+  // The same guides with their worker counts (QuantidadeTrabalhadores),
+  // streamed in no given order, one prepared statement run for each group of
+  // codes (TUtilitarios::GruposParametros): each row, as the engine delivers it, is the only row of the
   // current set and is handed to `registro` (TNegocio::PercorrerSQL); none is kept. False with "0144" on a database
   // error.
   bool PercorrerPorCodigosBarras(const std::vector<std::string>& codigos, const std::function<void()>& registro);
@@ -104,6 +105,9 @@ class TGuiaEmpresa : public TNegocio {
   TDataHora DataQuitacao = DataNula;       // DT_QUITACAO: settlement (guide paid)
   TDataHora DataProcessamento = DataNula;  // DT_PROCESSAMENTO: processed at the bank
   double TotalRecolhido = 0;               // VR_TOTAL_RECOLHIDO
+  // Its worker rows in ZQMTBG09_GUIA_INDIVIDUAL, read by PercorrerPorCodigosBarras
+  // only (0 otherwise).
+  int QuantidadeTrabalhadores = 0;
 
  private:
   // Values of the insert's columns; of the payment, settlement and processing

@@ -55,25 +55,21 @@ TRelGuiaTotalizadora::TRelGuiaTotalizadora(TIbxUtils& sessao) : sessao_(sessao) 
 
 std::vector<TEntradaGuia> TRelGuiaTotalizadora::EntradasDe(const std::vector<std::string>& codigos) {
   CodigoErro.clear();
-  // Only each stored guide's code, total and worker count (the layout loads the
-  // guides whole), the groups of codes read in one transaction.
-  const std::string sql =
-      "SELECT G.CO_BARRAS, G.VR_TOTAL_RECOLHIDO, (SELECT COUNT(*) FROM ZQMTBG09_GUIA_INDIVIDUAL T "
-      "WHERE T.CO_BARRAS = G.CO_BARRAS) AS QT FROM ZQMTBG08_GUIA_TOTALIZADORA G WHERE G.CO_BARRAS IN (" +
-      U::MarcadoresParametros() + ")";
+  // Read as the layout reads the guides, so that both run one prepared
+  // statement; the groups of codes in one transaction.
+  TGuiaEmpresa guias(sessao_);
   std::vector<TEntradaGuia> r;
-  std::vector<TColuna> colunas;
+  bool lidas = false;
   try {
     TTransacaoNegocio leitura(sessao_);
-    for (const auto& grupo : U::GruposParametros(codigos, TGuiaEmpresa::TamanhoCodigoBarras))
-      sessao_.PercorrerParametros(
-          sql, grupo, [&](const std::vector<TColuna>& lidas) { colunas = lidas; },
-          [&](std::vector<TValor>& linha) {
-            r.push_back({TCampo(colunas[0], linha[0]).AsString(), TCampo(colunas[1], linha[1]).AsFloat(),
-                         TCampo(colunas[2], linha[2]).AsInteger()});
-          });
-    leitura.Confirmar();
+    lidas = guias.PercorrerPorCodigosBarras(codigos, [&] {
+      r.push_back({guias.CodigoBarras, guias.TotalRecolhido, guias.QuantidadeTrabalhadores});
+    });
+    if (lidas) leitura.Confirmar();
   } catch (const EBancoDados&) {
+    lidas = false;
+  }
+  if (!lidas) {
     CodigoErro = CodigoErroBanco;
     return {};
   }
