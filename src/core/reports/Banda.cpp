@@ -1,5 +1,7 @@
 #include "reports/Banda.h"
 
+#include <algorithm>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -72,6 +74,8 @@ void TBanda::Celulas(std::span<const TColunaListagem> colunas, std::span<const s
 bool TBanda::CompactarCom(std::shared_ptr<const TBanda> modelo) {
   if (modelo_ || !modelo || modelo->modelo_ || modelo->elementos.size() != elementos.size()) return false;
   std::string variaveis;
+  // The texts this band keeps, by content, with where their bytes begin.
+  std::vector<std::pair<std::string_view, size_t>> textos;
   for (size_t i = 0; i < elementos.size(); ++i) {
     const TElementoRelatorio& e = elementos[i];
     const TElementoRelatorio& m = modelo->elementos[i];
@@ -79,19 +83,39 @@ bool TBanda::CompactarCom(std::shared_ptr<const TBanda> modelo) {
     if (e.tipo == TipoElemento::Texto) {
       if (e.texto == m.texto) {
         EscreverTamanho(variaveis, 0);
-      } else {
-        EscreverTamanho(variaveis, e.texto.size() + 1);
-        variaveis += e.texto;
+        continue;
       }
+      const auto anterior =
+          std::find_if(textos.begin(), textos.end(), [&](const auto& t) { return t.first == e.texto; });
+      if (anterior != textos.end()) {
+        EscreverTamanho(variaveis, 2 * anterior->second + 2);
+        EscreverTamanho(variaveis, e.texto.size());
+        continue;
+      }
+      EscreverTamanho(variaveis, 2 * e.texto.size() + 1);
+      textos.emplace_back(e.texto, variaveis.size());
+      variaveis += e.texto;
     } else if (e.tipo == TipoElemento::Barras) {
       if (e.modulos == m.modulos) {
         EscreverTamanho(variaveis, 0);
         continue;
       }
-      EscreverTamanho(variaveis, e.modulos.size() + 1);
-      for (const int largura : e.modulos) {
+      for (const int largura : e.modulos)
         if (largura < 0 || largura > 0xFF) return false;
-        variaveis.push_back(static_cast<char>(largura));
+      const bool empacotadas =
+          std::all_of(e.modulos.begin(), e.modulos.end(), [](int largura) { return largura >= 1 && largura <= 4; });
+      if (empacotadas) {
+        // Widths of 1 to 4 modules (a bar code's narrow and wide bars): four a byte.
+        EscreverTamanho(variaveis, 2 * e.modulos.size() + 2);
+        for (size_t k = 0; k < e.modulos.size(); k += 4) {
+          unsigned byte = 0;
+          for (size_t j = 0; j < 4 && k + j < e.modulos.size(); ++j)
+            byte |= static_cast<unsigned>(e.modulos[k + j] - 1) << (2 * j);
+          variaveis.push_back(static_cast<char>(byte));
+        }
+      } else {
+        EscreverTamanho(variaveis, 2 * e.modulos.size() + 1);
+        for (const int largura : e.modulos) variaveis.push_back(static_cast<char>(largura));
       }
     }
   }
@@ -105,10 +129,8 @@ bool TBanda::CompactarCom(std::shared_ptr<const TBanda> modelo) {
 const TElementoRelatorio& TBanda::Expandir(const TElementoRelatorio& e, size_t& posicao,
                                            TElementoRelatorio& variavel) const {
   if (!Variavel(e.tipo)) return e;
-  const size_t n = LerTamanho(variaveis_, posicao);
-  if (n == 0) return e;
-  const char* conteudo = variaveis_.data() + posicao;
-  posicao += n - 1;
+  const size_t codigo = LerTamanho(variaveis_, posicao);
+  if (codigo == 0) return e;
   // The shape without copying the model's own text or bars.
   variavel.tipo = e.tipo;
   variavel.x = e.x;
@@ -124,10 +146,23 @@ const TElementoRelatorio& TBanda::Expandir(const TElementoRelatorio& e, size_t& 
   variavel.zonaSilencio = e.zonaSilencio;
   variavel.texto.clear();
   variavel.modulos.clear();
-  if (e.tipo == TipoElemento::Texto)
-    variavel.texto.assign(conteudo, n - 1);
-  else
-    for (size_t i = 0; i + 1 < n; ++i) variavel.modulos.push_back(static_cast<unsigned char>(conteudo[i]));
+  const char* dados = variaveis_.data();
+  if (codigo % 2 == 1) {  // the content itself
+    const size_t n = (codigo - 1) / 2;
+    if (e.tipo == TipoElemento::Texto)
+      variavel.texto.assign(dados + posicao, n);
+    else
+      for (size_t i = 0; i < n; ++i) variavel.modulos.push_back(static_cast<unsigned char>(dados[posicao + i]));
+    posicao += n;
+  } else if (e.tipo == TipoElemento::Texto) {  // an earlier text of the band
+    const size_t inicio = (codigo - 2) / 2;
+    variavel.texto.assign(dados + inicio, LerTamanho(variaveis_, posicao));
+  } else {  // packed bar widths
+    const size_t n = (codigo - 2) / 2;
+    for (size_t i = 0; i < n; ++i)
+      variavel.modulos.push_back(((static_cast<unsigned char>(dados[posicao + i / 4]) >> (2 * (i % 4))) & 3) + 1);
+    posicao += (n + 3) / 4;
+  }
   return variavel;
 }
 

@@ -78,9 +78,11 @@ class TBanda {
                                      TElementoRelatorio& variavel) const;
 
   std::shared_ptr<const TBanda> modelo_;
-  // Per variable element of the model, in order: 0 for the model's own
-  // content, else the length + 1 (LEB128) followed by the text's bytes or the
-  // bar widths, one byte each.
+  // Per variable element of the model, in order, a code (LEB128): 0 for the
+  // model's own content; 2n + 1 followed by the n bytes of the text or the n bar
+  // widths, one byte each; for a text the band already holds, 2p + 2 followed
+  // by its length, p being where its bytes begin; for n bar widths of 1 to 4,
+  // 2n + 2 followed by the widths four a byte.
   std::string variaveis_;
 };
 

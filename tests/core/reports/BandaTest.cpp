@@ -56,8 +56,13 @@ TEST(Banda, ACompactBandDrawsTheElementsItWasBuiltWith) {
       {"JOSÉ CONCEIÇÃO", "123.45678.90-1", longo, "31/12/1999"},
       {"", "", "", ""},
       {"MARIA DA SILVA", "999.99999.99-9", "A\nB", "01/02/2024"},
+      // Texts the band holds twice, one past the first hundred bytes.
+      {longo, "JOSÉ", longo, "JOSÉ"},
+      {"", "X", "", "X"},
   };
-  const std::vector<std::vector<int>> barras = {{1, 1, 3, 3}, {1, 1, 3, 3}, {}, {3, 1, 1, 3, 1}};
+  // Bars as the model's, of narrow and wide widths, none, and wider ones.
+  const std::vector<std::vector<int>> barras = {{1, 1, 3, 3},          {1, 1, 3, 3},      {},
+                                                {3, 1, 1, 3, 1, 4, 2}, {1, 5, 3, 255, 1}, {2}};
   TRelatorio r;
   for (size_t i = 0; i < linhas.size(); ++i) {
     const TBanda original = Linha(linhas[i], barras[i]);
@@ -88,7 +93,10 @@ TEST(Banda, ABandOfAnotherShapeIsNotDrawnOverAModel) {
       {"page prefix", [](TBanda& b) { b.elementos[5].texto = "FL: "; }},
       {"kind", [](TBanda& b) { b.elementos[4].tipo = TipoElemento::Linha; }},
       {"one element more", [](TBanda& b) { b.Texto(0, 0, 1, 1, "a"); }},
-      {"bar wider than a byte", [](TBanda& b) { b.elementos[6].modulos = {1, 256}; }},
+      {"bar wider than a byte",
+       [](TBanda& b) {
+         b.elementos[6].modulos = {1, 256};
+       }},
   };
   for (const auto& caso : casos) {
     TBanda b = Linha({"a", "b"}, {1, 3});
