@@ -138,7 +138,7 @@ class TUtilitarios {
   // it as a parameter. Lists of literals instead cost the engine a preparation
   // per statement and grow slower than their length (1,000 codes: 0.15 s in one
   // list, 0.05 s in five lists of 200, 0.01 s in groups in one transaction).
-  static constexpr size_t GrupoParametros = 50;
+  static constexpr size_t GrupoParametros = 20;
   static std::vector<std::vector<std::optional<std::string>>> GruposParametros(const std::vector<std::string>& textos,
                                                                                size_t tamanhoColuna);
   // "?, ?, ..." with GrupoParametros markers.
