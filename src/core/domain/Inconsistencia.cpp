@@ -157,9 +157,10 @@ std::string TInconsistencia::ConsultaListagem(const std::string& tipoArquivo) {
   Filtro = tipoArquivo;
   std::string sql = SelectCampos + SelectTabelas;
   if (!U::EstaVazio(Filtro)) sql += "WHERE ARQ.NU_ARQUIVO = " + std::to_string(U::TextoParaInteiro(Filtro)) + " ";
-  sql +=
-      "ORDER BY ARQ.NU_INCONSISTENCIA, ARQ.NU_INSCRICAO_EMPRESA, ARQ.NO_EMPREGADO, ARQ.NU_ARQUIVO, ARQ.CO_REGISTRO, "
-      "ARQ.NU_LINHA_ERRO";
+  // In the order they were recorded. The number is the table's key, so no
+  // further column could change the order, and the engine walks the key's
+  // index instead of sorting whole rows.
+  sql += "ORDER BY ARQ.NU_INCONSISTENCIA";
   return sql;
 }
 
