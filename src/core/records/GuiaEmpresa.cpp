@@ -126,8 +126,12 @@ bool TGuiaEmpresa::PercorrerPorCodigosBarras(const std::vector<std::string>& cod
                           ", (SELECT COUNT(*) FROM ZQMTBG09_GUIA_INDIVIDUAL GUIATRA WHERE GUIATRA.CO_BARRAS = "
                           "GUIAEMP.CO_BARRAS) AS QT_TRABALHADORES " +
                           SelectTabelas + "WHERE GUIAEMP.CO_BARRAS IN (" + U::MarcadoresParametros() + ")";
+  // The groups in one transaction: one of its own per statement would cost
+  // more than the statement.
   return ProtegerBanco([&] {
+    TTransacaoNegocio leitura(Sessao());
     for (const auto& grupo : U::GruposParametros(codigos, TamanhoCodigoBarras)) PercorrerSQL(sql, grupo, registro);
+    leitura.Confirmar();
   });
 }
 

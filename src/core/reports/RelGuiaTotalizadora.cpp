@@ -8,8 +8,6 @@
 #include "base/Texto.h"
 #include "domain/Empresa.h"
 #include "domain/Endereco.h"
-#include "domain/TransacaoNegocio.h"
-#include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "records/GuiaEmpresa.h"
@@ -56,21 +54,13 @@ TRelGuiaTotalizadora::TRelGuiaTotalizadora(TIbxUtils& sessao) : sessao_(sessao) 
 std::vector<TEntradaGuia> TRelGuiaTotalizadora::EntradasDe(const std::vector<std::string>& codigos) {
   CodigoErro.clear();
   // Read as the layout reads the guides, so that both run one prepared
-  // statement; the groups of codes in one transaction.
+  // statement.
   TGuiaEmpresa guias(sessao_);
   std::vector<TEntradaGuia> r;
-  bool lidas = false;
-  try {
-    TTransacaoNegocio leitura(sessao_);
-    lidas = guias.PercorrerPorCodigosBarras(codigos, [&] {
-      r.push_back({guias.CodigoBarras, guias.TotalRecolhido, guias.QuantidadeTrabalhadores});
-    });
-    if (lidas) leitura.Confirmar();
-  } catch (const EBancoDados&) {
-    lidas = false;
-  }
-  if (!lidas) {
-    CodigoErro = CodigoErroBanco;
+  if (!guias.PercorrerPorCodigosBarras(codigos, [&] {
+        r.push_back({guias.CodigoBarras, guias.TotalRecolhido, guias.QuantidadeTrabalhadores});
+      })) {
+    CodigoErro = guias.CodigoErro;
     return {};
   }
   return r;
@@ -122,28 +112,20 @@ SituacaoRelatorio TRelGuiaTotalizadora::Montar(const std::vector<TEntradaGuia>& 
   // (1,000 guides: 0.17 s against 0.03 s, and twice the memory).
   TGuiaEmpresa guias(sessao_);
   std::vector<TLugarGuia> lugares;
-  bool lidas = false;
-  try {
-    TTransacaoNegocio leitura(sessao_);  // the statements in one transaction
-    lidas = guias.PercorrerPorCodigosBarras(codigos, [&] {
-      TLugarGuia& l = lugares.emplace_back();
-      l.codigo = texto::Utf8ParaWin1252(guias.CodigoBarras);
-      const TCampo campo = guias.Campo(chave.termo);
-      l.nulo = campo.IsNull();
-      if (ordem.coluna == OrdemGuias::Inscricao)
-        l.numero = l.nulo ? 0 : campo.AsInt64();
-      else
-        l.texto = texto::Utf8ParaWin1252(campo.AsString());
-      const auto e = porCodigo.find(guias.CodigoBarras);
-      if (!AdicionarPagina(guias, e != porCodigo.end() ? *e->second : TEntradaGuia{guias.CodigoBarras, 0, 0}, emissao))
-        l.invalida = TLinhaGuia(guias.CodigoBarras).Linha();
-    });
-    if (lidas) leitura.Confirmar();
-  } catch (const EBancoDados&) {
-    lidas = false;
-    guias.CodigoErro = CodigoErroBanco;
-  }
-  if (!lidas) {
+  if (!guias.PercorrerPorCodigosBarras(codigos, [&] {
+        TLugarGuia& l = lugares.emplace_back();
+        l.codigo = texto::Utf8ParaWin1252(guias.CodigoBarras);
+        const TCampo campo = guias.Campo(chave.termo);
+        l.nulo = campo.IsNull();
+        if (ordem.coluna == OrdemGuias::Inscricao)
+          l.numero = l.nulo ? 0 : campo.AsInt64();
+        else
+          l.texto = texto::Utf8ParaWin1252(campo.AsString());
+        const auto e = porCodigo.find(guias.CodigoBarras);
+        if (!AdicionarPagina(guias, e != porCodigo.end() ? *e->second : TEntradaGuia{guias.CodigoBarras, 0, 0},
+                             emissao))
+          l.invalida = TLinhaGuia(guias.CodigoBarras).Linha();
+      })) {
     CodigoErro = guias.CodigoErro;
     relatorio_.bandas.clear();
     return SituacaoRelatorio::ErroBanco;
