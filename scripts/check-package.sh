@@ -38,7 +38,7 @@ echo "$(basename "$DEB"): $(du -k "$DEB" | cut -f1) KiB"
 
 echo "== lintian"
 # Errors fail; warnings and notes are shown.
-lintian --fail-on error --no-tag-display-limit "$DEB" || falha "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$DEB" || falha "lintian reports errors"
 
 echo "== File list (dpkg-deb -c)"
 dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|' | sort >"$RASCUNHO/arquivos"
