@@ -16,6 +16,11 @@ if(NOT TARGET tuvo OR NOT TARGET tuvo-cli)
   message(STATUS "Package: the desktop program is not built, so there is no package")
   return()
 endif()
+if(TUVO_SANITIZE OR TUVO_FUZZ)
+  # Instrumented programs are no package, and their leak checks would fail the
+  # build-time runs that draw the icons and write the manual pages.
+  return()
+endif()
 
 include(GNUInstallDirs)
 
@@ -153,7 +158,7 @@ include(CPack)
 
 # --- The package's check ---------------------------------------------------
 
-if(TUVO_BUILD_TESTS AND NOT TUVO_SANITIZE AND NOT TUVO_FUZZ)
+if(TUVO_BUILD_TESTS)
   # Builds the package into a scratch folder, checks it and runs the extracted
   # programs; started first, as the longest test.
   add_test(NAME pacote COMMAND "${CMAKE_SOURCE_DIR}/scripts/check-package.sh" "${CMAKE_BINARY_DIR}")
