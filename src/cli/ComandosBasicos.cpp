@@ -31,16 +31,24 @@ int ComandoInit(TOpcoes& o) {
 int ComandoHelp(TOpcoes&) {
   std::cout << "TUVO Eletrônica - linha de comando\n\n"
                "Uso: tuvo-cli [--dir PASTA] COMANDO [argumentos] [--yes|--no] [--out ARQUIVO]\n\n"
-               "  --dir PASTA  pasta do programa (MELQ.ini, BD/TUVO.FDB, Arquivos); padrão: TUVO_HOME,\n"
-               "               a pasta do executável quando tem MELQ.ini, ou $XDG_DATA_HOME/tuvo\n"
-               "  --yes, --no  resposta às perguntas (sem elas vale o botão padrão da pergunta)\n"
+               "  --dir PASTA    pasta do programa (MELQ.ini, BD/TUVO.FDB, Arquivos); padrão: TUVO_HOME,\n"
+               "                 a pasta do executável quando tem MELQ.ini, ou $XDG_DATA_HOME/tuvo\n"
+               "  --yes, --no    resposta às perguntas (sem elas vale o botão padrão da pergunta)\n"
                "  --out ARQUIVO  arquivo que o comando grava ou abre quando pede a escolha de um arquivo\n"
-               "               (sem ela, a escolha é cancelada)\n\n"
+               "                 (sem ela, a escolha é cancelada)\n"
+               "  -h, --help     mostra esta ajuda (o comando help)\n"
+               "  --version      mostra a versão do programa (o comando version)\n\n"
                "Comandos:\n";
+  // Each description starts at one column, at least two blanks after its usage;
+  // a longer usage has a line of its own (the manual page is written from this).
+  constexpr size_t ColunaDescricao = 38;
   for (const auto& c : Comandos()) {
-    std::string uso = c.uso;
-    if (uso.size() < 34) uso.resize(34, ' ');
-    std::cout << "  " << uso << " " << c.descricao << "\n";
+    std::string uso = std::string("  ") + c.uso;
+    if (uso.size() + 2 > ColunaDescricao)
+      uso += "\n" + std::string(ColunaDescricao, ' ');
+    else
+      uso.resize(ColunaDescricao, ' ');
+    std::cout << uso << c.descricao << "\n";
   }
   return SaidaOk;
 }

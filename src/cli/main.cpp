@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   }
   if (args.empty() || args[0] == "-h" || args[0] == "--help") {
     o.comando = "help";
+  } else if (args[0] == "--version") {
+    o.comando = "version";
   } else {
     o.comando = args[0];
     args.erase(args.begin());
