@@ -73,6 +73,20 @@ TEST_F(BackupCliTest, BackupThenRestoreGivesTheDataBack) {
   EXPECT_EQ(Vinculos(pasta), vinculos);
 }
 
+// An archive beyond 1 GiB (sparse: no data) is refused by its size before a
+// byte of it is read: 990104 with the reason, status 2, nothing changed.
+TEST_F(BackupCliTest, AnArchiveBeyond1GiBIsRefusedByItsSize) {
+  const fs::path grande = base / "grande.zip";
+  std::ofstream(grande, std::ios::binary).close();
+  fs::resize_file(grande, (uint64_t{1} << 30) + 1);
+  const auto recusa = teste::RodarCliNaPasta(pasta, "restore '" + grande.string() + "' --yes", true);
+  EXPECT_EQ(recusa.codigo, 2);
+  EXPECT_NE(recusa.saida.find("990104"), std::string::npos) << recusa.saida;
+  EXPECT_NE(recusa.saida.find("Detalhe: " + grande.string() + ": arquivo acima do limite de 1 GiB"), std::string::npos)
+      << recusa.saida;
+  EXPECT_EQ(Vinculos(pasta), vinculos);
+}
+
 // Killed while inserting the restored rows, the engine never saw the commit:
 // the old data stays and the database goes on working.
 TEST_F(BackupCliTest, AProcessKilledDuringARestoreLeavesTheOldData) {

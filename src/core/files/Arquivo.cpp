@@ -1,5 +1,10 @@
 #include "files/Arquivo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <istream>
@@ -50,20 +55,46 @@ void TArquivo::Inicializar() {
 // ==================================================================== file
 
 bool TArquivo::AbrirLeitura() {
+  recusaLeitura_.clear();
   if (NomeArquivo.empty() || aberto_) return false;
   std::error_code ec;
   const auto pasta = NomeArquivo.parent_path();
   if (!pasta.empty() && !std::filesystem::is_directory(pasta, ec)) return false;
   if (std::filesystem::is_directory(NomeArquivo, ec)) return false;
+  const int fd = ::open(NomeArquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct TFechar {
+    int fd;
+    ~TFechar() { ::close(fd); }
+  } fechar{fd};
+  // The size of what was opened, before a byte is read: a device, a pipe or a
+  // file beyond the limit is refused whole.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  if (!S_ISREG(info.st_mode)) {
+    recusaLeitura_ = "Não é um arquivo comum";
+    return false;
+  }
+  const auto acimaDoLimite = [&] {
+    recusaLeitura_ = "Arquivo acima do limite de " + texto::TamanhoBytes(TamanhoMaximo);
+    linhas_.clear();
+    return false;
+  };
+  if (static_cast<uint64_t>(info.st_size) > TamanhoMaximo) return acimaDoLimite();
   try {
-    std::ifstream entrada(NomeArquivo, std::ios::binary);
-    if (!entrada) return false;
     modoAcesso_ = 'L';
     linhas_.clear();
-    std::string conteudo((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-    if (entrada.bad()) {
-      linhas_.clear();
-      return false;
+    // Read up to one byte past the limit: a file that grew since is refused too.
+    std::string conteudo;
+    conteudo.reserve(static_cast<size_t>(info.st_size));
+    char bloco[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd, bloco, sizeof bloco);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;
+      if (conteudo.size() + static_cast<size_t>(n) > TamanhoMaximo) return acimaDoLimite();
+      conteudo.append(bloco, static_cast<size_t>(n));
     }
     linhas_ = DividirLinhas(conteudo);
     aberto_ = true;
@@ -74,6 +105,11 @@ bool TArquivo::AbrirLeitura() {
     linhas_.clear();
     return false;
   }
+}
+
+std::string TArquivo::ConteudoFalhaLeitura() const {
+  if (recusaLeitura_.empty()) return NomeArquivo.string();
+  return recusaLeitura_ + ": " + NomeArquivo.filename().string();
 }
 
 void TArquivo::Fechar() { aberto_ = false; }

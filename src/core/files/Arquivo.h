@@ -49,10 +49,24 @@ class TArquivo : public TNegocio {
   // Full path and name of the file; set before opening or writing.
   std::filesystem::path NomeArquivo;
 
+  // The largest file AbrirLeitura reads (the payroll and every file of the
+  // bank): 512 MiB unless set otherwise.
+  static constexpr uint64_t TamanhoMaximoPadrao = uint64_t{512} << 20;
+  uint64_t TamanhoMaximo = TamanhoMaximoPadrao;
+
   // Reads the whole file into the line list. False, without raising, when the
   // name is empty, its folder does not exist, the object is already open, or
-  // the file cannot be opened or read (the object is then not open).
+  // the file cannot be opened or read (the object is then not open). A file
+  // that is not a regular file, or larger than TamanhoMaximo (its size taken
+  // before a byte is read, and again while reading), is refused with nothing
+  // read: RecusaLeitura says why.
   bool AbrirLeitura();
+  // Why the last AbrirLeitura refused the file ("Arquivo acima do limite de
+  // 512 MiB"); empty when it did not.
+  const std::string& RecusaLeitura() const { return recusaLeitura_; }
+  // The content of the inconsistency that records a file AbrirLeitura did not
+  // open: the refusal and the file's name, or the full name alone.
+  std::string ConteudoFalhaLeitura() const;
   // Marks the object closed (the file itself was read at once and is not held).
   void Fechar();
   bool Aberto() const { return aberto_; }
@@ -240,6 +254,7 @@ class TArquivo : public TNegocio {
  private:
   bool aberto_ = false;
   char modoAcesso_ = '\0';
+  std::string recusaLeitura_;
   std::vector<std::string> linhas_;
   std::unique_ptr<TInconsistencia> inconsistencia_;
   ui::IProgresso* progresso_ = nullptr;

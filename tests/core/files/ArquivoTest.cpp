@@ -1,8 +1,10 @@
 // The fixed-width file base: line splitting, field extraction by byte position
 // over Windows-1252 lines, conversions, format checks with their codes, the
-// writing conventions, opening files, and the recording of inconsistencies
-// with the abort on a message number the catalogue lacks.
+// writing conventions, opening files within their size limit, and the
+// recording of inconsistencies with the abort on a message number the
+// catalogue lacks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -324,6 +326,40 @@ TEST_F(ArquivoDisco, OpeningReadsEveryLineOnceUntilClosed) {
   a.Fechar();  // closing twice does nothing
   EXPECT_TRUE(a.AbrirLeitura());
   EXPECT_EQ(a.Linhas().size(), 3u);  // reloaded, not appended
+}
+
+TEST_F(ArquivoDisco, AFileBeyondTheLimitIsRefusedByItsSizeBeforeAByteIsRead) {
+  std::ofstream(pasta / "dez.ZU", std::ios::binary) << "00\r\n40\r\n90\r\n";  // 12 bytes
+  // 512 MiB and one byte, holding no data: refused by its size alone.
+  const fs::path grande = pasta / "grande.ZU";
+  std::ofstream(grande, std::ios::binary).close();
+  fs::resize_file(grande, TArquivo::TamanhoMaximoPadrao + 1);
+  const fs::path fila = pasta / "fila.ZU";  // a named pipe nobody writes: never waited on
+  ASSERT_EQ(::mkfifo(fila.c_str(), 0600), 0);
+  const struct {
+    std::string caso;
+    fs::path nome;
+    uint64_t limite;
+    std::string recusa;  // empty: read
+  } casos[] = {
+      {"at the limit", pasta / "dez.ZU", 12, ""},
+      {"one byte beyond", pasta / "dez.ZU", 11, "Arquivo acima do limite de 11 bytes"},
+      {"beyond 512 MiB", grande, TArquivo::TamanhoMaximoPadrao, "Arquivo acima do limite de 512 MiB"},
+      {"a named pipe", fila, TArquivo::TamanhoMaximoPadrao, "Não é um arquivo comum"},
+      {"a device", "/dev/zero", TArquivo::TamanhoMaximoPadrao, "Não é um arquivo comum"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TArquivo a(db->Sessao());
+    a.NomeArquivo = c.nome;
+    a.TamanhoMaximo = c.limite;
+    EXPECT_EQ(a.AbrirLeitura(), c.recusa.empty());
+    EXPECT_EQ(a.Aberto(), c.recusa.empty());
+    EXPECT_EQ(a.RecusaLeitura(), c.recusa);
+    EXPECT_EQ(a.Linhas().size(), c.recusa.empty() ? 3u : 0u);
+    EXPECT_EQ(a.ConteudoFalhaLeitura(),
+              c.recusa.empty() ? c.nome.string() : c.recusa + ": " + c.nome.filename().string());
+  }
 }
 
 TEST_F(ArquivoDisco, WritingPutsCrLfAfterEveryLineAndDeletingRemovesTheFile) {
