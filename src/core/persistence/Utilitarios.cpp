@@ -767,6 +767,9 @@ bool TUtilitarios::LinhaConfere(const std::string& linha) {
 
 // =========================================================== file identifier
 
+// The text is a line as built (UTF-8); the codes summed are its Windows-1252
+// bytes, as the file carries them. Bytes already converted must never be
+// passed: they would be converted a second time.
 std::string TUtilitarios::MontarIdentificador(TDataHora momento, const std::string& texto) {
   unsigned long soma = 0;
   for (unsigned char c : texto::Utf8ParaWin1252(texto)) soma += c;

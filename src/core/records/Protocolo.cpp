@@ -186,8 +186,7 @@ bool TProtocolo::MarcarValidade(bool valido, TDataHora data) {
 
 bool TProtocolo::IncluirLinha(const std::string& identificador, int numero, const std::string& linha) {
   return Tentar([&] {
-    Sessao().ExecutarParametros(kInclusaoLinha,
-                                {Id(identificador), P::Inteiro(numero), P::Texto(texto::Win1252ParaUtf8(linha))});
+    Sessao().ExecutarParametros(kInclusaoLinha, {Id(identificador), P::Inteiro(numero), P::Texto(linha)});
   });
 }
 
