@@ -154,7 +154,7 @@ bool TProtocolo::Atualizar() {
 
 bool TProtocolo::Excluir() {
   int64_t linhas = 0;
-  const P::TParametro id = Id(Identificador);
+  const P::TParametro id = P::Chave(Identificador, TProtocolo::TamanhoIdentificador);
   const bool ok = Tentar([&] {
     // No cascade: what the file carries goes with its entry.
     TTransacaoNegocio unidade(Sessao());

@@ -18,6 +18,10 @@ namespace tuvo {
 
 class TProtocolo : public TNegocio {
  public:
+  // Characters of a file identifier as every table stores it
+  // (NU_IDENTIFICADOR_ARQUIVO).
+  static constexpr size_t TamanhoIdentificador = 30;
+
   explicit TProtocolo(TIbxUtils& sessao);
   ~TProtocolo() override;
 
