@@ -596,7 +596,7 @@ bool TArqRescisorio::Empacotar(const std::filesystem::path& arquivo, const std::
   // The lines, as the bank reads them.
   {
     std::ofstream f(trabalho / NomeArquivoGuia, std::ios::binary | std::ios::trunc);
-    f << ConteudoArquivo(Linhas());
+    EscreverArquivo(f, Linhas());
     f.flush();
     if (!f) {
       CodigoErro = "0489";

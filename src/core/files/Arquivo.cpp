@@ -390,15 +390,13 @@ std::string TArquivo::EscreverPreenchimento(char caractere, int largura) {
 size_t TArquivo::LarguraLinha(std::string_view linhaTexto) { return texto::Utf8ParaWin1252(linhaTexto).size(); }
 
 std::string TArquivo::ConteudoArquivo(const std::vector<std::string>& linhasTexto) {
-  std::string conteudo;
-  size_t total = 0;
-  for (const auto& l : linhasTexto) total += l.size() + 2;
-  conteudo.reserve(total);
-  for (const auto& l : linhasTexto) {
-    conteudo += texto::Utf8ParaWin1252(l);
-    conteudo += "\r\n";
-  }
-  return conteudo;
+  std::ostringstream conteudo;
+  EscreverArquivo(conteudo, linhasTexto);
+  return std::move(conteudo).str();
+}
+
+void TArquivo::EscreverArquivo(std::ostream& saida, const std::vector<std::string>& linhasTexto) {
+  for (const auto& l : linhasTexto) saida << texto::Utf8ParaWin1252(l) << "\r\n";
 }
 
 }  // namespace tuvo

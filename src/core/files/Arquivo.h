@@ -246,8 +246,10 @@ class TArquivo : public TNegocio {
   // The line's width in the file: the number of its Windows-1252 bytes.
   static size_t LarguraLinha(std::string_view linhaTexto);
   // The text lines as the file carries them: converted to Windows-1252 once,
-  // each followed by CR LF. The one place where a writer's lines become bytes.
+  // each followed by CR LF. The one place where a writer's lines become bytes;
+  // EscreverArquivo streams them line by line (a closing's file is large).
   static std::string ConteudoArquivo(const std::vector<std::string>& linhasTexto);
+  static void EscreverArquivo(std::ostream& saida, const std::vector<std::string>& linhasTexto);
 
  private:
   bool aberto_ = false;

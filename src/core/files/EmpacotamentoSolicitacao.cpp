@@ -40,7 +40,7 @@ std::string TEmpacotamentoSolicitacao::Empacotar(const std::vector<std::string>&
   const std::filesystem::path trabalho = pasta.Caminho();
   {
     std::ofstream f(trabalho / nomeInterno, std::ios::binary | std::ios::trunc);
-    f << TArquivo::ConteudoArquivo(linhas);
+    TArquivo::EscreverArquivo(f, linhas);
     f.flush();
     if (!f) return "0489";
   }
