@@ -330,8 +330,8 @@ TResposta ArquivoEnviado(TPedido& p) {
   const auto arquivo = TirarOpcao(p.args, "--file");
   std::vector<int64_t> inscricoes;
   for (const auto& i : TirarTodas(p.args, "--inscription")) {
-    if (i.empty() || i.size() > 14 || !U::SoDigitos(i)) throw EUso("inscrição inválida: " + i);
-    inscricoes.push_back(std::stoll(i));
+    if (i.empty()) throw EUso("inscrição vazia em --inscription");
+    inscricoes.push_back(LerInscricao(i));
   }
   SemSobra(p.args);
   if (!arquivo || texto::Aparar(*arquivo).empty()) throw EUso("informe --file IDENTIFICADOR");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Argumentos.h"
 #include "Cli.h"
 #include "EscolhaArquivoCli.h"
 #include "MensageiroCli.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     int rc = cli::SaidaErro;
     try {
       rc = c.funcao(o);
+    } catch (const cli::EChaveInexistente& e) {
+      // A typed key no record can have: not found, as a key that is not stored.
+      std::cerr << e.what() << "\n";
+      rc = cli::SaidaRecusado;
     } catch (const std::exception& e) {
       TTratadorExcecao::TratarExcecao(e);
       std::cerr << e.what() << "\n";

@@ -49,6 +49,22 @@ TEST_F(ConsultaCli, GuidesListByMode) {
   EXPECT_EQ(Rodar("guides list --mode unknown").status, 1);
 }
 
+// The inscription in 14 digits, zero-filled, as every other list writes it: a
+// CEI guide's 12 digits and a CNPJ with leading zeros alike.
+TEST_F(ConsultaCli, GuidesListWritesTheInscriptionInFourteenDigits) {
+  TBancoTeste::ExecutarNoArquivo(
+      pasta / "BD" / "TUVO.FDB",
+      {"UPDATE ZQMTBG08_GUIA_TOTALIZADORA SET NU_TIPO_INSCRICAO_GUIA = 2, NU_INSCRICAO_GUIA = 123456789010 WHERE "
+       "CO_BARRAS = '" +
+           std::string(C::GuiaAberta) + "'",
+       "UPDATE ZQMTBG08_GUIA_TOTALIZADORA SET NU_INSCRICAO_GUIA = 191000000191 WHERE CO_BARRAS = '" +
+           std::string(C::GuiaProcessada) + "'"});
+  const TSaidaCli r = Rodar("guides list");
+  ASSERT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.saida, std::string(C::GuiaProcessada) + "\t1\t00191000000191\tBETA COMERCIO\t15/03/2024\t1234.56\tS\n" +
+                         C::GuiaAberta + "\t2\t00123456789010\tBETA COMERCIO\t15/03/2024\t300.10\tN\n");
+}
+
 TEST_F(ConsultaCli, GuidesWorkers) {
   const TSaidaCli r = Rodar(std::string("guides workers ") + C::GuiaAberta);
   ASSERT_EQ(r.status, 0) << r.erros;

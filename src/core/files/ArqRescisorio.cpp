@@ -361,7 +361,7 @@ bool TArqRescisorio::Gerar(TEstado& e) {
 }
 
 bool TArqRescisorio::Adicionar(TEstado& e, std::string linha) {
-  if (linha.size() != static_cast<size_t>(R::Tamanho)) {
+  if (LarguraLinha(linha) != static_cast<size_t>(R::Tamanho)) {
     Registrar(e, 377);
     return false;
   }
@@ -455,7 +455,7 @@ void TArqRescisorio::FecharEmpresa(TEstado& e) {
   } catch (const std::exception&) {
     Registrar(e, 377);
   }
-  if (l10.size() != static_cast<size_t>(R::Tamanho)) Registrar(e, 377);
+  if (LarguraLinha(l10) != static_cast<size_t>(R::Tamanho)) Registrar(e, 377);
 
   // The guide's workers and the sent employer with its workers.
   TGuiaTrabalhador guiaTrabalhador(Sessao());
@@ -596,7 +596,7 @@ bool TArqRescisorio::Empacotar(const std::filesystem::path& arquivo, const std::
   // The lines, as the bank reads them.
   {
     std::ofstream f(trabalho / NomeArquivoGuia, std::ios::binary | std::ios::trunc);
-    for (const auto& l : Linhas()) f << l << "\r\n";
+    EscreverArquivo(f, Linhas());
     f.flush();
     if (!f) {
       CodigoErro = "0489";

@@ -369,13 +369,31 @@ const TErroConversao& TArquivo::UltimoErroFormato() { return U::UltimoErroConver
 
 // ================================================================= writing
 
-std::string TArquivo::EscreverTexto(const std::string& textoUtf8, int largura, bool alinharDireita) {
+namespace {
+
+// The text cut or filled to the width, counted in Windows-1252 bytes, and
+// answered as text: every character left has a one-byte form. A control
+// character (a line break stored in a name) becomes a blank: it would split
+// or shift the record the field is written in.
+std::string Largura(const std::string& textoUtf8, int largura, bool alinharDireita) {
   if (largura <= 0) return {};
-  std::string bytes = texto::Utf8ParaWin1252(texto::MaiusculasAcentos(textoUtf8));
+  std::string bytes = texto::Utf8ParaWin1252(textoUtf8);
+  for (char& c : bytes)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   const size_t n = static_cast<size_t>(largura);
-  if (bytes.size() >= n) return bytes.substr(0, n);
+  if (bytes.size() >= n) return texto::Win1252ParaUtf8(std::string_view(bytes).substr(0, n));
   const std::string brancos(n - bytes.size(), ' ');
-  return alinharDireita ? brancos + bytes : bytes + brancos;
+  return alinharDireita ? brancos + texto::Win1252ParaUtf8(bytes) : texto::Win1252ParaUtf8(bytes) + brancos;
+}
+
+}  // namespace
+
+std::string TArquivo::EscreverTexto(const std::string& textoUtf8, int largura, bool alinharDireita) {
+  return Largura(texto::MaiusculasAcentos(textoUtf8), largura, alinharDireita);
+}
+
+std::string TArquivo::EscreverLiteral(const std::string& textoUtf8, int largura) {
+  return Largura(textoUtf8, largura, false);
 }
 
 std::string TArquivo::EscreverNumero(int64_t valor, int largura) {
@@ -403,6 +421,18 @@ std::string TArquivo::EscreverDataHora(TDataHora data) {
 
 std::string TArquivo::EscreverPreenchimento(char caractere, int largura) {
   return largura > 0 ? std::string(static_cast<size_t>(largura), caractere) : std::string();
+}
+
+size_t TArquivo::LarguraLinha(std::string_view linhaTexto) { return texto::Utf8ParaWin1252(linhaTexto).size(); }
+
+std::string TArquivo::ConteudoArquivo(const std::vector<std::string>& linhasTexto) {
+  std::ostringstream conteudo;
+  EscreverArquivo(conteudo, linhasTexto);
+  return std::move(conteudo).str();
+}
+
+void TArquivo::EscreverArquivo(std::ostream& saida, const std::vector<std::string>& linhasTexto) {
+  for (const auto& l : linhasTexto) saida << texto::Utf8ParaWin1252(l) << "\r\n";
 }
 
 }  // namespace tuvo

@@ -9,6 +9,7 @@
 #include "domain/TransacaoNegocio.h"
 #include "envelope/Envelope.h"
 #include "files/ArqRescisorio.h"
+#include "files/Arquivo.h"
 #include "persistence/Utilitarios.h"
 #include "records/Protocolo.h"
 #include "ui/EscolhaArquivo.h"
@@ -39,7 +40,7 @@ std::string TEmpacotamentoSolicitacao::Empacotar(const std::vector<std::string>&
   const std::filesystem::path trabalho = pasta.Caminho();
   {
     std::ofstream f(trabalho / nomeInterno, std::ios::binary | std::ios::trunc);
-    for (const auto& l : linhas) f << l << "\r\n";
+    TArquivo::EscreverArquivo(f, linhas);
     f.flush();
     if (!f) return "0489";
   }

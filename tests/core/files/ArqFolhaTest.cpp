@@ -255,7 +255,7 @@ TEST_F(CamposFolha, EmployerAndTrailerRecords) {
       {"cnae_com_letra", [](TLinhas& l) { l[1] = Trocar(l[1], 206, "12A4567"); }, {{11, 2, "10", "CNAE: 12A4567"}}},
       {"cnae_inexistente", [](TLinhas& l) { l[1] = Trocar(l[1], 206, "0000001"); }, {{140, 2, "10", "0000001"}}},
       {"nome_acentuado",
-       [](TLinhas& l) { l[1] = Trocar(l[1], 54, A::EscreverTexto("JOÃO LTDA", 40)); },
+       [](TLinhas& l) { l[1] = Trocar(l[1], 54, texto::Utf8ParaWin1252(A::EscreverTexto("JOÃO LTDA", 40))); },
        {{177, 2, "10", "JOÃO LTDA"}}},
       {"trailer_sem_noves",
        [](TLinhas& l) { l[7] = Trocar(l[7], 3, "8"); },

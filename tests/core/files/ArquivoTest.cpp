@@ -233,16 +233,43 @@ TEST(ArquivoVerificacoes, EachCheckClearsTheErrorOfThePreviousOne) {
 
 // ================================================================== writing
 
+// A writer's fields are text whose width counts the bytes they take in the
+// file: one for "É", "?" for what has no Windows-1252 form.
 TEST(ArquivoEscrita, TextIsUpperCasedCutOrFilledWithBlanks) {
   const std::string nome45 = "MARIA DA CONCEICAO DOS SANTOS PEREIRA OLIVEIR";
   ASSERT_EQ(nome45.size(), 45u);
-  EXPECT_EQ(A::EscreverTexto(nome45, 40), nome45.substr(0, 40));
-  EXPECT_EQ(A::EscreverTexto("ANA CLARA ", 40), "ANA CLARA " + std::string(30, ' '));
-  EXPECT_EQ(A::EscreverTexto("José", 6), kJose + "  ");  // one byte for É
-  EXPECT_EQ(A::EscreverTexto("ação", 4), kAcao);
-  EXPECT_EQ(A::EscreverTexto("ab", 5, true), "   AB");
-  EXPECT_EQ(A::EscreverTexto("", 3), "   ");
-  EXPECT_EQ(A::EscreverTexto("日本", 3), "?? ");  // no Windows-1252 form
+  const struct {
+    std::string texto;
+    int largura;
+    bool direita;
+    std::string esperado;  // UTF-8
+  } casos[] = {
+      {nome45, 40, false, nome45.substr(0, 40)},
+      {"ANA CLARA ", 40, false, "ANA CLARA " + std::string(30, ' ')},
+      {"José", 6, false, "JOSÉ  "},
+      {"ação", 4, false, "AÇÃO"},
+      {"São João da Conceição", 7, false, "SÃO JOÃ"},
+      {"ab", 5, true, "   AB"},
+      {"", 3, false, "   "},
+      {"日本", 3, false, "?? "},                      // no Windows-1252 form
+      {"ANA\r\nSILVA\t", 12, false, "ANA  SILVA  "},  // a stored line break never splits a record
+  };
+  for (const auto& c : casos) {
+    const std::string campo = A::EscreverTexto(c.texto, c.largura, c.direita);
+    EXPECT_EQ(campo, c.esperado) << c.texto;
+    EXPECT_EQ(A::LarguraLinha(campo), static_cast<size_t>(c.largura)) << c.texto;
+  }
+  EXPECT_EQ(A::EscreverLiteral("Rh@Empresa.com", 16), "Rh@Empresa.com  ");
+  EXPECT_EQ(A::EscreverLiteral("Padaria São João Ltda", 16), "Padaria São João");
+  EXPECT_EQ(A::EscreverLiteral("€uro", 5), "€uro ");  // € is one byte (0x80)
+}
+
+// The lines become the file's bytes once, where they are written.
+TEST(ArquivoEscrita, LinesBecomeWindows1252WithCrLfOnce) {
+  const std::vector<std::string> linhas = {"00" + A::EscreverTexto("São", 4), "90"};
+  EXPECT_EQ(A::ConteudoArquivo(linhas), "00S\xC3O \r\n90\r\n");
+  EXPECT_EQ(A::LarguraLinha(linhas[0]), 6u);
+  EXPECT_EQ(A::ConteudoArquivo({}), "");
 }
 
 TEST(ArquivoEscrita, NumbersAmountsAndDatesHaveFixedWidths) {
@@ -270,9 +297,10 @@ TEST(ArquivoEscrita, NumbersAmountsAndDatesHaveFixedWidths) {
 
 TEST(ArquivoEscrita, WrittenRecordReadsBackFieldByField) {
   const TDataHora nascimento = D(31, 12, 1980);
-  const std::string linha = "40" + A::EscreverNumero(1, 1) + A::EscreverNumero(11222333000181LL, 14) +
-                            A::EscreverTexto("José da Conceição", 30) + A::EscreverData(nascimento) +
-                            A::EscreverValor(3210.5) + A::EscreverPreenchimento(' ', 3) + "*";
+  const std::string linha =
+      texto::Utf8ParaWin1252("40" + A::EscreverNumero(1, 1) + A::EscreverNumero(11222333000181LL, 14) +
+                             A::EscreverTexto("José da Conceição", 30) + A::EscreverData(nascimento) +
+                             A::EscreverValor(3210.5) + A::EscreverPreenchimento(' ', 3) + "*");
   ASSERT_EQ(linha.size(), 2u + 1 + 14 + 30 + 8 + 15 + 3 + 1);
   EXPECT_EQ(A::TipoRegistro(linha), 40);
   EXPECT_EQ(A::CampoInteiro(linha, 3, 1), 1);
@@ -365,7 +393,7 @@ TEST_F(ArquivoDisco, AFileBeyondTheLimitIsRefusedByItsSizeBeforeAByteIsRead) {
 TEST_F(ArquivoDisco, WritingPutsCrLfAfterEveryLineAndDeletingRemovesTheFile) {
   TArquivo a(db->Sessao());
   a.NomeArquivo = pasta / "saida.ZU";
-  a.AdicionarLinha("00" + A::EscreverTexto("ação", 4));
+  a.AdicionarLinha("00" + kAcao);  // a copy of a file read: its bytes
   a.AdicionarLinha("90");
   ASSERT_TRUE(a.GravarLinhas());
   EXPECT_EQ(LerBytes(a.NomeArquivo), "00" + kAcao + "\r\n90\r\n");
