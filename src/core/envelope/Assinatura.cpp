@@ -179,7 +179,7 @@ std::string DataCertificado(const ASN1_TIME* t) {
   return texto;
 }
 
-// Why the chain of `certificado` was refused, in the user's words.
+// Why the chain of the signer's certificate was refused, in the user's words.
 std::string MotivoCadeia(X509_STORE_CTX* ctx, X509* assinante) {
   const int erro = X509_STORE_CTX_get_error(ctx);
   X509* atual = X509_STORE_CTX_get_current_cert(ctx);

@@ -159,7 +159,7 @@ TEST_P(Signature, VerifiesOrRefusesWith0491) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Signature,
     ::testing::Values(
-        Caso{"trusted_signer_alone_is_not_enough_without_its_authority",
+        Caso{"valid_signature_without_a_trusted_certificate",
              [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::Nenhuma, false,
              "nenhum certificado confiável"},
         Caso{"pem_armour_and_blanks",
