@@ -37,11 +37,24 @@ struct TAmbiente {
   TIdentidadeTeste banco;
 };
 
+// The process's working folder, removed when the process ends.
+std::filesystem::path& PastaTrabalho() {
+  static std::filesystem::path pasta;
+  return pasta;
+}
+
+void RemoverPastaTrabalho() {
+  std::error_code ec;
+  std::filesystem::remove_all(PastaTrabalho(), ec);
+}
+
 const TAmbiente& Ambiente() {
   static const TAmbiente ambiente = [] {
     char modelo[] = "/tmp/tuvo-fuzz-recibo-XXXXXX";
     Exigir(mkdtemp(modelo) != nullptr);
     const std::filesystem::path pasta = modelo;
+    PastaTrabalho() = pasta;
+    std::atexit(RemoverPastaTrabalho);
     std::filesystem::create_directory(pasta / "vazia");
     setenv("SSL_CERT_FILE", "/dev/null", 1);
     setenv("SSL_CERT_DIR", (pasta / "vazia").c_str(), 1);
