@@ -1,8 +1,12 @@
 #include "ExecucaoCli.h"
 
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +53,38 @@ TSaidaCli RodarCliSeparado(const std::filesystem::path& pasta, const std::string
                           "'";
   const int rc = std::system(cmd.c_str());
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
+}
+
+TSaidaCli RodarCliEmTerminal(const std::filesystem::path& pasta, const std::string& argumentos,
+                             const std::string& ambiente) {
+  const std::filesystem::path erros = pasta / "erros-terminal.txt";
+  const std::string cmd = "cd '" + pasta.string() + "' && " +
+                          (ambiente.empty() ? std::string() : "env " + ambiente + " ") + TUVO_CLI_PATH + " --dir '" +
+                          pasta.string() + "' " + argumentos + " 2> '" + erros.string() + "' < /dev/null";
+  termios modo{};
+  cfmakeraw(&modo);
+  int mestre = -1;
+  const pid_t filho = forkpty(&mestre, nullptr, &modo, nullptr);
+  if (filho < 0) return {};
+  if (filho == 0) {
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  TSaidaCli r;
+  std::array<char, 4096> buf{};
+  // The terminal's end answers EIO once the last writer has gone.
+  for (ssize_t n; (n = read(mestre, buf.data(), buf.size())) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    r.saida.append(buf.data(), static_cast<size_t>(n));
+  }
+  close(mestre);
+  int rc = 0;
+  if (waitpid(filho, &rc, 0) == filho) r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.erros = LerArquivo(erros);
+  return r;
 }
 
 std::string LerArquivo(const std::filesystem::path& arquivo) {

@@ -35,6 +35,12 @@ struct TSaidaCli {
 TSaidaCli RodarCliSeparado(const std::filesystem::path& pasta, const std::string& argumentos,
                            const std::string& ambiente = {});
 
+// The same with standard output on a pseudo-terminal (raw mode: what the
+// program writes arrives byte for byte) and standard error into a file of the
+// folder; the run's working folder is `pasta`.
+TSaidaCli RodarCliEmTerminal(const std::filesystem::path& pasta, const std::string& argumentos,
+                             const std::string& ambiente = {});
+
 // The whole file, byte for byte.
 std::string LerArquivo(const std::filesystem::path& arquivo);
 
