@@ -2,13 +2,14 @@
 
 #include <curl/curl.h>
 
-#include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "base/ArquivoSaida.h"
 #include "base/Texto.h"
 #include "persistence/IbxUtils.h"
 
@@ -35,8 +36,14 @@ std::vector<std::string> Linhas(const std::string& texto) {
   return r;
 }
 
-size_t Escrever(char* dados, size_t tamanho, size_t n, void* arquivo) {
-  return std::fwrite(dados, tamanho, n, static_cast<FILE*>(arquivo));
+// Into the download's exclusive temporary; a failure stops the transfer.
+size_t Escrever(char* dados, size_t tamanho, size_t n, void* saida) {
+  try {
+    static_cast<TArquivoSaida*>(saida)->Escrever(std::string_view(dados, tamanho * n));
+    return tamanho * n;
+  } catch (const EArquivoSaida&) {
+    return 0;
+  }
 }
 
 }  // namespace
@@ -79,9 +86,13 @@ bool TAtualizacaoConsignataria::Falhar(const std::string& codigo, const std::str
 bool TAtualizacaoConsignataria::Baixar(const std::string& endereco, const fs::path& destino) {
   static const bool iniciada = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!iniciada) return Falhar("0507", "libcurl não iniciou");
-  const fs::path temporario = destino.string() + ".baixando";
-  FILE* arquivo = std::fopen(temporario.c_str(), "wb");
-  if (!arquivo) return Falhar("0507", "não foi possível gravar " + temporario.string());
+  // The earlier copy is replaced only by a whole download.
+  std::optional<TArquivoSaida> arquivo;
+  try {
+    arquivo.emplace(destino, true);
+  } catch (const EArquivoSaida& e) {
+    return Falhar("0507", e.what());
+  }
   CURL* curl = curl_easy_init();
   char erro[CURL_ERROR_SIZE] = "";
   curl_slist* cabecalhos = curl_slist_append(nullptr, "Accept: text/html, */*");
@@ -98,7 +109,7 @@ bool TAtualizacaoConsignataria::Baixar(const std::string& endereco, const fs::pa
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, erro);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Escrever);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, arquivo);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &*arquivo);
   const CURLcode rc = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -106,23 +117,16 @@ bool TAtualizacaoConsignataria::Baixar(const std::string& endereco, const fs::pa
   curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &conexao);
   curl_easy_cleanup(curl);
   curl_slist_free_all(cabecalhos);
-  const bool gravou = std::fclose(arquivo) == 0;
-
-  std::error_code ec;
   const std::string motivo = *erro ? erro : curl_easy_strerror(rc);
   if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY ||
-      (rc == CURLE_OPERATION_TIMEDOUT && conexao == 0)) {
-    fs::remove(temporario, ec);
+      (rc == CURLE_OPERATION_TIMEDOUT && conexao == 0))
     return Falhar("0505", motivo);
-  }
-  if (rc != CURLE_OK || status >= 400 || !gravou) {
-    fs::remove(temporario, ec);
-    return Falhar("0507", rc != CURLE_OK ? motivo : gravou ? "HTTP " + std::to_string(status) : "erro de gravação");
-  }
-  fs::rename(temporario, destino, ec);
-  if (ec) {
-    fs::remove(temporario, ec);
-    return Falhar("0507", "não foi possível gravar " + destino.string());
+  if (rc != CURLE_OK || status >= 400)
+    return Falhar("0507", rc != CURLE_OK ? motivo : "HTTP " + std::to_string(status));
+  try {
+    arquivo->Confirmar();
+  } catch (const EArquivoSaida& e) {
+    return Falhar("0507", e.what());
   }
   return true;
 }

@@ -30,22 +30,6 @@ std::vector<std::string> Nomes(const fs::path& pasta) {
 
 void Criar(const fs::path& p, const std::string& conteudo) { std::ofstream(p, std::ios::binary) << conteudo; }
 
-unsigned Modo(const fs::path& p) {
-  struct stat info {};
-  EXPECT_EQ(::lstat(p.c_str(), &info), 0) << p;
-  return info.st_mode & 07777;
-}
-
-// The process umask for as long as this lives.
-class TUmask {
- public:
-  explicit TUmask(mode_t m) : anterior_(::umask(m)) {}
-  ~TUmask() { ::umask(anterior_); }
-
- private:
-  mode_t anterior_;
-};
-
 // The number of a process that has just ended (and was reaped).
 pid_t ProcessoEncerrado() {
   const pid_t filho = ::fork();
@@ -257,10 +241,10 @@ TEST_F(ArquivoSaidaTest, ModesFollowTheRuleWhetherNewOrReplaced) {
         ::chmod(destino.c_str(), static_cast<mode_t>(anterior));
       }
       {
-        const TUmask umask(c.umask);
+        const teste::TUmask umask(c.umask);
         TArquivoSaida::Gravar(destino, "novo", true, c.permissao);
       }
-      EXPECT_EQ(Modo(destino), c.esperado);
+      EXPECT_EQ(teste::ModoArquivo(destino), c.esperado);
     }
 }
 
@@ -269,10 +253,10 @@ TEST_F(ArquivoSaidaTest, AppendingToALogNeverFollowsALink) {
   TArquivoSaida::Acrescentar(pasta / "LogErro.log", "dois\n");
   EXPECT_EQ(teste::LerArquivo(pasta / "LogErro.log"), "um\ndois\n");
   {
-    const TUmask umask(022);
+    const teste::TUmask umask(022);
     TArquivoSaida::Acrescentar(pasta / "MELQBD.log", "sql\n", PermissaoSaida::Privada);
   }
-  EXPECT_EQ(Modo(pasta / "MELQBD.log"), 0600u);
+  EXPECT_EQ(teste::ModoArquivo(pasta / "MELQBD.log"), 0600u);
   Criar(pasta / "alvo.txt", "intocado");
   fs::create_symlink(pasta / "alvo.txt", pasta / "link.log");
   EXPECT_THROW(TArquivoSaida::Acrescentar(pasta / "link.log", "x"), EArquivoSaida);
@@ -285,7 +269,7 @@ TEST_F(ArquivoSaidaTest, ATemporaryIsRecordedExactlyWhileItExists) {
   const fs::path registro = pasta / TArquivoSaida::PastaRegistro;
   TArquivoSaida::DefinirRegistro(registro);
   ASSERT_TRUE(fs::is_directory(registro));
-  EXPECT_EQ(Modo(registro), 0700u);
+  EXPECT_EQ(teste::ModoArquivo(registro), 0700u);
   for (const bool confirmar : {true, false}) {
     SCOPED_TRACE(confirmar ? "renamed" : "discarded");
     {
