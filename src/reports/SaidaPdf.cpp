@@ -25,15 +25,15 @@ ResultadoPdf TSaidaPdf::Gravar(const TDocumentoRelatorio& documento, const fs::p
     return ResultadoPdf::Erro;
   }
   const std::string falha = "Não foi possível gravar o arquivo " + destino.string();
+  // The writer draws into the exclusive temporary's descriptor: Qt never
+  // opens a path.
+  QFile dispositivo;
+  if (!dispositivo.open(saida->Descritor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+    erro = falha;
+    return ResultadoPdf::Erro;
+  }
   bool cancelado = false;
   {
-    // The writer draws into the exclusive temporary's descriptor: Qt never
-    // opens a path.
-    QFile dispositivo;
-    if (!dispositivo.open(saida->Descritor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-      erro = falha;
-      return ResultadoPdf::Erro;
-    }
     QPdfWriter escritor(&dispositivo);
     escritor.setResolution(Resolucao);
     escritor.setPageLayout(documento.Layout());
@@ -57,12 +57,15 @@ ResultadoPdf TSaidaPdf::Gravar(const TDocumentoRelatorio& documento, const fs::p
       erro = falha;
       return ResultadoPdf::Erro;
     }
-    if (cancelado) return ResultadoPdf::Cancelado;
-    if (!dispositivo.flush() || dispositivo.error() != QFileDevice::NoError || dispositivo.size() == 0) {
-      erro = falha;
-      return ResultadoPdf::Erro;
-    }
   }
+  if (cancelado) return ResultadoPdf::Cancelado;
+  // Everything the writer buffered reaches the temporary before it is flushed
+  // to the disk.
+  if (!dispositivo.flush() || dispositivo.error() != QFileDevice::NoError || dispositivo.size() == 0) {
+    erro = falha;
+    return ResultadoPdf::Erro;
+  }
+  dispositivo.close();  // the descriptor stays the writer's to flush and close
   try {
     saida->Confirmar();
   } catch (const EArquivoSaida& e) {
