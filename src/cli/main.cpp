@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   // Process-wide objects, as the desktop program has them.
   cli::TMensageiroCli mensageiro(std::cout, std::cerr, cli::TMensageiroCli::RespostaDaOpcao(o.resposta));
   global::Mensageiro = &mensageiro;
-  cli::TEscolhaArquivoCli escolha(std::cerr, o.arquivo);
+  cli::TEscolhaArquivoCli escolha(std::cerr, o.arquivo, o.resposta.value_or(false));
   global::EscolhaArquivo = &escolha;
   global::Utilitarios = std::make_unique<TUtilitarios>();
   global::Arvore = std::make_unique<TArvore>();

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/flows/CenarioGuias.h"
+#include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
 
 namespace fs = std::filesystem;
@@ -116,6 +117,18 @@ TEST_F(ConsultaCli, FilesSaveRecordsTheNewName) {
   EXPECT_TRUE(fs::exists(destino));
   EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO WHERE NM_ARQUIVO = '" + destino.string() + "'"), 1);
   EXPECT_EQ(Rodar(std::string("files save ") + C::ArqSemProtocolo + " --out '" + destino.string() + "'").status, 2);
+  // Over an existing file only with --yes; never through a link, --yes or not.
+  const std::string antes = LerArquivo(destino);
+  EXPECT_EQ(Rodar(std::string("files save ") + C::ArqReconhecido + " --out '" + destino.string() + "'").status, 2);
+  EXPECT_EQ(LerArquivo(destino), antes);
+  const fs::path link = pasta / "Link.ZUT", alvo = pasta / "Alvo.ZUT";
+  std::ofstream(alvo) << "intocado";
+  fs::create_symlink(alvo, link);
+  EXPECT_EQ(Rodar(std::string("files save ") + C::ArqReconhecido + " --out '" + link.string() + "' --yes").status, 2);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(LerArquivo(alvo), "intocado");
+  EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO WHERE NM_ARQUIVO = '" + link.string() + "'"), 0);
+  EXPECT_TRUE(Temporarios(pasta).empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ExecucaoCli.h"
 
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -90,6 +91,16 @@ TSaidaCli RodarCliEmTerminal(const std::filesystem::path& pasta, const std::stri
 std::string LerArquivo(const std::filesystem::path& arquivo) {
   std::ifstream in(arquivo, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TUmask::TUmask(mode_t umask) : anterior_(::umask(umask)) {}
+
+TUmask::~TUmask() { ::umask(anterior_); }
+
+unsigned ModoArquivo(const std::filesystem::path& caminho) {
+  struct stat info {};
+  if (::lstat(caminho.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
 }
 
 int ContarNoBanco(const std::filesystem::path& banco, const std::string& tabelaEFiltro) {

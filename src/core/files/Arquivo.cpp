@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/ArquivoSaida.h"
 #include "base/Texto.h"
 #include "domain/Estabelecimento.h"
 #include "domain/Inconsistencia.h"
@@ -123,14 +124,22 @@ bool TArquivo::ExcluirArquivo() {
 
 bool TArquivo::GravarLinhas() const {
   if (NomeArquivo.empty()) return false;
-  std::ofstream saida(NomeArquivo, std::ios::binary | std::ios::trunc);
-  if (!saida) return false;
-  for (const auto& linha : linhas_) {
-    saida.write(linha.data(), static_cast<std::streamsize>(linha.size()));
-    saida.write("\r\n", 2);
+  try {
+    TArquivoSaida saida(NomeArquivo, true);
+    std::string bloco;
+    for (const auto& linha : linhas_) {
+      bloco.append(linha).append("\r\n");
+      if (bloco.size() >= (1 << 20)) {
+        saida.Escrever(bloco);
+        bloco.clear();
+      }
+    }
+    saida.Escrever(bloco);
+    saida.Confirmar();
+    return true;
+  } catch (const EArquivoSaida&) {
+    return false;
   }
-  saida.close();
-  return !saida.fail();
 }
 
 // =================================================================== lines

@@ -76,8 +76,9 @@ class TArquivo : public TNegocio {
   char ModoAcesso() const { return modoAcesso_; }
   // Deletes the named file when it exists; answers whether no file is left.
   bool ExcluirArquivo();
-  // Writes the line list to the named file, each line followed by CR LF, bytes
-  // as held (the copy of a file read). False when the file cannot be written.
+  // Writes the line list to the named file (replaced when it exists, through
+  // TArquivoSaida), each line followed by CR LF, bytes as held. False when the
+  // file cannot be written (a link or a folder at the name included).
   bool GravarLinhas() const;
 
   // ----------------------------------------------------------------- lines

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/ArquivoSaida.h"
 #include "base/Texto.h"
 #include "persistence/IbxUtils.h"
 
@@ -98,38 +99,18 @@ int CriarExclusivo(const fs::path& pasta, const std::string& prefixo, fs::path& 
   return -1;
 }
 
-// Replaces `destino` by a copy of `origem`: written into a new file beside it
-// and renamed over it when complete; nothing of it is left on a failure.
+// Replaces `destino` by a copy of `origem` through the shared output writer:
+// an exclusive temporary beside it, renamed over it when complete.
 bool Copiar(const fs::path& origem, const fs::path& destino) {
-  const int de = ::open(origem.c_str(), O_RDONLY | O_CLOEXEC);
-  if (de < 0) return false;
-  fs::path temporario;
-  const fs::path pasta = destino.parent_path().empty() ? fs::path(".") : destino.parent_path();
-  const int para = CriarExclusivo(pasta, "." + destino.filename().string() + ".", temporario, 0666);
-  bool ok = para >= 0;
-  char bloco[64 * 1024];
-  while (ok) {
-    const ssize_t n = ::read(de, bloco, sizeof bloco);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    for (ssize_t feito = 0; ok && feito < n;) {
-      const ssize_t k = ::write(para, bloco + feito, static_cast<size_t>(n - feito));
-      if (k < 0 && errno == EINTR) continue;
-      ok = k > 0;
-      if (ok) feito += k;
-    }
+  try {
+    TArquivoSaida saida(destino, true);
+    saida.CopiarDe(origem);
+    saida.Concluir();
+    saida.Confirmar();
+    return true;
+  } catch (const EArquivoSaida&) {
+    return false;
   }
-  ::close(de);
-  if (para >= 0) {
-    ok = ::fsync(para) == 0 && ok;
-    ok = ::close(para) == 0 && ok;
-    ok = ok && ::rename(temporario.c_str(), destino.c_str()) == 0;
-    if (!ok) ::unlink(temporario.c_str());
-  }
-  return ok;
 }
 
 }  // namespace

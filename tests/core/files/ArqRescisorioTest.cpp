@@ -333,7 +333,7 @@ TEST_F(ArqRescisorioTest, AFailureKeepsOnlyItsInconsistency) {
     EXPECT_EQ(db->Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL"), 0);
     EXPECT_EQ(db->Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 4);
     EXPECT_FALSE(fs::exists(a.Destino));
-    EXPECT_FALSE(fs::exists(TArqRescisorio::CaminhoTemporario(a.Destino)));
+    EXPECT_TRUE(teste::Temporarios(db->Pasta()).empty());
   }
 }
 

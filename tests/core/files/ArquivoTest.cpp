@@ -408,6 +408,16 @@ TEST_F(ArquivoDisco, WritingPutsCrLfAfterEveryLineAndDeletingRemovesTheFile) {
   EXPECT_TRUE(a.ExcluirArquivo());  // nothing left to delete
   a.NomeArquivo = pasta / "nao-existe" / "x.ZU";
   EXPECT_FALSE(a.GravarLinhas());
+
+  // A link at the name (the kept copy of a file read has a fixed name) is
+  // neither written through nor replaced.
+  std::ofstream(pasta / "alvo.txt") << "intocado";
+  fs::create_symlink(pasta / "alvo.txt", pasta / "TESTE_OCORRENCIA_CHAVE.txt");
+  a.NomeArquivo = pasta / "TESTE_OCORRENCIA_CHAVE.txt";
+  EXPECT_FALSE(a.GravarLinhas());
+  EXPECT_TRUE(fs::is_symlink(a.NomeArquivo));
+  EXPECT_EQ(LerBytes(pasta / "alvo.txt"), "intocado");
+  EXPECT_TRUE(teste::Temporarios(pasta).empty());
 }
 
 // ========================================================== inconsistencies
