@@ -26,7 +26,6 @@
 #include "files/ExecucaoImportacao.h"
 #include "maintenance/TarefaBackup.h"
 #include "maintenance/TarefaRestauracao.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,6 @@
 #include "Cli.h"
 #include "app/Global.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {

@@ -14,7 +14,6 @@
 #include "Cli.h"
 #include "app/Global.h"
 #include "flows/FluxoSaldoCarregado.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/VisaoArvoreMemoria.h"
 

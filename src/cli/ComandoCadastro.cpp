@@ -15,7 +15,6 @@
 #include "domain/Responsavel.h"
 #include "flows/FluxoEmpresa.h"
 #include "flows/FluxoResponsavel.h"
-#include "persistence/IbxUtils.h"
 #include "tree/Arvore.h"
 
 namespace tuvo::cli {

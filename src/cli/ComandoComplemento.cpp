@@ -13,7 +13,6 @@
 #include "app/Global.h"
 #include "domain/ListasCadastro.h"
 #include "flows/FluxoComplemento.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {

@@ -13,7 +13,6 @@
 #include "app/Global.h"
 #include "app/PastaTrabalho.h"
 #include "maintenance/AtualizacaoConsignataria.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {

@@ -14,7 +14,6 @@
 #include "base/Datas.h"
 #include "base/Texto.h"
 #include "flows/ConsultaArquivosGerados.h"
-#include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
 

@@ -17,7 +17,6 @@
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
 #include "flows/ConsultaGuias.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "tree/VisaoArvoreMemoria.h"

@@ -15,7 +15,6 @@
 #include "files/ExecucaoImportacao.h"
 #include "files/TarefaCargaSaldo.h"
 #include "flows/ConfirmacaoSaldo.h"
-#include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
 

@@ -12,7 +12,6 @@
 #include "app/Global.h"
 #include "files/ExecucaoImportacao.h"
 #include "files/TarefaChaveIdentificacao.h"
-#include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
 

@@ -20,7 +20,6 @@
 #include "files/ExecucaoImportacao.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
 #include "files/TarefaFolha.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {

@@ -13,7 +13,6 @@
 #include "app/Global.h"
 #include "files/ExecucaoImportacao.h"
 #include "files/TarefaRetornoGuia.h"
-#include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
 

@@ -13,7 +13,6 @@
 #include "app/Global.h"
 #include "domain/Empresa.h"
 #include "files/ImportacaoProtocolo.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "records/GuiaEmpresa.h"
 

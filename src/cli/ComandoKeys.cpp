@@ -13,7 +13,6 @@
 #include "base/Texto.h"
 #include "domain/ChaveVinculo.h"
 #include "flows/FluxoOcorrenciaChave.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {

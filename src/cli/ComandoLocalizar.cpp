@@ -10,7 +10,6 @@
 #include "Cli.h"
 #include "app/Global.h"
 #include "flows/FluxoLocalizar.h"
-#include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
 

@@ -14,7 +14,6 @@
 #include "app/Global.h"
 #include "domain/Inconsistencia.h"
 #include "flows/FluxoParticipacao.h"
-#include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
 

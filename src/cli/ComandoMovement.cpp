@@ -16,7 +16,6 @@
 #include "calculation/AberturaMovimento.h"
 #include "domain/Inconsistencia.h"
 #include "flows/FluxoFechamento.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "tree/VisaoArvoreMemoria.h"

@@ -37,7 +37,6 @@
 #include "domain/ContaSaldoTrabalhador.h"
 #include "domain/Empresa.h"
 #include "domain/Vinculo.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "records/GuiaTrabalhador.h"
 #include "reports/Emissao.h"

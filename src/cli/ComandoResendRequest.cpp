@@ -14,7 +14,6 @@
 #include "app/Global.h"
 #include "base/Datas.h"
 #include "files/SolicitacaoReenvio.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {

@@ -11,7 +11,6 @@
 #include "ProgressoCli.h"
 #include "app/Global.h"
 #include "flows/FluxoSimulacao.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 

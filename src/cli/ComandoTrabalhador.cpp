@@ -10,7 +10,6 @@
 #include "CadastroCli.h"
 #include "app/Global.h"
 #include "flows/FluxoTrabalhador.h"
-#include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
 

@@ -5,7 +5,6 @@
 #include "ArvoreCli.h"
 #include "app/Global.h"
 #include "flows/FluxoParticipacao.h"
-#include "persistence/IbxUtils.h"
 
 namespace tuvo::cli {
 

@@ -4,7 +4,6 @@
 #include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/Inconsistencia.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {

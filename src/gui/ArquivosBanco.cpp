@@ -15,7 +15,6 @@
 #include "files/TarefaCargaSaldo.h"
 #include "files/TarefaChaveIdentificacao.h"
 #include "files/TarefaRetornoGuia.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"

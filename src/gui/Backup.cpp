@@ -4,7 +4,6 @@
 #include "app/Global.h"
 #include "maintenance/Backup.h"
 #include "maintenance/TarefaBackup.h"
-#include "persistence/IbxUtils.h"
 #include "ui/EscolhaArquivo.h"
 #include "ui/Mensageiro.h"
 

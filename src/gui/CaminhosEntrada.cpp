@@ -12,7 +12,6 @@
 #include "app/Global.h"
 #include "domain/ListasCadastro.h"
 #include "domain/Responsavel.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 

@@ -18,7 +18,6 @@
 #include "domain/Trabalhador.h"
 #include "files/ArqCargaSaldo.h"
 #include "flows/ConfirmacaoSaldo.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/IconeArvore.h"
 #include "ui/Mensageiro.h"

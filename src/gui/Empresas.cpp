@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "domain/ListasCadastro.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {

@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "domain/ListasCadastro.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {

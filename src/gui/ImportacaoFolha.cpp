@@ -13,7 +13,6 @@
 #include "files/ArqFolha.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
 #include "files/TarefaFolha.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 

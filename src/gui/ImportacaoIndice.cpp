@@ -4,7 +4,6 @@
 #include "app/Global.h"
 #include "files/ExecucaoImportacao.h"
 #include "maintenance/TarefaImportacaoIndice.h"
-#include "persistence/IbxUtils.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {

@@ -10,7 +10,6 @@
 #include "app/Global.h"
 #include "app/TratadorExcecao.h"
 #include "files/TarefaImportacao.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 

@@ -66,8 +66,6 @@
 #include "flows/FluxoSimulacao.h"
 #include "flows/FluxoTrabalhador.h"
 #include "maintenance/AtualizacaoConsignataria.h"
-#include "persistence/EBancoDados.h"
-#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "tree/IconeArvore.h"

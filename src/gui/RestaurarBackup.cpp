@@ -8,7 +8,6 @@
 #include "Principal.h"
 #include "app/Global.h"
 #include "maintenance/TarefaRestauracao.h"
-#include "persistence/IbxUtils.h"
 #include "ui/EscolhaArquivo.h"
 #include "ui/Mensageiro.h"
 

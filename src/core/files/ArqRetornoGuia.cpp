@@ -2,7 +2,6 @@
 
 #include <unordered_set>
 
-#include "app/Global.h"
 #include "app/PontoParada.h"
 #include "base/Texto.h"
 #include "files/ArqReenvioRejeitado.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/Estabelecimento.h"
 #include "domain/Responsavel.h"

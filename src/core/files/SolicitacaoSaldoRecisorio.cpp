@@ -4,7 +4,6 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/Responsavel.h"
 #include "files/EmpacotamentoSolicitacao.h"
