@@ -43,11 +43,12 @@
 #include "ProgImporta.h"
 #include "Responsavel.h"
 #include "RestaurarBackup.h"
-#include "SelecaoEmpresa.h"
 #include "SaldoRecisorio.h"
+#include "SelecaoEmpresa.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
@@ -80,8 +81,6 @@ constexpr std::chrono::milliseconds AtrasoProgresso{1000};
 
 // The maker's web site (Ajuda > Site da TORVI).
 const char* const SiteTorvi = "https://www.torvi.example/";
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 template <class F>
 void ComTratamento(F&& f) {
@@ -657,7 +656,6 @@ TFramePadrao* TfrmPrincipal::FrameVisivel() const {
 }
 
 void TfrmPrincipal::MostrarFrame(Frame f) { painel_->setCurrentWidget(FrameDe(f)); }
-
 
 void TfrmPrincipal::InformarFalhaArvore() {
   TArvore& modelo = Modelo();

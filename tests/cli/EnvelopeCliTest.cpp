@@ -9,6 +9,7 @@
 
 #include "envelope/Envelope.h"
 #include "envelope/FormatoEnvelope.h"
+#include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/CmsTeste.h"
 #include "support/ExecucaoCli.h"
@@ -18,14 +19,14 @@ using tuvo::teste::LerArquivo;
 
 namespace {
 
-struct TSaida {
+struct TSaidaEnvelope {
   int codigo = -1;
   std::string saida;
   std::string erros;
 };
 
 // Runs tuvo-cli in the folder (also its program folder), streams apart.
-TSaida Rodar(const fs::path& pasta, const std::string& argumentos) {
+TSaidaEnvelope Rodar(const fs::path& pasta, const std::string& argumentos) {
   const fs::path saida = pasta / "stdout.txt", erros = pasta / "stderr.txt";
   const std::string cmd = "cd '" + pasta.string() + "' && " + TUVO_CLI_PATH + " --dir '" + pasta.string() + "' " +
                           argumentos + " > '" + saida.string() + "' 2> '" + erros.string() + "' < /dev/null";
@@ -33,9 +34,7 @@ TSaida Rodar(const fs::path& pasta, const std::string& argumentos) {
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
 }
 
-void Gravar(const fs::path& arquivo, const std::string& conteudo) {
-  std::ofstream(arquivo, std::ios::binary) << conteudo;
-}
+using tuvo::teste::Gravar;
 
 // An envelope "E.ZUT" of one file "A.ZU" in the folder.
 void Envelope(const fs::path& pasta) {

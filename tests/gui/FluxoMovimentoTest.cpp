@@ -27,6 +27,7 @@
 #include "amostras/GeradorFolha.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
+#include "support/DatasTeste.h"
 #include "tree/IconeArvore.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +37,7 @@ namespace {
 
 using C = Comando;
 
-TDataHora D(int d, int m, int a) { return datas::CodificarData(a, m, d); }
+using tuvo::teste::D;
 
 class FluxoMovimentoTest : public teste::TesteJanelas {
  protected:

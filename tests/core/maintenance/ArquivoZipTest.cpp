@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "maintenance/ArquivoZip.h"
+#include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
 
@@ -15,9 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Gravar(const fs::path& arquivo, const std::string& conteudo) {
-  std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << conteudo;
-}
+using tuvo::teste::Gravar;
 
 class ArquivoZipTest : public ::testing::Test {
  protected:
