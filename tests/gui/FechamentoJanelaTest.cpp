@@ -39,17 +39,7 @@ using C = Comando;
 
 using tuvo::teste::D;
 
-// Runs `passo` on the modal window of type T once it is the active one; gives up
-// after half a minute, so a window that never opens leaves no timer behind.
-template <class T>
-void QuandoAbrir(std::function<void(T*)> passo, int tentativas = 3000) {
-  QTimer::singleShot(10, [passo, tentativas] {
-    if (auto* janela = qobject_cast<T*>(QApplication::activeModalWidget()))
-      passo(janela);
-    else if (tentativas > 0)
-      QuandoAbrir<T>(passo, tentativas - 1);
-  });
-}
+using teste::QuandoAbrir;
 
 // Ticks the box; the dialog closes by itself.
 void Declarar(TfrmDeclaracao* d) { QTest::mouseClick(d->Caixa(), Qt::LeftButton); }

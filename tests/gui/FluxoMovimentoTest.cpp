@@ -144,9 +144,9 @@ TEST_F(FluxoMovimentoTest, ImportMarkOpenSimulateAndLookAtTheGrids) {
   Arvore().Selecionar(Arvore().Primeiro());
   ASSERT_TRUE(janela->Acao(C::PopupSimulacaoTodos)->isEnabled());
   bool vista = false;
-  teste::QuandoModal([&](QWidget* w) {
-    auto* tela = qobject_cast<TfrmSimulaMovimento*>(w);
-    ASSERT_NE(tela, nullptr);
+  // Typed: a window shown before the simulation's (the calculation's progress)
+  // is waited out instead of taken for it, which left the simulation open.
+  teste::QuandoAbrir<TfrmSimulaMovimento>([&](TfrmSimulaMovimento* tela) {
     // Whatever a failed check leaves, the screen closes.
     struct TFechar {
       QDialog* d;
