@@ -36,6 +36,7 @@
 #include "Empresas.h"
 #include "EscolhaArquivoQt.h"
 #include "Funcionarios.h"
+#include "GuiaUsuario.h"
 #include "ImportInstConsig.h"
 #include "ImportacaoFolha.h"
 #include "ImportacaoIndice.h"
@@ -483,7 +484,7 @@ void TfrmPrincipal::CriarPainel() {
 void TfrmPrincipal::RegistrarFluxos() {
   using C = Comando;
   DefinirFluxo(C::Sair, [this] { Sair(); });
-  DefinirFluxo(C::Ajuda, [] {});  // the program has no help pages
+  DefinirFluxo(C::Ajuda, [this] { TGuiaUsuario::Abrir(this); });
   DefinirFluxo(C::SiteTorvi, [] {
     TSinalTermino::ComSinaisAbertos([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteTorvi))); });
   });

@@ -3,11 +3,11 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <typeinfo>
 
 #include "app/Global.h"
+#include "base/ArquivoSaida.h"
 #include "base/Datas.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
@@ -41,24 +41,21 @@ std::string TTratadorExcecao::TextoUsuario(const std::exception* erro) {
 
 void TTratadorExcecao::GravarEntrada(const std::filesystem::path& pasta, const std::string& textoUsuario,
                                      const std::string& mensagemTecnica, const std::string& tipo) {
-  std::ofstream log(pasta / "LogErro.log", std::ios::app | std::ios::binary);
-  if (!log) return;
   const std::string traco(68, '-');
-  auto linha = [&](const std::string& s) -> bool {
-    log << s << '\n';
-    return static_cast<bool>(log);
-  };
-  if (!linha("") || !linha(traco) || !linha("Data e Hora: " + datas::Formatar("dd/mm/yyyy hh:nn:ss", datas::Agora())) ||
-      !linha("Erro: " + textoUsuario) || !linha("Erro Técnico: " + mensagemTecnica) || !linha("Tipo de Erro: " + tipo))
-    return;
+  std::string entrada = "\n" + traco + "\nData e Hora: " + datas::Formatar("dd/mm/yyyy hh:nn:ss", datas::Agora()) +
+                        "\nErro: " + textoUsuario + "\nErro Técnico: " + mensagemTecnica + "\nTipo de Erro: " + tipo +
+                        "\n";
   if (global::Janelas) {
-    if (auto f = global::Janelas->NomeJanelaAtiva())
-      if (!linha("Form: " + *f)) return;
-    if (auto c = global::Janelas->NomeControleFocado())
-      if (!linha("Controle: " + *c)) return;
+    if (auto f = global::Janelas->NomeJanelaAtiva()) entrada += "Form: " + *f + "\n";
+    if (auto c = global::Janelas->NomeControleFocado()) entrada += "Controle: " + *c + "\n";
   }
-  if (!linha(traco)) return;
-  linha("");
+  entrada += traco + "\n\n";
+  // One write: the entry is there whole or not at all; a link at the log's
+  // name is never followed.
+  try {
+    TArquivoSaida::Acrescentar(pasta / "LogErro.log", entrada);
+  } catch (const EArquivoSaida&) {
+  }
 }
 
 std::string TTratadorExcecao::TratarExcecao(const std::exception& erro) {

@@ -24,8 +24,8 @@ class TTratadorExcecao {
   // not the engine's once the session is connected.
   static std::string TextoUsuario(const std::exception* erro);
 
-  // Writes the log entry into the folder; a failure while writing skips the
-  // rest of the entry silently.
+  // Appends the log entry to the folder's "LogErro.log" in one write; a failure
+  // (a link at the log's name included) is silent.
   static void GravarEntrada(const std::filesystem::path& pasta, const std::string& textoUsuario,
                             const std::string& mensagemTecnica, const std::string& tipo);
 

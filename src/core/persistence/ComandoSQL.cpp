@@ -4,7 +4,8 @@
 
 namespace tuvo {
 
-TComandoSQL::TComandoSQL(TIbxUtils& sessao) : transacao_(std::make_unique<TTransacaoFb>(sessao.Conexao())) {}
+TComandoSQL::TComandoSQL(TIbxUtils& sessao, bool somenteLeitura)
+    : transacao_(std::make_unique<TTransacaoFb>(sessao.Conexao(), somenteLeitura)) {}
 
 TComandoSQL::~TComandoSQL() = default;
 

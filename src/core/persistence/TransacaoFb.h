@@ -13,7 +13,9 @@ class TConexaoFb;
 
 class TTransacaoFb {
  public:
-  explicit TTransacaoFb(TConexaoFb& conexao);
+  // A read-only transaction refuses every change the statements it runs try
+  // (a support query, for one).
+  explicit TTransacaoFb(TConexaoFb& conexao, bool somenteLeitura = false);
   ~TTransacaoFb();  // rolls back when still active
   TTransacaoFb(const TTransacaoFb&) = delete;
   TTransacaoFb& operator=(const TTransacaoFb&) = delete;
@@ -28,6 +30,7 @@ class TTransacaoFb {
 
  private:
   TConexaoFb& conexao_;
+  bool somenteLeitura_;
   TReferenciaFb<Firebird::ITransaction> tra_;
 };
 
