@@ -220,10 +220,10 @@ TEST_F(CliReport, ThePdfFollowsTheUmaskAndALinkAtItsNameIsRefused) {
   const fs::path alvo = pasta_ / "alvo.pdf", link = pasta_ / "link.pdf";
   std::ofstream(alvo) << "intocado";
   fs::create_symlink(alvo, link);
-  EXPECT_EQ(
-      RodarCli("--dir '" + pasta_.string() + "' report guide --barcode " + kLinhaGuia + " --pdf '" + link.string() + "'",
-               pasta_ / "saida.txt", pasta_ / "erros.txt"),
-      2);
+  EXPECT_EQ(RodarCli("--dir '" + pasta_.string() + "' report guide --barcode " + kLinhaGuia + " --pdf '" +
+                         link.string() + "'",
+                     pasta_ / "saida.txt", pasta_ / "erros.txt"),
+            2);
   EXPECT_NE(Erros().find("link simbólico"), std::string::npos) << Erros();
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(LerArquivo(alvo), "intocado");

@@ -66,38 +66,43 @@ INSTANTIATE_TEST_SUITE_P(
         CasoConteudo{"trimmed", "<a><content_id>\n  " + kReciboId + "\t</content_id>" + Resto() + "</a>", ""},
         CasoConteudo{"in_cdata", "<a><content_id><![CDATA[" + kReciboId + "]]></content_id>" + Resto() + "</a>", ""},
         CasoConteudo{"with_a_namespace_prefix",
-                     "<p:a xmlns:p=\"urn:x\"><p:content_id>" + kReciboId + "</p:content_id><p:protocol_id>" + kReciboProtocolo +
-                         "</p:protocol_id><p:protocol_date>" + kReciboData + "</p:protocol_date></p:a>",
+                     "<p:a xmlns:p=\"urn:x\"><p:content_id>" + kReciboId + "</p:content_id><p:protocol_id>" +
+                         kReciboProtocolo + "</p:protocol_id><p:protocol_date>" + kReciboData +
+                         "</p:protocol_date></p:a>",
                      ""},
         CasoConteudo{"repeated_with_the_same_value", "<a>" + Campos() + "<b>" + Campos() + "</b></a>", ""},
         CasoConteudo{"repeated_with_another_value", "<a>" + Campos() + "<b>" + Campos(kReciboId, "PRT9") + "</b></a>",
                      "diz protocol_id \"PRT9\""},
         CasoConteudo{"another_file", "<a>" + Campos("202403011030150001234567890124") + "</a>", "diz content_id"},
-        CasoConteudo{"another_date", "<a>" + Campos(kReciboId, kReciboProtocolo, "5/3/2024") + "</a>", "diz protocol_date"},
+        CasoConteudo{"another_date", "<a>" + Campos(kReciboId, kReciboProtocolo, "5/3/2024") + "</a>",
+                     "diz protocol_date"},
         CasoConteudo{"a_longer_value_holding_the_footers", "<a>" + Campos(kReciboId + "0") + "</a>", "diz content_id"},
         CasoConteudo{"empty_element", "<a>" + Campos(kReciboId, "") + "</a>", "diz protocol_id \"\""},
-        CasoConteudo{"date_missing",
-                     "<a><content_id>" + kReciboId + "</content_id><protocol_id>" + kReciboProtocolo + "</protocol_id></a>",
-                     "não tem o elemento protocol_date"},
         CasoConteudo{
-            "values_as_attributes",
-            "<a content_id=\"" + kReciboId + "\" protocol_id=\"" + kReciboProtocolo + "\" protocol_date=\"" + kReciboData + "\"/>",
-            "não tem o elemento content_id"},
+            "date_missing",
+            "<a><content_id>" + kReciboId + "</content_id><protocol_id>" + kReciboProtocolo + "</protocol_id></a>",
+            "não tem o elemento protocol_date"},
+        CasoConteudo{"values_as_attributes",
+                     "<a content_id=\"" + kReciboId + "\" protocol_id=\"" + kReciboProtocolo + "\" protocol_date=\"" +
+                         kReciboData + "\"/>",
+                     "não tem o elemento content_id"},
         CasoConteudo{"protocol_as_a_tag_name",
-                     "<a><content_id>" + kReciboId + "</content_id><" + kReciboProtocolo + "/><protocol_date>" + kReciboData +
-                         "</protocol_date></a>",
-                     "não tem o elemento protocol_id"},
-        CasoConteudo{"protocol_inside_another_value",
-                     "<a><content_id>" + kReciboId + "</content_id><obs>protocol_id " + kReciboProtocolo + "</obs><protocol_date>" +
+                     "<a><content_id>" + kReciboId + "</content_id><" + kReciboProtocolo + "/><protocol_date>" +
                          kReciboData + "</protocol_date></a>",
                      "não tem o elemento protocol_id"},
+        CasoConteudo{"protocol_inside_another_value",
+                     "<a><content_id>" + kReciboId + "</content_id><obs>protocol_id " + kReciboProtocolo +
+                         "</obs><protocol_date>" + kReciboData + "</protocol_date></a>",
+                     "não tem o elemento protocol_id"},
         CasoConteudo{"value_inside_a_child_element",
-                     "<a><content_id><v>" + kReciboId + "</v></content_id>" + Resto() + "</a>", "contém outros elementos"},
+                     "<a><content_id><v>" + kReciboId + "</v></content_id>" + Resto() + "</a>",
+                     "contém outros elementos"},
         CasoConteudo{"value_in_a_comment", "<a><content_id><!--" + kReciboId + "--></content_id>" + Resto() + "</a>",
                      "diz content_id \"\""},
-        CasoConteudo{"entity_not_expanded",
-                     "<!DOCTYPE a [<!ENTITY id \"" + kReciboId + "\">]><a><content_id>&id;</content_id>" + Resto() + "</a>",
-                     "diz content_id"},
+        CasoConteudo{
+            "entity_not_expanded",
+            "<!DOCTYPE a [<!ENTITY id \"" + kReciboId + "\">]><a><content_id>&id;</content_id>" + Resto() + "</a>",
+            "diz content_id"},
         CasoConteudo{"plain_text", "arquivo " + kReciboId + " protocolo " + kReciboProtocolo + " data " + kReciboData,
                      "não é um documento XML"},
         CasoConteudo{"broken_xml", "<a>" + Campos() + "<b></a>", "não é um documento XML"},
@@ -107,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SignedContent, EmptyFooterValuesNeverMatch) {
   const std::string conteudo = "<a>" + Campos("", "", "") + "</a>";
   EXPECT_NE(TReciboProtocolo::ConferirConteudo(conteudo, "", "", ""), "");
-  EXPECT_NE(TReciboProtocolo::ConferirConteudo(ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId, kReciboProtocolo, ""), "");
+  EXPECT_NE(TReciboProtocolo::ConferirConteudo(ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId,
+                                               kReciboProtocolo, ""),
+            "");
 }
 
 // A document nested far deeper than any stack would allow a recursive walk.
@@ -165,27 +172,33 @@ TEST_P(Receipt, IsAcceptedOnlyWithItsSignedValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Receipt,
-    ::testing::Values(
-        CasoRecibo{"signed_values", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId, kReciboProtocolo, kReciboData, ""},
-        CasoRecibo{"footer_values_with_blanks", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), " " + kReciboId + "\n",
-                   "\t" + kReciboProtocolo, kReciboData + " ", ""},
-        CasoRecibo{"footer_with_another_protocol", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId, "PRT1", kReciboData, "0491"},
-        CasoRecibo{"footer_with_another_file", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), "202403011030150001234567890999",
-                   kReciboProtocolo, kReciboData, "0491"},
-        CasoRecibo{"footer_with_another_date", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId, kReciboProtocolo, "06/03/2024",
-                   "0491"},
-        CasoRecibo{"signed_text_naming_the_values", "arquivo " + kReciboId + " protocolo " + kReciboProtocolo + " data " + kReciboData,
-                   kReciboId, kReciboProtocolo, kReciboData, "0491"},
-        CasoRecibo{"values_signed_as_attributes",
-                   "<a content_id=\"" + kReciboId + "\" protocol_id=\"" + kReciboProtocolo + "\" protocol_date=\"" + kReciboData + "\"/>",
-                   kReciboId, kReciboProtocolo, kReciboData, "0491"},
-        CasoRecibo{"footer_without_protocol", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId, "", kReciboData, "0385"},
-        CasoRecibo{"footer_date_not_a_date", ConteudoRecibo(kReciboId, kReciboProtocolo, "31/02/2024"), kReciboId, kReciboProtocolo,
-                   "31/02/2024", "0385"},
-        CasoRecibo{"footer_id_too_long", ConteudoRecibo(kReciboId + "1", kReciboProtocolo, kReciboData), kReciboId + "1", kReciboProtocolo, kReciboData,
-                   "0385"},
-        CasoRecibo{"footer_protocol_too_long", ConteudoRecibo(kReciboId, std::string(51, 'P'), kReciboData), kReciboId,
-                   std::string(51, 'P'), kReciboData, "0385"}),
+    ::testing::Values(CasoRecibo{"signed_values", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId,
+                                 kReciboProtocolo, kReciboData, ""},
+                      CasoRecibo{"footer_values_with_blanks", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData),
+                                 " " + kReciboId + "\n", "\t" + kReciboProtocolo, kReciboData + " ", ""},
+                      CasoRecibo{"footer_with_another_protocol",
+                                 ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId, "PRT1",
+                                 kReciboData, "0491"},
+                      CasoRecibo{"footer_with_another_file", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData),
+                                 "202403011030150001234567890999", kReciboProtocolo, kReciboData, "0491"},
+                      CasoRecibo{"footer_with_another_date", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData),
+                                 kReciboId, kReciboProtocolo, "06/03/2024", "0491"},
+                      CasoRecibo{"signed_text_naming_the_values",
+                                 "arquivo " + kReciboId + " protocolo " + kReciboProtocolo + " data " + kReciboData,
+                                 kReciboId, kReciboProtocolo, kReciboData, "0491"},
+                      CasoRecibo{"values_signed_as_attributes",
+                                 "<a content_id=\"" + kReciboId + "\" protocol_id=\"" + kReciboProtocolo +
+                                     "\" protocol_date=\"" + kReciboData + "\"/>",
+                                 kReciboId, kReciboProtocolo, kReciboData, "0491"},
+                      CasoRecibo{"footer_without_protocol", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData),
+                                 kReciboId, "", kReciboData, "0385"},
+                      CasoRecibo{"footer_date_not_a_date", ConteudoRecibo(kReciboId, kReciboProtocolo, "31/02/2024"),
+                                 kReciboId, kReciboProtocolo, "31/02/2024", "0385"},
+                      CasoRecibo{"footer_id_too_long", ConteudoRecibo(kReciboId + "1", kReciboProtocolo, kReciboData),
+                                 kReciboId + "1", kReciboProtocolo, kReciboData, "0385"},
+                      CasoRecibo{"footer_protocol_too_long",
+                                 ConteudoRecibo(kReciboId, std::string(51, 'P'), kReciboData), kReciboId,
+                                 std::string(51, 'P'), kReciboData, "0385"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Receipt, DocumentsWithoutAFooterOrNotXmlAreRefusedWith0385) {
