@@ -39,12 +39,18 @@ case "$top" in ''|*[!0-9]*) echo "build-figures: --top takes a number" >&2; exit
 case "$jobs" in ''|*[!0-9]*) echo "build-figures: --jobs takes a number" >&2; exit 2 ;; esac
 
 # Seconds of CPU of this shell's finished children, from the "times" builtin
-# (second line: user and system time of the children, as "1m2.345s 0m6.789s").
-cpu_filhos() {
-  times | sed -n 2p | awk '{
+# (second line: user and system time of the children, as "1m2.345s 0m6.789s"),
+# into $cpu. Called in this shell itself: in a command substitution "times"
+# would report the subshell's children, none.
+ler_cpu() {
+  local t
+  t=$(mktemp)
+  times >"$t"
+  cpu=$(sed -n 2p "$t" | awk '{
     total = 0
     for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); total += p[1] * 60 + p[2] }
-    printf "%.1f", total }'
+    printf "%.1f", total }')
+  rm -f "$t"
 }
 agora() { date +%s.%N; }
 segundos() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
@@ -118,7 +124,8 @@ cmake -S . -B "$pasta" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$pasta/confi
 meio=$(agora)
 cmake --build "$pasta" -j "$jobs" >"$pasta/build.log"
 fim=$(agora)
-cpu_build=$(cpu_filhos)
+ler_cpu
+cpu_build=$cpu
 
 echo "Build of $(git rev-parse --short HEAD 2>/dev/null || echo '?') in $pasta, $jobs jobs, $cache," \
   "on $(nproc) cores (load average before: $(cut -d' ' -f1-3 /proc/loadavg))"
@@ -139,13 +146,16 @@ if [ $testes -eq 1 ]; then
   estado=0
   (cd "$pasta" && ctest -j "$jobs" >ctest.log 2>&1) || estado=$?
   t1=$(agora)
-  cpu_total=$(cpu_filhos)
+  ler_cpu
+  cpu_total=$cpu
   cpu_testes=$(awk -v a="$cpu_build" -v b="$cpu_total" 'BEGIN { printf "%.1f", b - a }')
   echo "Tests:     $(minutos "$(segundos "$t0" "$t1")") wall ($(segundos "$t0" "$t1") s), $cpu_testes CPU-s;" \
     "$(grep -E 'tests passed' "$pasta/ctest.log" || echo 'see ctest.log')"
   echo "Total:     $(segundos "$inicio" "$t1") s wall, $cpu_total CPU-s"
+  # From the log, whose lines end in the test's own time ("Passed   12.34 sec");
+  # awk reads it all (no early close of the pipe).
   echo "Slowest tests:"
-  sort -k3 -rn "$pasta/Testing/Temporary/CTestCostData.txt" 2>/dev/null | grep -v '^---' | head -n "$top" |
-    awk '{ printf "  %6.1f s  %s\n", $3, $1 }'
+  sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$pasta/ctest.log" | sort -rn |
+    awk -v top="$top" 'NR <= top { printf "  %6.1f s  %s\n", $1, $2 }'
   exit $estado
 fi
