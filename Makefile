@@ -29,6 +29,7 @@ package: build
 	cmake --build $(BUILD) --target package
 
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	./scripts/bench.sh $(BUILD)
 
 fuzz: deps

@@ -6,6 +6,9 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build pkg-config git
+  # the linker the build uses when present: each link of a test program takes
+  # seconds instead of a quarter of a minute, which a rebuild pays for every program
+  mold
   # database: embedded engine (Engine12 plugin), client library, headers, isql-fb
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
   # archives, crypto, xml, http, formatting

@@ -8,14 +8,11 @@
 
 #include "CursorEspera.h"
 #include "EditData.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "calculation/AberturaMovimento.h"
 
 namespace tuvo::gui {
-
-namespace {
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-}  // namespace
 
 TfrmAbreMovimento::TfrmAbreMovimento(QWidget* pai)
     : TFramePadrao(QStringLiteral("frmAbreMovimento"), Q("Abertura de Movimento"), pai) {

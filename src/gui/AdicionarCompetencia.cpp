@@ -10,15 +10,12 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "TextoQt.h"
 #include "flows/CamposTrabalhador.h"
 #include "flows/FluxoComplemento.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
-
-namespace {
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-}  // namespace
 
 TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(TFluxoComplemento& fluxo, const TChaveVinculo& chave, int tipo,
                                                    TDataHora hoje, QWidget* pai)

@@ -18,6 +18,7 @@
 #include "OrdemConsulta.h"
 #include "SelecaoArqEnvio.h"
 #include "TeclasConsulta.h"
+#include "TextoQt.h"
 #include "base/Datas.h"
 #include "persistence/Utilitarios.h"
 #include "reports/Emissao.h"
@@ -44,7 +45,6 @@ enum ColunaArquivo {
 enum ColunaEmpresa { EmpInscricao = 0, EmpRazao, EmpData, EmpValor, EmpCodigo, EmpRecolhimento, EmpTipo };
 enum ColunaTrabalhador { TrabPis = 0, TrabNome, TrabAdmissao, TrabValor };
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Data(TDataHora d) { return Q(TUtilitarios::FormatarDataOuVazio("dd/mm/yyyy", true, d)); }
 
 TColunaGrade ColunaValor(const char* titulo, int largura) {

@@ -12,6 +12,7 @@
 #include "Desenhos.h"
 #include "GradeMarcacao.h"
 #include "Principal.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "base/Datas.h"
 #include "base/Texto.h"
@@ -25,8 +26,6 @@
 namespace tuvo::gui {
 
 namespace {
-
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 std::string Digitos(int64_t valor, int largura) {
   char texto[32];

@@ -15,6 +15,7 @@
 #include "OrdemConsulta.h"
 #include "SelecaoConsultaGuias.h"
 #include "TeclasConsulta.h"
+#include "TextoQt.h"
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
 #include "persistence/Utilitarios.h"
@@ -30,10 +31,16 @@ using U = TUtilitarios;
 
 // Definition columns of the two lists.
 enum ColunaGuia { GuiaSituacao = 0, GuiaInscricao, GuiaRazao, GuiaVencimento, GuiaValor, GuiaCodigo, GuiaTipo };
-enum ColunaTrabalhador { TrabPis = 0, TrabNome, TrabAdmissao, TrabCategoria, TrabValor, TrabCodigo };
+enum ColunaTrabalhadorGuia {
+  TrabGuiaPis = 0,
+  TrabGuiaNome,
+  TrabGuiaAdmissao,
+  TrabGuiaCategoria,
+  TrabGuiaValor,
+  TrabGuiaCodigo
+};
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Data(TDataHora d) { return Q(TUtilitarios::FormatarDataOuVazio("dd/mm/yyyy", true, d)); }
+QString DataGuia(TDataHora d) { return Q(TUtilitarios::FormatarDataOuVazio("dd/mm/yyyy", true, d)); }
 
 std::vector<TColunaGrade> ColunasGuias() {
   std::vector<TColunaGrade> c = {TColunaGrade("", 22),
@@ -61,8 +68,8 @@ std::vector<TColunaGrade> ColunasTrabalhadores() {
                                  TColunaGrade("NU_CATEGORIA_GUIA", 0, TipoOrdenacaoGrade::Numero, true),
                                  TColunaGrade("Valor", 100, TipoOrdenacaoGrade::Numero),
                                  TColunaGrade("CO_BARRAS", 0, TipoOrdenacaoGrade::Texto, true)};
-  c[TrabAdmissao].alinhamento = Qt::AlignCenter;
-  c[TrabValor].alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+  c[TrabGuiaAdmissao].alinhamento = Qt::AlignCenter;
+  c[TrabGuiaValor].alinhamento = Qt::AlignRight | Qt::AlignVCenter;
   return c;
 }
 
@@ -136,9 +143,9 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(TIbxUtils& sessao, ui::IMensageir
     if (coluna == GuiaRazao) ordemGuias_ = {OrdemGuias::RazaoSocial, DirecaoDe(direcao)};
   });
   connect(gradeTrabalhadores_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
-    if (coluna == TrabPis) ordemTrabalhadores_ = {OrdemRecibos::Pis, DirecaoDe(direcao)};
-    if (coluna == TrabNome) ordemTrabalhadores_ = {OrdemRecibos::Nome, DirecaoDe(direcao)};
-    if (coluna == TrabAdmissao) ordemTrabalhadores_ = {OrdemRecibos::Admissao, DirecaoDe(direcao)};
+    if (coluna == TrabGuiaPis) ordemTrabalhadores_ = {OrdemRecibos::Pis, DirecaoDe(direcao)};
+    if (coluna == TrabGuiaNome) ordemTrabalhadores_ = {OrdemRecibos::Nome, DirecaoDe(direcao)};
+    if (coluna == TrabGuiaAdmissao) ordemTrabalhadores_ = {OrdemRecibos::Admissao, DirecaoDe(direcao)};
   });
   connect(gradeGuias_, &QAbstractItemView::doubleClicked, this, [this] {
     if (abas_->isTabVisible(1)) MostrarTrabalhadores();
@@ -176,7 +183,7 @@ int TfrmConsultaGuiasTotal::Carregar(const std::string& identificador, bool prot
   std::vector<TLinhaGrade> linhas;
   for (size_t i = 0; i < guias_.size(); ++i) {
     const TGuiaConsultada& g = guias_[i];
-    linhas.push_back({{g.Quitada ? "S" : "N", Q(g.InscricaoFormatada()), Q(g.RazaoSocial), Data(g.Vencimento),
+    linhas.push_back({{g.Quitada ? "S" : "N", Q(g.InscricaoFormatada()), Q(g.RazaoSocial), DataGuia(g.Vencimento),
                        Q(U::FormatarValor(g.Total)), Q(g.CodigoBarras), QString::number(g.TipoInscricao)},
                       static_cast<int>(i)});
   }
@@ -226,11 +233,11 @@ bool TfrmConsultaGuiasTotal::MostrarTrabalhadores() {
     std::vector<TLinhaGrade> linhas;
     if (trabalhadores)
       for (const auto& t : *trabalhadores)
-        linhas.push_back({{Q(U::FormatarPIS(std::to_string(t.Pis))), Q(t.Nome), Data(t.Admissao),
+        linhas.push_back({{Q(U::FormatarPIS(std::to_string(t.Pis))), Q(t.Nome), DataGuia(t.Admissao),
                            QString::number(t.Categoria), Q(U::FormatarValor(t.Total)), Q(t.CodigoBarras)},
                           {}});
     gradeTrabalhadores_->Preencher(std::move(linhas));
-    gradeTrabalhadores_->setColumnWidth(TrabNome + 1, gradeTrabalhadores_->Quantidade() >= 10 ? 224 : 240);
+    gradeTrabalhadores_->setColumnWidth(TrabGuiaNome + 1, gradeTrabalhadores_->Quantidade() >= 10 ? 224 : 240);
     guiaCarregada_ = g.CodigoBarras;
     lblInscricao_->setText(Q(g.InscricaoFormatada()));
     lblRazaoSocial_->setText(Q(g.RazaoSocial));
@@ -268,9 +275,9 @@ bool TfrmConsultaGuiasTotal::Imprimir() {
       chaves.emplace();
       for (int linha : gradeTrabalhadores_->Marcadas()) {
         const QStringList& t = gradeTrabalhadores_->Linha(linha).textos;
-        const auto admissao = datas::LerDDMMAAAA(t[TrabAdmissao].toStdString());
-        chaves->emplace_back(0, 0, U::TextoParaInt64(U::ApenasDigitos(t[TrabPis].toStdString())),
-                             t[TrabCategoria].toInt(), admissao ? *admissao : DataNula);
+        const auto admissao = datas::LerDDMMAAAA(t[TrabGuiaAdmissao].toStdString());
+        chaves->emplace_back(0, 0, U::TextoParaInt64(U::ApenasDigitos(t[TrabGuiaPis].toStdString())),
+                             t[TrabGuiaCategoria].toInt(), admissao ? *admissao : DataNula);
       }
     }
     TREL_Padrao_Recolhimento rel(sessao_);
@@ -319,9 +326,9 @@ void TfrmConsultaGuiasTotal::Localizar() {
     LocalizarPis(valor);
     return;
   } else if (!naGuia && chave == "PIS/PASEP") {
-    linha = Procurar(*gradeTrabalhadores_, TrabPis, Q(U::FormatarPIS(U::ApenasDigitos(valor))), false);
+    linha = Procurar(*gradeTrabalhadores_, TrabGuiaPis, Q(U::FormatarPIS(U::ApenasDigitos(valor))), false);
   } else if (!naGuia && chave == "NOME") {
-    linha = Procurar(*gradeTrabalhadores_, TrabNome, Q(valor), true);
+    linha = Procurar(*gradeTrabalhadores_, TrabGuiaNome, Q(valor), true);
   }
   if (linha < 0) {
     ExibirInformacao("ZU0092");
@@ -346,7 +353,7 @@ void TfrmConsultaGuiasTotal::LocalizarPis(const std::string& pis) {
     ExibirInformacao("ZU0092");
     return;
   }
-  const int linha = Procurar(*gradeTrabalhadores_, TrabPis, Q(U::FormatarPIS(U::ApenasDigitos(pis))), false);
+  const int linha = Procurar(*gradeTrabalhadores_, TrabGuiaPis, Q(U::FormatarPIS(U::ApenasDigitos(pis))), false);
   if (linha < 0)
     ExibirInformacao("ZU0092");
   else

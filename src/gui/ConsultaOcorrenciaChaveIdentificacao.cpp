@@ -19,6 +19,7 @@
 #include "GradeMarcacao.h"
 #include "OrdemConsulta.h"
 #include "TeclasConsulta.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "base/Texto.h"
 #include "persistence/Utilitarios.h"
@@ -29,9 +30,6 @@
 namespace tuvo::gui {
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 using U = TUtilitarios;
 

@@ -17,6 +17,7 @@
 #include "GradeMarcacao.h"
 #include "OrdemConsulta.h"
 #include "SelecaoContaSaldo.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/ContaSaldoTrabalhador.h"
@@ -30,12 +31,9 @@ namespace tuvo::gui {
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 using U = TUtilitarios;
 
-std::vector<TColunaGrade> ColunasEmpresas() {
+std::vector<TColunaGrade> ColunasEmpresasSaldo() {
   TColunaGrade inscricao{Q("Inscrição"), 130};
   inscricao.chaves = {3, 0};
   TColunaGrade nome{Q("Razão Social"), 288};
@@ -47,7 +45,7 @@ std::vector<TColunaGrade> ColunasEmpresas() {
   return {inscricao, nome, saldo, tipo};
 }
 
-std::vector<TColunaGrade> ColunasTrabalhadores() {
+std::vector<TColunaGrade> ColunasTrabalhadoresSaldo() {
   TColunaGrade pis{Q("PIS/PASEP"), 110};
   TColunaGrade nome{Q("Nome"), 220};
   TColunaGrade admissao{Q("Admissão"), 80};
@@ -68,7 +66,7 @@ std::vector<TColunaGrade> ColunasTrabalhadores() {
   return c;
 }
 
-QPushButton* Botao(const char* texto, const char* nome, QWidget* pai) {
+QPushButton* BotaoSaldo(const char* texto, const char* nome, QWidget* pai) {
   auto* b = new QPushButton(Q(texto), pai);
   b->setObjectName(QString::fromLatin1(nome));
   b->setAutoDefault(false);
@@ -86,7 +84,7 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TArvore& arvore, IVis
 
   abas_ = new QTabWidget(this);
   abas_->setObjectName(QStringLiteral("pgcConsulta"));
-  grdEmpresas_ = new TGradeMarcacao(ColunasEmpresas(), abas_);
+  grdEmpresas_ = new TGradeMarcacao(ColunasEmpresasSaldo(), abas_);
   grdEmpresas_->setObjectName(QStringLiteral("grdEmpresas"));
   abas_->addTab(grdEmpresas_, Q("Empresa"));
 
@@ -94,7 +92,7 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TArvore& arvore, IVis
   auto* dados = new TCaixaDados(Q(" Dados da Empresa "), paginaTrabalhador);
   edtInscricao_ = dados->Inscricao();
   edtRazaoSocial_ = dados->RazaoSocial();
-  grdTrabalhadores_ = new TGradeMarcacao(ColunasTrabalhadores(), paginaTrabalhador);
+  grdTrabalhadores_ = new TGradeMarcacao(ColunasTrabalhadoresSaldo(), paginaTrabalhador);
   grdTrabalhadores_->setObjectName(QStringLiteral("grdTrabalhadores"));
   connect(grdTrabalhadores_, &TGradeMarcacao::ordenada, this, [this](int coluna, Qt::SortOrder direcao) {
     // "PIS/PASEP", "Nome", "Admissão" and "Saldo Rescisório"; not the category
@@ -109,10 +107,10 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TArvore& arvore, IVis
   lt->addWidget(grdTrabalhadores_);
   abas_->addTab(paginaTrabalhador, Q("Trabalhador"));
 
-  btnImprimir_ = Botao("&Imprimir", "btnImprimir", this);
-  btnExcluir_ = Botao("Excl&uir", "btnExcluir", this);
-  btnLocalizar_ = Botao("&Localizar", "btnLocalizar", this);
-  btnFechar_ = Botao("&Fechar", "btnFechar", this);
+  btnImprimir_ = BotaoSaldo("&Imprimir", "btnImprimir", this);
+  btnExcluir_ = BotaoSaldo("Excl&uir", "btnExcluir", this);
+  btnLocalizar_ = BotaoSaldo("&Localizar", "btnLocalizar", this);
+  btnFechar_ = BotaoSaldo("&Fechar", "btnFechar", this);
   btnImprimir_->setDefault(true);
   connect(btnImprimir_, &QPushButton::clicked, this, [this] { Imprimir(); });
   connect(btnExcluir_, &QPushButton::clicked, this, [this] { Excluir(); });

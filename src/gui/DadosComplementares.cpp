@@ -15,14 +15,13 @@
 #include "AdicionarCompetencia.h"
 #include "CursorEspera.h"
 #include "Navegacao.h"
+#include "TextoQt.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Valor(double v) { return Q(TUtilitarios::FormatarValor(v)); }
 
 QTableWidget* NovaGrade(const char* nome, QWidget* pai) {

@@ -10,6 +10,7 @@
 
 #include "CursorEspera.h"
 #include "Formatos.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "base/Texto.h"
 #include "calculation/Calculo.h"
@@ -19,13 +20,6 @@
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
-
-namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 QLabel* TfrmDetalhesRecolEmp::Rotulo(const char* nome) {
   auto* l = new QLabel(this);

@@ -1,13 +1,10 @@
 #include "DialogoArquivoFolha.h"
 
 #include "EscolhaArquivoQt.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 
 namespace tuvo::gui {
-
-namespace {
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-}  // namespace
 
 ui::TPedidoArquivo TDialogoArquivoFolha::Pedido(const QString& titulo, const QString& descricao, const QString& pasta) {
   ui::TPedidoArquivo p;

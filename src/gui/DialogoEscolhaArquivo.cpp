@@ -1,13 +1,10 @@
 #include "DialogoEscolhaArquivo.h"
 
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
-
-namespace {
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-}  // namespace
 
 TDialogoEscolhaArquivo::TDialogoEscolhaArquivo(ui::TPedidoArquivo pedido, QWidget* pai)
     : QFileDialog(pai, Q(pedido.titulo), pedido.pasta.empty() ? QString() : Q(pedido.pasta.string())),

@@ -9,15 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "TextoQt.h"
 #include "domain/ListasCadastro.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QComboBox* Lista(const char* nome, QWidget* pai) {
   auto* c = new QComboBox(pai);

@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "Desenhos.h"
+#include "TextoQt.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
 
 namespace {
 constexpr int Largura = 660;
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
 TfrmEntrada::TfrmEntrada(QWidget* pai) : QDialog(pai) {

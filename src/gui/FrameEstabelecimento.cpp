@@ -10,15 +10,13 @@
 #include <QTimer>
 #include <functional>
 
+#include "TextoQt.h"
 #include "domain/ListasCadastro.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Digits permitted, not required: a number keyed in part is padded on exit.
 const char* const MascaraCNPJ = "00.000.000/0000-00; ";

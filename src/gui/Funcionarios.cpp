@@ -22,6 +22,7 @@
 #include "CursorEspera.h"
 #include "EditData.h"
 #include "Formatos.h"
+#include "TextoQt.h"
 #include "base/Texto.h"
 #include "domain/ListasCadastro.h"
 #include "persistence/Utilitarios.h"
@@ -29,9 +30,6 @@
 namespace tuvo::gui {
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 using C = TCamposTrabalhador;
 

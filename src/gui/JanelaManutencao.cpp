@@ -7,6 +7,7 @@
 
 #include "EscolhaArquivoQt.h"
 #include "ProgImporta.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "app/TratadorExcecao.h"
 #include "files/TarefaImportacao.h"
@@ -16,10 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace tuvo::gui {
-
-namespace {
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-}  // namespace
 
 TJanelaManutencao::TJanelaManutencao(const char* nome, const char* titulo, const char* texto1, const char* texto2,
                                      QWidget* pai)

@@ -4,11 +4,11 @@
 #include <QThread>
 #include <QWidget>
 
+#include "LinhaInterface.h"
+
 namespace tuvo::gui {
 
 namespace {
-
-bool NaLinhaDaInterface() { return qApp && QThread::currentThread() == qApp->thread(); }
 
 // The object name, or the class name for a widget that has none.
 std::string Nome(const QWidget* w) {

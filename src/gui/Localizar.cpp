@@ -15,15 +15,13 @@
 #include <QVBoxLayout>
 
 #include "CursorEspera.h"
+#include "TextoQt.h"
 #include "base/Datas.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The inscription as the grid shows it: a CNPJ zero-filled and formatted, a CEI
 // as stored.

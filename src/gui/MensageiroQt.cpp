@@ -7,14 +7,9 @@
 
 #include "CursorEspera.h"
 #include "DialogoMensagem.h"
+#include "LinhaInterface.h"
 
 namespace tuvo::gui {
-
-namespace {
-
-bool NaLinhaDaInterface() { return qApp && QThread::currentThread() == qApp->thread(); }
-
-}  // namespace
 
 int TMensageiroQt::Exibir(const ui::TPedidoMensagem& pedido) {
   if (!NaLinhaDaInterface()) {

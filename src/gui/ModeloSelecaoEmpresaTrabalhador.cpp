@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "GradeMarcacao.h"
+#include "TextoQt.h"
 #include "domain/Empresa.h"
 #include "persistence/Utilitarios.h"
 
@@ -14,15 +15,13 @@ namespace tuvo::gui {
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // Definition columns: the two shown, then the hidden type and the inscription
 // zero-filled to 14 digits, which the inscription column sorts by.
-enum Coluna { Inscricao = 0, RazaoSocial, Tipo, InscricaoOrdem };
+enum ColunaSelecaoEmpresa { ColInscricao = 0, ColRazaoSocial, ColTipo, ColInscricaoOrdem };
 
-std::vector<TColunaGrade> Colunas() {
+std::vector<TColunaGrade> ColunasSelecaoEmpresa() {
   TColunaGrade inscricao{Q("Inscrição"), 118};
-  inscricao.chaves = {Tipo, InscricaoOrdem};
+  inscricao.chaves = {ColTipo, ColInscricaoOrdem};
   inscricao.ordenacao = QStringLiteral("NU_TIPO_INSO_EMPRA;NU_INSCRICAO");
   TColunaGrade nome{Q("Razão Social"), 460};
   nome.ordenacao = QStringLiteral("NO_RAZAO_SOCIAL");
@@ -38,11 +37,12 @@ std::vector<TColunaGrade> Colunas() {
 TfrmModeloSelecaoEmpresaTrabalhador::TfrmModeloSelecaoEmpresaTrabalhador(QWidget* pai) : QDialog(pai) {
   setObjectName(QStringLiteral("frmModeloSelecaoEmpresaTrabalhador"));
   setWindowTitle(QStringLiteral("Selecionar Empresa"));
-  grade_ = new TGradeMarcacao(Colunas(), this);
+  grade_ = new TGradeMarcacao(ColunasSelecaoEmpresa(), this);
   grade_->setObjectName(QStringLiteral("grdEmpresas"));
   // 118 pixels, or what a formatted CNPJ needs in this font.
   grade_->setColumnWidth(
-      1 + Inscricao, std::max(118, grade_->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16));
+      1 + ColInscricao,
+      std::max(118, grade_->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16));
   grade_->DefinirSufixoDirecao(false);
   grade_->DefinirOrdenacao(QStringLiteral("EMP.NO_RAZAO_SOCIAL"));
   cbTodas_ = new QCheckBox(Q("&Selecionar Todas"), this);
@@ -86,7 +86,7 @@ bool TfrmModeloSelecaoEmpresaTrabalhador::Preencher(TEmpresa& empresas) {
     }
   }
   // With more than 16 companies the vertical scroll bar takes room from the name.
-  grade_->setColumnWidth(1 + RazaoSocial, linhas.size() > 16 ? 444 : 460);
+  grade_->setColumnWidth(1 + ColRazaoSocial, linhas.size() > 16 ? 444 : 460);
   const bool algum = !linhas.empty();
   grade_->Preencher(std::move(linhas));
   return algum;

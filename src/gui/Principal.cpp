@@ -49,6 +49,7 @@
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
@@ -79,8 +80,6 @@ constexpr std::chrono::milliseconds AtrasoProgresso{1000};
 
 // The maker's web site (Ajuda > Site da TORVI).
 const char* const SiteTorvi = "https://www.torvi.example/";
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 template <class F>
 void ComTratamento(F&& f) {

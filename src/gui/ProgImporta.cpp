@@ -16,15 +16,13 @@
 #include <climits>
 
 #include "Desenhos.h"
+#include "LinhaInterface.h"
+#include "TextoQt.h"
 #include "files/ExecucaoImportacao.h"
 
 namespace tuvo::gui {
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-bool NaLinhaDaInterface() { return qApp && QThread::currentThread() == qApp->thread(); }
 
 // How often the waiting loop asks whether the worker has finished.
 constexpr int IntervaloEspera = 20;

@@ -15,6 +15,7 @@
 #include "EscolhaArquivoQt.h"
 #include "Formatos.h"
 #include "GradeMarcacao.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "files/SolicitacaoReenvio.h"
 #include "persistence/Utilitarios.h"
@@ -23,8 +24,6 @@
 namespace tuvo::gui {
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr const char* kMascaraCnpj = "99.999.999/9999-99; ";
 constexpr const char* kMascaraCei = "999999999999; ";

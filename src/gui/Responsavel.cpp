@@ -10,18 +10,13 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "domain/Responsavel.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
-
-namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
 
 TfrmResponsavel::TfrmResponsavel(QWidget* pai)
     : TFrameEstabelecimento(QStringLiteral("frmResponsavel"), Q("Cadastro de Responsável"), pai) {

@@ -7,6 +7,7 @@
 
 #include "CursorEspera.h"
 #include "GradeMarcacao.h"
+#include "TextoQt.h"
 #include "flows/EscolhaSaldo.h"
 #include "persistence/Utilitarios.h"
 
@@ -14,9 +15,7 @@ namespace tuvo::gui {
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-std::vector<TColunaGrade> Colunas() {
+std::vector<TColunaGrade> ColunasSaldoRecisorio() {
   TColunaGrade batida(Q("Batida"), 60);
   batida.alinhamento = Qt::AlignCenter;
   TColunaGrade numero(Q("Código do Trabalhador na Torvi"), 200);
@@ -34,7 +33,7 @@ TfrmSaldoRecisorio::TfrmSaldoRecisorio(TEscolhaSaldo& escolha, QWidget* pai) : Q
   setWindowTitle(Q("Saldo Base para Fins Rescisórios"));
   auto* l = new QVBoxLayout(this);
   l->addWidget(new QLabel(Q("Para selecionar mais de um item pressione CTRL\ne clique sobre os ítens."), this));
-  grade_ = new TGradeMarcacao(Colunas(), this);
+  grade_ = new TGradeMarcacao(ColunasSaldoRecisorio(), this);
   grade_->setObjectName(QStringLiteral("sgContas"));
   grade_->DefinirModo(TGradeMarcacao::Modo::Extendida);
   grade_->setMinimumSize(440, 160);

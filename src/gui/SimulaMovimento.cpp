@@ -11,14 +11,12 @@
 
 #include "DetalhesRecolEmp.h"
 #include "Formatos.h"
+#include "TextoQt.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
 namespace {
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // An item that sorts by the number it carries instead of its text: the
 // inscription, the date and the amount are not ordered by how they read.

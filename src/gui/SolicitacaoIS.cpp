@@ -15,6 +15,7 @@
 #include "EscolhaArquivoQt.h"
 #include "Formatos.h"
 #include "GradeMarcacao.h"
+#include "TextoQt.h"
 #include "app/Global.h"
 #include "persistence/Utilitarios.h"
 #include "tree/IconeArvore.h"
@@ -24,10 +25,7 @@ namespace tuvo::gui {
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-std::vector<TColunaGrade> ColunasEmpresas() {
+std::vector<TColunaGrade> ColunasEmpresasIS() {
   TColunaGrade inscricao{Q("Inscrição"), 130};
   inscricao.chaves = {2, 0};
   TColunaGrade nome{Q("Razão Social"), 257};
@@ -36,7 +34,7 @@ std::vector<TColunaGrade> ColunasEmpresas() {
   return {inscricao, nome, tipo};
 }
 
-std::vector<TColunaGrade> ColunasTrabalhadores() {
+std::vector<TColunaGrade> ColunasTrabalhadoresIS() {
   // The link's movement state, drawn as the company tree draws it.
   TColunaGrade estado{QString(), 22};
   for (int e = 0; e <= 3; ++e)
@@ -110,9 +108,9 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TIbxUtils& sessao, ui::IMensageiro& mensage
     return p;
   };
 
-  grdEmpDisponiveis_ = new TGradeMarcacao(ColunasEmpresas(), this);
+  grdEmpDisponiveis_ = new TGradeMarcacao(ColunasEmpresasIS(), this);
   grdEmpDisponiveis_->setObjectName(QStringLiteral("grdEmpresasDisponiveis"));
-  grdEmpSelecionadas_ = new TGradeMarcacao(ColunasEmpresas(), this);
+  grdEmpSelecionadas_ = new TGradeMarcacao(ColunasEmpresasIS(), this);
   grdEmpSelecionadas_->setObjectName(QStringLiteral("grdEmpresasSelecionadas"));
   abas_->addTab(pagina(AbaEmpresa, grdEmpDisponiveis_, grdEmpSelecionadas_,
                        "Para selecionar, clique na empresa desejada e arraste-a para a lista ao lado ou utilize os "
@@ -123,9 +121,9 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TIbxUtils& sessao, ui::IMensageiro& mensage
   auto* dados = new TCaixaDados(Q(" Dados da Empresa "), this);
   edtInscricao_ = dados->Inscricao();
   edtRazaoSocial_ = dados->RazaoSocial();
-  grdTrabDisponiveis_ = new TGradeMarcacao(ColunasTrabalhadores(), this);
+  grdTrabDisponiveis_ = new TGradeMarcacao(ColunasTrabalhadoresIS(), this);
   grdTrabDisponiveis_->setObjectName(QStringLiteral("grdTrabalhadoresDisponiveis"));
-  grdTrabSelecionados_ = new TGradeMarcacao(ColunasTrabalhadores(), this);
+  grdTrabSelecionados_ = new TGradeMarcacao(ColunasTrabalhadoresIS(), this);
   grdTrabSelecionados_->setObjectName(QStringLiteral("grdTrabalhadoresSelecionados"));
   abas_->addTab(pagina(AbaTrabalhador, grdTrabDisponiveis_, grdTrabSelecionados_,
                        "Para selecionar, clique no trabalhador desejado e arraste-o para a lista ao lado ou utilize os "

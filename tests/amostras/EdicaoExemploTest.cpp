@@ -11,13 +11,14 @@
 #include "calculation/CalendarioBancario.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
+#include "support/DatasTeste.h"
 
 using namespace tuvo;
 using E = TEdicaoExemplo;
 
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 
 class EdicaoExemploTest : public ::testing::Test {
  protected:

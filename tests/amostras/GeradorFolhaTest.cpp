@@ -14,6 +14,7 @@
 #include "files/Arquivo.h"
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
+#include "support/DatasTeste.h"
 
 using namespace tuvo;
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ using U = TUtilitarios;
 
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 
 // Values of one column of a delivered reference table (db/ref/<table>.tsv).
 std::set<std::string> Referencia(const std::string& tabela, const std::string& coluna) {

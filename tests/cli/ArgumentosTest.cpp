@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "Argumentos.h"
+#include "support/DatasTeste.h"
 
 using namespace tuvo;
 using namespace tuvo::cli;
 
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 
 enum class Leitura { Valida, Forma, Inexistente };
 

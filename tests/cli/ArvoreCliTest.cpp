@@ -16,7 +16,7 @@ using namespace tuvo::teste;
 
 namespace {
 
-using TSaida = TSaidaCli;
+using TSaidaArvore = TSaidaCli;
 
 class ArvoreCli : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class ArvoreCli : public ::testing::Test {
   }
 
   // `ambiente`: variables set for the run ("NAME=value ...").
-  TSaida Rodar(const std::string& argumentos, const std::string& ambiente = {}) {
+  TSaidaArvore Rodar(const std::string& argumentos, const std::string& ambiente = {}) {
     return RodarCliSeparado(pasta, argumentos, ambiente);
   }
 
@@ -60,7 +60,7 @@ TEST_F(ArvoreCli, TreeShowsEveryNodeWithKeyAndState) {
     Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_ESTADO_MOVIMENTO = 2", cenario.carla);
     Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_ESTADO_MOVIMENTO = 0", cenario.bruno);
   });
-  const TSaida r = Rodar("tree");
+  const TSaidaArvore r = Rodar("tree");
   ASSERT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(r.saida,
             "ESCRITORIO RESPONSAVEL [1,11222333000181] responsável\n"
@@ -73,7 +73,7 @@ TEST_F(ArvoreCli, TreeShowsEveryNodeWithKeyAndState) {
 
 TEST_F(ArvoreCli, TreeWithoutAResponsibleHasNothingToShow) {
   Pasta([&](TBancoTeste& db) { InserirEmpresa(db, 1, CnpjB, "E", "BETA"); });
-  const TSaida r = Rodar("tree");
+  const TSaidaArvore r = Rodar("tree");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.erros.find("Não existe responsável cadastrado."), std::string::npos) << r.erros;
 }
@@ -88,7 +88,7 @@ TEST_F(ArvoreCli, MovementOpenChecksTheDate) {
         "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES ('2024-02-01', "
         "'2024-02-20')");
   });
-  TSaida r = Rodar("movement open 17022024");
+  TSaidaArvore r = Rodar("movement open 17022024");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.erros.find("FE0397"), std::string::npos) << r.erros;
   r = Rodar("movement open 20/03/2024");
@@ -114,7 +114,7 @@ TEST_F(ArvoreCli, MarkAndUnmarkALinkAndAnEmployer) {
     cenario.Inserir(db);
     db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
   });
-  TSaida r = Rodar("mark --link " + Vinculo(cenario.ana));
+  TSaidaArvore r = Rodar("mark --link " + Vinculo(cenario.ana));
   ASSERT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 1);
   // Leading zeros are optional.
@@ -144,7 +144,7 @@ TEST_F(ArvoreCli, MarkRefusalsAndTheOfferOfTheListing) {
     Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_ESTADO_MOVIMENTO = 2", cenario.carla);
     Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "DT_MOVIMENTACAO_VINCULO = '2024-03-01'", cenario.bruno);
   });
-  TSaida r = Rodar("mark --link " + Vinculo(cenario.carla));
+  TSaidaArvore r = Rodar("mark --link " + Vinculo(cenario.carla));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.erros.find("O item selecionado não pode ser modificado."), std::string::npos) << r.erros;
 
@@ -182,7 +182,7 @@ TEST_F(ArvoreCli, WithdrawAsksForConfirmationAndReturnsTheLinks) {
     db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2");
     Atualizar(db, "ZQMTBG06_INFORMACAO_RESCISAO", "VR_DEPOSITO_RESCISAO = 80", cenario.ana);
   });
-  TSaida r = Rodar("withdraw --employer 1,98765432000198");
+  TSaidaArvore r = Rodar("withdraw --employer 1,98765432000198");
   EXPECT_EQ(r.status, 2);  // the default answer is no
   EXPECT_NE(r.saida.find("Confirma a retirada da participação de movimento?"), std::string::npos) << r.saida;
   EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"), 3);
@@ -205,7 +205,7 @@ TEST_F(ArvoreCli, AnInterruptedMarkingOrSimulationExits130AndKeepsNothing) {
     db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
     Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "DT_MOVIMENTACAO_VINCULO = '2024-03-01'", cenario.bruno);
   });
-  TSaida r = Rodar("mark --all --yes", "TUVO_TESTE_INTERROMPER_EM=marcacao-validando");
+  TSaidaArvore r = Rodar("mark --all --yes", "TUVO_TESTE_INTERROMPER_EM=marcacao-validando");
   EXPECT_EQ(r.status, 130) << r.erros;
   EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
   EXPECT_EQ(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO"), 0);
@@ -223,7 +223,7 @@ TEST_F(ArvoreCli, AnInterruptedMarkingOrSimulationExits130AndKeepsNothing) {
 
 TEST_F(ArvoreCli, SimulateJson) {
   Pasta([&](TBancoTeste& db) { cenario.Inserir(db); });
-  TSaida r = Rodar("simulate --json");
+  TSaidaArvore r = Rodar("simulate --json");
   ASSERT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(r.saida,
             "{\"employers\": [{\"type\": 1, \"inscription\": \"44556677000186\", \"name\": \"GAMA SERVICOS\", "

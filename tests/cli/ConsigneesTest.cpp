@@ -18,27 +18,27 @@ using namespace tuvo;
 
 namespace {
 
-teste::TSaidaComando Cli(const fs::path& pasta, const std::string& argumentos, bool comErros = false) {
+teste::TSaidaComando CliInstituicoes(const fs::path& pasta, const std::string& argumentos, bool comErros = false) {
   return teste::RodarCliNaPasta(pasta, argumentos, comErros);
 }
 
 TEST(CliConsignees, UpdateCountsRefusalsAndUnreachableServers) {
   const fs::path pasta = teste::PastaTeste(teste::NomeTesteAtual()) / "programa";
-  ASSERT_EQ(Cli(pasta, "init").codigo, 0);
+  ASSERT_EQ(CliInstituicoes(pasta, "init").codigo, 0);
   const auto configurar = [&](const std::string& servidor) {
     std::ofstream(pasta / "confServer.txt", std::ios::binary) << servidor << "\r\ninstituicoes.txt\r\n";
   };
 
   teste::TServidorHttp bom(200, "00001Banco Um\r\n99999Banco Novo\r\n");
   configurar(bom.Endereco());
-  const auto r = Cli(pasta, "consignees update");
+  const auto r = CliInstituicoes(pasta, "consignees update");
   EXPECT_EQ(r.codigo, 0) << r.saida;
   EXPECT_EQ(r.saida.substr(0, 24), "incluidas\t1\nalteradas\t1\n") << r.saida;
   EXPECT_NE(r.saida.find("Dados gravados com sucesso."), std::string::npos) << r.saida;
 
   teste::TServidorHttp ruim(200, "00002Outro\r\n     sem codigo\r\n");
   configurar(ruim.Endereco());
-  const auto recusa = Cli(pasta, "consignees update", true);
+  const auto recusa = CliInstituicoes(pasta, "consignees update", true);
   EXPECT_EQ(recusa.codigo, 2);
   EXPECT_NE(recusa.saida.find("Detalhe: linha 2: sem código"), std::string::npos) << recusa.saida;
   EXPECT_EQ(teste::ContarNoBanco(TPastaPrograma::ArquivoBanco(pasta),
@@ -49,7 +49,7 @@ TEST(CliConsignees, UpdateCountsRefusalsAndUnreachableServers) {
   teste::TServidorHttp grande(
       teste::TRespostaHttp{.corpo = "88888Grande\r\n" + std::string(size_t{8} << 20, ' '), .semTamanho = true});
   configurar(grande.Endereco());
-  const auto excesso = Cli(pasta, "consignees update", true);
+  const auto excesso = CliInstituicoes(pasta, "consignees update", true);
   EXPECT_EQ(excesso.codigo, 2);
   EXPECT_NE(excesso.saida.find("Detalhe: o arquivo passa do limite de 8 MiB"), std::string::npos) << excesso.saida;
   EXPECT_EQ(teste::ContarNoBanco(TPastaPrograma::ArquivoBanco(pasta),
@@ -62,7 +62,7 @@ TEST(CliConsignees, UpdateCountsRefusalsAndUnreachableServers) {
     fechado = temporario.Endereco();
   }
   configurar(fechado);
-  EXPECT_EQ(Cli(pasta, "consignees update").codigo, 1);
+  EXPECT_EQ(CliInstituicoes(pasta, "consignees update").codigo, 1);
 }
 
 }  // namespace

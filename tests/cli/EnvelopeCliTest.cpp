@@ -10,6 +10,7 @@
 
 #include "envelope/Envelope.h"
 #include "envelope/FormatoEnvelope.h"
+#include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/CmsTeste.h"
 #include "support/ExecucaoCli.h"
@@ -19,7 +20,7 @@ using tuvo::teste::LerArquivo;
 
 namespace {
 
-struct TSaida {
+struct TSaidaEnvelope {
   int codigo = -1;
   std::string saida;
   std::string erros;
@@ -27,7 +28,7 @@ struct TSaida {
 
 // Runs tuvo-cli in the folder (also its program folder), streams apart, with
 // the variables of `ambiente` ("NAME=value ...") set.
-TSaida Rodar(const fs::path& pasta, const std::string& argumentos, const std::string& ambiente = {}) {
+TSaidaEnvelope Rodar(const fs::path& pasta, const std::string& argumentos, const std::string& ambiente = {}) {
   const fs::path saida = pasta / "stdout.txt", erros = pasta / "stderr.txt";
   const std::string cmd = "cd '" + pasta.string() + "' && " + (ambiente.empty() ? "" : "env " + ambiente + " ") +
                           TUVO_CLI_PATH + " --dir '" + pasta.string() + "' " + argumentos + " > '" + saida.string() +
@@ -36,9 +37,7 @@ TSaida Rodar(const fs::path& pasta, const std::string& argumentos, const std::st
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
 }
 
-void Gravar(const fs::path& arquivo, const std::string& conteudo) {
-  std::ofstream(arquivo, std::ios::binary) << conteudo;
-}
+using tuvo::teste::Gravar;
 
 // An envelope "E.ZUT" of one file "A.ZU" in the folder.
 void Envelope(const fs::path& pasta) {

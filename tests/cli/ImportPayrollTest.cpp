@@ -31,11 +31,11 @@ extern char** environ;
 
 namespace {
 
-using TSaida = teste::TSaidaComando;
+using TSaidaImportacao = teste::TSaidaComando;
 
 // Runs tuvo-cli with the arguments (or, without cli, the whole command line
 // given); answers the exit status and standard output.
-TSaida Rodar(const std::string& argumentos, bool cli = true) {
+TSaidaImportacao RodarImportacao(const std::string& argumentos, bool cli = true) {
   return teste::RodarComando((cli ? std::string(TUVO_CLI_PATH) + " " : std::string()) + argumentos);
 }
 
@@ -51,28 +51,28 @@ using teste::LerArquivo;
 // whatever month the tests run in).
 fs::path PastaMarco2024(const std::string& nome) {
   const fs::path pasta = teste::PastaTeste(nome) / "programa";
-  EXPECT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
-  EXPECT_EQ(Rodar(Dir(pasta) + " indexes sample --month 2024-03").codigo, 0);
+  EXPECT_EQ(RodarImportacao("init " + Dir(pasta)).codigo, 0);
+  EXPECT_EQ(RodarImportacao(Dir(pasta) + " indexes sample --month 2024-03").codigo, 0);
   return pasta;
 }
 
 TEST(CliImportPayroll, TheNewFoldersSampleImports) {
   const fs::path pasta = teste::PastaTeste(teste::NomeTesteAtual()) / "programa";
-  ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
+  ASSERT_EQ(RodarImportacao("init " + Dir(pasta)).codigo, 0);
   const fs::path amostra = TPastaExemplo::ArquivoAmostra(pasta);
   ASSERT_TRUE(fs::exists(amostra));
   const std::string conteudo = LerArquivo(amostra);
 
-  const auto r = Rodar(Dir(pasta) + " import-payroll '" + amostra.string() + "'");
+  const auto r = RodarImportacao(Dir(pasta) + " import-payroll '" + amostra.string() + "'");
   EXPECT_EQ(r.codigo, 0) << r.saida;
   EXPECT_NE(r.saida.find("990074"), std::string::npos);
   EXPECT_NE(r.saida.find("Resposta: Não"), std::string::npos);  // the balance request is declined by default
   EXPECT_EQ(ContarVinculos(pasta), TGeradorFolha::OpcoesAmostra(2024, 3).trabalhadores);
 
   // A second init keeps the file; importing it again updates the same links.
-  ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
+  ASSERT_EQ(RodarImportacao("init " + Dir(pasta)).codigo, 0);
   EXPECT_EQ(LerArquivo(amostra), conteudo);
-  EXPECT_EQ(Rodar(Dir(pasta) + " import-payroll '" + amostra.string() + "' --yes").codigo, 0);
+  EXPECT_EQ(RodarImportacao(Dir(pasta) + " import-payroll '" + amostra.string() + "' --yes").codigo, 0);
   EXPECT_EQ(ContarVinculos(pasta), TGeradorFolha::OpcoesAmostra(2024, 3).trabalhadores);
 }
 
@@ -81,7 +81,7 @@ TEST(CliImportPayroll, TheNewFoldersSampleImports) {
 // is there and the database opens as before; killed just after, all of it is.
 TEST(CliImportPayroll, AProcessKilledAroundTheCommitLeavesNothingOrEverything) {
   const fs::path pasta = teste::PastaTeste(teste::NomeTesteAtual()) / "programa";
-  ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
+  ASSERT_EQ(RodarImportacao("init " + Dir(pasta)).codigo, 0);
   const fs::path amostra = TPastaExemplo::ArquivoAmostra(pasta);
   const int esperados = TGeradorFolha::OpcoesAmostra(2024, 3).trabalhadores;
   const struct {
@@ -90,14 +90,14 @@ TEST(CliImportPayroll, AProcessKilledAroundTheCommitLeavesNothingOrEverything) {
   } casos[] = {{"folha-antes-de-gravar", 0}, {"folha-gravada", esperados}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.ponto);
-    const auto r = Rodar(std::string("env TUVO_TESTE_MATAR_EM=") + c.ponto + " " + TUVO_CLI_PATH + " " + Dir(pasta) +
-                             " import-payroll '" + amostra.string() + "'",
-                         false);
+    const auto r = RodarImportacao(std::string("env TUVO_TESTE_MATAR_EM=") + c.ponto + " " + TUVO_CLI_PATH + " " +
+                                       Dir(pasta) + " import-payroll '" + amostra.string() + "'",
+                                   false);
     EXPECT_NE(r.codigo, 0);  // killed, not ended
     EXPECT_EQ(ContarVinculos(pasta), c.vinculos);
   }
   // The database goes on working: the same file imports again.
-  EXPECT_EQ(Rodar(Dir(pasta) + " import-payroll '" + amostra.string() + "'").codigo, 0);
+  EXPECT_EQ(RodarImportacao(Dir(pasta) + " import-payroll '" + amostra.string() + "'").codigo, 0);
   EXPECT_EQ(ContarVinculos(pasta), esperados);
 }
 
@@ -115,9 +115,9 @@ TEST(CliImportPayroll, ARefusedFileExitsWith2AndListsTheInconsistencies) {
   const fs::path arquivo = pasta / "recusado.re";
   ASSERT_TRUE(folha.Gravar(arquivo));
 
-  const auto importacao = Rodar(Dir(pasta) + " import-payroll --tsv '" + arquivo.string() + "'");
+  const auto importacao = RodarImportacao(Dir(pasta) + " import-payroll --tsv '" + arquivo.string() + "'");
   EXPECT_EQ(importacao.codigo, 2);
-  const auto lista = Rodar(Dir(pasta) + " inconsistencies --kind 1 --tsv");
+  const auto lista = RodarImportacao(Dir(pasta) + " inconsistencies --kind 1 --tsv");
   EXPECT_EQ(lista.codigo, 0);
   EXPECT_EQ(lista.saida, "11\t40\t" + std::to_string(trabalhadores[0] + 1) + "\tSexo: X\t" + a.substr(3, 14) + "\t" +
                              a.substr(32, 11) + "\n" + "82\t40\t" + std::to_string(trabalhadores[1] + 1) + "\tZ\t" +
@@ -127,14 +127,15 @@ TEST(CliImportPayroll, ARefusedFileExitsWith2AndListsTheInconsistencies) {
   EXPECT_EQ(ContarVinculos(pasta), 0);
 
   // Readable: the catalogue text.
-  const auto legivel = Rodar(Dir(pasta) + " inconsistencies");
+  const auto legivel = RodarImportacao(Dir(pasta) + " inconsistencies");
   EXPECT_NE(legivel.saida.find("Linha " + std::to_string(trabalhadores[0] + 1) +
                                ", registro 40: 0011 - Campo deve conter somente números."),
             std::string::npos);
   EXPECT_NE(legivel.saida.find("Conteúdo: Sexo: X"), std::string::npos);
 
   // A file that cannot be opened: 151 with its name, whatever the answers.
-  const auto inexistente = Rodar(Dir(pasta) + " import-payroll --tsv --no '" + (pasta / "nada.re").string() + "'");
+  const auto inexistente =
+      RodarImportacao(Dir(pasta) + " import-payroll --tsv --no '" + (pasta / "nada.re").string() + "'");
   EXPECT_EQ(inexistente.codigo, 2);
   // The content holds 70 characters.
   EXPECT_NE(inexistente.saida.find("151\t\t0\t" + (pasta / "nada.re").string().substr(0, 70) + "\t\t\n"),
@@ -147,11 +148,11 @@ TEST(CliImportPayroll, ARefusedFileExitsWith2AndListsTheInconsistencies) {
 // byte of it is read: 151 with the reason, status 2, nothing stored.
 TEST(CliImportPayroll, AFileBeyond512MiBIsRefusedByItsSize) {
   const fs::path pasta = teste::PastaTeste(teste::NomeTesteAtual()) / "programa";
-  ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
+  ASSERT_EQ(RodarImportacao("init " + Dir(pasta)).codigo, 0);
   const fs::path grande = pasta / "Arquivos" / "GRANDE.re";
   std::ofstream(grande, std::ios::binary).close();
   fs::resize_file(grande, (uint64_t{512} << 20) + 1);
-  const auto r = Rodar(Dir(pasta) + " import-payroll '" + grande.string() + "'");
+  const auto r = RodarImportacao(Dir(pasta) + " import-payroll '" + grande.string() + "'");
   EXPECT_EQ(r.codigo, 2) << r.saida;
   EXPECT_NE(r.saida.find("Arquivo acima do limite de 512 MiB: GRANDE.re"), std::string::npos) << r.saida;
   EXPECT_EQ(ContarVinculos(pasta), 0);
@@ -169,9 +170,9 @@ TEST(CliImportPayroll, AYesToTheReportQuestionWritesTheListingAsPdfWhenAsked) {
   ASSERT_TRUE(folha.Gravar(arquivo));
   const fs::path pdf = pasta / "inconsistencias.pdf";
   const std::string comando = Dir(pasta) + " import-payroll '" + arquivo.string() + "' --pdf '" + pdf.string() + "'";
-  EXPECT_EQ(Rodar(comando + " --no").codigo, 2);
+  EXPECT_EQ(RodarImportacao(comando + " --no").codigo, 2);
   EXPECT_FALSE(fs::exists(pdf));
-  EXPECT_EQ(Rodar(comando + " --yes").codigo, 2);
+  EXPECT_EQ(RodarImportacao(comando + " --yes").codigo, 2);
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_EQ(LerArquivo(pdf).rfind("%PDF", 0), 0u);
 }

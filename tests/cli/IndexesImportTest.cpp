@@ -17,7 +17,7 @@ using namespace tuvo;
 namespace {
 
 // tuvo-cli over the folder; standard output, then standard error.
-teste::TSaidaComando Cli(const fs::path& pasta, const std::string& argumentos) {
+teste::TSaidaComando CliIndices(const fs::path& pasta, const std::string& argumentos) {
   return teste::RodarCliNaPasta(pasta, argumentos, true);
 }
 
@@ -32,21 +32,21 @@ void GerarArquivo(const fs::path& pasta, const fs::path& arquivo, const TGerador
 TEST(CliIndexesImport, TheBanksArchiveImportsAndARefusedOneChangesNothing) {
   const fs::path base = teste::PastaTeste(teste::NomeTesteAtual());
   const fs::path pasta = base / "programa";
-  ASSERT_EQ(Cli(pasta, "init").codigo, 0);
-  ASSERT_EQ(Cli(pasta, "indexes sample --month 2024-03").codigo, 0);
+  ASSERT_EQ(CliIndices(pasta, "init").codigo, 0);
+  ASSERT_EQ(CliIndices(pasta, "indexes sample --month 2024-03").codigo, 0);
   const fs::path bom = base / "IND_TUVO.zip", ruim = base / "ruim.zip";
   GerarArquivo(pasta, bom, {});
   TGeradorIndices::TOpcoes seloErrado;
   seloErrado.seloErrado = "PRORATA";
   GerarArquivo(pasta, ruim, seloErrado);
-  ASSERT_EQ(Cli(pasta, "indexes sample --month 2024-05").codigo, 0);
+  ASSERT_EQ(CliIndices(pasta, "indexes sample --month 2024-05").codigo, 0);
 
-  const auto recusa = Cli(pasta, "indexes import '" + ruim.string() + "'");
+  const auto recusa = CliIndices(pasta, "indexes import '" + ruim.string() + "'");
   EXPECT_EQ(recusa.codigo, 2);
   EXPECT_NE(recusa.saida.find("TI0192"), std::string::npos) << recusa.saida;
   EXPECT_NE(recusa.saida.find("Detalhe: o selo de PRORATA não confere"), std::string::npos) << recusa.saida;
 
-  const auto r = Cli(pasta, "indexes import '" + bom.string() + "'");
+  const auto r = CliIndices(pasta, "indexes import '" + bom.string() + "'");
   EXPECT_EQ(r.codigo, 0) << r.saida;
   EXPECT_NE(r.saida.find("\nEdital: 03/2024\n"), std::string::npos) << r.saida;
   EXPECT_NE(r.saida.find("ZQMTBT18_INDICE_PRORATA: "), std::string::npos);
@@ -59,11 +59,11 @@ TEST(CliIndexesImport, TheBanksArchiveImportsAndARefusedOneChangesNothing) {
 TEST(CliIndexesImport, AnArchiveBeyond1GiBIsRefusedByItsSize) {
   const fs::path base = teste::PastaTeste(teste::NomeTesteAtual());
   const fs::path pasta = base / "programa";
-  ASSERT_EQ(Cli(pasta, "init").codigo, 0);
+  ASSERT_EQ(CliIndices(pasta, "init").codigo, 0);
   const fs::path grande = base / "IND_TUVO.zip";
   std::ofstream(grande, std::ios::binary).close();
   fs::resize_file(grande, (uint64_t{1} << 30) + 1);
-  const auto recusa = Cli(pasta, "indexes import '" + grande.string() + "'");
+  const auto recusa = CliIndices(pasta, "indexes import '" + grande.string() + "'");
   EXPECT_EQ(recusa.codigo, 2);
   EXPECT_NE(recusa.saida.find("TI0192"), std::string::npos) << recusa.saida;
   EXPECT_NE(recusa.saida.find("Detalhe: " + grande.string() + ": arquivo acima do limite de 1 GiB"), std::string::npos)
@@ -74,11 +74,11 @@ TEST(CliIndexesImport, AnArchiveBeyond1GiBIsRefusedByItsSize) {
 TEST(CliIndexesImport, AnInterruptedImportExits130AndKeepsTheEdition) {
   const fs::path base = teste::PastaTeste(teste::NomeTesteAtual());
   const fs::path pasta = base / "programa";
-  ASSERT_EQ(Cli(pasta, "init").codigo, 0);
-  ASSERT_EQ(Cli(pasta, "indexes sample --month 2024-03").codigo, 0);
+  ASSERT_EQ(CliIndices(pasta, "init").codigo, 0);
+  ASSERT_EQ(CliIndices(pasta, "indexes sample --month 2024-03").codigo, 0);
   const fs::path arquivo = base / "IND_TUVO.zip";
   GerarArquivo(pasta, arquivo, {});
-  ASSERT_EQ(Cli(pasta, "indexes sample --month 2024-05").codigo, 0);
+  ASSERT_EQ(CliIndices(pasta, "indexes sample --month 2024-05").codigo, 0);
   const fs::path banco = TPastaPrograma::ArquivoBanco(pasta);
   // The May edition stays: its rows, none of March's.
   const std::string maio = "ZQMTBT18_INDICE_PRORATA WHERE DT_EDITAL_PRORATA = '2024-05-01'";

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Rodar(const std::string& argumentos) {
+int RodarInit(const std::string& argumentos) {
   const std::string cmd = std::string(TUVO_CLI_PATH) + " " + argumentos + " > /dev/null 2>&1";
   const int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -39,7 +39,7 @@ TEST(CliInit, CreatesProgramFolderAndKeepsItOnSecondRun) {
   for (const bool antes : {true, false}) {
     const auto pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual() + (antes ? "_a" : "_d")) / "nova";
     const std::string dir = "--dir '" + pasta.string() + "'";
-    ASSERT_EQ(Rodar(antes ? dir + " init" : "init " + dir), 0);
+    ASSERT_EQ(RodarInit(antes ? dir + " init" : "init " + dir), 0);
     EXPECT_TRUE(fs::exists(pasta / "MELQ.ini"));
     EXPECT_TRUE(fs::exists(pasta / "BD" / "TUVO.FDB"));
     EXPECT_TRUE(fs::is_directory(pasta / "Arquivos" / "Guia Rescisoria"));
@@ -47,7 +47,7 @@ TEST(CliInit, CreatesProgramFolderAndKeepsItOnSecondRun) {
 
     std::ofstream(pasta / "MELQ.ini", std::ios::app) << "LOGSQL=S\n";
     const auto tamanho = fs::file_size(pasta / "BD" / "TUVO.FDB");
-    ASSERT_EQ(Rodar("init " + dir), 0);
+    ASSERT_EQ(RodarInit("init " + dir), 0);
     std::ifstream ini(pasta / "MELQ.ini");
     std::string conteudo((std::istreambuf_iterator<char>(ini)), {});
     EXPECT_NE(conteudo.find("LOGSQL=S"), std::string::npos);
@@ -57,7 +57,7 @@ TEST(CliInit, CreatesProgramFolderAndKeepsItOnSecondRun) {
 
 TEST(CliInit, UnknownCommandAndMissingFolderFail) {
   const auto pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
-  EXPECT_EQ(Rodar("nao-existe"), 1);
-  EXPECT_EQ(Rodar("--dir '" + pasta.string() + "' sql \"SELECT 1 FROM RDB$DATABASE\""), 1);  // no MELQ.ini
-  EXPECT_EQ(Rodar("--dir"), 1);
+  EXPECT_EQ(RodarInit("nao-existe"), 1);
+  EXPECT_EQ(RodarInit("--dir '" + pasta.string() + "' sql \"SELECT 1 FROM RDB$DATABASE\""), 1);  // no MELQ.ini
+  EXPECT_EQ(RodarInit("--dir"), 1);
 }

@@ -27,7 +27,7 @@ using namespace tuvo::teste;
 
 namespace {
 
-struct TSaida {
+struct TSaidaFechamento {
   int status = -1;
   std::string saida;
   std::string erros;
@@ -50,7 +50,7 @@ class MovementClose : public ::testing::Test {
     for (const std::string& comando :
          {std::string("indexes sample --month 2024-03"), "import-payroll '" + arquivo.string() + "'",
           "movement open " + datas::Formatar("ddmmyyyy", folha.dataPagamento), std::string("mark --all")}) {
-      const TSaida r = Rodar(comando);
+      const TSaidaFechamento r = Rodar(comando);
       ASSERT_EQ(r.status, 0) << comando << "\n" << r.saida << r.erros;
     }
     ASSERT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), vinculos);
@@ -59,14 +59,14 @@ class MovementClose : public ::testing::Test {
   }
 
   // tuvo-cli over the folder; `prefixo` goes before the program ("env X=Y", "cd DIR &&").
-  TSaida Rodar(const std::string& argumentos, const std::string& prefixo = {}) {
+  TSaidaFechamento Rodar(const std::string& argumentos, const std::string& prefixo = {}) {
     const fs::path saida = pasta / "saida.txt", erros = pasta / "erros.txt";
     const std::string cmd = prefixo + " " + TUVO_CLI_PATH + " --dir '" + pasta.string() + "' " + argumentos + " > '" +
                             saida.string() + "' 2> '" + erros.string() + "'";
     const int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
   }
-  TSaida Fechar(const std::string& opcoes = "--declare --yes") {
+  TSaidaFechamento Fechar(const std::string& opcoes = "--declare --yes") {
     return Rodar("movement close --out '" + destino.string() + "' " + opcoes);
   }
 
@@ -98,7 +98,7 @@ class MovementClose : public ::testing::Test {
   }
   // "GuiaTUVO.ZU" of an envelope that `envelope show` finds whole.
   std::string ConteudoGuia(const fs::path& envelope) {
-    const TSaida r = Rodar("envelope show '" + envelope.string() + "' --json");
+    const TSaidaFechamento r = Rodar("envelope show '" + envelope.string() + "' --json");
     EXPECT_EQ(r.status, 0) << r.saida << r.erros;
     const TLeitorEnvelope leitor = TLeitorEnvelope::LerArquivo(envelope);
     const std::string* guia = leitor.Conteudo("GuiaTUVO.ZU");
@@ -154,14 +154,14 @@ TEST_F(MovementClose, AProcessKilledAnywhereInTheClosingLeavesNothingOrEverythin
     fs::remove_all(pasta);
     fs::copy(preparada, pasta, fs::copy_options::recursive);
 
-    const TSaida morto = Rodar("movement close --out '" + destino.string() + "' --declare --yes",
-                               std::string("env TUVO_TESTE_MATAR_EM=") + c.ponto);
+    const TSaidaFechamento morto = Rodar("movement close --out '" + destino.string() + "' --declare --yes",
+                                         std::string("env TUVO_TESTE_MATAR_EM=") + c.ponto);
     EXPECT_EQ(morto.status, 128 + SIGKILL);  // killed, not ended (as the shell reports it)
     switch (c.depois) {
       case Depois::Nada: {
         NadaDoFechamento();
         // The database goes on working: the same closing succeeds.
-        const TSaida r = Fechar();
+        const TSaidaFechamento r = Fechar();
         EXPECT_EQ(r.status, 0) << r.saida << r.erros;
         TudoDoFechamento();
         EXPECT_TRUE(fs::exists(destino));
@@ -178,7 +178,7 @@ TEST_F(MovementClose, AProcessKilledAnywhereInTheClosingLeavesNothingOrEverythin
         EXPECT_EQ(Rodar("tree").status, 0);
         EXPECT_TRUE(Temporarios(destino.parent_path()).empty());
         EXPECT_TRUE(fs::is_empty(pasta / "Temporarios"));
-        const TSaida r = Rodar("files save " + Identificador() + " --out '" + destino.string() + "'");
+        const TSaidaFechamento r = Rodar("files save " + Identificador() + " --out '" + destino.string() + "'");
         EXPECT_EQ(r.status, 0) << r.saida << r.erros;
         break;
       }
@@ -202,7 +202,8 @@ int64_t Centavos(const std::string& valor) {
 
 TEST_F(MovementClose, JsonDescribesTheFileAndItsGuidesInFileOrder) {
   // A relative name: the object gives it absolute.
-  const TSaida r = Rodar("movement close --out saida/G.ZUT --declare --yes --json", "cd '" + pasta.string() + "' &&");
+  const TSaidaFechamento r =
+      Rodar("movement close --out saida/G.ZUT --declare --yes --json", "cd '" + pasta.string() + "' &&");
   ASSERT_EQ(r.status, 0) << r.saida << r.erros;
   std::smatch m;
   ASSERT_TRUE(std::regex_match(r.saida, m,
@@ -267,7 +268,7 @@ TEST_F(MovementClose, RefusalsExitWith2AndGenerateNothing) {
     if (c.antes) {
       ASSERT_EQ(Rodar(c.antes).status, 0);
     }
-    const TSaida r = Fechar(std::string(c.opcoes) + " --json");
+    const TSaidaFechamento r = Fechar(std::string(c.opcoes) + " --json");
     EXPECT_EQ(r.status, 2) << r.erros;
     EXPECT_EQ(r.saida.rfind(std::string("{\"error\": \"") + c.codigo + "\", ", 0), 0u) << r.saida;
     for (const char* t : kTabelasFechamento) EXPECT_EQ(Contar(t), 0) << t;
@@ -302,10 +303,10 @@ TEST_F(MovementClose, AFailurePrintsTheClosingInconsistenciesAsTheirListing) {
     fs::remove_all(pasta);
     fs::copy(preparada, pasta, fs::copy_options::recursive);
     TBancoTeste::ExecutarNoArquivo(Banco(), {c.preparo});
-    const TSaida r = Fechar();
+    const TSaidaFechamento r = Fechar();
     EXPECT_EQ(r.status, 2) << r.saida << r.erros;
     EXPECT_NE(r.saida.find(c.mensagem), std::string::npos) << r.saida;
-    const TSaida lista = Rodar("inconsistencies --kind 3 --tsv");
+    const TSaidaFechamento lista = Rodar("inconsistencies --kind 3 --tsv");
     EXPECT_EQ(lista.status, 0);
     EXPECT_EQ(lista.saida.rfind(c.registro, 0), 0u) << lista.saida;
     ASSERT_GE(r.saida.size(), lista.saida.size());
@@ -329,7 +330,8 @@ std::string CampoSelo(const std::string& json, const std::string& nome) {
 // A file of one employer saved again: the same lines, and the seal names the
 // employer. An identifier no file has is refused.
 TEST_F(MovementClose, FilesSaveWritesAStoredFileAgain) {
-  const TSaida desconhecido = Rodar("files save 123456789012345678901234567890 --out '" + destino.string() + "'");
+  const TSaidaFechamento desconhecido =
+      Rodar("files save 123456789012345678901234567890 --out '" + destino.string() + "'");
   EXPECT_EQ(desconhecido.status, 2);
   EXPECT_FALSE(fs::exists(destino));
 
@@ -340,19 +342,19 @@ TEST_F(MovementClose, FilesSaveWritesAStoredFileAgain) {
   const std::string tipo = empresa[0].substr(0, 1), inscricao = empresa[0].substr(2);
   ASSERT_EQ(Rodar("unmark --all").status, 0);
   ASSERT_EQ(Rodar("mark --employer " + empresa[0]).status, 0);
-  const TSaida fechamento = Fechar();
+  const TSaidaFechamento fechamento = Fechar();
   ASSERT_EQ(fechamento.status, 0) << fechamento.saida << fechamento.erros;
   const std::string identificador = Identificador();
   ASSERT_FALSE(identificador.empty());
 
   const fs::path copia = pasta / "saida" / "Copia.ZUT";
-  const TSaida salvo = Rodar("files save " + identificador + " --out '" + copia.string() + "'");
+  const TSaidaFechamento salvo = Rodar("files save " + identificador + " --out '" + copia.string() + "'");
   ASSERT_EQ(salvo.status, 0) << salvo.saida << salvo.erros;
   EXPECT_EQ(ConteudoGuia(copia), ConteudoGuia(destino));
   EXPECT_EQ(ConteudoGuia(copia), LinhasGuardadas(identificador));
   for (const fs::path& arquivo : {destino, copia}) {
     SCOPED_TRACE(arquivo.filename().string());
-    const TSaida selo = Rodar("envelope show '" + arquivo.string() + "' --json");
+    const TSaidaFechamento selo = Rodar("envelope show '" + arquivo.string() + "' --json");
     EXPECT_EQ(selo.status, 0);
     EXPECT_EQ(CampoSelo(selo.saida, "nra"), identificador);
     EXPECT_EQ(CampoSelo(selo.saida, "qtdempresas"), "1");

@@ -24,7 +24,7 @@ namespace {
 
 const std::string kCodigo = U::CodigoBarrasGuia(11222333000181, datas::CodificarData(2024, 3, 15), 1234.56,
                                                 datas::CodificarData(2024, 3, 1) + datas::CodificarHora(10, 30, 0));
-const std::string kLinha = U::LinhaDigitavel(kCodigo);
+const std::string kLinhaGuia = U::LinhaDigitavel(kCodigo);
 // A line whose block digits are right but whose bar code's own digit is not.
 const std::string kLinhaSemDigito = [] {
   std::string c = kCodigo;
@@ -67,11 +67,11 @@ class CliReport : public TTesteRelatorioCli {
   void SetUp() override {
     TTesteRelatorioCli::SetUp();
     const std::string nomeLongo(100, 'M');
-    Executar({Guia(kLinha, "PADARIA D'AVILA LTDA", "1234567", "'2024-03-14'", "1", "1234"),
+    Executar({Guia(kLinhaGuia, "PADARIA D'AVILA LTDA", "1234567", "'2024-03-14'", "1", "1234"),
               Guia(kPlaceholder, nomeLongo, "NULL", "NULL", "NULL", "NULL"),
               Guia(kLinhaSemDigito, "MERCADO SEM DIGITO", "70000000", "NULL", "104", "NULL"),
-              Trabalhador(kLinha, "12345678919", "JOSE DA SILVA", "'1234567'"),
-              Trabalhador(kLinha, "20000000013", nomeLongo, "'12A'"),
+              Trabalhador(kLinhaGuia, "12345678919", "JOSE DA SILVA", "'1234567'"),
+              Trabalhador(kLinhaGuia, "20000000013", nomeLongo, "'12A'"),
               Trabalhador(kPlaceholder, "30000000011", "MARIA SEM QUITACAO", "NULL")});
   }
 };
@@ -79,7 +79,7 @@ class CliReport : public TTesteRelatorioCli {
 }  // namespace
 
 TEST_F(CliReport, GuideOfASoundLineMatchesItsGoldenAndItsBarsReadBack) {
-  ASSERT_EQ(Rodar("guide --barcode " + kLinha, "guia"), 0) << Erros();
+  ASSERT_EQ(Rodar("guide --barcode " + kLinhaGuia, "guia"), 0) << Erros();
   EXPECT_EQ(Saida(), "1\n");
   EXPECT_EQ(Erros(), "");
   ConferirGolden("guia.txt", TextoPdf(pdf_));
@@ -100,7 +100,7 @@ TEST_F(CliReport, AGuideWhoseLineDoesNotCheckPrintsItAsStoredWithoutBars) {
 }
 
 TEST_F(CliReport, ReceiptsOfASettledGuideAndOfAnUnsettledOne) {
-  ASSERT_EQ(Rodar("receipt --barcode " + kLinha + " --order name", "recibo"), 0) << Erros();
+  ASSERT_EQ(Rodar("receipt --barcode " + kLinhaGuia + " --order name", "recibo"), 0) << Erros();
   EXPECT_EQ(Saida(), "2\n");
   ConferirGolden("recibo.txt", TextoPdf(pdf_));
 
@@ -112,9 +112,10 @@ TEST_F(CliReport, ReceiptsOfASettledGuideAndOfAnUnsettledOne) {
 }
 
 TEST_F(CliReport, AReceiptForListedWorkersPrintsThemInTheGivenOrder) {
-  ASSERT_EQ(Rodar("receipt --barcode " + kLinha + " --worker 20000000013,04012010,1 --worker 12345678919,04012010,1",
-                  "lista"),
-            0)
+  ASSERT_EQ(
+      Rodar("receipt --barcode " + kLinhaGuia + " --worker 20000000013,04012010,1 --worker 12345678919,04012010,1",
+            "lista"),
+      0)
       << Erros();
   EXPECT_EQ(Saida(), "2\n");
   const std::string texto = TextoPdf(pdf_);
@@ -192,18 +193,18 @@ INSTANTIATE_TEST_SUITE_P(StopPoints, CliReportInterrupted,
                          });
 
 TEST_F(CliReport, UsageAndWriteErrorsExitWithOne) {
-  const std::vector<std::string> usos = {"guide --barcode " + kLinha + " --order color", "guide", "unknown",
-                                         "receipt --barcode " + kLinha + " --worker 1,2",
+  const std::vector<std::string> usos = {"guide --barcode " + kLinhaGuia + " --order color", "guide", "unknown",
+                                         "receipt --barcode " + kLinhaGuia + " --worker 1,2",
                                          "guide --barcode X --at 31/02/2024"};
   for (const std::string& a : usos) {
     EXPECT_EQ(Rodar(a, "uso"), 1) << a;
     EXPECT_FALSE(fs::exists(pdf_)) << a;
   }
   pdf_ = pasta_ / "sem-pasta" / "guia.pdf";
-  EXPECT_EQ(
-      RodarCli("--dir '" + pasta_.string() + "' report guide --barcode " + kLinha + " --pdf '" + pdf_.string() + "'",
-               pasta_ / "saida.txt", pasta_ / "erros.txt"),
-      1);
+  EXPECT_EQ(RodarCli("--dir '" + pasta_.string() + "' report guide --barcode " + kLinhaGuia + " --pdf '" +
+                         pdf_.string() + "'",
+                     pasta_ / "saida.txt", pasta_ / "erros.txt"),
+            1);
   EXPECT_FALSE(fs::exists(pdf_));
 }
 
@@ -213,16 +214,16 @@ TEST_F(CliReport, ThePdfFollowsTheUmaskAndALinkAtItsNameIsRefused) {
   for (const auto& [umask, esperado] : {std::pair<mode_t, unsigned>{022, 0644}, {077, 0600}}) {
     SCOPED_TRACE(umask);
     const TUmask u(umask);
-    ASSERT_EQ(Rodar("guide --barcode " + kLinha, "modo"), 0) << Erros();
+    ASSERT_EQ(Rodar("guide --barcode " + kLinhaGuia, "modo"), 0) << Erros();
     EXPECT_EQ(ModoArquivo(pdf_), esperado);
   }
   const fs::path alvo = pasta_ / "alvo.pdf", link = pasta_ / "link.pdf";
   std::ofstream(alvo) << "intocado";
   fs::create_symlink(alvo, link);
-  EXPECT_EQ(
-      RodarCli("--dir '" + pasta_.string() + "' report guide --barcode " + kLinha + " --pdf '" + link.string() + "'",
-               pasta_ / "saida.txt", pasta_ / "erros.txt"),
-      2);
+  EXPECT_EQ(RodarCli("--dir '" + pasta_.string() + "' report guide --barcode " + kLinhaGuia + " --pdf '" +
+                         link.string() + "'",
+                     pasta_ / "saida.txt", pasta_ / "erros.txt"),
+            2);
   EXPECT_NE(Erros().find("link simbólico"), std::string::npos) << Erros();
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(LerArquivo(alvo), "intocado");
@@ -234,7 +235,7 @@ TEST_F(CliReport, ThePdfFollowsTheUmaskAndALinkAtItsNameIsRefused) {
 TEST_F(CliReport, AnInterruptedReportExits130AndLeavesNoFile) {
   const fs::path pdf = pasta_ / "interrompido.pdf";
   const teste::TSaidaCli r =
-      teste::RodarCliSeparado(pasta_, "report guide --barcode " + kLinha + " --pdf '" + pdf.string() + "'",
+      teste::RodarCliSeparado(pasta_, "report guide --barcode " + kLinhaGuia + " --pdf '" + pdf.string() + "'",
                               "TUVO_TESTE_INTERROMPER_EM=relatorio-desenhando");
   EXPECT_EQ(r.status, 130) << r.erros;
   EXPECT_NE(r.erros.find("Cancelado."), std::string::npos) << r.erros;

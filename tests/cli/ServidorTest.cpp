@@ -38,7 +38,7 @@ namespace {
 // The most a command-line process may take here before it counts as hung.
 constexpr std::chrono::seconds kLimiteProcesso{120};
 
-struct TSaida {
+struct TSaidaServidor {
   int status = -1;
   std::string saida;
   std::string erros;
@@ -143,11 +143,11 @@ class CliServidor : public ::testing::Test {
     return rc == 0 ? pid : -1;
   }
 
-  TSaida Saida(int status, const std::string& nome) {
+  TSaidaServidor Saida(int status, const std::string& nome) {
     return {status, LerArquivo(pasta_ / (nome + ".out")), LerArquivo(pasta_ / (nome + ".err"))};
   }
 
-  TSaida Rodar(const std::vector<std::string>& argumentos, const std::string& nome) {
+  TSaidaServidor Rodar(const std::vector<std::string>& argumentos, const std::string& nome) {
     const pid_t pid = Iniciar(argumentos, nome);
     return Saida(pid > 0 ? Aguardar(pid) : -1, nome);
   }
@@ -196,7 +196,7 @@ TEST_F(CliServidor, ImportAndTreeRunAtOnceAndTheTreeAfterTheCommitShowsTheImport
     ASSERT_TRUE(r.Gravar()) << r.CodigoErro;
   }
   const std::string antes = "ESCRITORIO CENTRAL " + chaveResponsavel + " responsável\n";
-  const TSaida inicial = Rodar({"tree"}, "arvore-inicial");
+  const TSaidaServidor inicial = Rodar({"tree"}, "arvore-inicial");
   ASSERT_EQ(inicial.status, 0) << inicial.erros;
   ASSERT_EQ(inicial.saida, antes);
 
@@ -219,20 +219,20 @@ TEST_F(CliServidor, ImportAndTreeRunAtOnceAndTheTreeAfterTheCommitShowsTheImport
   }
   if (!emCarga) {
     trava->DesfazerTransacao();
-    const TSaida r = Saida(Aguardar(importacao), "importacao");
+    const TSaidaServidor r = Saida(Aguardar(importacao), "importacao");
     FAIL() << "the import never reached its load through the server (status " << r.status << "): " << r.erros;
   }
 
-  const TSaida durante = Rodar({"tree"}, "arvore-durante");
+  const TSaidaServidor durante = Rodar({"tree"}, "arvore-durante");
   EXPECT_EQ(durante.status, 0) << durante.erros;
   EXPECT_EQ(durante.saida, antes);  // nothing of the uncommitted import shows
   EXPECT_TRUE(EmExecucao(importacao)) << "the import ended while its row was held";
 
   trava->DesfazerTransacao();
-  const TSaida importou = Saida(Aguardar(importacao), "importacao");
+  const TSaidaServidor importou = Saida(Aguardar(importacao), "importacao");
   ASSERT_EQ(importou.status, 0) << importou.saida << importou.erros;
 
-  const TSaida depois = Rodar({"tree"}, "arvore-depois");
+  const TSaidaServidor depois = Rodar({"tree"}, "arvore-depois");
   ASSERT_EQ(depois.status, 0) << depois.erros;
   EXPECT_EQ(depois.saida.find("ESCRITORIO CENTRAL"), std::string::npos)
       << "the file's name replaces the registered one";

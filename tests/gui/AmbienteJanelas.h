@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,6 +52,19 @@ void EscolherItem(QComboBox* lista, const QString& inicio);
 // Runs `passo` on the next modal window as soon as it is shown (the caller then
 // opens it with exec()).
 void QuandoModal(std::function<void(QWidget*)> passo);
+
+// Runs `passo` on the modal window of type T once it is the active one (another
+// modal window shown first, such as a progress window, is waited out); gives up
+// after half a minute, so a window that never opens leaves no timer behind.
+template <class T>
+void QuandoAbrir(std::function<void(T*)> passo, int tentativas = 3000) {
+  QTimer::singleShot(10, [passo, tentativas] {
+    if (auto* janela = qobject_cast<T*>(QApplication::activeModalWidget()))
+      passo(janela);
+    else if (tentativas > 0)
+      QuandoAbrir<T>(passo, tentativas - 1);
+  });
+}
 
 class TesteJanelas : public ::testing::Test {
  protected:

@@ -25,14 +25,14 @@
 
 using namespace tuvo;
 using namespace tuvo::gui;
-using C = teste::TCenarioGuias;
+using CenarioGuias = teste::TCenarioGuias;
 
 namespace {
 
 class ArquivosEnviadosTvTest : public teste::TesteJanelas {
  protected:
   void AbrirCenario() {
-    AbrirProgramaCom([](teste::TBancoTeste& db) { C().Inserir(db); });
+    AbrirProgramaCom([](teste::TBancoTeste& db) { CenarioGuias().Inserir(db); });
   }
   std::unique_ptr<TfrmArquivosEnviadosTv> Controle() {
     auto c = std::make_unique<TfrmArquivosEnviadosTv>(global::SessaoAtual(), mensageiro, escolha);
@@ -72,7 +72,7 @@ TEST_F(ArquivosEnviadosTvTest, AResendRequestHasNoWorkerTabNorProtocol) {
   AbrirCenario();
   auto c = Controle();
   EXPECT_EQ(c->GradeArquivos()->Quantidade(), 5);
-  Marcar(*c, C::ArqReenvio);
+  Marcar(*c, CenarioGuias::ArqReenvio);
   EXPECT_FALSE(c->BotaoSalvar()->isVisible());
   c->Abas()->setCurrentIndex(1);
   ASSERT_EQ(c->Abas()->currentIndex(), 1);
@@ -82,11 +82,11 @@ TEST_F(ArquivosEnviadosTvTest, AResendRequestHasNoWorkerTabNorProtocol) {
 
   // A rescission file shows both, and its workers with the employer in the box.
   c->Abas()->setCurrentIndex(0);
-  Marcar(*c, C::ArqReconhecido);
+  Marcar(*c, CenarioGuias::ArqReconhecido);
   EXPECT_TRUE(c->BotaoSalvar()->isVisible());
   ASSERT_TRUE(c->AbrirDetalhes());
   EXPECT_TRUE(c->AbasDetalhe()->isTabVisible(1));
-  EXPECT_EQ(c->Protocolo()->text().toStdString(), C::Protocolo);
+  EXPECT_EQ(c->Protocolo()->text().toStdString(), CenarioGuias::Protocolo);
   EXPECT_EQ(c->DataRecolhimento()->text(), "15/03/2024");
   c->AbasDetalhe()->setCurrentIndex(1);
   EXPECT_EQ(c->GradeTrabalhadores()->Quantidade(), 2);
@@ -97,7 +97,7 @@ TEST_F(ArquivosEnviadosTvTest, AResendRequestHasNoWorkerTabNorProtocol) {
 TEST_F(ArquivosEnviadosTvTest, SavingAFileWithoutStoredLinesShowsAE0306) {
   AbrirCenario();
   auto c = Controle();
-  Marcar(*c, C::ArqSemProtocolo);
+  Marcar(*c, CenarioGuias::ArqSemProtocolo);
   EXPECT_FALSE(c->Salvar());
   EXPECT_EQ(UltimoCodigo(), "AE0306");
   EXPECT_TRUE(escolha.Pedidos().empty());
@@ -121,7 +121,7 @@ TEST_F(ArquivosEnviadosTvTest, APisInTwoFilesIsResolvedThroughTheFileChoice) {
   c->Localizar();
   EXPECT_EQ(opcoes, 2);
   ASSERT_NE(c->ArquivoAtual(), nullptr);
-  EXPECT_EQ(c->ArquivoAtual()->Identificador, C::ArqSaldo);
+  EXPECT_EQ(c->ArquivoAtual()->Identificador, CenarioGuias::ArqSaldo);
 }
 
 TEST_F(ArquivosEnviadosTvTest, DeletingTheLastFileDisablesTheButtons) {
@@ -151,11 +151,11 @@ TEST_F(ArquivosEnviadosTvTest, TheFileListDrawsTheAnswerIconAndHintsTheWholeName
     const char* dica;
     const char* nome;
   } casos[] = {
-      {C::ArqReconhecido, TDesenhos::IconeSituacao(TDesenhos::Situacao::Acatado).cacheKey(), "Atendido",
+      {CenarioGuias::ArqReconhecido, TDesenhos::IconeSituacao(TDesenhos::Situacao::Acatado).cacheKey(), "Atendido",
        "/arquivos/GuiaTUVO.ZUT"},
-      {C::ArqReenvio, TDesenhos::IconeSituacao(TDesenhos::Situacao::Rejeitado).cacheKey(), "Rejeitado",
+      {CenarioGuias::ArqReenvio, TDesenhos::IconeSituacao(TDesenhos::Situacao::Rejeitado).cacheKey(), "Rejeitado",
        "/arquivos/Reenvio.ZUT"},
-      {C::ArqPago, nenhum, "", "/arquivos/Pagas.ZU"},  // not answered
+      {CenarioGuias::ArqPago, nenhum, "", "/arquivos/Pagas.ZU"},  // not answered
   };
   const TGradeMarcacao& g = *c->GradeArquivos();
   for (const auto& caso : casos) {
@@ -174,10 +174,11 @@ TEST_F(ArquivosEnviadosTvTest, TheFileListDrawsTheAnswerIconAndHintsTheWholeName
 
 TEST_F(ArquivosEnviadosTvTest, ColumnWidthsFollowTheFileKindAndTheListSize) {
   AbrirProgramaCom([](teste::TBancoTeste& db) {
-    C().Inserir(db);
+    CenarioGuias().Inserir(db);
     for (int i = 0; i < 12; ++i)  // 17 files listed
-      C::InserirArquivo(db, "2024040110301500012345678901" + std::to_string(10 + i), 7, "",
-                        "2024-04-01 10:30:" + std::to_string(10 + i), "/arquivos/S" + std::to_string(i) + ".ZUT");
+      CenarioGuias::InserirArquivo(db, "2024040110301500012345678901" + std::to_string(10 + i), 7, "",
+                                   "2024-04-01 10:30:" + std::to_string(10 + i),
+                                   "/arquivos/S" + std::to_string(i) + ".ZUT");
   });
   auto c = Controle();
   // Arquivo, Data de Geração, Nome do Arquivo; the name widens past 17 files.
@@ -201,11 +202,11 @@ TEST_F(ArquivosEnviadosTvTest, ColumnWidthsFollowTheFileKindAndTheListSize) {
     std::vector<int> empresas;
     std::vector<int> trabalhadores;  // empty: no worker tab
   } casos[] = {
-      {C::ArqReconhecido, {135, 220, 150, 95, 330, 115, 0}, {110, 280, 90, 100}},
-      {C::ArqPago, {135, 220, 150, 95, 330, 115, 0}, {110, 380, 90, 0}},
-      {C::ArqReenvio, {135, 220, 150, 0, 380, 115, 0}, {}},
-      {C::ArqSaldo, {135, 340, 150, 0, 0, 0, 0}, {110, 380, 90, 0}},
-      {C::ArqReconhecido, {135, 220, 150, 95, 330, 115, 0}, {110, 280, 90, 100}},  // set again
+      {CenarioGuias::ArqReconhecido, {135, 220, 150, 95, 330, 115, 0}, {110, 280, 90, 100}},
+      {CenarioGuias::ArqPago, {135, 220, 150, 95, 330, 115, 0}, {110, 380, 90, 0}},
+      {CenarioGuias::ArqReenvio, {135, 220, 150, 0, 380, 115, 0}, {}},
+      {CenarioGuias::ArqSaldo, {135, 340, 150, 0, 0, 0, 0}, {110, 380, 90, 0}},
+      {CenarioGuias::ArqReconhecido, {135, 220, 150, 95, 330, 115, 0}, {110, 280, 90, 100}},  // set again
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.arquivo);
@@ -224,8 +225,9 @@ TEST_F(ArquivosEnviadosTvTest, ColumnWidthsFollowTheFileKindAndTheListSize) {
 TEST_F(ArquivosEnviadosTvTest, EveryWayOutOfAnEmptyEmployerTabShowsAE0229) {
   const std::string vazio = "202403071030150001234567890007";
   AbrirProgramaCom([&](teste::TBancoTeste& db) {
-    C().Inserir(db);
-    C::InserirArquivo(db, vazio, 3, "VAZIO000111122223333444455556666", "2024-03-07 10:30:15", "/arquivos/V.ZUT");
+    CenarioGuias().Inserir(db);
+    CenarioGuias::InserirArquivo(db, vazio, 3, "VAZIO000111122223333444455556666", "2024-03-07 10:30:15",
+                                 "/arquivos/V.ZUT");
   });
   auto c = Controle();
   QApplication::setActiveWindow(c.get());
@@ -266,14 +268,14 @@ TEST_F(ArquivosEnviadosTvTest, EveryWayOutOfAnEmptyEmployerTabShowsAE0229) {
 
 TEST_F(ArquivosEnviadosTvTest, PrintingFollowsTheClickedHeadersOfBothLists) {
   AbrirProgramaCom([](teste::TBancoTeste& db) {
-    C().Inserir(db);
+    CenarioGuias().Inserir(db);
     // A second employer of the acknowledged file: first by inscription, last by
     // name descending.
-    C::InserirEnvio(db, C::ArqReconhecido, 191, "ALFA INDUSTRIA", 10, "");
+    CenarioGuias::InserirEnvio(db, CenarioGuias::ArqReconhecido, 191, "ALFA INDUSTRIA", 10, "");
   });
   auto c = Controle();
   const auto pdf = teste::PastaTeste(teste::NomeTesteAtual()) / "impressao.pdf";
-  Marcar(*c, C::ArqReconhecido);
+  Marcar(*c, CenarioGuias::ArqReconhecido);
   std::string texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);
   ASSERT_NE(texto.find("ALFA INDUSTRIA"), std::string::npos) << texto;
   EXPECT_LT(texto.find("ALFA INDUSTRIA"), texto.find("BETA COMERCIO"));  // by inscription

@@ -20,7 +20,7 @@
 namespace tuvo::gui {
 namespace {
 
-using C = TfrmConfAtualSaldoRescisorio;
+using Tela = TfrmConfAtualSaldoRescisorio;
 
 const TChaveVinculo kJose{1, 45723174000110, 12022334455, 1, datas::CodificarData(2010, 6, 10)};
 const TChaveVinculo kMaria{1, 60701190000104, 12044556677, 1, datas::CodificarData(2005, 4, 4)};
@@ -43,7 +43,7 @@ class ConfAtualSaldoRescisorioTest : public teste::TesteJanelas {
     AbrirPrograma();
     // Two accounts of the closed link: still one row.
     fila = {Conta(kMaria, 2, 7), Conta(kJose, 1, 5), Conta(kMaria, 2, 8), Conta(kPedro, 3, 9)};
-    dialogo = std::make_unique<C>(global::SessaoAtual(), fila);
+    dialogo = std::make_unique<Tela>(global::SessaoAtual(), fila);
     ASSERT_TRUE(dialogo->Preparar());
   }
   QString Texto(int linha, int coluna) const { return dialogo->Grade()->Linha(linha).textos[coluna]; }
@@ -54,7 +54,7 @@ class ConfAtualSaldoRescisorioTest : public teste::TesteJanelas {
   }
 
   std::vector<TContaCarregada> fila;
-  std::unique_ptr<C> dialogo;
+  std::unique_ptr<Tela> dialogo;
 };
 
 TEST_F(ConfAtualSaldoRescisorioTest, ShowsOneUncheckedRowPerLinkWithItsStateAndRegisteredName) {
@@ -70,17 +70,17 @@ TEST_F(ConfAtualSaldoRescisorioTest, ShowsOneUncheckedRowPerLinkWithItsStateAndR
                    {"JOSE CARLOS LIMA", icone::TrabalhadorParticipante, "120.22334.45-5"},
                    {"PEDRO HENRIQUE ALVES", icone::TrabalhadorGuiaProcessada, "120.55667.78-8"}};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(Texto(i, C::ColNome).toStdString(), esperadas[i].nome);
+    EXPECT_EQ(Texto(i, Tela::ColNome).toStdString(), esperadas[i].nome);
     // The state cell draws the tree's image of the state, and no text.
-    const QModelIndex estado = dialogo->Grade()->Modelo().index(i, C::ColEstado + 1);
+    const QModelIndex estado = dialogo->Grade()->Modelo().index(i, Tela::ColEstado + 1);
     EXPECT_EQ(estado.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
               TDesenhos::IconeArvore(esperadas[i].icone).cacheKey());
     EXPECT_FALSE(estado.data(Qt::DisplayRole).isValid());
-    EXPECT_EQ(Texto(i, C::ColPis).toStdString(), esperadas[i].pis);
+    EXPECT_EQ(Texto(i, Tela::ColPis).toStdString(), esperadas[i].pis);
   }
-  EXPECT_EQ(Texto(0, C::ColInscricao).toStdString(), "60.701.190/0001-04");
-  EXPECT_EQ(Texto(0, C::ColAdmissao).toStdString(), "04/04/2005");
-  EXPECT_EQ(Texto(0, C::ColCategoria).toStdString(), "01");
+  EXPECT_EQ(Texto(0, Tela::ColInscricao).toStdString(), "60.701.190/0001-04");
+  EXPECT_EQ(Texto(0, Tela::ColAdmissao).toStdString(), "04/04/2005");
+  EXPECT_EQ(Texto(0, Tela::ColCategoria).toStdString(), "01");
 }
 
 TEST_F(ConfAtualSaldoRescisorioTest, SaveAsksForACheckedRowAndAConfirmationAndHandsBackTheCheckedLinks) {
@@ -117,10 +117,10 @@ TEST_F(ConfAtualSaldoRescisorioTest, SelectAllChecksAndUnchecksEveryRowAndFollow
 // "Inscrição" sorts by inscription type and number, the marks follow their rows.
 TEST_F(ConfAtualSaldoRescisorioTest, TheInscriptionHeaderSortsByTypeAndNumber) {
   Alternar(0);
-  dialogo->Grade()->Ordenar(C::ColInscricao, Qt::AscendingOrder);
-  EXPECT_EQ(Texto(0, C::ColNome).toStdString(), "JOSE CARLOS LIMA");
+  dialogo->Grade()->Ordenar(Tela::ColInscricao, Qt::AscendingOrder);
+  EXPECT_EQ(Texto(0, Tela::ColNome).toStdString(), "JOSE CARLOS LIMA");
   ASSERT_EQ(dialogo->Grade()->Marcadas().size(), 1u);
-  EXPECT_EQ(Texto(dialogo->Grade()->Marcadas()[0], C::ColNome).toStdString(), "MARIA DAS DORES");
+  EXPECT_EQ(Texto(dialogo->Grade()->Marcadas()[0], Tela::ColNome).toStdString(), "MARIA DAS DORES");
 }
 
 TEST_F(ConfAtualSaldoRescisorioTest, CancelHandsBackNothing) {

@@ -24,14 +24,14 @@
 
 using namespace tuvo;
 using namespace tuvo::gui;
-using C = teste::TCenarioGuias;
+using CenarioGuias = teste::TCenarioGuias;
 
 namespace {
 
 class ConsultaGuiasTotalTest : public teste::TesteJanelas {
  protected:
   void AbrirCenario() {
-    AbrirProgramaCom([](teste::TBancoTeste& db) { C().Inserir(db); });
+    AbrirProgramaCom([](teste::TBancoTeste& db) { CenarioGuias().Inserir(db); });
   }
   std::unique_ptr<TfrmConsultaGuiasTotal> Consulta(ModoConsultaGuias modo = ModoConsultaGuias::Todas) {
     auto c = std::make_unique<TfrmConsultaGuiasTotal>(global::SessaoAtual(), mensageiro, modo);
@@ -98,7 +98,7 @@ TEST_F(ConsultaGuiasTotalTest, TheWorkerTabShowsTheMarkedGuidesWorkers) {
   c->GradeGuias()->MarcarSomente(1);  // the open guide
   c->Abas()->setCurrentIndex(1);
   ASSERT_EQ(c->Abas()->currentIndex(), 1);
-  EXPECT_EQ(c->GuiaCarregada(), C::GuiaAberta);
+  EXPECT_EQ(c->GuiaCarregada(), CenarioGuias::GuiaAberta);
   ASSERT_EQ(c->GradeTrabalhadores()->Quantidade(), 2);
   EXPECT_EQ(c->GradeTrabalhadores()->Linha(0).textos[1], "ANA LIMA");
   EXPECT_EQ(c->GradeTrabalhadores()->Linha(0).textos[4], "100,05");
@@ -126,7 +126,7 @@ TEST_F(ConsultaGuiasTotalTest, APisInTwoGuidesIsResolvedThroughTheSingleChoice) 
   c->Localizar();
   EXPECT_EQ(titulo, "Seleção de Consulta de Guias");
   EXPECT_EQ(c->Abas()->currentIndex(), 1);
-  EXPECT_EQ(c->GuiaCarregada(), C::GuiaAberta);
+  EXPECT_EQ(c->GuiaCarregada(), CenarioGuias::GuiaAberta);
   const auto marcados = c->GradeTrabalhadores()->Marcadas();
   ASSERT_EQ(marcados.size(), 1u);
   EXPECT_EQ(c->GradeTrabalhadores()->Linha(marcados[0]).textos[1], "ANA LIMA");
@@ -178,8 +178,8 @@ TEST_F(ConsultaGuiasTotalTest, TheStateColumnDrawsTheGuidesIconWithItsHint) {
     const char* codigo;
     TDesenhos::Situacao icone;
     const char* dica;
-  } casos[] = {{C::GuiaProcessada, TDesenhos::Situacao::GuiaProcessada, "Guia Processada"},
-               {C::GuiaAberta, TDesenhos::Situacao::GuiaValidada, "Guia Validada"}};
+  } casos[] = {{CenarioGuias::GuiaProcessada, TDesenhos::Situacao::GuiaProcessada, "Guia Processada"},
+               {CenarioGuias::GuiaAberta, TDesenhos::Situacao::GuiaValidada, "Guia Validada"}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.dica);
     const int linha = LinhaGuia(*c, caso.codigo);
@@ -196,14 +196,14 @@ TEST_F(ConsultaGuiasTotalTest, TheStateColumnDrawsTheGuidesIconWithItsHint) {
 // on; both set again by every fill.
 TEST_F(ConsultaGuiasTotalTest, TheNameColumnsNarrowWithTheRowCountAtEveryFill) {
   AbrirProgramaCom([](teste::TBancoTeste& db) {
-    C().Inserir(db);
+    CenarioGuias().Inserir(db);
     // 13 more processed guides (15 listed); the first with 9 workers, the second with 10.
     for (int i = 0; i < 13; ++i)
-      C::InserirGuia(db, CodigoExtra(i), C::ArqReconhecido, 11000000000100 + i, "EMPRESA " + std::to_string(i), 10,
-                     true);
+      CenarioGuias::InserirGuia(db, CodigoExtra(i), CenarioGuias::ArqReconhecido, 11000000000100 + i,
+                                "EMPRESA " + std::to_string(i), 10, true);
     for (int guia = 0; guia < 2; ++guia)
       for (int t = 0; t < 9 + guia; ++t)
-        C::InserirTrabalhadorGuia(
+        CenarioGuias::InserirTrabalhadorGuia(
             db, CodigoExtra(guia),
             teste::Chave(11000000000100 + guia, 30000000000 + t, 1, datas::CodificarData(2015, 1, 5)),
             "TRABALHADOR " + std::to_string(t), 1, 0);
@@ -239,7 +239,7 @@ TEST_F(ConsultaGuiasTotalTest, PrintingFollowsTheClickedHeaderAndItsDirection) {
       "INSERT INTO ZQMTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_GUIA, "
       "NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DT_RECOLHIMENTO, VR_TOTAL_RECOLHIDO) VALUES "
       "('858400000043123456789010999999999997000000000043', '" +
-      std::string(C::ArqReconhecido) + "', 1, 191, 'ALFA INDUSTRIA', '2024-03-15', 10)");
+      std::string(CenarioGuias::ArqReconhecido) + "', 1, 191, 'ALFA INDUSTRIA', '2024-03-15', 10)");
   auto c = Consulta();
   const auto pdf = teste::PastaTeste(teste::NomeTesteAtual()) / "impressao.pdf";
   c->SelecionarTodas()->click();
@@ -254,7 +254,7 @@ TEST_F(ConsultaGuiasTotalTest, PrintingFollowsTheClickedHeaderAndItsDirection) {
 
   // The receipts of the guide with two workers: by PIS, then by name both ways.
   for (int i = 0; i < c->GradeGuias()->Quantidade(); ++i)
-    if (c->Guia(i).CodigoBarras == C::GuiaAberta) c->GradeGuias()->MarcarSomente(i);
+    if (c->Guia(i).CodigoBarras == CenarioGuias::GuiaAberta) c->GradeGuias()->MarcarSomente(i);
   ASSERT_TRUE(c->MostrarTrabalhadores());
   c->SelecionarTodos()->click();
   texto = teste::TextoDaPrevia([&] { c->Imprimir(); }, pdf);

@@ -21,11 +21,12 @@
 #include "Principal.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
+#include "support/DatasTeste.h"
 
 namespace tuvo::gui {
 namespace {
 
-TDataHora D(int d, int m, int a) { return datas::CodificarData(a, m, d); }
+using tuvo::teste::D;
 
 class DadosComplementaresTest : public teste::TesteJanelas {
  protected:

@@ -11,11 +11,12 @@
 #include "app/Global.h"
 #include "base/Datas.h"
 #include "persistence/IbxUtils.h"
+#include "support/DatasTeste.h"
 
 namespace tuvo::gui {
 namespace {
 
-TDataHora D(int d, int m, int a) { return datas::CodificarData(a, m, d); }
+using tuvo::teste::D;
 
 class DetalhesRecolEmpTest : public teste::TesteJanelas {
  protected:

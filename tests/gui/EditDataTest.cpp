@@ -8,11 +8,12 @@
 #include <QToolButton>
 
 #include "EditData.h"
+#include "support/DatasTeste.h"
 
 namespace tuvo::gui {
 namespace {
 
-TDataHora D(int d, int m, int a) { return datas::CodificarData(a, m, d); }
+using tuvo::teste::D;
 
 TEST(EditData, ReadsWhatWasTyped) {
   const struct {

@@ -26,6 +26,7 @@
 #include "Principal.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
+#include "support/DatasTeste.h"
 #include "support/EscolhaArquivoRoteiro.h"
 #include "tree/IconeArvore.h"
 
@@ -36,24 +37,14 @@ namespace {
 
 using C = Comando;
 
-TDataHora D(int d, int m, int a) { return datas::CodificarData(a, m, d); }
+using tuvo::teste::D;
 
-// Runs `passo` on the modal window of type T once it is the active one; gives up
-// after half a minute, so a window that never opens leaves no timer behind.
-template <class T>
-void QuandoAbrir(std::function<void(T*)> passo, int tentativas = 3000) {
-  QTimer::singleShot(10, [passo, tentativas] {
-    if (auto* janela = qobject_cast<T*>(QApplication::activeModalWidget()))
-      passo(janela);
-    else if (tentativas > 0)
-      QuandoAbrir<T>(passo, tentativas - 1);
-  });
-}
+using teste::QuandoAbrir;
 
 // Ticks the box; the dialog closes by itself.
 void Declarar(TfrmDeclaracao* d) { QTest::mouseClick(d->Caixa(), Qt::LeftButton); }
 
-const int64_t Ana = 12011223344, Jose = 12022334455, Alvaro = 12033445566, Zulmira = 12066778899;
+const int64_t PisAna = 12011223344, PisJose = 12022334455, PisAlvaro = 12033445566, PisZulmira = 12066778899;
 
 class FechamentoJanelaTest : public teste::TesteJanelas {
  protected:
@@ -113,7 +104,7 @@ class FechamentoJanelaTest : public teste::TesteJanelas {
   // The movement as it was before the closing: links marked, date and commands kept.
   void NadaFechado() {
     EXPECT_FALSE(fs::exists(destino));
-    for (int64_t pis : {Ana, Jose, Zulmira}) EXPECT_EQ(Estado(pis), 1) << pis;
+    for (int64_t pis : {PisAna, PisJose, PisZulmira}) EXPECT_EQ(Estado(pis), 1) << pis;
     EXPECT_EQ(Arvore().Icone(No("ESCOLA ABC/ZULMIRA COSTA")), icone::TrabalhadorParticipante);
     EXPECT_EQ(abertura->DataRecolhimento()->Data(), D(10, 4, 2024));
     EXPECT_TRUE(abertura->BotaoFechamento()->isEnabled());
@@ -145,8 +136,8 @@ TEST_F(FechamentoJanelaTest, ClosingWritesTheFileClosesTheLinksAndClearsTheOpeni
   EXPECT_TRUE(escolhaTravada);
   ASSERT_EQ(Codigos(), (std::vector<std::string>{"990404", "990245"}));
   EXPECT_TRUE(fs::exists(destino));
-  for (int64_t pis : {Ana, Jose, Zulmira}) EXPECT_EQ(Estado(pis), 2) << pis;
-  EXPECT_EQ(Estado(Alvaro), 0);
+  for (int64_t pis : {PisAna, PisJose, PisZulmira}) EXPECT_EQ(Estado(pis), 2) << pis;
+  EXPECT_EQ(Estado(PisAlvaro), 0);
   for (const char* t : {"MERCADO BOA VISTA LTDA/ANA MARIA SOUZA", "MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA",
                         "ESCOLA ABC/ZULMIRA COSTA"})
     EXPECT_EQ(Arvore().Icone(No(t)), icone::TrabalhadorFechado) << t;

@@ -27,6 +27,7 @@
 #include "amostras/GeradorFolha.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
+#include "support/DatasTeste.h"
 #include "tree/IconeArvore.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +37,7 @@ namespace {
 
 using C = Comando;
 
-TDataHora D(int d, int m, int a) { return datas::CodificarData(a, m, d); }
+using tuvo::teste::D;
 
 class FluxoMovimentoTest : public teste::TesteJanelas {
  protected:
@@ -143,9 +144,9 @@ TEST_F(FluxoMovimentoTest, ImportMarkOpenSimulateAndLookAtTheGrids) {
   Arvore().Selecionar(Arvore().Primeiro());
   ASSERT_TRUE(janela->Acao(C::PopupSimulacaoTodos)->isEnabled());
   bool vista = false;
-  teste::QuandoModal([&](QWidget* w) {
-    auto* tela = qobject_cast<TfrmSimulaMovimento*>(w);
-    ASSERT_NE(tela, nullptr);
+  // Typed: a window shown before the simulation's (the calculation's progress)
+  // is waited out instead of taken for it, which left the simulation open.
+  teste::QuandoAbrir<TfrmSimulaMovimento>([&](TfrmSimulaMovimento* tela) {
     // Whatever a failed check leaves, the screen closes.
     struct TFechar {
       QDialog* d;

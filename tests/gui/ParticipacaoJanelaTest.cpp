@@ -18,6 +18,7 @@
 #include "QReportPreview.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
+#include "support/DatasTeste.h"
 #include "tree/Arvore.h"
 #include "tree/IconeArvore.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 using C = Comando;
 
-TDataHora D(int d, int m, int a) { return datas::CodificarData(a, m, d); }
+using tuvo::teste::D;
 
 class ParticipacaoJanelaTest : public teste::TesteJanelas {
  protected:

@@ -25,7 +25,7 @@ namespace tuvo::gui {
 namespace {
 
 // ANA MARIA SOUZA at MERCADO BOA VISTA LTDA.
-const TChaveVinculo kAna(1, 45723174000110, 12011223344, 1, datas::CodificarData(2015, 2, 1));
+const TChaveVinculo kVinculoAna(1, 45723174000110, 12011223344, 1, datas::CodificarData(2015, 2, 1));
 
 class SaldoRecisorioTest : public teste::TesteJanelaPrincipal {
  protected:
@@ -53,7 +53,7 @@ class SaldoRecisorioTest : public teste::TesteJanelaPrincipal {
 TEST_F(SaldoRecisorioTest, SelectingAddsTheMarkedAccountsToTheMatchedOnes) {
   Contas();
   TEscolhaSaldo escolha(global::SessaoAtual(), TUtilitarios(global::SessaoAtual(), mensageiro));
-  ASSERT_TRUE(escolha.Preparar(kAna));
+  ASSERT_TRUE(escolha.Preparar(kVinculoAna));
   TfrmSaldoRecisorio dialogo(escolha);
   ASSERT_TRUE(dialogo.Preparar());
   TGradeMarcacao* g = dialogo.Grade();

@@ -26,14 +26,14 @@
 namespace tuvo::gui {
 namespace {
 
-using T = TfrmSolicitacaoIS;
+using TelaIS = TfrmSolicitacaoIS;
 
 class SolicitacaoISTest : public teste::TesteJanelas {
  protected:
   void SetUp() override {
     teste::TesteJanelas::SetUp();
     AbrirPrograma();
-    tela = std::make_unique<T>(global::SessaoAtual(), mensageiro, escolha);
+    tela = std::make_unique<TelaIS>(global::SessaoAtual(), mensageiro, escolha);
     ASSERT_TRUE(tela->Carregar());
   }
   // Marks the rows of the grid whose name (column 1) is given.
@@ -62,7 +62,7 @@ class SolicitacaoISTest : public teste::TesteJanelas {
     ASSERT_EQ(QApplication::focusWidget(), g);
   }
   // Which of the tab's four direction buttons are enabled.
-  std::vector<bool> Habilitados(T::Aba aba) {
+  std::vector<bool> Habilitados(TelaIS::Aba aba) {
     std::vector<bool> r;
     for (int i = 0; i < 4; ++i) r.push_back(tela->BotaoMover(aba, i)->isEnabled());
     return r;
@@ -73,7 +73,7 @@ class SolicitacaoISTest : public teste::TesteJanelas {
   }
 
   teste::TEscolhaArquivoRoteiro escolha;
-  std::unique_ptr<T> tela;
+  std::unique_ptr<TelaIS> tela;
 };
 
 TEST_F(SolicitacaoISTest, WorkerTabNeedsOneSelectedCompanyWithWorkers) {
@@ -81,22 +81,22 @@ TEST_F(SolicitacaoISTest, WorkerTabNeedsOneSelectedCompanyWithWorkers) {
   EXPECT_EQ(Nomes(tela->EmpresasDisponiveis()),
             (std::vector<std::string>{"CONSTRUTORA HORIZONTE", "ESCOLA ABC", "MERCADO BOA VISTA LTDA",
                                       "OFICINA SAO JORGE ME"}));
-  EXPECT_FALSE(tela->BotaoMover(T::AbaEmpresa, 2)->isEnabled());
-  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  EXPECT_FALSE(tela->BotaoMover(TelaIS::AbaEmpresa, 2)->isEnabled());
+  tela->Abas()->setCurrentIndex(TelaIS::AbaTrabalhador);
   EXPECT_EQ(Mostrado(), "SS0116");
-  EXPECT_EQ(tela->Abas()->currentIndex(), T::AbaEmpresa);
-  tela->BotaoMover(T::AbaEmpresa, 1)->click();  // all
+  EXPECT_EQ(tela->Abas()->currentIndex(), TelaIS::AbaEmpresa);
+  tela->BotaoMover(TelaIS::AbaEmpresa, 1)->click();  // all
   EXPECT_EQ(tela->EmpresasDisponiveis()->Quantidade(), 0);
   tela->EmpresasSelecionadas()->MarcarTodas();
-  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  tela->Abas()->setCurrentIndex(TelaIS::AbaTrabalhador);
   EXPECT_EQ(Mostrado(), "SS0403");
   Marcar(tela->EmpresasSelecionadas(), {"CONSTRUTORA HORIZONTE"});
-  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  tela->Abas()->setCurrentIndex(TelaIS::AbaTrabalhador);
   EXPECT_EQ(Mostrado(), "SS0350");
-  EXPECT_EQ(tela->Abas()->currentIndex(), T::AbaEmpresa);
+  EXPECT_EQ(tela->Abas()->currentIndex(), TelaIS::AbaEmpresa);
   Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
-  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
-  ASSERT_EQ(tela->Abas()->currentIndex(), T::AbaTrabalhador);
+  tela->Abas()->setCurrentIndex(TelaIS::AbaTrabalhador);
+  ASSERT_EQ(tela->Abas()->currentIndex(), TelaIS::AbaTrabalhador);
   EXPECT_EQ(tela->Inscricao()->text().toStdString(), "45.723.174/0001-10");
   EXPECT_EQ(tela->TrabalhadoresDisponiveis()->Quantidade(), 0);
   EXPECT_EQ(tela->TrabalhadoresSelecionados()->Quantidade(), 3);
@@ -104,7 +104,7 @@ TEST_F(SolicitacaoISTest, WorkerTabNeedsOneSelectedCompanyWithWorkers) {
 
 TEST_F(SolicitacaoISTest, ButtonsAndDropsMoveRowsBothWays) {
   Marcar(tela->EmpresasDisponiveis(), {"ESCOLA ABC", "OFICINA SAO JORGE ME"});
-  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  tela->BotaoMover(TelaIS::AbaEmpresa, 0)->click();
   EXPECT_EQ(Nomes(tela->EmpresasSelecionadas()), (std::vector<std::string>{"ESCOLA ABC", "OFICINA SAO JORGE ME"}));
   // A drop on the partner grid moves what is marked there.
   Marcar(tela->EmpresasDisponiveis(), {"MERCADO BOA VISTA LTDA"});
@@ -113,9 +113,9 @@ TEST_F(SolicitacaoISTest, ButtonsAndDropsMoveRowsBothWays) {
   EXPECT_EQ(tela->EmpresasSelecionadas()->Quantidade(), 3);
   Focar(tela->EmpresasSelecionadas());
   Marcar(tela->EmpresasSelecionadas(), {"ESCOLA ABC"});
-  tela->BotaoMover(T::AbaEmpresa, 2)->click();
+  tela->BotaoMover(TelaIS::AbaEmpresa, 2)->click();
   EXPECT_EQ(Nomes(tela->EmpresasDisponiveis()), (std::vector<std::string>{"CONSTRUTORA HORIZONTE", "ESCOLA ABC"}));
-  tela->BotaoMover(T::AbaEmpresa, 3)->click();
+  tela->BotaoMover(TelaIS::AbaEmpresa, 3)->click();
   EXPECT_EQ(tela->EmpresasDisponiveis()->Quantidade(), 4);
   EXPECT_TRUE(tela->Selecao().Empresas().selecionados.empty());
 }
@@ -129,20 +129,21 @@ TEST_F(SolicitacaoISTest, TheFocusedGridOwnsTheDirectionButtonsAndClearsThePartn
   const std::vector<bool> nenhum = {false, false, false, false};
   // Two companies chosen, two left.
   Marcar(tela->EmpresasDisponiveis(), {"ESCOLA ABC", "MERCADO BOA VISTA LTDA"});
-  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  tela->BotaoMover(TelaIS::AbaEmpresa, 0)->click();
 
   struct Par {
-    T::Aba aba;
+    TelaIS::Aba aba;
     TGradeMarcacao* disponiveis;
     TGradeMarcacao* selecionadas;
   };
-  for (const Par& p : {Par{T::AbaEmpresa, tela->EmpresasDisponiveis(), tela->EmpresasSelecionadas()},
-                       Par{T::AbaTrabalhador, tela->TrabalhadoresDisponiveis(), tela->TrabalhadoresSelecionados()}}) {
+  for (const Par& p :
+       {Par{TelaIS::AbaEmpresa, tela->EmpresasDisponiveis(), tela->EmpresasSelecionadas()},
+        Par{TelaIS::AbaTrabalhador, tela->TrabalhadoresDisponiveis(), tela->TrabalhadoresSelecionados()}}) {
     SCOPED_TRACE(p.aba);
-    if (p.aba == T::AbaTrabalhador) {
+    if (p.aba == TelaIS::AbaTrabalhador) {
       Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
-      tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
-      ASSERT_EQ(tela->Abas()->currentIndex(), T::AbaTrabalhador);
+      tela->Abas()->setCurrentIndex(TelaIS::AbaTrabalhador);
+      ASSERT_EQ(tela->Abas()->currentIndex(), TelaIS::AbaTrabalhador);
       // Every worker starts requested: the requested list takes the focus.
       EXPECT_EQ(QApplication::focusWidget(), p.selecionadas);
       EXPECT_EQ(Habilitados(p.aba), daDireita);
@@ -175,7 +176,7 @@ TEST_F(SolicitacaoISTest, TheFocusedGridOwnsTheDirectionButtonsAndClearsThePartn
     // Back at the other grid, its pair comes back.
     Focar(p.disponiveis);
     EXPECT_EQ(Habilitados(p.aba), daEsquerda);
-    if (p.aba == T::AbaEmpresa) tela->BotaoMover(p.aba, 1)->click();  // all chosen, for the worker tab
+    if (p.aba == TelaIS::AbaEmpresa) tela->BotaoMover(p.aba, 1)->click();  // all chosen, for the worker tab
   }
 }
 
@@ -201,7 +202,7 @@ TEST_F(SolicitacaoISTest, RowsMoveByKeyboardAlone) {
   g->Desmarcar();
   QTest::keyClick(g, Qt::Key_Space);  // "MERCADO BOA VISTA LTDA"
   QTest::keyClick(g, Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), tela->BotaoMover(T::AbaEmpresa, 0));
+  ASSERT_EQ(QApplication::focusWidget(), tela->BotaoMover(TelaIS::AbaEmpresa, 0));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   EXPECT_EQ(Nomes(tela->EmpresasSelecionadas()), std::vector<std::string>{"MERCADO BOA VISTA LTDA"});
   EXPECT_EQ(tela->EmpresasDisponiveis()->Quantidade(), 3);
@@ -219,19 +220,19 @@ TEST_F(SolicitacaoISTest, CompanyNamesNarrowInAGridOfFourteenRowsOrMore) {
   EXPECT_EQ(disponiveis->columnWidth(2), 240);
   EXPECT_EQ(selecionadas->columnWidth(2), 257);
   Marcar(disponiveis, {"OBRA 0"});
-  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  tela->BotaoMover(TelaIS::AbaEmpresa, 0)->click();
   EXPECT_EQ(disponiveis->columnWidth(2), 257);
-  tela->BotaoMover(T::AbaEmpresa, 1)->click();  // all
+  tela->BotaoMover(TelaIS::AbaEmpresa, 1)->click();  // all
   EXPECT_EQ(disponiveis->columnWidth(2), 257);
   EXPECT_EQ(selecionadas->columnWidth(2), 240);
 }
 
 TEST_F(SolicitacaoISTest, CompanyLeftWithoutWorkersGivesSs0228AndNoFile) {
   Marcar(tela->EmpresasDisponiveis(), {"MERCADO BOA VISTA LTDA"});
-  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  tela->BotaoMover(TelaIS::AbaEmpresa, 0)->click();
   Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
-  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
-  tela->BotaoMover(T::AbaTrabalhador, 3)->click();
+  tela->Abas()->setCurrentIndex(TelaIS::AbaTrabalhador);
+  tela->BotaoMover(TelaIS::AbaTrabalhador, 3)->click();
   EXPECT_EQ(tela->TrabalhadoresDisponiveis()->Quantidade(), 3);
   tela->BotaoSolicitar()->click();
   EXPECT_EQ(Mostrado(), "SS0228");
@@ -241,12 +242,12 @@ TEST_F(SolicitacaoISTest, CompanyLeftWithoutWorkersGivesSs0228AndNoFile) {
 
 TEST_F(SolicitacaoISTest, RequestTakesTheWorkersLeftSelectedAndAllOfACompanyNeverOpened) {
   Marcar(tela->EmpresasDisponiveis(), {"MERCADO BOA VISTA LTDA", "OFICINA SAO JORGE ME"});
-  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  tela->BotaoMover(TelaIS::AbaEmpresa, 0)->click();
   Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
-  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  tela->Abas()->setCurrentIndex(TelaIS::AbaTrabalhador);
   Marcar(tela->TrabalhadoresSelecionados(), {});
   tela->TrabalhadoresSelecionados()->MarcarSomente(0);
-  tela->BotaoMover(T::AbaTrabalhador, 2)->click();
+  tela->BotaoMover(TelaIS::AbaTrabalhador, 2)->click();
   EXPECT_EQ(tela->TrabalhadoresSelecionados()->Quantidade(), 2);
   const auto destino = pasta / "SolicitacaoIS.ZUT";
   escolha.Responder(destino);
@@ -259,9 +260,9 @@ TEST_F(SolicitacaoISTest, RequestTakesTheWorkersLeftSelectedAndAllOfACompanyNeve
 
 TEST_F(SolicitacaoISTest, WorkersShowTheirMovementStateAsTheTreeDoesAndTheButtonsTheirHints) {
   Marcar(tela->EmpresasDisponiveis(), {"MERCADO BOA VISTA LTDA"});
-  tela->BotaoMover(T::AbaEmpresa, 0)->click();
+  tela->BotaoMover(TelaIS::AbaEmpresa, 0)->click();
   Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
-  tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
+  tela->Abas()->setCurrentIndex(TelaIS::AbaTrabalhador);
   const TGradeMarcacao& g = *tela->TrabalhadoresSelecionados();
   ASSERT_EQ(g.Quantidade(), 3);
   const std::map<std::string, int> icones = {{"120.11223.34-4", icone::TrabalhadorNaoParticipante},
@@ -281,9 +282,9 @@ TEST_F(SolicitacaoISTest, WorkersShowTheirMovementStateAsTheTreeDoesAndTheButton
                               "Desfaz a seleção de todas as empresas"},
                              {"Seleciona Trabalhador", "Seleciona todos os trabalhadores",
                               "Desfaz a seleção do trabalhador", "Desfaz a seleção de todos os trabalhadores"}};
-  for (int aba : {T::AbaEmpresa, T::AbaTrabalhador})
+  for (int aba : {TelaIS::AbaEmpresa, TelaIS::AbaTrabalhador})
     for (int b = 0; b < 4; ++b)
-      EXPECT_EQ(tela->BotaoMover(static_cast<T::Aba>(aba), b)->toolTip(), QString::fromUtf8(dicas[aba][b]));
+      EXPECT_EQ(tela->BotaoMover(static_cast<TelaIS::Aba>(aba), b)->toolTip(), QString::fromUtf8(dicas[aba][b]));
 }
 
 }  // namespace

@@ -27,4 +27,10 @@ void TMensageiroRoteiro::Limpar() {
   respostas_.clear();
 }
 
+std::vector<std::string> Codigos(const TMensageiroRoteiro& msg) {
+  std::vector<std::string> codigos;
+  for (const auto& m : msg.Mensagens()) codigos.push_back(m.texto.substr(0, m.texto.find(" - ")));
+  return codigos;
+}
+
 }  // namespace tuvo::teste

@@ -35,4 +35,7 @@ class TMensageiroRoteiro : public ui::IMensageiro {
   std::deque<int> respostas_;
 };
 
+// The codes of the messages shown, in order: each text up to its " - ".
+std::vector<std::string> Codigos(const TMensageiroRoteiro& msg);
+
 }  // namespace tuvo::teste

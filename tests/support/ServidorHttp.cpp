@@ -16,7 +16,7 @@ namespace tuvo::teste {
 
 namespace {
 
-void Exigir(bool ok, const char* oque) {
+void ExigirServidor(bool ok, const char* oque) {
   if (!ok) throw std::runtime_error(std::string("servidor de teste: ") + oque);
 }
 
@@ -43,7 +43,7 @@ struct TServidorHttp::TTls {
 
   TTls() {
     chave.reset(EVP_EC_gen("P-256"));
-    Exigir(chave != nullptr, "EVP_EC_gen");
+    ExigirServidor(chave != nullptr, "EVP_EC_gen");
     certificado.reset(X509_new());
     X509* x = certificado.get();
     X509_set_version(x, 2);
@@ -61,13 +61,13 @@ struct TServidorHttp::TTls {
          {std::pair{NID_basic_constraints, "critical,CA:TRUE"}, std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
           std::pair{NID_key_usage, "digitalSignature,keyCertSign"}}) {
       X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &v3, nid, valor);
-      Exigir(e != nullptr, "X509V3_EXT_conf_nid");
+      ExigirServidor(e != nullptr, "X509V3_EXT_conf_nid");
       X509_add_ext(x, e, -1);
       X509_EXTENSION_free(e);
     }
-    Exigir(X509_sign(x, chave.get(), EVP_sha256()) > 0, "X509_sign");
+    ExigirServidor(X509_sign(x, chave.get(), EVP_sha256()) > 0, "X509_sign");
     ctx.reset(SSL_CTX_new(TLS_server_method()));
-    Exigir(ctx && SSL_CTX_use_certificate(ctx.get(), x) == 1 && SSL_CTX_use_PrivateKey(ctx.get(), chave.get()) == 1,
+    ExigirServidor(ctx && SSL_CTX_use_certificate(ctx.get(), x) == 1 && SSL_CTX_use_PrivateKey(ctx.get(), chave.get()) == 1,
            "SSL_CTX");
   }
 };
@@ -90,10 +90,10 @@ TServidorHttp::TServidorHttp(TRespostaHttp resposta, bool tls) : resposta_(std::
     certificado_ = std::filesystem::temp_directory_path() /
                    ("servidor-https-" + std::to_string(getpid()) + "-" + std::to_string(porta_) + ".pem");
     FILE* f = std::fopen(certificado_.c_str(), "wb");
-    Exigir(f != nullptr, "certificado");
+    ExigirServidor(f != nullptr, "certificado");
     const bool escreveu = PEM_write_X509(f, contexto_->certificado.get()) == 1;
     std::fclose(f);
-    Exigir(escreveu, "PEM_write_X509");
+    ExigirServidor(escreveu, "PEM_write_X509");
   }
   fio_ = std::thread([this] { Servir(); });
 }

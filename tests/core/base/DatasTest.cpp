@@ -8,11 +8,12 @@
 #include <tuple>
 
 #include "base/Datas.h"
+#include "support/DatasTeste.h"
 
 namespace tuvo {
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 
 std::string Txt(TDataHora d) { return datas::Formatar("dd/mm/yyyy", d); }
 

@@ -17,20 +17,21 @@
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
+#include "support/DatasTeste.h"
 
 using namespace tuvo;
 using U = TUtilitarios;
 
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 std::string Txt(TDataHora d) { return d > DataNula ? datas::Formatar("dd/mm/yyyy", d) : "nula"; }
 std::string Sql(TDataHora d) { return "'" + datas::Formatar("yyyy-mm-dd", d) + "'"; }
 std::string Num(double v) { return U::SQLNumero(v) == "Null" ? "0" : U::SQLNumero(v); }
 
 // The fixture edition: February 2024, paid on Thursday 15/02/2024.
-const TDataHora kEdital = D(1, 2, 2024);
-const TDataHora kPagamento = D(15, 2, 2024);
+const TDataHora kEditalCalculo = D(1, 2, 2024);
+const TDataHora kPagamentoCalculo = D(15, 2, 2024);
 
 // Inserts index rows into the test's database.
 class Indices {
@@ -87,7 +88,7 @@ class Indices {
 TEntradaCalculo Entrada() {
   TEntradaCalculo e;
   e.chave = {1, 11222333000181LL, 12345678901LL, 1, D(2, 1, 2000)};
-  e.dataPagamento = kPagamento;
+  e.dataPagamento = kPagamentoCalculo;
   e.dataOpcao = D(1, 1, 1990);
   e.codigoMovimentacao = "I1";
   e.avisoPrevio = 1;
@@ -103,24 +104,24 @@ class CalculoTest : public ::testing::Test {
     db = std::make_unique<teste::TBancoTeste>(teste::NomeTesteAtual());
     Indices ix(*db);
     // The collection factors of 15/02/2024 (old window: the day is below 20).
-    ix.Prorata(kEdital, kPagamento, 0.084, 0.086, 0.088);
+    ix.Prorata(kEditalCalculo, kPagamentoCalculo, 0.084, 0.086, 0.088);
     // Simplified indexes: 2005 competences accrue more (JAM 0.9, accrual 2.4 / 2.5),
     // the others JAM 0.2, accrual 1.2 / 1.25; the month before a 10/03/2023 interest
     // credit (2023-02) has JAM 0.1.
-    ix.Simplificado(kEdital, D(1, 5, 2005), 0.9, 2.4, 2.5);
-    ix.Simplificado(kEdital, D(1, 6, 2005), 0.9, 2.4, 2.5);
+    ix.Simplificado(kEditalCalculo, D(1, 5, 2005), 0.9, 2.4, 2.5);
+    ix.Simplificado(kEditalCalculo, D(1, 6, 2005), 0.9, 2.4, 2.5);
     for (const auto c : {D(1, 4, 2017), D(1, 5, 2017), D(1, 4, 2019), D(1, 5, 2019), D(1, 6, 2019), D(1, 12, 2019),
                          D(1, 1, 2020), D(1, 4, 2020), D(1, 5, 2020)})
-      ix.Simplificado(kEdital, c, 0.2, 1.2, 1.25);
-    ix.Simplificado(kEdital, D(1, 2, 2023), 0.1, 1.1, 1.15);
+      ix.Simplificado(kEditalCalculo, c, 0.2, 1.2, 1.25);
+    ix.Simplificado(kEditalCalculo, D(1, 2, 2023), 0.1, 1.1, 1.15);
     // Guide indexes for the due dates the cases reach: the deposit index on the
     // 0.08 scale, the fine index on the 0.5 (up to 2019) or 0.4 scale.
-    ix.Guia(kEdital, D(16, 6, 2005), kPagamento, 0.2, 1.25);
-    ix.Guia(kEdital, D(16, 5, 2017), kPagamento, 0.1, 0.625);
-    ix.Guia(kEdital, D(24, 5, 2019), kPagamento, 0.1, 0.625);
-    ix.Guia(kEdital, D(24, 6, 2019), kPagamento, 0.07, 0.625);  // too small: a negative fine
-    ix.Guia(kEdital, D(7, 2, 2020), kPagamento, 0.1, 0.5);
-    ix.Guia(kEdital, D(25, 5, 2020), kPagamento, 0.1, 0.5);
+    ix.Guia(kEditalCalculo, D(16, 6, 2005), kPagamentoCalculo, 0.2, 1.25);
+    ix.Guia(kEditalCalculo, D(16, 5, 2017), kPagamentoCalculo, 0.1, 0.625);
+    ix.Guia(kEditalCalculo, D(24, 5, 2019), kPagamentoCalculo, 0.1, 0.625);
+    ix.Guia(kEditalCalculo, D(24, 6, 2019), kPagamentoCalculo, 0.07, 0.625);  // too small: a negative fine
+    ix.Guia(kEditalCalculo, D(7, 2, 2020), kPagamentoCalculo, 0.1, 0.5);
+    ix.Guia(kEditalCalculo, D(25, 5, 2020), kPagamentoCalculo, 0.1, 0.5);
   }
 
   int Contar(const std::string& tabelaEFiltro) { return db->Contar(tabelaEFiltro); }
@@ -425,7 +426,7 @@ TEST_F(CalculoTest, FineBaseAddsDepositPlusJamOfTheMonthlyParcels) {
   EXPECT_NEAR(calc.Parcelas[1].depositoMaisJam, 48, 1e-9);
   EXPECT_NEAR(calc.Parcelas[3].base, 1072, 1e-9);
   EXPECT_NEAR(calc.Parcelas[3].depositoMaisJam, 1072, 1e-9);
-  EXPECT_EQ(calc.Edital, kEdital);
+  EXPECT_EQ(calc.Edital, kEditalCalculo);
 }
 
 // --------------------------------------------------------------- due dates
@@ -808,10 +809,10 @@ class IndicesTest : public CalculoTest {
     Indices ix(*db);
     // Competence 2010-01 with a different figure in every column.
     ix.Simplificado(
-        kEdital, D(1, 1, 2010),
+        kEditalCalculo, D(1, 1, 2010),
         {0.11, 0.12, 0.13, 0.14, 0.15, 0.16, 1.01, 1.03, 1.05, 1.07, 1.09, 1.11, 1.02, 1.04, 1.06, 1.08, 1.10, 1.12});
-    ix.Prorata(kEdital, D(8, 3, 2024), 0.085, 0.087, 0.089);
-    ix.Prorata(kEdital, D(5, 3, 2024), 0.0851, 0.0871, 0.0891);
+    ix.Prorata(kEditalCalculo, D(8, 3, 2024), 0.085, 0.087, 0.089);
+    ix.Prorata(kEditalCalculo, D(5, 3, 2024), 0.0851, 0.0871, 0.0891);
   }
 };
 
@@ -828,17 +829,17 @@ TEST_F(IndicesTest, SimplifiedIndexByCategoryAndOption) {
   };
   TCalculo calc(db->Sessao());
   for (const auto& c : casos)
-    EXPECT_DOUBLE_EQ(calc.IndiceSimplificado(c.categoria, D(1, 1, 2010), c.opcao, kEdital), c.esperado)
+    EXPECT_DOUBLE_EQ(calc.IndiceSimplificado(c.categoria, D(1, 1, 2010), c.opcao, kEditalCalculo), c.esperado)
         << "categoria " << c.categoria << " opcao " << Txt(c.opcao);
   EXPECT_EQ(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO"), 0);
 }
 
 TEST_F(IndicesTest, SimplifiedIndexWithoutARowRecordsAnInconsistency) {
   TCalculo calc(db->Sessao());
-  EXPECT_EQ(calc.IndiceSimplificado(1, D(1, 2, 2010), D(1, 1, 2000), kEdital), -1);
+  EXPECT_EQ(calc.IndiceSimplificado(1, D(1, 2, 2010), D(1, 1, 2000), kEditalCalculo), -1);
   EXPECT_EQ(calc.IndiceSimplificado(1, D(1, 1, 2010), D(1, 1, 2000), D(1, 3, 2024)), -1);  // other edition
   // Every lookup that finds nothing leaves one row, even when read from memory.
-  EXPECT_EQ(calc.IndiceSimplificado(1, D(1, 2, 2010), D(1, 1, 2000), kEdital), -1);
+  EXPECT_EQ(calc.IndiceSimplificado(1, D(1, 2, 2010), D(1, 1, 2000), kEditalCalculo), -1);
   EXPECT_EQ(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372 AND NU_ARQUIVO = 3"), 3);
 }
 
@@ -850,23 +851,23 @@ TEST_F(IndicesTest, ProRataIndex) {
   };
   const TDataHora c2010 = D(1, 1, 2010);
   const Caso casos[] = {
-      {"competencia do edital: atraso do mes", D(1, 2, 2024), kPagamento, D(1, 2, 2024), D(1, 1, 1968), 0.084},
-      {"um mes antes", D(1, 1, 2024), kPagamento, D(1, 1, 2024), D(1, 1, 1968), 0.086},
-      {"competencia depois do edital", D(1, 3, 2024), kPagamento, D(1, 3, 2024), D(1, 1, 1968), 0},
+      {"competencia do edital: atraso do mes", D(1, 2, 2024), kPagamentoCalculo, D(1, 2, 2024), D(1, 1, 1968), 0.084},
+      {"um mes antes", D(1, 1, 2024), kPagamentoCalculo, D(1, 1, 2024), D(1, 1, 1968), 0.086},
+      {"competencia depois do edital", D(1, 3, 2024), kPagamentoCalculo, D(1, 3, 2024), D(1, 1, 1968), 0},
       // Two months or more: accrual x IN_ATRASO_2_MESES, cut to nine decimals.
-      {"dia 15: conjunto 1, opcao 1968", c2010, kPagamento, c2010, D(1, 1, 1968), 0.09064},          // 1.03 x 0.088
+      {"dia 15: conjunto 1, opcao 1968", c2010, kPagamentoCalculo, c2010, D(1, 1, 1968), 0.09064},   // 1.03 x 0.088
       {"dia 8: conjunto 2, opcao 1968", c2010, D(8, 3, 2024), c2010, D(1, 1, 1968), 0.09256},        // 1.04 x 0.089
       {"dia 5: conjunto 1, opcao ate 09/71", c2010, D(5, 3, 2024), c2010, D(1, 1, 1971), 0.097119},  // 1.09 x 0.0891
       {"dia 5, competencia antes de 09/1989: conjunto 2", c2010, D(5, 3, 2024), D(1, 8, 1989), D(1, 1, 1971),
        0.09801},  // 1.10 x 0.0891
-      {"opcao antes de 1967: acumulado 1", c2010, kPagamento, c2010, D(1, 1, 1960), 0.088},
-      {"sem linha do simplificado: 0", D(1, 2, 2010), kPagamento, c2010, D(1, 1, 1968), 0},
+      {"opcao antes de 1967: acumulado 1", c2010, kPagamentoCalculo, c2010, D(1, 1, 1960), 0.088},
+      {"sem linha do simplificado: 0", D(1, 2, 2010), kPagamentoCalculo, c2010, D(1, 1, 1968), 0},
       {"sem linha do prorata: 0", c2010, D(16, 2, 2024), c2010, D(1, 1, 1968), 0},
   };
   TCalculo calc(db->Sessao());
   for (const auto& c : casos)
-    EXPECT_NEAR(calc.IndiceProrata(c.competenciaIndice, c.pagamento, c.competencia, c.opcao, kEdital), c.esperado,
-                1e-12)
+    EXPECT_NEAR(calc.IndiceProrata(c.competenciaIndice, c.pagamento, c.competencia, c.opcao, kEditalCalculo),
+                c.esperado, 1e-12)
         << c.nome;
 }
 
@@ -1003,7 +1004,7 @@ TEST_F(GravacaoTest, CalculateAndStoreReturnsTheTotalOrMinusOne) {
   EXPECT_DOUBLE_EQ(Linha()->Campo("VR_DEPOSITO_MULTA_RESCISORIA").AsFloat(), 999);
 
   // A link without a rescission row is not reported as stored.
-  e.dataPagamento = kPagamento;
+  e.dataPagamento = kPagamentoCalculo;
   e.chave.Pis = 98765432100LL;
   EXPECT_EQ(calc.CalcularEGravar(e), -1);
   EXPECT_EQ(calc.CodigoErro, TCalculo::ErroGravacao);
@@ -1040,5 +1041,5 @@ TEST_F(CalculoTest, PaymentDateComesFromTheMovementOpening) {
   db->Executar(
       "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
       "VALUES (1, 11222333000181, '2024-02-15')");
-  EXPECT_EQ(calc.DataPagamento(), kPagamento);
+  EXPECT_EQ(calc.DataPagamento(), kPagamentoCalculo);
 }

@@ -20,10 +20,10 @@ using namespace tuvo::teste;
 
 namespace {
 
-const TDataHora kEdital = D(1, 2, 2024);
-const TDataHora kPagamento = D(15, 2, 2024);
+const TDataHora kEditalFevereiro = D(1, 2, 2024);
+const TDataHora kPagamentoFevereiro = D(15, 2, 2024);
 
-std::string Sql(TDataHora d) { return TChaveVinculo::SQLData(d); }
+std::string SqlData(TDataHora d) { return TChaveVinculo::SQLData(d); }
 
 // The link of the hand-computed case: category 1 at CNPJ A, option in 1990
 // (column "after 09/71"), movement "I1", worked notice, rescission on Friday
@@ -57,16 +57,16 @@ class CalculoVinculoTest : public ::testing::Test {
     db.Executar(
         "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, "
         "IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES (" +
-        Sql(kEdital) + ", " + Sql(kPagamento) + ", 0.084, 0.086, 0.088)");
+        SqlData(kEditalFevereiro) + ", " + SqlData(kPagamentoFevereiro) + ", 0.084, 0.086, 0.088)");
     for (const TDataHora c : {D(1, 4, 2020), D(1, 5, 2020)}) Simplificado(c);
     db.Executar(
         "INSERT INTO ZQMTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, DT_RCLTO_INDICE_RESCISORIA, "
         "VR_INDICE, VR_INDICE_MULTA_RESCISORIA) VALUES (" +
-        Sql(kEdital) + ", '2020-05-25', " + Sql(kPagamento) + ", 0.1, 0.5)");
+        SqlData(kEditalFevereiro) + ", '2020-05-25', " + SqlData(kPagamentoFevereiro) + ", 0.1, 0.5)");
     db.Executar(
         "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) VALUES "
         "(1, " +
-        std::to_string(CnpjC) + ", " + Sql(kPagamento) + ")");
+        std::to_string(CnpjC) + ", " + SqlData(kPagamentoFevereiro) + ")");
     InserirEmpresa(db, 1, CnpjC, "R", "ESCRITORIO CONTABIL");
     InserirEmpresa(db, 1, CnpjA, "E", "EMPRESA A", 507, 1);
     InserirTrabalhador(db, PisA, "JOSE DA SILVA");
@@ -82,7 +82,7 @@ class CalculoVinculoTest : public ::testing::Test {
         "IN_SMPLO_1_OPCAO_MAIOR_0971, IN_SIMPLIFICADO_2_OPCAO_67, IN_SIMPLIFICADO_2_OPCAO_68, "
         "IN_SIMPLIFICADO_2_OPCAO_69, IN_SIMPLIFICADO_2_OPCAO_70, IN_SMPLO_2_OPCAO_ATE_0971, "
         "IN_SMPLO_2_OPCAO_MAIOR_0971) VALUES (" +
-        Sql(kEdital) + ", " + Sql(competencia);
+        SqlData(kEditalFevereiro) + ", " + SqlData(competencia);
     for (int i = 0; i < 6; ++i) sql += ", 0.2";
     for (int i = 0; i < 6; ++i) sql += ", 1.2";
     for (int i = 0; i < 6; ++i) sql += ", 1.25";
@@ -116,7 +116,7 @@ TEST_F(CalculoVinculoTest, InputIsTakenFromTheLinkItsRescissionEmployerAndMoveme
   TCalculo calc(db.Sessao());
   const TEntradaCalculo e = calc.EntradaDoVinculo(*v);
   EXPECT_EQ(e.chave, kVinculo);
-  EXPECT_EQ(e.dataPagamento, kPagamento);
+  EXPECT_EQ(e.dataPagamento, kPagamentoFevereiro);
   EXPECT_EQ(e.dataMovimentacao, D(15, 5, 2020));
   EXPECT_EQ(e.dataOpcao, D(1, 1, 1990));
   EXPECT_EQ(e.codigoMovimentacao, "I2");
@@ -263,7 +263,7 @@ TEST_F(CalculoVinculoTest, WithoutAnOpenMovementNothingIsCalculated) {
   db.Executar(
       "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) VALUES "
       "(1, 1, " +
-      Sql(kPagamento) + ")");
+      SqlData(kPagamentoFevereiro) + ")");
   EXPECT_TRUE(calc.Calcular(*v));
 }
 

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "calculation/CalendarioBancario.h"
+#include "support/DatasTeste.h"
 
 using namespace tuvo;
 
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 
 }  // namespace
 

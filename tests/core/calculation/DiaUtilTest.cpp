@@ -7,14 +7,15 @@
 
 #include "calculation/DiaUtil.h"
 #include "support/BancoTeste.h"
+#include "support/DatasTeste.h"
 
 using namespace tuvo;
 
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 
-std::string Txt(TDataHora d) { return datas::Formatar("dd/mm/yyyy", d); }
+std::string DataTexto(TDataHora d) { return datas::Formatar("dd/mm/yyyy", d); }
 
 class DiaUtilTest : public ::testing::Test {
  protected:
@@ -57,10 +58,10 @@ TEST_F(DiaUtilTest, AdjustsToThePreviousOrNextBusinessDay) {
       {D(17, 3, 2024) + 0.5, D(15, 3, 2024), D(18, 3, 2024)},  // a time of day is dropped
   };
   for (const auto& c : casos) {
-    EXPECT_EQ(cal.DiaUtilAnterior(c.d), c.anterior) << Txt(c.d);
-    EXPECT_EQ(cal.DiaUtilPosterior(c.d), c.posterior) << Txt(c.d);
-    EXPECT_EQ(cal.AjustarDiaUtil(false, c.d), c.anterior) << Txt(c.d);
-    EXPECT_EQ(cal.AjustarDiaUtil(true, c.d), c.posterior) << Txt(c.d);
+    EXPECT_EQ(cal.DiaUtilAnterior(c.d), c.anterior) << DataTexto(c.d);
+    EXPECT_EQ(cal.DiaUtilPosterior(c.d), c.posterior) << DataTexto(c.d);
+    EXPECT_EQ(cal.AjustarDiaUtil(false, c.d), c.anterior) << DataTexto(c.d);
+    EXPECT_EQ(cal.AjustarDiaUtil(true, c.d), c.posterior) << DataTexto(c.d);
   }
 }
 
@@ -131,7 +132,7 @@ TEST_F(DiaUtilTest, EditionMonthOfThePaymentDate) {
   };
   for (const auto& c : casos)
     EXPECT_EQ(TDiaUtil::MesEditalDoPagamento(c.pagamento, c.regimeNovo), c.edital)
-        << Txt(c.pagamento) << (c.regimeNovo ? " novo" : " antigo");
+        << DataTexto(c.pagamento) << (c.regimeNovo ? " novo" : " antigo");
 
   // The regime is read from the pro-rata table.
   TDiaUtil cal(db->Sessao());

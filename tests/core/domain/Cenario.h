@@ -11,6 +11,7 @@
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
+#include "support/DatasTeste.h"
 
 namespace tuvo::teste {
 
@@ -24,8 +25,6 @@ inline constexpr int64_t PisA = 20000000013;
 inline constexpr int64_t PisB = 17000000013;
 inline constexpr int64_t PisC = 10111111118;
 inline const char* const CpfA = "12345678909";
-
-inline TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
 
 inline void InserirEmpresa(TBancoTeste& db, int tipo, int64_t inscricao, const std::string& estado,
                            const std::string& nome = "EMPRESA TESTE", int fpas = 604, int simples = 1) {

@@ -48,12 +48,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, InscricaoEstabelecimento,
                                            CasoInscricao{2, "00123456789010", ""},
                                            CasoInscricao{2, "00123456789011", "0018"}, CasoInscricao{3, "12", ""}));
 
-struct CasoTexto {
+struct CasoTextoEstabelecimento {
   const char* texto;
   const char* codigo;
 };
 
-class RazaoSocial : public ::testing::TestWithParam<CasoTexto> {};
+class RazaoSocial : public ::testing::TestWithParam<CasoTextoEstabelecimento> {};
 
 TEST_P(RazaoSocial, Code0177WhenInvalid) {
   TIbxUtils sessao;
@@ -64,12 +64,16 @@ TEST_P(RazaoSocial, Code0177WhenInvalid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RazaoSocial,
-                         ::testing::Values(CasoTexto{"COMERCIO DE PECAS 2000 LTDA", ""}, CasoTexto{"LOJA 111 LTDA", ""},
-                                           CasoTexto{"EMPRESA   ", ""}, CasoTexto{"", "0177"},
-                                           CasoTexto{" EMPRESA", "0177"}, CasoTexto{"MERCADO AAA LTDA", "0177"},
-                                           CasoTexto{"COMERCIO S.A.", "0177"}, CasoTexto{"JOANA D'ARC LTDA", "0177"},
-                                           CasoTexto{"PADARIA  CENTRAL", "0177"},
-                                           CasoTexto{"CONSTRUÇÃO LTDA", "0177"}));
+                         ::testing::Values(CasoTextoEstabelecimento{"COMERCIO DE PECAS 2000 LTDA", ""},
+                                           CasoTextoEstabelecimento{"LOJA 111 LTDA", ""},
+                                           CasoTextoEstabelecimento{"EMPRESA   ", ""},
+                                           CasoTextoEstabelecimento{"", "0177"},
+                                           CasoTextoEstabelecimento{" EMPRESA", "0177"},
+                                           CasoTextoEstabelecimento{"MERCADO AAA LTDA", "0177"},
+                                           CasoTextoEstabelecimento{"COMERCIO S.A.", "0177"},
+                                           CasoTextoEstabelecimento{"JOANA D'ARC LTDA", "0177"},
+                                           CasoTextoEstabelecimento{"PADARIA  CENTRAL", "0177"},
+                                           CasoTextoEstabelecimento{"CONSTRUÇÃO LTDA", "0177"}));
 
 TEST(RazaoSocialWithoutTheDoubleSpaceCheck, AcceptsADoubleSpaceAndKeepsItTrimmed) {
   TIbxUtils sessao;
@@ -79,7 +83,7 @@ TEST(RazaoSocialWithoutTheDoubleSpaceCheck, AcceptsADoubleSpaceAndKeepsItTrimmed
   EXPECT_EQ(e.RazaoSocial, "PADARIA  CENTRAL");
 }
 
-class Ddd : public ::testing::TestWithParam<CasoTexto> {};
+class Ddd : public ::testing::TestWithParam<CasoTextoEstabelecimento> {};
 
 TEST_P(Ddd, WrittenWithFourDigitsAndFewerThanThreeZeros) {
   TIbxUtils sessao;
@@ -90,11 +94,14 @@ TEST_P(Ddd, WrittenWithFourDigitsAndFewerThanThreeZeros) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Ddd,
-                         ::testing::Values(CasoTexto{"11", ""}, CasoTexto{"61", ""}, CasoTexto{"10", "0024"},
-                                           CasoTexto{"100", "0024"}, CasoTexto{"0", "0024"}, CasoTexto{"", "0024"},
-                                           CasoTexto{"AB", "0024"}, CasoTexto{"-5", "0024"}));
+                         ::testing::Values(CasoTextoEstabelecimento{"11", ""}, CasoTextoEstabelecimento{"61", ""},
+                                           CasoTextoEstabelecimento{"10", "0024"},
+                                           CasoTextoEstabelecimento{"100", "0024"},
+                                           CasoTextoEstabelecimento{"0", "0024"}, CasoTextoEstabelecimento{"", "0024"},
+                                           CasoTextoEstabelecimento{"AB", "0024"},
+                                           CasoTextoEstabelecimento{"-5", "0024"}));
 
-class Telefone : public ::testing::TestWithParam<CasoTexto> {};
+class Telefone : public ::testing::TestWithParam<CasoTextoEstabelecimento> {};
 
 TEST_P(Telefone, Code0128WhenInvalid) {
   TIbxUtils sessao;
@@ -104,14 +111,15 @@ TEST_P(Telefone, Code0128WhenInvalid) {
   EXPECT_EQ(e.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Telefone,
-                         ::testing::Values(CasoTexto{"32345678", ""}, CasoTexto{"3234567", ""},
-                                           CasoTexto{" 32345678 ", ""}, CasoTexto{"987654321", ""},
-                                           CasoTexto{"0234567", "0128"}, CasoTexto{"323456", "0128"},
-                                           CasoTexto{"11000000", "0128"}, CasoTexto{"3234-5678", "0128"},
-                                           CasoTexto{"9999999999", "0128"}, CasoTexto{"", "0128"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Telefone,
+    ::testing::Values(CasoTextoEstabelecimento{"32345678", ""}, CasoTextoEstabelecimento{"3234567", ""},
+                      CasoTextoEstabelecimento{" 32345678 ", ""}, CasoTextoEstabelecimento{"987654321", ""},
+                      CasoTextoEstabelecimento{"0234567", "0128"}, CasoTextoEstabelecimento{"323456", "0128"},
+                      CasoTextoEstabelecimento{"11000000", "0128"}, CasoTextoEstabelecimento{"3234-5678", "0128"},
+                      CasoTextoEstabelecimento{"9999999999", "0128"}, CasoTextoEstabelecimento{"", "0128"}));
 
-class Email : public ::testing::TestWithParam<CasoTexto> {};
+class Email : public ::testing::TestWithParam<CasoTextoEstabelecimento> {};
 
 TEST_P(Email, Code0065WhenInvalid) {
   TIbxUtils sessao;
@@ -122,12 +130,14 @@ TEST_P(Email, Code0065WhenInvalid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Email,
-                         ::testing::Values(CasoTexto{"", ""}, CasoTexto{"   ", ""},
-                                           CasoTexto{"contato@empresa.com.br", ""},
-                                           CasoTexto{"rh_dp-1@empresa.com", ""}, CasoTexto{"a@@b.com", "0065"},
-                                           CasoTexto{"a@b@c.com", "0065"}, CasoTexto{"contato@empresa", "0065"},
-                                           CasoTexto{"con tato@empresa.com", "0065"},
-                                           CasoTexto{"joão@empresa.com", "0065"}));
+                         ::testing::Values(CasoTextoEstabelecimento{"", ""}, CasoTextoEstabelecimento{"   ", ""},
+                                           CasoTextoEstabelecimento{"contato@empresa.com.br", ""},
+                                           CasoTextoEstabelecimento{"rh_dp-1@empresa.com", ""},
+                                           CasoTextoEstabelecimento{"a@@b.com", "0065"},
+                                           CasoTextoEstabelecimento{"a@b@c.com", "0065"},
+                                           CasoTextoEstabelecimento{"contato@empresa", "0065"},
+                                           CasoTextoEstabelecimento{"con tato@empresa.com", "0065"},
+                                           CasoTextoEstabelecimento{"joão@empresa.com", "0065"}));
 
 TEST(InscricaoFormatada, CnpjWith14DigitsCeiWith12) {
   TIbxUtils sessao;

@@ -14,12 +14,12 @@ using namespace tuvo::teste;
 
 namespace {
 
-struct CasoTexto {
+struct CasoTextoTrabalhador {
   const char* valor;
   const char* codigo;
 };
 
-class PisTrabalhador : public ::testing::TestWithParam<CasoTexto> {};
+class PisTrabalhador : public ::testing::TestWithParam<CasoTextoTrabalhador> {};
 
 TEST_P(PisTrabalhador, Code0109WhenInvalid) {
   TIbxUtils sessao;
@@ -29,16 +29,17 @@ TEST_P(PisTrabalhador, Code0109WhenInvalid) {
   EXPECT_EQ(t.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PisTrabalhador,
-                         ::testing::Values(CasoTexto{"20000000013", ""}, CasoTexto{"17000000013", ""},
-                                           CasoTexto{"29999999999", ""}, CasoTexto{"12345678900", "0109"},
-                                           CasoTexto{"19999999991", "0109"}, CasoTexto{"11111111111", "0109"},
-                                           CasoTexto{"09999999999", "0109"},  // first ten digits too low
-                                           CasoTexto{"30000000001", "0109"},  // too high
-                                           CasoTexto{"20000000014", "0109"},  // wrong check digit
-                                           CasoTexto{"2000000001", "0109"}, CasoTexto{"2000000001A", "0109"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PisTrabalhador,
+    ::testing::Values(CasoTextoTrabalhador{"20000000013", ""}, CasoTextoTrabalhador{"17000000013", ""},
+                      CasoTextoTrabalhador{"29999999999", ""}, CasoTextoTrabalhador{"12345678900", "0109"},
+                      CasoTextoTrabalhador{"19999999991", "0109"}, CasoTextoTrabalhador{"11111111111", "0109"},
+                      CasoTextoTrabalhador{"09999999999", "0109"},  // first ten digits too low
+                      CasoTextoTrabalhador{"30000000001", "0109"},  // too high
+                      CasoTextoTrabalhador{"20000000014", "0109"},  // wrong check digit
+                      CasoTextoTrabalhador{"2000000001", "0109"}, CasoTextoTrabalhador{"2000000001A", "0109"}));
 
-class CpfTrabalhador : public ::testing::TestWithParam<CasoTexto> {};
+class CpfTrabalhador : public ::testing::TestWithParam<CasoTextoTrabalhador> {};
 
 TEST_P(CpfTrabalhador, OptionalButWithCorrectCheckDigits) {
   TIbxUtils sessao;
@@ -48,11 +49,13 @@ TEST_P(CpfTrabalhador, OptionalButWithCorrectCheckDigits) {
   EXPECT_EQ(t.CodigoErro, GetParam().codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CpfTrabalhador,
-                         ::testing::Values(CasoTexto{"", ""}, CasoTexto{"  ", ""}, CasoTexto{"12345678909", ""},
-                                           CasoTexto{"98765432100", ""}, CasoTexto{"11111111111", ""},
-                                           CasoTexto{"00000000000", "0038"}, CasoTexto{"1234567890", "0038"},
-                                           CasoTexto{"12345678900", "0038"}, CasoTexto{"123.456.789-09", "0038"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CpfTrabalhador,
+    ::testing::Values(CasoTextoTrabalhador{"", ""}, CasoTextoTrabalhador{"  ", ""},
+                      CasoTextoTrabalhador{"12345678909", ""}, CasoTextoTrabalhador{"98765432100", ""},
+                      CasoTextoTrabalhador{"11111111111", ""}, CasoTextoTrabalhador{"00000000000", "0038"},
+                      CasoTextoTrabalhador{"1234567890", "0038"}, CasoTextoTrabalhador{"12345678900", "0038"},
+                      CasoTextoTrabalhador{"123.456.789-09", "0038"}));
 
 struct CasoCtps {
   int categoria;

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MovimentacaoCategoria,
                                            CasoMovCat{4, "I6", "07", D(11, 11, 2017), "", ""},
                                            CasoMovCat{1, "I1", "01", D(1, 1, 2010), "", ""}));
 
-struct CasoAviso {
+struct CasoAvisoVinculo {
   int categoria;
   const char* movimentacao;
   int aviso;
@@ -135,7 +135,7 @@ struct CasoAviso {
   const char* inicioCodigo;  // ValidarDataAvisoPrevio
 };
 
-class Aviso : public ::testing::TestWithParam<CasoAviso> {};
+class Aviso : public ::testing::TestWithParam<CasoAvisoVinculo> {};
 
 TEST_P(Aviso, TypeAndStartDate) {
   TIbxUtils sessao;
@@ -151,16 +151,19 @@ TEST_P(Aviso, TypeAndStartDate) {
   EXPECT_EQ(v.CodigoErro, GetParam().inicioCodigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Aviso,
-    ::testing::Values(CasoAviso{1, "I1", 1, D(14, 2, 2024), "", ""}, CasoAviso{5, "I1", 2, DataNula, "0512", ""},
-                      CasoAviso{5, "I1", 3, DataNula, "", ""}, CasoAviso{1, "I3", 2, DataNula, "0423", ""},
-                      CasoAviso{1, "I1", 0, DataNula, "0080", ""}, CasoAviso{1, "I1", 4, DataNula, "0080", ""},
-                      CasoAviso{1, "I1", 2, D(14, 2, 2024), "", "0145"},
-                      CasoAviso{1, "I1", 2, 0, "", ""},  // a NULL column is no date
-                      CasoAviso{1, "I1", 1, DataInvalida, "", "0331"}, CasoAviso{1, "I1", 1, D(1, 1, 1900), "", "0384"},
-                      CasoAviso{1, "I1", 1, D(31, 1, 2010), "", "0399"},
-                      CasoAviso{1, "I1", 1, D(16, 3, 2024), "", "0399"}));
+INSTANTIATE_TEST_SUITE_P(Cases, Aviso,
+                         ::testing::Values(CasoAvisoVinculo{1, "I1", 1, D(14, 2, 2024), "", ""},
+                                           CasoAvisoVinculo{5, "I1", 2, DataNula, "0512", ""},
+                                           CasoAvisoVinculo{5, "I1", 3, DataNula, "", ""},
+                                           CasoAvisoVinculo{1, "I3", 2, DataNula, "0423", ""},
+                                           CasoAvisoVinculo{1, "I1", 0, DataNula, "0080", ""},
+                                           CasoAvisoVinculo{1, "I1", 4, DataNula, "0080", ""},
+                                           CasoAvisoVinculo{1, "I1", 2, D(14, 2, 2024), "", "0145"},
+                                           CasoAvisoVinculo{1, "I1", 2, 0, "", ""},  // a NULL column is no date
+                                           CasoAvisoVinculo{1, "I1", 1, DataInvalida, "", "0331"},
+                                           CasoAvisoVinculo{1, "I1", 1, D(1, 1, 1900), "", "0384"},
+                                           CasoAvisoVinculo{1, "I1", 1, D(31, 1, 2010), "", "0399"},
+                                           CasoAvisoVinculo{1, "I1", 1, D(16, 3, 2024), "", "0399"}));
 
 struct CasoBanco {
   const char* banco;

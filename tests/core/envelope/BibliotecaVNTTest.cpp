@@ -18,6 +18,7 @@
 #include "envelope/EnvelopadorVNT.h"
 #include "envelope/LeitorEnvelope.h"
 #include "envelope/SeloVNT.h"
+#include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
 
@@ -30,9 +31,7 @@ using R = TBibliotecaVNT::Resultado;
 
 namespace {
 
-void Gravar(const fs::path& arquivo, const std::string& conteudo) {
-  std::ofstream(arquivo, std::ios::binary) << conteudo;
-}
+using tuvo::teste::Gravar;
 
 std::vector<std::string> Conteudo(const fs::path& pasta) {
   std::vector<std::string> nomes;

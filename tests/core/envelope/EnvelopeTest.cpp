@@ -7,6 +7,7 @@
 
 #include "envelope/Envelope.h"
 #include "envelope/LeitorEnvelope.h"
+#include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 
 namespace fs = std::filesystem;
@@ -18,9 +19,7 @@ using tuvo::TLeitorEnvelope;
 
 namespace {
 
-void Gravar(const fs::path& arquivo, const std::string& conteudo) {
-  std::ofstream(arquivo, std::ios::binary) << conteudo;
-}
+using tuvo::teste::Gravar;
 
 const std::vector<TBussinessInfo> kInformacoes = {
     {"tparquivo", "7"}, {"inscresponsavel", "11222333000181"}, {"nomeresponsavel", "Empresa Ação Ltda"}};
@@ -57,7 +56,7 @@ TEST(GerarEnvelope, WritesTheFilesAndTheSealAndDeletesTheSources) {
 
 namespace {
 
-struct CasoFalha {
+struct CasoFalhaEnvelope {
   const char* nome;
   std::vector<std::string> arquivos;   // listed; those not in `presentes` are missing
   std::vector<std::string> presentes;  // written into the folder before packing
@@ -67,9 +66,9 @@ struct CasoFalha {
   std::string codigo;
 };
 
-void PrintTo(const CasoFalha& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoFalhaEnvelope& c, std::ostream* os) { *os << c.nome; }
 
-class GerarEnvelopeFails : public ::testing::TestWithParam<CasoFalha> {};
+class GerarEnvelopeFails : public ::testing::TestWithParam<CasoFalhaEnvelope> {};
 
 }  // namespace
 
@@ -89,40 +88,42 @@ TEST_P(GerarEnvelopeFails, WithItsCodeAndNoSourceLeft) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GerarEnvelopeFails,
     ::testing::Values(
-        CasoFalha{"only_the_first_of_two_files_missing", {"A.ZU", "B.ZU"}, {"B.ZU"}, kInformacoes, "E.ZUT", {}, "0489"},
-        CasoFalha{"no_file", {}, {}, kInformacoes, "E.ZUT", {}, "0489"},
-        CasoFalha{"name_with_a_folder", {"../fora.txt", "B.ZU"}, {"B.ZU"}, kInformacoes, "E.ZUT", {}, "0489"},
-        CasoFalha{"working_folder_missing",
-                  {"A.ZU"},
-                  {},
-                  kInformacoes,
-                  "E.ZUT",
-                  [](const fs::path& p) { fs::remove_all(p); },
-                  "0489"},
-        CasoFalha{"last_business_field_not_utf8",
-                  {"A.ZU"},
-                  {"A.ZU"},
-                  {{"tparquivo", "3"}, {"nomeresponsavel", "Empresa A\xe7\xe3o"}},
-                  "E.ZUT",
-                  {},
-                  "0490"},
-        CasoFalha{"first_business_field_fails_later_succeed",
-                  {"A.ZU"},
-                  {"A.ZU"},
-                  {{"tpar\x01quivo", "3"}, {"nomeresponsavel", "Empresa"}, {"nra", "1"}},
-                  "E.ZUT",
-                  {},
-                  "0490"},
-        CasoFalha{"file_name_not_utf8", {"A.ZU", "B\xe9.ZU"}, {"A.ZU", "B\xe9.ZU"}, kInformacoes, "E.ZUT", {}, "0489"},
-        CasoFalha{"envelope_path_is_a_folder",
-                  {"A.ZU"},
-                  {"A.ZU"},
-                  kInformacoes,
-                  "E.ZUT",
-                  [](const fs::path& p) { fs::create_directory(p / "E.ZUT"); },
-                  "0491"},
-        CasoFalha{"envelope_in_a_missing_folder", {"A.ZU"}, {"A.ZU"}, kInformacoes, "nao/E.ZUT", {}, "0491"},
-        CasoFalha{"envelope_named_as_a_source", {"A.ZU"}, {"A.ZU"}, kInformacoes, "A.ZU", {}, "0491"}),
+        CasoFalhaEnvelope{
+            "only_the_first_of_two_files_missing", {"A.ZU", "B.ZU"}, {"B.ZU"}, kInformacoes, "E.ZUT", {}, "0489"},
+        CasoFalhaEnvelope{"no_file", {}, {}, kInformacoes, "E.ZUT", {}, "0489"},
+        CasoFalhaEnvelope{"name_with_a_folder", {"../fora.txt", "B.ZU"}, {"B.ZU"}, kInformacoes, "E.ZUT", {}, "0489"},
+        CasoFalhaEnvelope{"working_folder_missing",
+                          {"A.ZU"},
+                          {},
+                          kInformacoes,
+                          "E.ZUT",
+                          [](const fs::path& p) { fs::remove_all(p); },
+                          "0489"},
+        CasoFalhaEnvelope{"last_business_field_not_utf8",
+                          {"A.ZU"},
+                          {"A.ZU"},
+                          {{"tparquivo", "3"}, {"nomeresponsavel", "Empresa A\xe7\xe3o"}},
+                          "E.ZUT",
+                          {},
+                          "0490"},
+        CasoFalhaEnvelope{"first_business_field_fails_later_succeed",
+                          {"A.ZU"},
+                          {"A.ZU"},
+                          {{"tpar\x01quivo", "3"}, {"nomeresponsavel", "Empresa"}, {"nra", "1"}},
+                          "E.ZUT",
+                          {},
+                          "0490"},
+        CasoFalhaEnvelope{
+            "file_name_not_utf8", {"A.ZU", "B\xe9.ZU"}, {"A.ZU", "B\xe9.ZU"}, kInformacoes, "E.ZUT", {}, "0489"},
+        CasoFalhaEnvelope{"envelope_path_is_a_folder",
+                          {"A.ZU"},
+                          {"A.ZU"},
+                          kInformacoes,
+                          "E.ZUT",
+                          [](const fs::path& p) { fs::create_directory(p / "E.ZUT"); },
+                          "0491"},
+        CasoFalhaEnvelope{"envelope_in_a_missing_folder", {"A.ZU"}, {"A.ZU"}, kInformacoes, "nao/E.ZUT", {}, "0491"},
+        CasoFalhaEnvelope{"envelope_named_as_a_source", {"A.ZU"}, {"A.ZU"}, kInformacoes, "A.ZU", {}, "0491"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // A name that leaves the working folder is refused, and the file it names

@@ -17,6 +17,7 @@
 #include "persistence/ComandoSQL.h"
 #include "persistence/ENegocio.h"
 #include "support/BancoTeste.h"
+#include "support/DatasTeste.h"
 #include "support/ProgressoRoteiro.h"
 
 using namespace tuvo;
@@ -25,7 +26,7 @@ using A = TArquivo;
 
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 
 std::string LerBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -59,7 +59,7 @@ class CargaFolha : public ::testing::Test {
   }
 };
 
-std::string Chave(const std::string& l) {
+std::string FiltroChave(const std::string& l) {
   return "NU_TIPO_INSO_EMPRA = " + A::Campo(l, 3, 1) +
          " AND NU_INSCRICAO = " + std::to_string(A::CampoNumero(l, 4, 14)) +
          " AND NU_PIS = " + std::to_string(A::CampoNumero(l, 33, 11)) +
@@ -125,7 +125,7 @@ TEST_F(CargaFolha, StoresEveryRecordColumnByColumn) {
     EXPECT_EQ(t->Campo("DT_NASCIMENTO").AsData(), A::CampoData(w, 139));
     EXPECT_EQ(t->Campo("NU_INSCRICAO_CPF").AsString(), OuVazio(w, 275, 11));
 
-    auto v = Linha("SELECT * FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " + Chave(w));
+    auto v = Linha("SELECT * FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " + FiltroChave(w));
     EXPECT_EQ(v->Campo("NU_TIPO_INSO_TMDR").AsInteger(), A::CampoInteiro(w, 18, 1));
     EXPECT_EQ(v->Campo("NU_INSCRICAO_TMDR").AsInt64(), A::CampoNumero(w, 19, 14));
     EXPECT_EQ(v->Campo("QT_HORAS_TRBS_SMNA").AsInteger(), A::CampoInteiro(w, 147, 2));
@@ -143,7 +143,7 @@ TEST_F(CargaFolha, StoresEveryRecordColumnByColumn) {
     EXPECT_EQ(v->Campo("NU_CONTA_BANCARIA").AsString(), OuVazio(w, 293, 13));
     EXPECT_EQ(v->Campo("IC_CONSIGNADO").AsString(), "N");
 
-    auto r = Linha("SELECT * FROM ZQMTBG06_INFORMACAO_RESCISAO WHERE " + Chave(w));
+    auto r = Linha("SELECT * FROM ZQMTBG06_INFORMACAO_RESCISAO WHERE " + FiltroChave(w));
     EXPECT_EQ(r->Campo("DT_DISSIDIO").AsData(), A::CampoData(w, 186));
     EXPECT_DOUBLE_EQ(r->Campo("VR_DISSIDIO").AsFloat(), A::CampoValor(w, 194));
     EXPECT_DOUBLE_EQ(r->Campo("VR_REMUNERACAO_ANTERIOR_RSCSO").AsFloat(), A::CampoValor(w, 209));
@@ -167,7 +167,7 @@ TEST_F(CargaFolha, StoresEveryRecordColumnByColumn) {
   auto c = db.Sessao().AbrirConsulta(
       "SELECT NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO FROM "
       "ZQMTBG07_COMPLEMENTO_SALDO WHERE " +
-      Chave(l[3]) + " ORDER BY NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA");
+      FiltroChave(l[3]) + " ORDER BY NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA");
   struct Esperado {
     int numero, ano, mes;
     double remuneracao, deposito;
@@ -188,7 +188,7 @@ TEST_F(CargaFolha, StoresEveryRecordColumnByColumn) {
 TEST_F(CargaFolha, ReimportingUpdatesTheLinksAndReplacesWhatDependsOnThem) {
   TLinhas l = BaseComComplementos();
   ASSERT_TRUE(ImportarFolha(db, l).empty());
-  const std::string a2 = Chave(l[3]);
+  const std::string a2 = FiltroChave(l[3]);
   // What the link gained since: a movement, a pending mark, a cadastral change,
   // a loaded account, another complement and a stale total.
   db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1, IC_VALIDACAO_VINCULO = 'S' WHERE " +
@@ -491,13 +491,13 @@ TEST_F(CargaFolha, ResetAfterTheImport) {
   ASSERT_TRUE(ImportarFolha(db, BaseComComplementos()).empty());
   const TLinhas l = BaseComComplementos();
   db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'S'");
-  db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S' WHERE " + Chave(l[2]));
+  db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S' WHERE " + FiltroChave(l[2]));
   db.Executar(
       "INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
       "DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) SELECT NU_TIPO_INSO_EMPRA, "
       "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, '00001', 'C-1', '2023-01-10' FROM "
       "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
-      Chave(l[2]));
+      FiltroChave(l[2]));
   TArqFolha::RedefinirAposImportacao(db.Sessao());
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_REPOSICAO_VAGAS = 'S'"), 0);
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_CONSIGNADO = 'S'"), 1);
@@ -513,24 +513,24 @@ TEST_F(CargaFolha, ResetAfterTheImport) {
 TEST_F(CargaFolha, ResetAfterTheImportPerLink) {
   ASSERT_TRUE(ImportarFolha(db, BaseComComplementos()).empty());
   const TLinhas l = BaseComComplementos();
-  db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S' WHERE (" + Chave(l[2]) + ") OR (" +
-              Chave(l[3]) + ")");
+  db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S' WHERE (" + FiltroChave(l[2]) + ") OR (" +
+              FiltroChave(l[3]) + ")");
   db.Executar(
       "INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
       "DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) SELECT NU_TIPO_INSO_EMPRA, "
       "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, '00001', 'C-1', '2023-01-10' FROM "
       "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
-      Chave(l[2]));
+      FiltroChave(l[2]));
   // A contract without its date is not complete.
   db.Executar(
       "INSERT INTO ZQMTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
       "DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, DT_NU_CONTRATO) SELECT NU_TIPO_INSO_EMPRA, "
       "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, '00001', 'C-2', NULL FROM "
       "ZQMTBG04_VINCULO_EMPREGATICIO WHERE " +
-      Chave(l[3]));
+      FiltroChave(l[3]));
   TArqFolha::RedefinirAposImportacao(db.Sessao());
-  EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_CONSIGNADO = 'S' AND " + Chave(l[2])), 1);
-  EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_CONSIGNADO = 'S' AND " + Chave(l[3])), 0);
+  EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_CONSIGNADO = 'S' AND " + FiltroChave(l[2])), 1);
+  EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_CONSIGNADO = 'S' AND " + FiltroChave(l[3])), 0);
 }
 
 }  // namespace

@@ -18,19 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kId = "202403011030150001234567890123";
-const std::string kProtocolo = "PRT2024000123";
-const std::string kData = "05/03/2024";
+const std::string kReciboId = "202403011030150001234567890123";
+const std::string kReciboProtocolo = "PRT2024000123";
+const std::string kReciboData = "05/03/2024";
 
-std::string Campos(const std::string& id = kId, const std::string& protocolo = kProtocolo,
-                   const std::string& data = kData) {
+std::string Campos(const std::string& id = kReciboId, const std::string& protocolo = kReciboProtocolo,
+                   const std::string& data = kReciboData) {
   return "<content_id>" + id + "</content_id><protocol_id>" + protocolo + "</protocol_id><protocol_date>" + data +
          "</protocol_date>";
 }
 
 // protocol_id and protocol_date as the bank writes them.
 std::string Resto() {
-  return "<protocol_id>" + kProtocolo + "</protocol_id><protocol_date>" + kData + "</protocol_date>";
+  return "<protocol_id>" + kReciboProtocolo + "</protocol_id><protocol_date>" + kReciboData + "</protocol_date>";
 }
 
 struct CasoConteudo {
@@ -47,7 +47,7 @@ class SignedContent : public ::testing::TestWithParam<CasoConteudo> {};
 
 TEST_P(SignedContent, HoldsTheFootersValuesInElements) {
   const auto& c = GetParam();
-  const std::string motivo = TReciboProtocolo::ConferirConteudo(c.conteudo, kId, kProtocolo, kData);
+  const std::string motivo = TReciboProtocolo::ConferirConteudo(c.conteudo, kReciboId, kReciboProtocolo, kReciboData);
   if (std::string(c.motivo).empty())
     EXPECT_EQ(motivo, "");
   else
@@ -57,48 +57,53 @@ TEST_P(SignedContent, HoldsTheFootersValuesInElements) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignedContent,
     ::testing::Values(
-        CasoConteudo{"as_the_bank_writes_it", ConteudoRecibo(kId, kProtocolo, kData), ""},
+        CasoConteudo{"as_the_bank_writes_it", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), ""},
         CasoConteudo{"at_any_depth", "<a><b><c>" + Campos() + "</c></b><d/></a>", ""},
         CasoConteudo{"each_at_its_own_depth",
-                     "<a><content_id>" + kId + "</content_id><b><protocol_id>" + kProtocolo +
-                         "</protocol_id><c><protocol_date>" + kData + "</protocol_date></c></b></a>",
+                     "<a><content_id>" + kReciboId + "</content_id><b><protocol_id>" + kReciboProtocolo +
+                         "</protocol_id><c><protocol_date>" + kReciboData + "</protocol_date></c></b></a>",
                      ""},
-        CasoConteudo{"trimmed", "<a><content_id>\n  " + kId + "\t</content_id>" + Resto() + "</a>", ""},
-        CasoConteudo{"in_cdata", "<a><content_id><![CDATA[" + kId + "]]></content_id>" + Resto() + "</a>", ""},
+        CasoConteudo{"trimmed", "<a><content_id>\n  " + kReciboId + "\t</content_id>" + Resto() + "</a>", ""},
+        CasoConteudo{"in_cdata", "<a><content_id><![CDATA[" + kReciboId + "]]></content_id>" + Resto() + "</a>", ""},
         CasoConteudo{"with_a_namespace_prefix",
-                     "<p:a xmlns:p=\"urn:x\"><p:content_id>" + kId + "</p:content_id><p:protocol_id>" + kProtocolo +
-                         "</p:protocol_id><p:protocol_date>" + kData + "</p:protocol_date></p:a>",
+                     "<p:a xmlns:p=\"urn:x\"><p:content_id>" + kReciboId + "</p:content_id><p:protocol_id>" +
+                         kReciboProtocolo + "</p:protocol_id><p:protocol_date>" + kReciboData +
+                         "</p:protocol_date></p:a>",
                      ""},
         CasoConteudo{"repeated_with_the_same_value", "<a>" + Campos() + "<b>" + Campos() + "</b></a>", ""},
-        CasoConteudo{"repeated_with_another_value", "<a>" + Campos() + "<b>" + Campos(kId, "PRT9") + "</b></a>",
+        CasoConteudo{"repeated_with_another_value", "<a>" + Campos() + "<b>" + Campos(kReciboId, "PRT9") + "</b></a>",
                      "diz protocol_id \"PRT9\""},
         CasoConteudo{"another_file", "<a>" + Campos("202403011030150001234567890124") + "</a>", "diz content_id"},
-        CasoConteudo{"another_date", "<a>" + Campos(kId, kProtocolo, "5/3/2024") + "</a>", "diz protocol_date"},
-        CasoConteudo{"a_longer_value_holding_the_footers", "<a>" + Campos(kId + "0") + "</a>", "diz content_id"},
-        CasoConteudo{"empty_element", "<a>" + Campos(kId, "") + "</a>", "diz protocol_id \"\""},
-        CasoConteudo{"date_missing",
-                     "<a><content_id>" + kId + "</content_id><protocol_id>" + kProtocolo + "</protocol_id></a>",
-                     "não tem o elemento protocol_date"},
+        CasoConteudo{"another_date", "<a>" + Campos(kReciboId, kReciboProtocolo, "5/3/2024") + "</a>",
+                     "diz protocol_date"},
+        CasoConteudo{"a_longer_value_holding_the_footers", "<a>" + Campos(kReciboId + "0") + "</a>", "diz content_id"},
+        CasoConteudo{"empty_element", "<a>" + Campos(kReciboId, "") + "</a>", "diz protocol_id \"\""},
         CasoConteudo{
-            "values_as_attributes",
-            "<a content_id=\"" + kId + "\" protocol_id=\"" + kProtocolo + "\" protocol_date=\"" + kData + "\"/>",
-            "não tem o elemento content_id"},
+            "date_missing",
+            "<a><content_id>" + kReciboId + "</content_id><protocol_id>" + kReciboProtocolo + "</protocol_id></a>",
+            "não tem o elemento protocol_date"},
+        CasoConteudo{"values_as_attributes",
+                     "<a content_id=\"" + kReciboId + "\" protocol_id=\"" + kReciboProtocolo + "\" protocol_date=\"" +
+                         kReciboData + "\"/>",
+                     "não tem o elemento content_id"},
         CasoConteudo{"protocol_as_a_tag_name",
-                     "<a><content_id>" + kId + "</content_id><" + kProtocolo + "/><protocol_date>" + kData +
-                         "</protocol_date></a>",
+                     "<a><content_id>" + kReciboId + "</content_id><" + kReciboProtocolo + "/><protocol_date>" +
+                         kReciboData + "</protocol_date></a>",
                      "não tem o elemento protocol_id"},
         CasoConteudo{"protocol_inside_another_value",
-                     "<a><content_id>" + kId + "</content_id><obs>protocol_id " + kProtocolo + "</obs><protocol_date>" +
-                         kData + "</protocol_date></a>",
+                     "<a><content_id>" + kReciboId + "</content_id><obs>protocol_id " + kReciboProtocolo +
+                         "</obs><protocol_date>" + kReciboData + "</protocol_date></a>",
                      "não tem o elemento protocol_id"},
         CasoConteudo{"value_inside_a_child_element",
-                     "<a><content_id><v>" + kId + "</v></content_id>" + Resto() + "</a>", "contém outros elementos"},
-        CasoConteudo{"value_in_a_comment", "<a><content_id><!--" + kId + "--></content_id>" + Resto() + "</a>",
+                     "<a><content_id><v>" + kReciboId + "</v></content_id>" + Resto() + "</a>",
+                     "contém outros elementos"},
+        CasoConteudo{"value_in_a_comment", "<a><content_id><!--" + kReciboId + "--></content_id>" + Resto() + "</a>",
                      "diz content_id \"\""},
-        CasoConteudo{"entity_not_expanded",
-                     "<!DOCTYPE a [<!ENTITY id \"" + kId + "\">]><a><content_id>&id;</content_id>" + Resto() + "</a>",
-                     "diz content_id"},
-        CasoConteudo{"plain_text", "arquivo " + kId + " protocolo " + kProtocolo + " data " + kData,
+        CasoConteudo{
+            "entity_not_expanded",
+            "<!DOCTYPE a [<!ENTITY id \"" + kReciboId + "\">]><a><content_id>&id;</content_id>" + Resto() + "</a>",
+            "diz content_id"},
+        CasoConteudo{"plain_text", "arquivo " + kReciboId + " protocolo " + kReciboProtocolo + " data " + kReciboData,
                      "não é um documento XML"},
         CasoConteudo{"broken_xml", "<a>" + Campos() + "<b></a>", "não é um documento XML"},
         CasoConteudo{"empty", "", "não é um documento XML"}),
@@ -107,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SignedContent, EmptyFooterValuesNeverMatch) {
   const std::string conteudo = "<a>" + Campos("", "", "") + "</a>";
   EXPECT_NE(TReciboProtocolo::ConferirConteudo(conteudo, "", "", ""), "");
-  EXPECT_NE(TReciboProtocolo::ConferirConteudo(ConteudoRecibo(kId, kProtocolo, kData), kId, kProtocolo, ""), "");
+  EXPECT_NE(TReciboProtocolo::ConferirConteudo(ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId,
+                                               kReciboProtocolo, ""),
+            "");
 }
 
 // A document nested far deeper than any stack would allow a recursive walk.
@@ -117,7 +124,7 @@ TEST(SignedContent, DeepDocumentsAreWalkedWithoutRecursion) {
   for (int i = 0; i < kProfundidade; ++i) conteudo += "<a>";
   conteudo += Campos();
   for (int i = 0; i < kProfundidade; ++i) conteudo += "</a>";
-  EXPECT_EQ(TReciboProtocolo::ConferirConteudo(conteudo, kId, kProtocolo, kData), "");
+  EXPECT_EQ(TReciboProtocolo::ConferirConteudo(conteudo, kReciboId, kReciboProtocolo, kReciboData), "");
 }
 
 namespace {
@@ -156,8 +163,8 @@ TEST_P(Receipt, IsAcceptedOnlyWithItsSignedValues) {
   EXPECT_EQ(r.Verificar(xml, confianca), c.codigo) << r.Motivo;
   EXPECT_EQ(r.Motivo.empty(), std::string(c.codigo).empty()) << r.Motivo;
   if (std::string(c.codigo).empty()) {
-    EXPECT_EQ(r.Identificador, kId);
-    EXPECT_EQ(r.Protocolo, kProtocolo);
+    EXPECT_EQ(r.Identificador, kReciboId);
+    EXPECT_EQ(r.Protocolo, kReciboProtocolo);
     EXPECT_EQ(r.Data, datas::CodificarData(2024, 3, 5));
     EXPECT_EQ(r.ConteudoAssinado, c.assinado);
   }
@@ -165,27 +172,33 @@ TEST_P(Receipt, IsAcceptedOnlyWithItsSignedValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Receipt,
-    ::testing::Values(
-        CasoRecibo{"signed_values", ConteudoRecibo(kId, kProtocolo, kData), kId, kProtocolo, kData, ""},
-        CasoRecibo{"footer_values_with_blanks", ConteudoRecibo(kId, kProtocolo, kData), " " + kId + "\n",
-                   "\t" + kProtocolo, kData + " ", ""},
-        CasoRecibo{"footer_with_another_protocol", ConteudoRecibo(kId, kProtocolo, kData), kId, "PRT1", kData, "0491"},
-        CasoRecibo{"footer_with_another_file", ConteudoRecibo(kId, kProtocolo, kData), "202403011030150001234567890999",
-                   kProtocolo, kData, "0491"},
-        CasoRecibo{"footer_with_another_date", ConteudoRecibo(kId, kProtocolo, kData), kId, kProtocolo, "06/03/2024",
-                   "0491"},
-        CasoRecibo{"signed_text_naming_the_values", "arquivo " + kId + " protocolo " + kProtocolo + " data " + kData,
-                   kId, kProtocolo, kData, "0491"},
-        CasoRecibo{"values_signed_as_attributes",
-                   "<a content_id=\"" + kId + "\" protocol_id=\"" + kProtocolo + "\" protocol_date=\"" + kData + "\"/>",
-                   kId, kProtocolo, kData, "0491"},
-        CasoRecibo{"footer_without_protocol", ConteudoRecibo(kId, kProtocolo, kData), kId, "", kData, "0385"},
-        CasoRecibo{"footer_date_not_a_date", ConteudoRecibo(kId, kProtocolo, "31/02/2024"), kId, kProtocolo,
-                   "31/02/2024", "0385"},
-        CasoRecibo{"footer_id_too_long", ConteudoRecibo(kId + "1", kProtocolo, kData), kId + "1", kProtocolo, kData,
-                   "0385"},
-        CasoRecibo{"footer_protocol_too_long", ConteudoRecibo(kId, std::string(51, 'P'), kData), kId,
-                   std::string(51, 'P'), kData, "0385"}),
+    ::testing::Values(CasoRecibo{"signed_values", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId,
+                                 kReciboProtocolo, kReciboData, ""},
+                      CasoRecibo{"footer_values_with_blanks", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData),
+                                 " " + kReciboId + "\n", "\t" + kReciboProtocolo, kReciboData + " ", ""},
+                      CasoRecibo{"footer_with_another_protocol",
+                                 ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData), kReciboId, "PRT1",
+                                 kReciboData, "0491"},
+                      CasoRecibo{"footer_with_another_file", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData),
+                                 "202403011030150001234567890999", kReciboProtocolo, kReciboData, "0491"},
+                      CasoRecibo{"footer_with_another_date", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData),
+                                 kReciboId, kReciboProtocolo, "06/03/2024", "0491"},
+                      CasoRecibo{"signed_text_naming_the_values",
+                                 "arquivo " + kReciboId + " protocolo " + kReciboProtocolo + " data " + kReciboData,
+                                 kReciboId, kReciboProtocolo, kReciboData, "0491"},
+                      CasoRecibo{"values_signed_as_attributes",
+                                 "<a content_id=\"" + kReciboId + "\" protocol_id=\"" + kReciboProtocolo +
+                                     "\" protocol_date=\"" + kReciboData + "\"/>",
+                                 kReciboId, kReciboProtocolo, kReciboData, "0491"},
+                      CasoRecibo{"footer_without_protocol", ConteudoRecibo(kReciboId, kReciboProtocolo, kReciboData),
+                                 kReciboId, "", kReciboData, "0385"},
+                      CasoRecibo{"footer_date_not_a_date", ConteudoRecibo(kReciboId, kReciboProtocolo, "31/02/2024"),
+                                 kReciboId, kReciboProtocolo, "31/02/2024", "0385"},
+                      CasoRecibo{"footer_id_too_long", ConteudoRecibo(kReciboId + "1", kReciboProtocolo, kReciboData),
+                                 kReciboId + "1", kReciboProtocolo, kReciboData, "0385"},
+                      CasoRecibo{"footer_protocol_too_long",
+                                 ConteudoRecibo(kReciboId, std::string(51, 'P'), kReciboData), kReciboId,
+                                 std::string(51, 'P'), kReciboData, "0385"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Receipt, DocumentsWithoutAFooterOrNotXmlAreRefusedWith0385) {

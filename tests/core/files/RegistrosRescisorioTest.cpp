@@ -17,12 +17,13 @@
 #include "files/RegistrosRescisorio.h"
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
+#include "support/DatasTeste.h"
 
 using namespace tuvo;
 
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 
 class RegistrosRescisorio : public ::testing::Test {
  protected:

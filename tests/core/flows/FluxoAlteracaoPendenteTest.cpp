@@ -17,7 +17,7 @@ using namespace tuvo::teste;
 
 namespace {
 
-const TChaveVinculo kJose = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
+const TChaveVinculo kJosePendente = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
 
 // Records, for every dialog, whether the session had a transaction open.
 class TMensageiroTransacao : public TMensageiroRoteiro {
@@ -33,7 +33,7 @@ class TMensageiroTransacao : public TMensageiroRoteiro {
   TIbxUtils& sessao_;
 };
 
-struct TCaso {
+struct TCasoAlteracao {
   const char* nome;
   const char* nomeBanco;
   int resposta;
@@ -44,7 +44,7 @@ struct TCaso {
   bool noPendente;             // the change node is still there
 };
 
-const TCaso kCasos[] = {
+const TCasoAlteracao kCasosAlteracao[] = {
     {"yes_keeps_the_registered_name",
      "JOSE C SILVA",
      ui::ResultadoSim,
@@ -79,27 +79,27 @@ const TCaso kCasos[] = {
      true},
 };
 
-class FluxoAlteracaoPendente : public ::testing::TestWithParam<TCaso> {};
+class FluxoAlteracaoPendente : public ::testing::TestWithParam<TCasoAlteracao> {};
 
 TEST_P(FluxoAlteracaoPendente, TheAnswerDecidesAndTheTreeFollows) {
-  const TCaso& c = GetParam();
+  const TCasoAlteracao& c = GetParam();
   TBancoTeste db(NomeTesteAtual());
   InserirResponsavel(db);
   InserirEmpresa(db, 1, CnpjB, "E", "BETA COMERCIO");
   InserirTrabalhador(db, PisA, "JOSE DA SILVA");
-  InserirVinculo(db, kJose, VinculoParticipavel());
-  InserirConta(db, kJose, 888, 1000);
-  Atualizar(db, "ZQMTBG10_CONTA_EMPREGADO_VELK", std::string("NO_EMPREGADO = '") + c.nomeBanco + "'", kJose);
+  InserirVinculo(db, kJosePendente, VinculoParticipavel());
+  InserirConta(db, kJosePendente, 888, 1000);
+  Atualizar(db, "ZQMTBG10_CONTA_EMPREGADO_VELK", std::string("NO_EMPREGADO = '") + c.nomeBanco + "'", kJosePendente);
   db.Executar(std::string("INSERT INTO ZQMTBG05_ALTERACAO_CADASTRAL (") + ColunasChave() +
               ", NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, NU_EMPREGADO_TORVI_ALT_CDSTL) VALUES (" +
-              ValoresChave(kJose) + ", 406, 'JOSE DA SILVA', 'N', 888)");
+              ValoresChave(kJosePendente) + ", 406, 'JOSE DA SILVA', 'N', 888)");
 
   TMensageiroTransacao msg(db.Sessao());
   msg.Responder(c.resposta);
   TArvore arvore(db.Sessao(), msg);
   TVisaoArvoreMemoria visao;
   ASSERT_TRUE(arvore.MontarArvore(visao));
-  ASSERT_TRUE(arvore.PosicionarVinculo(kJose, "C"));
+  ASSERT_TRUE(arvore.PosicionarVinculo(kJosePendente, "C"));
   const TNoArvore alteracao = arvore.Atual().NoArvore;
   const TNoArvore trabalhador = visao.Pai(alteracao);
 
@@ -120,12 +120,12 @@ TEST_P(FluxoAlteracaoPendente, TheAnswerDecidesAndTheTreeFollows) {
   EXPECT_EQ(confirmacoes, c.confirmacoes);
 
   EXPECT_EQ(visao.Existe(alteracao), c.noPendente);
-  EXPECT_EQ(arvore.PosicionarVinculo(kJose, "C"), c.noPendente);
+  EXPECT_EQ(arvore.PosicionarVinculo(kJosePendente, "C"), c.noPendente);
   EXPECT_EQ(visao.Texto(trabalhador), c.nomeCadastrado);
   EXPECT_EQ(arvore.Quantidade(), static_cast<int>(visao.Quantidade()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FluxoAlteracaoPendente, ::testing::ValuesIn(kCasos),
-                         [](const ::testing::TestParamInfo<TCaso>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Cases, FluxoAlteracaoPendente, ::testing::ValuesIn(kCasosAlteracao),
+                         [](const ::testing::TestParamInfo<TCasoAlteracao>& i) { return std::string(i.param.nome); });
 
 }  // namespace

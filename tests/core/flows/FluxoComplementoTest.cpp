@@ -20,7 +20,7 @@ using namespace tuvo::teste;
 namespace {
 
 const TDataHora kEdital = D(1, 3, 2024);
-const TChaveVinculo kJose = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
+const TChaveVinculo kJoseComplemento = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
 
 class FluxoComplemento : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class FluxoComplemento : public ::testing::Test {
     InserirResponsavel(db);
     InserirEmpresa(db, 1, CnpjB, "E", "BETA COMERCIO");
     InserirTrabalhador(db, PisA);
-    InserirVinculo(db, kJose);
+    InserirVinculo(db, kJoseComplemento);
     InserirSimplificado(db, kEdital, D(1, 1, 2009), D(1, 12, 2023), 0.5);
     global::DataEditalProrata = kEdital;
     global::DataPagamentoMovimento = kPagamento;
@@ -43,8 +43,9 @@ class FluxoComplemento : public ::testing::Test {
     return codigos;
   }
   std::string Total() {
-    return Texto(db, "SELECT VR_DEPOSITO_CMPLO_SALDO FROM ZQMTBG06_INFORMACAO_RESCISAO WHERE " + kJose.Condicao(),
-                 "VR_DEPOSITO_CMPLO_SALDO");
+    return Texto(
+        db, "SELECT VR_DEPOSITO_CMPLO_SALDO FROM ZQMTBG06_INFORMACAO_RESCISAO WHERE " + kJoseComplemento.Condicao(),
+        "VR_DEPOSITO_CMPLO_SALDO");
   }
 
   TBancoTeste db;
@@ -77,7 +78,7 @@ class DialogoComplemento : public FluxoComplemento, public ::testing::WithParamI
 
 TEST_P(DialogoComplemento, EachCheckIsShownAsInformationWithTheTabsPrefix) {
   const auto& c = GetParam();
-  const TResultadoFormulario r = fluxo.Incluir(kJose, c.tipo, c.mes, c.ano, c.remuneracao);
+  const TResultadoFormulario r = fluxo.Incluir(kJoseComplemento, c.tipo, c.mes, c.ano, c.remuneracao);
   EXPECT_EQ(r.codigo, c.codigo);
   EXPECT_EQ(r.campo, c.campo);
   EXPECT_EQ(msg.Ultima().tipo, ui::TipoMensagem::Informacao);
@@ -89,20 +90,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogoComplemento, ::testing::ValuesIn(kDialogo
 
 TEST_F(FluxoComplemento, WithoutAnOpenMovementNothingIsOffered) {
   global::DataPagamentoMovimento = DataNula;
-  EXPECT_EQ(fluxo.PodeIncluir(kJose, 2).codigo, "440062");
+  EXPECT_EQ(fluxo.PodeIncluir(kJoseComplemento, 2).codigo, "440062");
 }
 
 TEST_F(FluxoComplemento, ADissidioForbidsComplements) {
-  Atualizar(db, "ZQMTBG06_INFORMACAO_RESCISAO", "DT_DISSIDIO = '2024-03-20', VR_DISSIDIO = 100", kJose);
-  EXPECT_EQ(fluxo.PodeIncluir(kJose, 1).codigo, "430489");
+  Atualizar(db, "ZQMTBG06_INFORMACAO_RESCISAO", "DT_DISSIDIO = '2024-03-20', VR_DISSIDIO = 100", kJoseComplemento);
+  EXPECT_EQ(fluxo.PodeIncluir(kJoseComplemento, 1).codigo, "430489");
 }
 
 TEST_F(FluxoComplemento, TheSameCompetenceTwiceOnATabIsRefusedButNotOnAnother) {
-  ASSERT_TRUE(fluxo.Incluir(kJose, 1, "03", "2010", "1.000,00").Feito()) << Codigos().back();
+  ASSERT_TRUE(fluxo.Incluir(kJoseComplemento, 1, "03", "2010", "1.000,00").Feito()) << Codigos().back();
   EXPECT_EQ(Codigos().back(), "430078");
-  EXPECT_EQ(fluxo.Incluir(kJose, 1, "03", "2010", "1.000,00").codigo, "430292");
-  ASSERT_TRUE(fluxo.Incluir(kJose, 2, "3", "2010", "500").Feito()) << Codigos().back();
-  const TPainelComplementos p = fluxo.Carregar(kJose);
+  EXPECT_EQ(fluxo.Incluir(kJoseComplemento, 1, "03", "2010", "1.000,00").codigo, "430292");
+  ASSERT_TRUE(fluxo.Incluir(kJoseComplemento, 2, "3", "2010", "500").Feito()) << Codigos().back();
+  const TPainelComplementos p = fluxo.Carregar(kJoseComplemento);
   ASSERT_EQ(p.linhas[0].size(), 1u);
   EXPECT_EQ(p.linhas[0][0].Competencia(), "03/2010");
   ASSERT_EQ(p.linhas[1].size(), 1u);
@@ -115,12 +116,12 @@ TEST_F(FluxoComplemento, TheSameCompetenceTwiceOnATabIsRefusedButNotOnAnother) {
 }
 
 TEST_F(FluxoComplemento, DeletingAsksAndUpdatesTheTotal) {
-  ASSERT_TRUE(fluxo.Incluir(kJose, 1, "03", "2010", "1000").Feito());
-  EXPECT_EQ(fluxo.Excluir(kJose, 1, 4, 2010).codigo, "430290");
-  EXPECT_EQ(fluxo.Excluir(kJose, 1, 3, 2010).desfecho, DesfechoFormulario::NaoConfirmado);
+  ASSERT_TRUE(fluxo.Incluir(kJoseComplemento, 1, "03", "2010", "1000").Feito());
+  EXPECT_EQ(fluxo.Excluir(kJoseComplemento, 1, 4, 2010).codigo, "430290");
+  EXPECT_EQ(fluxo.Excluir(kJoseComplemento, 1, 3, 2010).desfecho, DesfechoFormulario::NaoConfirmado);
   EXPECT_EQ(msg.Ultima().botaoPadrao, ui::BotaoNao);
   msg.Responder(ui::ResultadoSim);
-  ASSERT_TRUE(fluxo.Excluir(kJose, 1, 3, 2010).Feito());
+  ASSERT_TRUE(fluxo.Excluir(kJoseComplemento, 1, 3, 2010).Feito());
   EXPECT_EQ(Codigos().back(), "430068");
   EXPECT_EQ(db.Contar("ZQMTBG07_COMPLEMENTO_SALDO"), 0);
   EXPECT_EQ(Total(), "");
@@ -131,7 +132,7 @@ TEST_F(FluxoComplemento, ATotalThatCannotBeWrittenLeavesNoComplement) {
   db.Executar(
       "CREATE TRIGGER T_TESTE_FALHA FOR ZQMTBG06_INFORMACAO_RESCISAO BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE_FALHA; "
       "END");
-  const TResultadoFormulario r = fluxo.Incluir(kJose, 1, "03", "2010", "1000");
+  const TResultadoFormulario r = fluxo.Incluir(kJoseComplemento, 1, "03", "2010", "1000");
   EXPECT_EQ(r.desfecho, DesfechoFormulario::FalhaBanco);
   EXPECT_EQ(r.codigo, "430144");
   EXPECT_EQ(db.Contar("ZQMTBG07_COMPLEMENTO_SALDO"), 0);
@@ -139,11 +140,11 @@ TEST_F(FluxoComplemento, ATotalThatCannotBeWrittenLeavesNoComplement) {
 }
 
 TEST_F(FluxoComplemento, AClosedLinkShowsTheTuvoTotal) {
-  Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_ESTADO_MOVIMENTO = 2", kJose);
+  Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_ESTADO_MOVIMENTO = 2", kJoseComplemento);
   Atualizar(db, "ZQMTBG06_INFORMACAO_RESCISAO",
             "VR_SALDO_RESCISORIO = 1000, VR_JAM_SALDO_RESCISORIO = 10, VR_DEPOSITO_RESCISAO = 80, VR_JAM_RESCISAO = 2",
-            kJose);
-  const TPainelComplementos p = fluxo.Carregar(kJose);
+            kJoseComplemento);
+  const TPainelComplementos p = fluxo.Carregar(kJoseComplemento);
   EXPECT_TRUE(p.Fechado());
   EXPECT_DOUBLE_EQ(p.saldoBase, 1010);
   EXPECT_DOUBLE_EQ(p.totalTuvo, 82);

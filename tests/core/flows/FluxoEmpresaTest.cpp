@@ -38,12 +38,6 @@ TCamposEstabelecimento Valida() {
   return c;
 }
 
-std::vector<std::string> Codigos(const TMensageiroRoteiro& msg) {
-  std::vector<std::string> codigos;
-  for (const auto& m : msg.Mensagens()) codigos.push_back(m.texto.substr(0, m.texto.find(" - ")));
-  return codigos;
-}
-
 class FluxoEmpresa : public ::testing::Test {
  protected:
   FluxoEmpresa() : db(NomeTesteAtual()) {

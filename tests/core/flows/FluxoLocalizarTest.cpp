@@ -34,7 +34,7 @@ class FluxoLocalizar : public ::testing::Test {
   const TCenarioSimulacao cenario;
 };
 
-struct TCaso {
+struct TCasoLocalizar {
   const char* nome;
   AlvoLocalizar alvo;
   ChaveLocalizar chave;
@@ -43,7 +43,7 @@ struct TCaso {
   const char* codigo;  // the message shown, if any
 };
 
-const TCaso kCasos[] = {
+const TCasoLocalizar kCasosLocalizar[] = {
     {"company_name_fragment", AlvoLocalizar::Empresa, ChaveLocalizar::Nome, " comercio ", {"Beta Comercio"}, ""},
     {"every_company_with_an_a",
      AlvoLocalizar::Empresa,
@@ -72,16 +72,16 @@ const TCaso kCasos[] = {
     {"empty_text", AlvoLocalizar::Trabalhador, ChaveLocalizar::Nome, "   ", {}, "990405"},
 };
 
-class Localizar : public FluxoLocalizar, public ::testing::WithParamInterface<TCaso> {};
+class Localizar : public FluxoLocalizar, public ::testing::WithParamInterface<TCasoLocalizar> {};
 
 TEST_P(Localizar, TheHitsInTheGridsOrder) {
-  const TCaso& c = GetParam();
+  const TCasoLocalizar& c = GetParam();
   EXPECT_EQ(Nomes(c.alvo, c.chave, c.texto), c.nomes);
   EXPECT_EQ(UltimoCodigo(), c.codigo);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Localizar, ::testing::ValuesIn(kCasos),
-                         [](const ::testing::TestParamInfo<TCaso>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Cases, Localizar, ::testing::ValuesIn(kCasosLocalizar),
+                         [](const ::testing::TestParamInfo<TCasoLocalizar>& i) { return std::string(i.param.nome); });
 
 TEST_F(FluxoLocalizar, AHitLeadsToItsNode) {
   TArvore arvore(db.Sessao(), msg);

@@ -36,7 +36,7 @@ enum class Alvo { Raiz, Beta, Gama, Ana, Bruno, Carla };
 
 using R = ResultadoParticipacao;
 
-struct TCaso {
+struct TCasoParticipacao {
   const char* nome;
   // From the scenario (BETA with ANA and BRUNO, GAMA with CARLA, the movement
   // open) with every link out of the movement, then this.
@@ -71,7 +71,7 @@ const char* const kImutavel = "O item selecionado não pode ser modificado.";
 const char* const kConfirmaRetirada = "Confirma a retirada da participação de movimento?";
 const char* const kNadaARetirar = "Nada a retirar: nenhum vínculo fechado ou com guia processada na seleção.";
 
-const TCaso kCasos[] = {
+const TCasoParticipacao kCasosParticipacao[] = {
     // ------------------------------------------------------------- marking
     {"marks_one_link", nullptr, Comando::Marcar, Alvo::Ana, {}, false, R::Feito, {}, {{"ANA", 1}, {"BRUNO", 0}}},
     {"marks_the_employer_and_clears_the_old_inconsistencies",
@@ -266,7 +266,7 @@ const TCaso kCasos[] = {
      {{"ANA", 0}, {"BRUNO", 1}, {"CARLA", 0}}},
 };
 
-class FluxoParticipacao : public ::testing::TestWithParam<TCaso> {
+class FluxoParticipacao : public ::testing::TestWithParam<TCasoParticipacao> {
  protected:
   void SetUp() override {
     db = std::make_unique<TBancoTeste>(NomeTesteAtual());
@@ -284,7 +284,7 @@ class FluxoParticipacao : public ::testing::TestWithParam<TCaso> {
 };
 
 TEST_P(FluxoParticipacao, RunsTheCommandAsBothProgramsDo) {
-  const TCaso& c = GetParam();
+  const TCasoParticipacao& c = GetParam();
   if (c.preparar) c.preparar(*db);
   TMensageiroRoteiro msg;
   for (int r : c.respostas) msg.Responder(r);
@@ -366,8 +366,10 @@ TEST_P(FluxoParticipacao, RunsTheCommandAsBothProgramsDo) {
   EXPECT_FALSE(db->Sessao().EmTransacao());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FluxoParticipacao, ::testing::ValuesIn(kCasos),
-                         [](const ::testing::TestParamInfo<TCaso>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Cases, FluxoParticipacao, ::testing::ValuesIn(kCasosParticipacao),
+                         [](const ::testing::TestParamInfo<TCasoParticipacao>& i) {
+                           return std::string(i.param.nome);
+                         });
 
 // A withdrawal the database refuses leaves the database and the tree as they
 // were, and the error reaches the caller.

@@ -35,12 +35,6 @@ TCamposEstabelecimento Valido(int64_t inscricao = CnpjA) {
   return c;
 }
 
-std::vector<std::string> Codigos(const TMensageiroRoteiro& msg) {
-  std::vector<std::string> codigos;
-  for (const auto& m : msg.Mensagens()) codigos.push_back(m.texto.substr(0, m.texto.find(" - ")));
-  return codigos;
-}
-
 class FluxoResponsavel : public ::testing::Test {
  protected:
   FluxoResponsavel() : db(NomeTesteAtual()) {}
@@ -62,7 +56,7 @@ class FluxoResponsavel : public ::testing::Test {
   std::unique_ptr<TFluxoResponsavel> fluxo;
 };
 
-struct TCasoRegra {
+struct TCasoRegraResponsavel {
   const char* nome;
   const char* chave;
   const char* valor;
@@ -70,7 +64,7 @@ struct TCasoRegra {
 };
 
 // In the form's order: the contact and telephone come before the address.
-const TCasoRegra kRegras[] = {
+const TCasoRegraResponsavel kRegrasResponsavel[] = {
     {"no_type", "type", "", "000129"},
     {"cei_check_digit", "type", "2", "000018"},
     {"name_with_double_blank", "name", "ESCRITORIO  CONTABIL", "000177"},
@@ -86,7 +80,7 @@ const TCasoRegra kRegras[] = {
     {"no_state", "uf", "", "000132"},
 };
 
-class RegrasResponsavel : public FluxoResponsavel, public ::testing::WithParamInterface<TCasoRegra> {};
+class RegrasResponsavel : public FluxoResponsavel, public ::testing::WithParamInterface<TCasoRegraResponsavel> {};
 
 TEST_P(RegrasResponsavel, TheFirstFailingRuleIsShownWithItsField) {
   InserirResponsavel(db);
@@ -101,8 +95,10 @@ TEST_P(RegrasResponsavel, TheFirstFailingRuleIsShownWithItsField) {
   EXPECT_EQ(Codigos(msg), std::vector<std::string>{GetParam().codigo});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RegrasResponsavel, ::testing::ValuesIn(kRegras),
-                         [](const ::testing::TestParamInfo<TCasoRegra>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Cases, RegrasResponsavel, ::testing::ValuesIn(kRegrasResponsavel),
+                         [](const ::testing::TestParamInfo<TCasoRegraResponsavel>& i) {
+                           return std::string(i.param.nome);
+                         });
 
 TEST_F(FluxoResponsavel, TheNumberExitBringsUpARowOnFile) {
   InserirResponsavel(db);

@@ -24,7 +24,7 @@ namespace {
 const TChaveVinculo kNovo = Chave(CnpjB, PisB, 1, D(1, 2, 2010));
 
 // A new link of PIS B at company B that every rule accepts.
-TCamposTrabalhador Valido() {
+TCamposTrabalhador TrabalhadorValido() {
   TCamposTrabalhador c;
   c.pis = "170.00000.01-3";
   c.categoria = "01";
@@ -49,12 +49,6 @@ TCamposTrabalhador Valido() {
   return c;
 }
 
-std::vector<std::string> Codigos(const TMensageiroRoteiro& msg) {
-  std::vector<std::string> codigos;
-  for (const auto& m : msg.Mensagens()) codigos.push_back(m.texto.substr(0, m.texto.find(" - ")));
-  return codigos;
-}
-
 class FluxoTrabalhador : public ::testing::Test {
  protected:
   FluxoTrabalhador() : db(NomeTesteAtual()) {
@@ -69,7 +63,7 @@ class FluxoTrabalhador : public ::testing::Test {
   // The stored new link (inserted through the flow).
   void Incluir() {
     msg.Responder(ui::ResultadoSim);
-    ASSERT_TRUE(fluxo->Salvar(Valido(), ModoEdicao::Inserindo, 1, CnpjB).Feito()) << Codigos(msg).back();
+    ASSERT_TRUE(fluxo->Salvar(TrabalhadorValido(), ModoEdicao::Inserindo, 1, CnpjB).Feito()) << Codigos(msg).back();
     msg.Limpar();
   }
   TNoArvore No(const TChaveVinculo& c) { return arvore->PosicionarVinculo(c) ? arvore->Atual().NoArvore : TNoArvore{}; }
@@ -92,11 +86,12 @@ class FluxoTrabalhador : public ::testing::Test {
 TEST_F(FluxoTrabalhador, TheValidFieldsPassTheChain) {
   Montar();
   TTrabalhador t(db.Sessao());
-  const TResultadoFormulario r = TFluxoTrabalhador::ObterDados(Valido(), 1, CnpjB, t, TUtilitarios(db.Sessao(), msg));
+  const TResultadoFormulario r =
+      TFluxoTrabalhador::ObterDados(TrabalhadorValido(), 1, CnpjB, t, TUtilitarios(db.Sessao(), msg));
   EXPECT_TRUE(r.Feito()) << r.codigo << " " << r.campo;
 }
 
-struct TCasoRegra {
+struct TCasoRegraTrabalhador {
   const char* nome;
   std::vector<std::pair<const char*, const char*>> campos;
   const char* codigo;
@@ -104,7 +99,7 @@ struct TCasoRegra {
   const char* campo;
 };
 
-const TCasoRegra kRegras[] = {
+const TCasoRegraTrabalhador kRegrasTrabalhador[] = {
     {"pis_check_digit", {{"pis", "17000000014"}}, "400109", 0, "pis"},
     {"letters_in_the_pis", {{"pis", "1700000001A"}}, "400109", 0, "pis"},
     {"cpf_check_digit", {{"cpf", "12345678900"}}, "400038", 0, "cpf"},
@@ -120,11 +115,11 @@ const TCasoRegra kRegras[] = {
     {"telephone_without_area_code", {{"ddd", ""}, {"phone", "32345678"}}, "400502", 0, "ddd"},
 };
 
-class RegrasTrabalhador : public FluxoTrabalhador, public ::testing::WithParamInterface<TCasoRegra> {};
+class RegrasTrabalhador : public FluxoTrabalhador, public ::testing::WithParamInterface<TCasoRegraTrabalhador> {};
 
 TEST_P(RegrasTrabalhador, TheFirstFailingStepGivesItsCodePageAndField) {
   Montar();
-  TCamposTrabalhador campos = Valido();
+  TCamposTrabalhador campos = TrabalhadorValido();
   for (const auto& [chave, valor] : GetParam().campos) *campos.Campo(chave) = valor;
   const TResultadoFormulario r = fluxo->Salvar(campos, ModoEdicao::Inserindo, 1, CnpjB);
   EXPECT_EQ(r.desfecho, DesfechoFormulario::Recusado);
@@ -135,13 +130,15 @@ TEST_P(RegrasTrabalhador, TheFirstFailingStepGivesItsCodePageAndField) {
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RegrasTrabalhador, ::testing::ValuesIn(kRegras),
-                         [](const ::testing::TestParamInfo<TCasoRegra>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Cases, RegrasTrabalhador, ::testing::ValuesIn(kRegrasTrabalhador),
+                         [](const ::testing::TestParamInfo<TCasoRegraTrabalhador>& i) {
+                           return std::string(i.param.nome);
+                         });
 
 TEST_F(FluxoTrabalhador, InsertAddsTheNodeUnderTheCompanyAfterTheCommit) {
   Montar();
   msg.Responder(ui::ResultadoSim);
-  const TResultadoFormulario r = fluxo->Salvar(Valido(), ModoEdicao::Inserindo, 1, CnpjB);
+  const TResultadoFormulario r = fluxo->Salvar(TrabalhadorValido(), ModoEdicao::Inserindo, 1, CnpjB);
   ASSERT_TRUE(r.Feito()) << r.codigo;
   EXPECT_EQ(Codigos(msg), (std::vector<std::string>{"400146", "400078"}));
   EXPECT_EQ(ContarDoVinculo(db, "ZQMTBG04_VINCULO_EMPREGATICIO", kNovo), 1);
@@ -157,7 +154,7 @@ TEST_F(FluxoTrabalhador, ALinkAlreadyOnFileIsRefused) {
   Montar();
   Incluir();
   msg.Responder(ui::ResultadoSim);
-  const TResultadoFormulario r = fluxo->Salvar(Valido(), ModoEdicao::Inserindo, 1, CnpjB);
+  const TResultadoFormulario r = fluxo->Salvar(TrabalhadorValido(), ModoEdicao::Inserindo, 1, CnpjB);
   EXPECT_EQ(r.codigo, "400208");
   EXPECT_EQ(msg.Ultima().tipo, ui::TipoMensagem::Informacao);
   EXPECT_EQ(visao.Filhos(visao.Pai(No(kNovo))).size(), 1u);
@@ -242,27 +239,27 @@ TEST_F(FluxoTrabalhador, AFailedInsertLeavesNothing) {
   Falhar("ZQMTBG06_INFORMACAO_RESCISAO", "BEFORE INSERT");
   Montar();
   msg.Responder(ui::ResultadoSim);
-  const TResultadoFormulario r = fluxo->Salvar(Valido(), ModoEdicao::Inserindo, 1, CnpjB);
+  const TResultadoFormulario r = fluxo->Salvar(TrabalhadorValido(), ModoEdicao::Inserindo, 1, CnpjB);
   EXPECT_EQ(r.desfecho, DesfechoFormulario::FalhaBanco);
   EXPECT_EQ(db.Contar("ZQMTBG03_EMPREGADO"), 0);
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO"), 0);
   EXPECT_EQ(visao.Quantidade(), 2u);
 }
 
-struct TCasoExclusao {
+struct TCasoExclusaoTrabalhador {
   const char* nome;
   int estado;
   const char* codigo;
 };
 
-const TCasoExclusao kExclusoes[] = {
+const TCasoExclusaoTrabalhador kExclusoes[] = {
     {"open_link", 0, "400036"},
     {"marked_link", 1, "400036"},
     {"closed_link", 2, "400445"},
     {"guide_processed_link", 3, "400445"},
 };
 
-class ExclusaoTrabalhador : public FluxoTrabalhador, public ::testing::WithParamInterface<TCasoExclusao> {};
+class ExclusaoTrabalhador : public FluxoTrabalhador, public ::testing::WithParamInterface<TCasoExclusaoTrabalhador> {};
 
 TEST_P(ExclusaoTrabalhador, TheStateChoosesTheQuestionAndYesDeletes) {
   InserirTrabalhador(db, PisA);
@@ -282,7 +279,9 @@ TEST_P(ExclusaoTrabalhador, TheStateChoosesTheQuestionAndYesDeletes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExclusaoTrabalhador, ::testing::ValuesIn(kExclusoes),
-                         [](const ::testing::TestParamInfo<TCasoExclusao>& i) { return std::string(i.param.nome); });
+                         [](const ::testing::TestParamInfo<TCasoExclusaoTrabalhador>& i) {
+                           return std::string(i.param.nome);
+                         });
 
 TEST_F(FluxoTrabalhador, AFailedDeleteLeavesRowsAndTree) {
   InserirTrabalhador(db, PisA);

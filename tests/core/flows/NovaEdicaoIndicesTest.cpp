@@ -16,7 +16,7 @@ using namespace tuvo::teste;
 
 namespace {
 
-const TChaveVinculo kAna = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
+const TChaveVinculo kAnaEdicao = Chave(CnpjB, PisA, 1, D(1, 2, 2010));
 
 class NovaEdicaoIndices : public ::testing::Test {
  protected:
@@ -24,12 +24,12 @@ class NovaEdicaoIndices : public ::testing::Test {
     InserirResponsavel(db);
     InserirEmpresa(db, 1, CnpjB, "E", "BETA COMERCIO");
     InserirTrabalhador(db, PisA, "ANA LIMA");
-    InserirVinculo(db, kAna, VinculoParticipavel());
+    InserirVinculo(db, kAnaEdicao, VinculoParticipavel());
     // The March 2024 edition values ANA's January 2023 complement at 120.00.
     Edicao(D(1, 3, 2024), 0.5);
     TComplementoSaldo c(db.Sessao());
     c.DataEdital = D(1, 3, 2024);
-    c.DefinirChave(kAna);
+    c.DefinirChave(kAnaEdicao);
     c.NumeroComplemento = "1";
     c.AnoCompetencia = "2023";
     c.MesCompetencia = "01";
@@ -52,7 +52,7 @@ class NovaEdicaoIndices : public ::testing::Test {
   }
   double Coluna(const std::string& tabela, const std::string& coluna) {
     return db.Sessao()
-        .AbrirConsulta("SELECT " + coluna + " FROM " + tabela + " WHERE " + kAna.Condicao())
+        .AbrirConsulta("SELECT " + coluna + " FROM " + tabela + " WHERE " + kAnaEdicao.Condicao())
         ->Campo(coluna)
         .AsFloat();
   }

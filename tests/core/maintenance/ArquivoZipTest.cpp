@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "maintenance/ArquivoZip.h"
+#include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
 
@@ -18,9 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Gravar(const fs::path& arquivo, const std::string& conteudo) {
-  std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << conteudo;
-}
+using tuvo::teste::Gravar;
 
 class ArquivoZipTest : public ::testing::Test {
  protected:

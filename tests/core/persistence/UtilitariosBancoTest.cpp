@@ -11,6 +11,7 @@
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
+#include "support/DatasTeste.h"
 #include "support/MensageiroRoteiro.h"
 
 using namespace tuvo;
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 
 // Makes sure a reference table exists in the test copy and is empty.
 void TabelaVazia(teste::TBancoTeste& db, const std::string& tabela, const std::string& colunas) {

@@ -9,13 +9,14 @@
 #include <thread>
 
 #include "persistence/Utilitarios.h"
+#include "support/DatasTeste.h"
 
 using namespace tuvo;
 using U = TUtilitarios;
 
 namespace {
 
-TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
+using tuvo::teste::D;
 TDataHora DH(int dia, int mes, int ano, int h, int m, int s, int ms = 0) {
   return D(dia, mes, ano) + datas::CodificarHora(h, m, s, ms);
 }

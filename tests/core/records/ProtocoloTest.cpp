@@ -14,8 +14,8 @@ using U = TUtilitarios;
 
 namespace {
 
-const std::string kArquivo1 = "202404011030150001234567890123";
-const std::string kArquivo2 = "202404021030150001234567890456";
+const std::string kProtocoloArquivo1 = "202404011030150001234567890123";
+const std::string kProtocoloArquivo2 = "202404021030150001234567890456";
 
 class ProtocoloTest : public ::testing::Test {
  protected:
@@ -62,7 +62,7 @@ class ProtocoloTest : public ::testing::Test {
 
 TEST_F(ProtocoloTest, InsertLoadAndUpdateOfTheRegister) {
   // A type not given is looked up by its description.
-  auto p = Protocolo(kArquivo1, 0);
+  auto p = Protocolo(kProtocoloArquivo1, 0);
   p->DescricaoTipo = "Solicitação de Saldo Rescisório";
   p->DataEnvio = D(2, 4, 2024) + 0.75;
   ASSERT_TRUE(p->Incluir());
@@ -70,7 +70,7 @@ TEST_F(ProtocoloTest, InsertLoadAndUpdateOfTheRegister) {
 
   TProtocolo lido(db.Sessao());
   EXPECT_EQ(lido.Identificador, "1");
-  lido.Identificador = kArquivo1;
+  lido.Identificador = kProtocoloArquivo1;
   ASSERT_TRUE(lido.CarregarPorIdentificador());
   EXPECT_EQ(lido.TipoArquivo, 7);
   EXPECT_EQ(lido.DescricaoTipo, "Solicitação de Saldo Rescisório");
@@ -85,26 +85,26 @@ TEST_F(ProtocoloTest, InsertLoadAndUpdateOfTheRegister) {
   lido.Valido = "S";
   ASSERT_TRUE(lido.Atualizar());
   TProtocolo relido(db.Sessao());
-  relido.Identificador = kArquivo1;
+  relido.Identificador = kProtocoloArquivo1;
   ASSERT_TRUE(relido.CarregarPorIdentificador());
   EXPECT_EQ(relido.DataEnvio, D(2, 4, 2024));
   EXPECT_EQ(relido.DataGeracao, D(1, 4, 2024) + 0.5);
   EXPECT_EQ(relido.CodigoProtocolo, "ABCD1234");
   EXPECT_EQ(relido.Valido, "S");
 
-  relido.Identificador = kArquivo2;
+  relido.Identificador = kProtocoloArquivo2;
   EXPECT_FALSE(relido.CarregarPorIdentificador());
   // The same identifier twice: refused by the key, answered as false.
-  EXPECT_FALSE(Protocolo(kArquivo1)->Incluir());
+  EXPECT_FALSE(Protocolo(kProtocoloArquivo1)->Incluir());
 }
 
 TEST_F(ProtocoloTest, MarkingTheBanksAnswer) {
   // Not registered: false, nothing written.
-  EXPECT_FALSE(Protocolo(kArquivo2)->MarcarValidade(true, D(5, 4, 2024)));
-  EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO", kArquivo2), 0);
+  EXPECT_FALSE(Protocolo(kProtocoloArquivo2)->MarcarValidade(true, D(5, 4, 2024)));
+  EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO", kProtocoloArquivo2), 0);
 
-  ASSERT_TRUE(Protocolo(kArquivo1)->Incluir());
-  auto p = Protocolo(kArquivo1);
+  ASSERT_TRUE(Protocolo(kProtocoloArquivo1)->Incluir());
+  auto p = Protocolo(kProtocoloArquivo1);
   ASSERT_TRUE(p->MarcarValidade(false, D(5, 4, 2024)));
   EXPECT_EQ(db.Contar("ZQMTBG13_ARQUIVO WHERE IC_ARQUIVO_VALIDO = 'N' AND IC_ARQUIVO_ATENDIDO = 'S' AND "
                       "DT_GERACAO_ARQUIVO = '2024-04-05'"),
@@ -115,8 +115,8 @@ TEST_F(ProtocoloTest, MarkingTheBanksAnswer) {
 }
 
 TEST_F(ProtocoloTest, LoadsByTypesOrderedByDescription) {
-  ASSERT_TRUE(Protocolo(kArquivo1, 7)->Incluir());
-  ASSERT_TRUE(Protocolo(kArquivo2, 3)->Incluir());
+  ASSERT_TRUE(Protocolo(kProtocoloArquivo1, 7)->Incluir());
+  ASSERT_TRUE(Protocolo(kProtocoloArquivo2, 3)->Incluir());
   ASSERT_TRUE(Protocolo("202404031030150001234567890789", 6)->Incluir());
   TProtocolo p(db.Sessao());
   ASSERT_TRUE(p.CarregarPorTipos({3, 7}));
@@ -144,7 +144,7 @@ TEST_F(ProtocoloTest, StoredLinesAreCompleteFromHeaderToTrailer) {
   int n = 0;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    const std::string id = kArquivo1.substr(0, 29) + std::to_string(n++);
+    const std::string id = kProtocoloArquivo1.substr(0, 29) + std::to_string(n++);
     Linhas(id, c.linhas);
     EXPECT_EQ(TProtocolo(db.Sessao()).LinhasCompletas(id), c.completas);
   }
@@ -153,7 +153,7 @@ TEST_F(ProtocoloTest, StoredLinesAreCompleteFromHeaderToTrailer) {
 // A line is the text it was built as, stored as it is: read back, it becomes the
 // file's bytes again (one Windows-1252 byte a letter).
 TEST_F(ProtocoloTest, LinesAreStoredAsText) {
-  Linhas(kArquivo1, {"10 PADARIA SÃO JOÃO"});
+  Linhas(kProtocoloArquivo1, {"10 PADARIA SÃO JOÃO"});
   auto r = db.Sessao().AbrirConsulta("SELECT DE_LINHA_ARQUIVO FROM ZQMTBG14_OCORRENCIA_GUIA");
   const std::string guardada = r->Campo("DE_LINHA_ARQUIVO").AsString();
   EXPECT_EQ(guardada, "10 PADARIA SÃO JOÃO");
@@ -162,16 +162,16 @@ TEST_F(ProtocoloTest, LinesAreStoredAsText) {
 
 TEST_F(ProtocoloTest, SentEmployerIsWrittenWithTheValuesGiven) {
   TProtocolo p(db.Sessao());
-  ASSERT_TRUE(p.IncluirEmpresaEnviada(kArquivo1, 1, DataNula, " ", "", CnpjA));
+  ASSERT_TRUE(p.IncluirEmpresaEnviada(kProtocoloArquivo1, 1, DataNula, " ", "", CnpjA));
   EXPECT_EQ(db.Contar("ZQMTBG15_ENVIO_EMPRESA WHERE NO_RAZAO_SOCIAL IS NULL AND CO_BARRAS_ENVIO_EMPRESA IS NULL "
                       "AND DT_RECOLHIMENTO_ENVIO_EMPRESA IS NULL AND NU_ENVIO_EMPRESA IS NOT NULL"),
             1);
-  ASSERT_TRUE(p.AtualizarEmpresaEnviada(kArquivo1, 1, D(10, 4, 2024), "", 0, "EMPRESA A", CnpjA));
-  ASSERT_TRUE(p.AtualizarEmpresaEnviada(kArquivo1, 1, DataNula, "8581", 12.5, "", CnpjA));
+  ASSERT_TRUE(p.AtualizarEmpresaEnviada(kProtocoloArquivo1, 1, D(10, 4, 2024), "", 0, "EMPRESA A", CnpjA));
+  ASSERT_TRUE(p.AtualizarEmpresaEnviada(kProtocoloArquivo1, 1, DataNula, "8581", 12.5, "", CnpjA));
   EXPECT_EQ(db.Contar("ZQMTBG15_ENVIO_EMPRESA WHERE NO_RAZAO_SOCIAL = 'EMPRESA A' AND CO_BARRAS_ENVIO_EMPRESA = "
                       "'8581' AND DT_RECOLHIMENTO_ENVIO_EMPRESA = '2024-04-10' AND VR_TOTAL_RECOLHIDO = 12.5"),
             1);
-  auto r = p.EmpresasEnviadas(kArquivo1);
+  auto r = p.EmpresasEnviadas(kProtocoloArquivo1);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->QuantidadeRegistros(), 1);
   EXPECT_EQ(r->Campo("NU_INSCRICAO_ENVIO").AsInt64(), CnpjA);
@@ -182,30 +182,30 @@ TEST_F(ProtocoloTest, SentEmployerIsWrittenWithTheValuesGiven) {
 // employer sums its own workers, in one file and across files.
 TEST_F(ProtocoloTest, TotalsSumEachSentEmployersOwnWorkers) {
   TProtocolo p(db.Sessao());
-  Empresa(p, kArquivo1, CnpjA, {100.10, 200.20});
-  Empresa(p, kArquivo1, CnpjB, {5});
-  Empresa(p, kArquivo1, CnpjC, {0});  // workers without total
-  Empresa(p, kArquivo2, CnpjA, {7, 8});
-  Empresa(p, kArquivo2, CeiA, {});  // no workers: not touched
-  ASSERT_TRUE(p.AtualizarEmpresaEnviada(kArquivo2, 1, DataNula, "", 99, "", CeiA));
+  Empresa(p, kProtocoloArquivo1, CnpjA, {100.10, 200.20});
+  Empresa(p, kProtocoloArquivo1, CnpjB, {5});
+  Empresa(p, kProtocoloArquivo1, CnpjC, {0});  // workers without total
+  Empresa(p, kProtocoloArquivo2, CnpjA, {7, 8});
+  Empresa(p, kProtocoloArquivo2, CeiA, {});  // no workers: not touched
+  ASSERT_TRUE(p.AtualizarEmpresaEnviada(kProtocoloArquivo2, 1, DataNula, "", 99, "", CeiA));
   EXPECT_EQ(db.Contar("ZQMTBG16_ENVIO_EMPREGADO T JOIN ZQMTBG15_ENVIO_EMPRESA E ON "
                       "E.NU_ENVIO_EMPRESA = T.NU_ENVIO_EMPRESA AND E.NU_IDENTIFICADOR_ARQUIVO = "
                       "T.NU_IDENTIFICADOR_ARQUIVO AND E.NU_INSCRICAO_ENVIO = T.NU_INSCRICAO_ENVIO"),
             6);
 
-  p.Identificador = kArquivo1;
+  p.Identificador = kProtocoloArquivo1;
   ASSERT_TRUE(p.RecalcularTotais());
-  EXPECT_EQ(Total(kArquivo1, CnpjA), "300.30");
-  EXPECT_EQ(Total(kArquivo1, CnpjB), "5.00");
-  EXPECT_EQ(Total(kArquivo1, CnpjC), "");
-  EXPECT_EQ(Total(kArquivo2, CnpjA), "");  // the other file is not recomputed
-  p.Identificador = kArquivo2;
+  EXPECT_EQ(Total(kProtocoloArquivo1, CnpjA), "300.30");
+  EXPECT_EQ(Total(kProtocoloArquivo1, CnpjB), "5.00");
+  EXPECT_EQ(Total(kProtocoloArquivo1, CnpjC), "");
+  EXPECT_EQ(Total(kProtocoloArquivo2, CnpjA), "");  // the other file is not recomputed
+  p.Identificador = kProtocoloArquivo2;
   ASSERT_TRUE(p.RecalcularTotais());
-  EXPECT_EQ(Total(kArquivo2, CnpjA), "15.00");
-  EXPECT_EQ(Total(kArquivo2, CeiA), "99.00");
-  EXPECT_EQ(Total(kArquivo1, CnpjA), "300.30");
+  EXPECT_EQ(Total(kProtocoloArquivo2, CnpjA), "15.00");
+  EXPECT_EQ(Total(kProtocoloArquivo2, CeiA), "99.00");
+  EXPECT_EQ(Total(kProtocoloArquivo1, CnpjA), "300.30");
 
-  auto r = p.TrabalhadoresEnviados(kArquivo1, CnpjA);
+  auto r = p.TrabalhadoresEnviados(kProtocoloArquivo1, CnpjA);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->QuantidadeRegistros(), 2);
 }
@@ -213,25 +213,25 @@ TEST_F(ProtocoloTest, TotalsSumEachSentEmployersOwnWorkers) {
 // A worker has no number to take before its employer is sent: refused.
 TEST_F(ProtocoloTest, SentWorkerNeedsItsEmployerFirst) {
   TProtocolo p(db.Sessao());
-  EXPECT_FALSE(p.IncluirEmpregadoEnviado(kArquivo1, 1, CnpjA, PisA, 1, D(2, 1, 2000), "", 10, "", DataNula));
+  EXPECT_FALSE(p.IncluirEmpregadoEnviado(kProtocoloArquivo1, 1, CnpjA, PisA, 1, D(2, 1, 2000), "", 10, "", DataNula));
   EXPECT_TRUE(p.CodigoErro.empty());
-  Empresa(p, kArquivo2, CnpjA, {});  // the same employer in another file
-  EXPECT_FALSE(p.IncluirEmpregadoEnviado(kArquivo1, 1, CnpjA, PisA, 1, D(2, 1, 2000), "", 10, "", DataNula));
+  Empresa(p, kProtocoloArquivo2, CnpjA, {});  // the same employer in another file
+  EXPECT_FALSE(p.IncluirEmpregadoEnviado(kProtocoloArquivo1, 1, CnpjA, PisA, 1, D(2, 1, 2000), "", 10, "", DataNula));
   EXPECT_EQ(db.Contar("ZQMTBG16_ENVIO_EMPREGADO"), 0);
 }
 
 TEST_F(ProtocoloTest, ProcessingDateMarksEverySentEmployerOfTheFile) {
   TProtocolo p(db.Sessao());
-  Empresa(p, kArquivo1, CnpjA, {});
-  Empresa(p, kArquivo1, CnpjB, {});
-  Empresa(p, kArquivo2, CnpjA, {});
-  p.Identificador = kArquivo1;
+  Empresa(p, kProtocoloArquivo1, CnpjA, {});
+  Empresa(p, kProtocoloArquivo1, CnpjB, {});
+  Empresa(p, kProtocoloArquivo2, CnpjA, {});
+  p.Identificador = kProtocoloArquivo1;
   ASSERT_TRUE(p.MarcarProcessamento(D(15, 4, 2024)));
   EXPECT_EQ(db.Contar("ZQMTBG15_ENVIO_EMPRESA WHERE DT_PROCESSAMENTO = '2024-04-15'"), 2);
 }
 
 TEST_F(ProtocoloTest, DeleteTakesEverythingTheFileCarries) {
-  for (const auto& id : {kArquivo1, kArquivo2}) {
+  for (const auto& id : {kProtocoloArquivo1, kProtocoloArquivo2}) {
     ASSERT_TRUE(Protocolo(id)->Incluir());
     Linhas(id, {"00", "90"});
     TProtocolo p(db.Sessao());
@@ -241,16 +241,16 @@ TEST_F(ProtocoloTest, DeleteTakesEverythingTheFileCarries) {
     return Contar("ZQMTBG13_ARQUIVO", id) + Contar("ZQMTBG14_OCORRENCIA_GUIA", id) +
            Contar("ZQMTBG15_ENVIO_EMPRESA", id) + Contar("ZQMTBG16_ENVIO_EMPREGADO", id);
   };
-  ASSERT_EQ(restantes(kArquivo1), 6);
+  ASSERT_EQ(restantes(kProtocoloArquivo1), 6);
 
   // Inside the caller's transaction: its rollback brings everything back.
   db.Sessao().IniciarTransacao();
-  EXPECT_TRUE(Protocolo(kArquivo1)->Excluir());
+  EXPECT_TRUE(Protocolo(kProtocoloArquivo1)->Excluir());
   db.Sessao().DesfazerTransacao();
-  EXPECT_EQ(restantes(kArquivo1), 6);
+  EXPECT_EQ(restantes(kProtocoloArquivo1), 6);
 
-  EXPECT_TRUE(Protocolo(kArquivo1)->Excluir());
-  EXPECT_EQ(restantes(kArquivo1), 0);
-  EXPECT_EQ(restantes(kArquivo2), 6);
-  EXPECT_FALSE(Protocolo(kArquivo1)->Excluir());  // nothing left to delete
+  EXPECT_TRUE(Protocolo(kProtocoloArquivo1)->Excluir());
+  EXPECT_EQ(restantes(kProtocoloArquivo1), 0);
+  EXPECT_EQ(restantes(kProtocoloArquivo2), 6);
+  EXPECT_FALSE(Protocolo(kProtocoloArquivo1)->Excluir());  // nothing left to delete
 }
