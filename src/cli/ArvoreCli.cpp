@@ -4,7 +4,7 @@
 
 #include "Argumentos.h"
 #include "app/Global.h"
-#include "persistence/Utilitarios.h"
+#include "base/Formatacao.h"
 #include "tree/Arvore.h"
 
 namespace tuvo::cli {
@@ -44,7 +44,7 @@ std::string EscreverVinculo(const TChaveVinculo& c) {
 }
 
 std::string EscreverEmpresa(int tipo, int64_t inscricao) {
-  return std::to_string(tipo) + "," + TUtilitarios::CompletarZeros(std::to_string(inscricao), 14);
+  return std::to_string(tipo) + "," + TFormatacao::CompletarZeros(std::to_string(inscricao), 14);
 }
 
 TArvore& ArvoreGlobal() {

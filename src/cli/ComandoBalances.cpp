@@ -13,8 +13,8 @@
 #include "ArvoreCli.h"
 #include "Cli.h"
 #include "app/Global.h"
+#include "base/Formatacao.h"
 #include "flows/FluxoSaldoCarregado.h"
-#include "persistence/Utilitarios.h"
 #include "tree/VisaoArvoreMemoria.h"
 
 namespace tuvo::cli {
@@ -87,14 +87,15 @@ int ComandoBalances(TOpcoes& o) {
   if (chaveEmpresa) {
     for (const auto& c : fluxo.CarregarPorEmpresa(chaveEmpresa->TipoInscricao, chaveEmpresa->Inscricao)) {
       std::cout << c.chave.PisTexto() << "\t" << c.nome << "\t" << Data(c.chave.DataAdmissao()) << "\t"
-                << c.chave.CategoriaTexto() << "\t" << Data(c.creditoJuros) << "\t" << TUtilitarios::SQLValor(c.saldo)
-                << "\t" << TUtilitarios::CompletarZeros(std::to_string(c.numeroTorvi), 11) << "\n";
+                << c.chave.CategoriaTexto() << "\t" << Data(c.creditoJuros) << "\t"
+                << TFormatacao::ValorComPonto(c.saldo) << "\t"
+                << TFormatacao::CompletarZeros(std::to_string(c.numeroTorvi), 11) << "\n";
       ++linhas;
     }
   } else {
     for (const auto& e : fluxo.CarregarComSaldo()) {
       std::cout << e.tipoInscricao << "\t" << TChaveVinculo::Empresa(e.tipoInscricao, e.inscricao).InscricaoTexto()
-                << "\t" << e.razaoSocial << "\t" << TUtilitarios::SQLValor(e.saldo) << "\n";
+                << "\t" << e.razaoSocial << "\t" << TFormatacao::ValorComPonto(e.saldo) << "\n";
       ++linhas;
     }
   }

@@ -17,24 +17,24 @@
 #include "Json.h"
 #include "app/Global.h"
 #include "base/Datas.h"
+#include "base/Formatacao.h"
 #include "calculation/Calculo.h"
 #include "domain/Vinculo.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Negocio.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {
 
 namespace {
 
-using U = TUtilitarios;
+using U = TFormatacao;
 
 // Message numbers of the catalogue for the two refusals before any calculation.
 constexpr int kSemMovimento = 62;         // "Data de recolhimento do movimento não informada."
 constexpr int kVinculoInexistente = 289;  // "Vínculo do trabalhador não cadastrado."
 
 // Amounts with two decimals and ".", as JSON numbers.
-std::string Numero(double v) { return U::SQLValor(v); }
+std::string Numero(double v) { return U::ValorComPonto(v); }
 
 int Recusar(bool json, int codigo, const std::string& mensagem) {
   if (json)

@@ -11,9 +11,9 @@
 #include "CadastroCli.h"
 #include "Cli.h"
 #include "app/Global.h"
+#include "base/Formatacao.h"
 #include "domain/ListasCadastro.h"
 #include "flows/FluxoComplemento.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {
 
@@ -81,12 +81,12 @@ int ComandoComplement(TOpcoes& o) {
   const std::string mes = barra == std::string::npos ? *competencia : competencia->substr(0, barra);
   const std::string ano = barra == std::string::npos ? std::string() : competencia->substr(barra + 1);
   if (acao == "add") return SaidaFormulario(fluxo.Incluir(*chave, numeroTipo, mes, ano, *remuneracao));
-  if (!TUtilitarios::SoDigitos(mes) || !TUtilitarios::SoDigitos(ano) || mes.empty() || ano.empty()) {
+  if (!TFormatacao::SoDigitos(mes) || !TFormatacao::SoDigitos(ano) || mes.empty() || ano.empty()) {
     std::cerr << "Competência inválida: " << *competencia << "\n" << UsoComplemento << "\n";
     return SaidaErro;
   }
   return SaidaFormulario(
-      fluxo.Excluir(*chave, numeroTipo, TUtilitarios::TextoParaInteiro(mes), TUtilitarios::TextoParaInteiro(ano)));
+      fluxo.Excluir(*chave, numeroTipo, TFormatacao::TextoParaInteiro(mes), TFormatacao::TextoParaInteiro(ano)));
 }
 
 }  // namespace tuvo::cli

@@ -15,9 +15,9 @@
 #include "Cli.h"
 #include "app/Global.h"
 #include "base/Datas.h"
+#include "base/Formatacao.h"
 #include "domain/ChaveVinculo.h"
 #include "flows/ConsultaGuias.h"
-#include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "tree/VisaoArvoreMemoria.h"
 
@@ -47,7 +47,7 @@ int Listar(TConsultaGuias& consulta, ModoConsultaGuias modo, const std::string& 
   for (const auto& g : *guias)
     std::cout << g.CodigoBarras << "\t" << g.TipoInscricao << "\t"
               << TChaveVinculo::Empresa(g.TipoInscricao, g.Inscricao).InscricaoTexto() << "\t" << g.RazaoSocial << "\t"
-              << Data(g.Vencimento) << "\t" << TUtilitarios::SQLValor(g.Total) << "\t" << (g.Quitada ? "S" : "N")
+              << Data(g.Vencimento) << "\t" << TFormatacao::ValorComPonto(g.Total) << "\t" << (g.Quitada ? "S" : "N")
               << "\n";
   if (guias->empty()) {
     std::cerr << "ZU0087\n";
@@ -63,8 +63,8 @@ int ListarTrabalhadores(TConsultaGuias& consulta, const std::string& codigo) {
     return SaidaErro;
   }
   for (const auto& t : *trabalhadores)
-    std::cout << TUtilitarios::CompletarZeros(std::to_string(t.Pis), 11) << "\t" << t.Nome << "\t" << Data(t.Admissao)
-              << "\t" << t.Categoria << "\t" << TUtilitarios::SQLValor(t.Total) << "\n";
+    std::cout << TFormatacao::CompletarZeros(std::to_string(t.Pis), 11) << "\t" << t.Nome << "\t" << Data(t.Admissao)
+              << "\t" << t.Categoria << "\t" << TFormatacao::ValorComPonto(t.Total) << "\n";
   if (trabalhadores->empty()) {
     std::cerr << "ZU0092\n";
     return SaidaRecusado;

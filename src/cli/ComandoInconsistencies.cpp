@@ -6,7 +6,7 @@
 #include "Cli.h"
 #include "ImpressaoInconsistencias.h"
 #include "app/Global.h"
-#include "persistence/Utilitarios.h"
+#include "base/Formatacao.h"
 
 namespace tuvo::cli {
 
@@ -20,7 +20,7 @@ int ComandoInconsistencies(TOpcoes& o) {
   } catch (const std::runtime_error&) {
     args.push_back("--kind");
   }
-  const int kind = tipo ? TUtilitarios::TextoParaInteiro(*tipo) : 1;
+  const int kind = tipo ? TFormatacao::TextoParaInteiro(*tipo) : 1;
   if (!args.empty() || kind < 1 || kind > 5) {
     std::cerr << "Uso: tuvo-cli inconsistencies [--kind 1..5] [--tsv]\n";
     return SaidaErro;

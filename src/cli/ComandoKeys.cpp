@@ -10,10 +10,10 @@
 
 #include "Cli.h"
 #include "app/Global.h"
+#include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "domain/ChaveVinculo.h"
 #include "flows/FluxoOcorrenciaChave.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {
 
@@ -36,7 +36,7 @@ int ComandoKeys(TOpcoes& o) {
   const bool listar = acao == "list" && args.size() == 1 && !linha;
   const bool excluir = acao == "delete" && args.size() == 2;
   const bool linhaValida =
-      !linha || (!linha->empty() && linha->size() <= 9 && TUtilitarios::ApenasDigitos(*linha) == *linha);
+      !linha || (!linha->empty() && linha->size() <= 9 && TFormatacao::ApenasDigitos(*linha) == *linha);
   if ((!listar && !excluir) || !linhaValida) {
     std::cerr << kUsoChaves << "\n";
     return SaidaErro;

@@ -13,10 +13,10 @@
 #include "MensageiroCli.h"
 #include "ProgressoCli.h"
 #include "app/Global.h"
+#include "base/Formatacao.h"
 #include "calculation/AberturaMovimento.h"
 #include "domain/Inconsistencia.h"
 #include "flows/FluxoFechamento.h"
-#include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "tree/VisaoArvoreMemoria.h"
 
@@ -24,7 +24,7 @@ namespace tuvo::cli {
 
 namespace {
 
-using U = TUtilitarios;
+using U = TFormatacao;
 
 std::string Centavos(int64_t c) {
   return std::to_string(c / 100) + "." + U::CompletarZeros(std::to_string(c % 100), 2);
@@ -107,13 +107,13 @@ int ComandoMovement(TOpcoes& o) {
   if (!AbrirPrograma(o)) return SaidaErro;
   // The digits of the text, day first; a text that is not a date is refused by
   // the opening's own check (FE0063).
-  const TDataHora data = TUtilitarios::TextoParaData(args[1], OrdemData::DiaMesAno);
+  const TDataHora data = TFormatacao::TextoParaData(args[1], OrdemData::DiaMesAno);
   TAberturaMovimento abertura;
   const ResultadoAbertura r = abertura.SalvarDataPagamento(data);
   // A refusal was shown; a database failure ("0144") is an error.
   if (r == ResultadoAbertura::FalhaBanco) return SaidaErro;
   if (r != ResultadoAbertura::Gravada) return SaidaRecusado;
-  std::cout << "Movimento aberto: data de recolhimento " << TUtilitarios::DataParaTexto(global::DataPagamentoMovimento)
+  std::cout << "Movimento aberto: data de recolhimento " << TFormatacao::DataParaTexto(global::DataPagamentoMovimento)
             << "\n";
   return SaidaOk;
 }

@@ -32,6 +32,7 @@
 #include "app/PontoParada.h"
 #include "base/ArquivoSaida.h"
 #include "base/Datas.h"
+#include "base/Formatacao.h"
 #include "base/PastaPrivada.h"
 #include "base/Texto.h"
 #include "domain/ContaSaldoTrabalhador.h"
@@ -58,7 +59,7 @@ namespace tuvo::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using U = TUtilitarios;
+using U = TFormatacao;
 
 // A usage error of one report's selection; its text says what is wrong.
 class EUso : public std::runtime_error {

@@ -13,6 +13,7 @@
 #include "Cli.h"
 #include "app/Global.h"
 #include "base/Datas.h"
+#include "base/Formatacao.h"
 #include "files/SolicitacaoReenvio.h"
 #include "persistence/Utilitarios.h"
 
@@ -33,7 +34,7 @@ std::optional<TGuiaReenvio> LerGuia(const std::string& texto) {
   TGuiaReenvio g;
   g.tipoInscricao = partes[0] == "1" || partes[0] == "2" ? std::stoi(partes[0]) : 0;
   g.inscricao = partes[1];
-  const TDataHora d = TUtilitarios::TextoParaData(partes[2], OrdemData::DiaMesAno);
+  const TDataHora d = TFormatacao::TextoParaData(partes[2], OrdemData::DiaMesAno);
   g.pagamento = d > 0 ? d : DataNula;
   g.linhaDigitavel = partes[3];
   return g;

@@ -10,18 +10,18 @@
 #include "MensageiroCli.h"
 #include "ProgressoCli.h"
 #include "app/Global.h"
+#include "base/Formatacao.h"
 #include "flows/FluxoSimulacao.h"
-#include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 
 namespace tuvo::cli {
 
 namespace {
 
-using U = TUtilitarios;
+using U = TFormatacao;
 
 // Amounts in JSON: "." and two decimals, as every command writes them.
-std::string Valor(double v) { return U::SQLValor(v); }
+std::string Valor(double v) { return U::ValorComPonto(v); }
 
 void ImprimirJson(const TSimulacao& s) {
   std::cout << "{\"employers\": [";

@@ -2,6 +2,7 @@
 
 #include "Json.h"
 #include "app/Global.h"
+#include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "domain/Inconsistencia.h"
 #include "persistence/Utilitarios.h"
@@ -50,7 +51,7 @@ std::string TextoMensagem(TInconsistencia& i, TUtilitarios& u, int tipoArquivo) 
 // wrong in the file).
 std::string DigitosOuGravado(const std::string& texto, int largura) {
   const std::string aparado = texto::Aparar(texto);
-  if (!aparado.empty() && TUtilitarios::SoDigitos(aparado)) return TUtilitarios::CompletarZeros(aparado, largura);
+  if (!aparado.empty() && TFormatacao::SoDigitos(aparado)) return TFormatacao::CompletarZeros(aparado, largura);
   return texto::ApararDireita(texto);
 }
 

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "TextoQt.h"
+#include "base/Formatacao.h"
 #include "flows/CamposTrabalhador.h"
 #include "flows/FluxoComplemento.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
@@ -76,7 +76,7 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(TFluxoComplemento& fluxo, con
     const QString texto = edtRemuneracao_->text();
     if (!texto.isEmpty())
       edtRemuneracao_->setText(
-          QString::fromStdString(TUtilitarios::FormatarValor(TCamposTrabalhador::Valor(texto.toStdString()))));
+          QString::fromStdString(TFormatacao::FormatarValor(TCamposTrabalhador::Valor(texto.toStdString()))));
   });
   connect(btnSalvar_, &QPushButton::clicked, this, [this] { Salvar(); });
   connect(btnCancelar_, &QPushButton::clicked, this, [this] { Cancelar(); });

@@ -20,6 +20,7 @@
 #include "TeclasConsulta.h"
 #include "TextoQt.h"
 #include "base/Datas.h"
+#include "base/Formatacao.h"
 #include "persistence/Utilitarios.h"
 #include "reports/Emissao.h"
 #include "reports/RelArquivosEnviados.h"
@@ -28,7 +29,7 @@ namespace tuvo::gui {
 
 namespace {
 
-using U = TUtilitarios;
+using U = TFormatacao;
 
 enum ColunaArquivo {
   ArqSituacao = 0,
@@ -45,7 +46,7 @@ enum ColunaArquivo {
 enum ColunaEmpresa { EmpInscricao = 0, EmpRazao, EmpData, EmpValor, EmpCodigo, EmpRecolhimento, EmpTipo };
 enum ColunaTrabalhador { TrabPis = 0, TrabNome, TrabAdmissao, TrabValor };
 
-QString Data(TDataHora d) { return Q(TUtilitarios::FormatarDataOuVazio("dd/mm/yyyy", true, d)); }
+QString Data(TDataHora d) { return Q(TFormatacao::FormatarDataOuVazio("dd/mm/yyyy", true, d)); }
 
 TColunaGrade ColunaValor(const char* titulo, int largura) {
   TColunaGrade c(titulo, largura, TipoOrdenacaoGrade::Numero);
@@ -229,7 +230,7 @@ void TfrmArquivosEnviadosTv::DefinirPedidoChave(TPedirChave pedido) {
 }
 
 void TfrmArquivosEnviadosTv::Informar(const std::string& codigo) {
-  U(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
+  TUtilitarios(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
 }
 
 bool TfrmArquivosEnviadosTv::Carregar() {

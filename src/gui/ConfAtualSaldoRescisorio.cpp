@@ -15,6 +15,7 @@
 #include "TextoQt.h"
 #include "app/Global.h"
 #include "base/Datas.h"
+#include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "domain/Trabalhador.h"
 #include "files/ArqCargaSaldo.h"
@@ -140,8 +141,8 @@ bool TfrmConfAtualSaldoRescisorio::Preparar() {
     l.textos = QStringList(ColInscricaoNumero + 1);
     l.textos[ColEstado] = QString::number(c.estadoMovimento);
     l.textos[ColTipoInscricao] = QString::number(v.TipoInscricao);
-    l.textos[ColInscricao] = Q(TUtilitarios::FormatarInscricao(v.TipoInscricao, v.Inscricao));
-    l.textos[ColPis] = Q(TUtilitarios::FormatarPIS(pis));
+    l.textos[ColInscricao] = Q(TFormatacao::FormatarInscricao(v.TipoInscricao, v.Inscricao));
+    l.textos[ColPis] = Q(TFormatacao::FormatarPIS(pis));
     l.textos[ColNome] = Q(texto::MaiusculasAcentos(nome));
     l.textos[ColAdmissao] = Q(datas::Formatar("dd/mm/yyyy", v.DataAdmissao()));
     l.textos[ColCategoria] = Q(Digitos(v.Categoria, 2));

@@ -17,6 +17,7 @@
 #include "TeclasConsulta.h"
 #include "TextoQt.h"
 #include "base/Datas.h"
+#include "base/Formatacao.h"
 #include "domain/ChaveVinculo.h"
 #include "persistence/Utilitarios.h"
 #include "reports/Emissao.h"
@@ -27,7 +28,7 @@ namespace tuvo::gui {
 
 namespace {
 
-using U = TUtilitarios;
+using U = TFormatacao;
 
 // Definition columns of the two lists.
 enum ColunaGuia { GuiaSituacao = 0, GuiaInscricao, GuiaRazao, GuiaVencimento, GuiaValor, GuiaCodigo, GuiaTipo };
@@ -40,7 +41,7 @@ enum ColunaTrabalhadorGuia {
   TrabGuiaCodigo
 };
 
-QString DataGuia(TDataHora d) { return Q(TUtilitarios::FormatarDataOuVazio("dd/mm/yyyy", true, d)); }
+QString DataGuia(TDataHora d) { return Q(TFormatacao::FormatarDataOuVazio("dd/mm/yyyy", true, d)); }
 
 std::vector<TColunaGrade> ColunasGuias() {
   std::vector<TColunaGrade> c = {TColunaGrade("", 22),
@@ -206,7 +207,7 @@ void TfrmConsultaGuiasTotal::AtualizarBotoes() {
 }
 
 void TfrmConsultaGuiasTotal::ExibirInformacao(const std::string& codigo) {
-  U(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
+  TUtilitarios(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
 }
 
 void TfrmConsultaGuiasTotal::MostrarGuias() {

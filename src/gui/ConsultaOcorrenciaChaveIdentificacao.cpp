@@ -21,6 +21,7 @@
 #include "TeclasConsulta.h"
 #include "TextoQt.h"
 #include "app/Global.h"
+#include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "persistence/Utilitarios.h"
 #include "reports/Emissao.h"
@@ -31,7 +32,7 @@ namespace tuvo::gui {
 
 namespace {
 
-using U = TUtilitarios;
+using U = TFormatacao;
 
 TColunaGrade Oculta(const char* titulo) {
   TColunaGrade c{Q(titulo), 20};

@@ -19,6 +19,7 @@
 #include "SelecaoContaSaldo.h"
 #include "TextoQt.h"
 #include "app/Global.h"
+#include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "domain/ContaSaldoTrabalhador.h"
 #include "persistence/Utilitarios.h"
@@ -31,7 +32,7 @@ namespace tuvo::gui {
 
 namespace {
 
-using U = TUtilitarios;
+using U = TFormatacao;
 
 std::vector<TColunaGrade> ColunasEmpresasSaldo() {
   TColunaGrade inscricao{Q("Inscrição"), 130};

@@ -16,13 +16,13 @@
 #include "CursorEspera.h"
 #include "Navegacao.h"
 #include "TextoQt.h"
-#include "persistence/Utilitarios.h"
+#include "base/Formatacao.h"
 
 namespace tuvo::gui {
 
 namespace {
 
-QString Valor(double v) { return Q(TUtilitarios::FormatarValor(v)); }
+QString Valor(double v) { return Q(TFormatacao::FormatarValor(v)); }
 
 QTableWidget* NovaGrade(const char* nome, QWidget* pai) {
   auto* g = new QTableWidget(0, 4, pai);

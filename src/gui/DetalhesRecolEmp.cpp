@@ -12,6 +12,7 @@
 #include "Formatos.h"
 #include "TextoQt.h"
 #include "app/Global.h"
+#include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "calculation/Calculo.h"
 #include "domain/Empresa.h"
@@ -160,10 +161,10 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
   auto definir = [this](const char* nome, const QString& texto) {
     if (auto* l = findChild<QLabel*>(QString::fromLatin1(nome))) l->setText(texto);
   };
-  definir("lblInscricao", Q(TUtilitarios::FormatarInscricao(k.TipoInscricao, k.Inscricao)));
+  definir("lblInscricao", Q(TFormatacao::FormatarInscricao(k.TipoInscricao, k.Inscricao)));
   definir("lblRazaoSocial", Q(texto::Maiusculas(texto::Aparar(vinculo.Empresa().RazaoSocial))));
   definir("lblDataPagamento", TFormatos::Data(entrada.dataPagamento));
-  definir("lblPis", Q(TUtilitarios::FormatarPIS(std::to_string(k.Pis))));
+  definir("lblPis", Q(TFormatacao::FormatarPIS(std::to_string(k.Pis))));
   definir("lblNome", Q(texto::Aparar(vinculo.Trabalhador().Nome)));
   definir("lblDataRescisao", TFormatos::Data(vinculo.DataMovimentacao));
   definir("lblMovimentacao", Q(texto::Aparar(vinculo.CodigoMovimentacao)));
@@ -190,7 +191,7 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
       global::Utilitarios->ExibirMensagem("000372", ContextoMensagem::DetalheRecolhimento, ui::TipoMensagem::Erro, 0,
                                           {}, ui::BotaoSim, {global::Utilitarios->FaixaProrata(false)}, ui::BotoesOK);
     else
-      global::Utilitarios->ExibirMensagemSimples(TUtilitarios::CompletarZeros(std::to_string(calculo.CodigoErro), 6),
+      global::Utilitarios->ExibirMensagemSimples(TFormatacao::CompletarZeros(std::to_string(calculo.CodigoErro), 6),
                                                  ui::TipoMensagem::Erro);
   }
   return ok;

@@ -11,7 +11,6 @@
 
 #include "TextoQt.h"
 #include "domain/ListasCadastro.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <clocale>
 
-#include "persistence/Utilitarios.h"
+#include "base/Formatacao.h"
 
 namespace tuvo::gui {
 
@@ -20,7 +20,7 @@ QString TFormatos::Data(TDataHora data) {
   return QString::fromStdString(datas::Formatar("dd/mm/yyyy", data));
 }
 
-QString TFormatos::Valor(double valor) { return QString::fromStdString(TUtilitarios::FormatarValor(valor)); }
+QString TFormatos::Valor(double valor) { return QString::fromStdString(TFormatacao::FormatarValor(valor)); }
 
 QDate TFormatos::ParaQDate(TDataHora data) {
   if (!(data > DataNula)) return {};

@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "TextoQt.h"
+#include "base/Formatacao.h"
 #include "domain/ListasCadastro.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
@@ -134,7 +134,7 @@ void TFrameEstabelecimento::CarregarListas(TIbxUtils& sessao) {
 }
 
 std::string TFrameEstabelecimento::Digitos(const QLineEdit* campo) {
-  return TUtilitarios::ApenasDigitos(campo->text().toStdString());
+  return TFormatacao::ApenasDigitos(campo->text().toStdString());
 }
 
 void TFrameEstabelecimento::AoMudarTipo() {
@@ -149,20 +149,20 @@ void TFrameEstabelecimento::AoMudarTipo() {
 void TFrameEstabelecimento::AoSairNumero() {
   const std::string d = Digitos(edtNumero_);
   if (d.empty() || std::stoll(d) == 0) return;
-  edtNumero_->setText(Q(TUtilitarios::CompletarZeros(d, tipoMascara_ == 2 ? 12 : 14)));
+  edtNumero_->setText(Q(TFormatacao::CompletarZeros(d, tipoMascara_ == 2 ? 12 : 14)));
   if (!Navegando()) AposSairNumero();
 }
 
 void TFrameEstabelecimento::AoSairCEP() {
   const std::string d = Digitos(edtCEP_);
   if (d.empty() || std::stoll(d) == 0) return;
-  edtCEP_->setText(Q(TUtilitarios::CompletarZeros(d, 8)));
+  edtCEP_->setText(Q(TFormatacao::CompletarZeros(d, 8)));
 }
 
 void TFrameEstabelecimento::AoSairDDD() {
   const std::string d = Digitos(edtDDD_);
   const long long v = d.empty() ? 0 : std::stoll(d.substr(0, 9));
-  edtDDD_->setText(Q(TUtilitarios::CompletarZeros(std::to_string(v), 4)));
+  edtDDD_->setText(Q(TFormatacao::CompletarZeros(std::to_string(v), 4)));
 }
 
 TCamposEstabelecimento TFrameEstabelecimento::Campos() const {

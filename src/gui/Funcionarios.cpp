@@ -23,9 +23,9 @@
 #include "EditData.h"
 #include "Formatos.h"
 #include "TextoQt.h"
+#include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "domain/ListasCadastro.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
@@ -39,7 +39,7 @@ const char* const MascaraCpf = "000.000.000-00; ";
 const char* const MascaraCnpj = "00.000.000/0000-00; ";
 const char* const MascaraCei = "000000000000; ";
 
-std::string Digitos(const QLineEdit* e) { return TUtilitarios::ApenasDigitos(e->text().toStdString()); }
+std::string Digitos(const QLineEdit* e) { return TFormatacao::ApenasDigitos(e->text().toStdString()); }
 
 // The code of a list entry "code - description" (or "code- description").
 QString CodigoItem(const QString& texto) {
@@ -749,8 +749,8 @@ void TfrmFuncionarios::RegraTipoTomador(bool listaFechada) {
 void TfrmFuncionarios::AoSairTomador() {
   QLineEdit* numero = Edicao("taker-inscription");
   const std::string d = Digitos(numero);
-  if (d.empty() || TUtilitarios::TextoParaInt64(d) == 0) return;
-  numero->setText(Q(TUtilitarios::CompletarZeros(d, tipoMascaraTomador_ == 1 ? 14 : 12)));
+  if (d.empty() || TFormatacao::TextoParaInt64(d) == 0) return;
+  numero->setText(Q(TFormatacao::CompletarZeros(d, tipoMascaraTomador_ == 1 ? 14 : 12)));
 }
 
 void TfrmFuncionarios::RegraSaldoBase() {
@@ -829,7 +829,7 @@ void TfrmFuncionarios::DefinirEmpresa(int tipo, int64_t inscricao, const std::st
   tipoEmpresa_ = tipo;
   inscricaoEmpresa_ = inscricao;
   // A CNPJ formatted, a CEI as its digits.
-  const std::string numero = tipo == 1 ? TUtilitarios::FormatarInscricao(tipo, inscricao) : std::to_string(inscricao);
+  const std::string numero = tipo == 1 ? TFormatacao::FormatarInscricao(tipo, inscricao) : std::to_string(inscricao);
   lblEmpresa_->setText(Q(numero + " - " + nome));
 }
 
@@ -963,7 +963,7 @@ void TfrmFuncionarios::AtualizarIdentificacao() {
   const std::string pis = Digitos(Edicao("pis"));
   const QString trabalhador =
       pis.empty() ? QString()
-                  : Q(TUtilitarios::FormatarPIS(pis)) + QStringLiteral(" - ") + Edicao("name")->text().trimmed();
+                  : Q(TFormatacao::FormatarPIS(pis)) + QStringLiteral(" - ") + Edicao("name")->text().trimmed();
   for (QLabel* l : {lblTrabalhador1_, lblTrabalhador2_, lblTrabalhador3_}) l->setText(trabalhador);
 }
 

@@ -17,7 +17,7 @@
 #include "CursorEspera.h"
 #include "TextoQt.h"
 #include "base/Datas.h"
-#include "persistence/Utilitarios.h"
+#include "base/Formatacao.h"
 
 namespace tuvo::gui {
 
@@ -27,7 +27,7 @@ namespace {
 // as stored.
 QString Inscricao(const TChaveVinculo& c) {
   if (c.TipoInscricao == 1)
-    return Q(TUtilitarios::FormatarCNPJ(TUtilitarios::CompletarZeros(std::to_string(c.Inscricao), 14)));
+    return Q(TFormatacao::FormatarCNPJ(TFormatacao::CompletarZeros(std::to_string(c.Inscricao), 14)));
   return QString::number(c.Inscricao);
 }
 
@@ -169,7 +169,7 @@ void TfrmLocalizar::Localizar() {
     if (a.alvo == AlvoLocalizar::Empresa) {
       grade_->setItem(linha, 1, new QTableWidgetItem(Inscricao(a.chave)));
     } else {
-      grade_->setItem(linha, 1, new QTableWidgetItem(Q(TUtilitarios::FormatarPIS(a.chave.PisTexto()))));
+      grade_->setItem(linha, 1, new QTableWidgetItem(Q(TFormatacao::FormatarPIS(a.chave.PisTexto()))));
       const TDataHora admissao = a.chave.DataAdmissao();
       grade_->setItem(
           linha, 2,

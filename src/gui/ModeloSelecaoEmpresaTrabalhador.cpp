@@ -8,8 +8,8 @@
 
 #include "GradeMarcacao.h"
 #include "TextoQt.h"
+#include "base/Formatacao.h"
 #include "domain/Empresa.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
@@ -79,7 +79,7 @@ bool TfrmModeloSelecaoEmpresaTrabalhador::Preencher(TEmpresa& empresas) {
     for (empresas.Primeiro(); !empresas.Fim(); empresas.Proximo()) {
       const int64_t numero = empresas.InscricaoNumero();
       const QString digitos = QString::number(numero);
-      linhas.push_back({{QString::fromStdString(TUtilitarios::FormatarInscricao(empresas.TipoInscricao, numero)),
+      linhas.push_back({{QString::fromStdString(TFormatacao::FormatarInscricao(empresas.TipoInscricao, numero)),
                          QString::fromStdString(empresas.RazaoSocial), QString::number(empresas.TipoInscricao),
                          digitos.rightJustified(14, QLatin1Char('0'))},
                         QVariant::fromValue<qlonglong>(numero)});

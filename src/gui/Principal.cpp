@@ -53,6 +53,7 @@
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
+#include "base/Formatacao.h"
 #include "calculation/Simulacao.h"
 #include "domain/AlteracaoCadastral.h"
 #include "domain/Empresa.h"
@@ -750,9 +751,9 @@ void TfrmPrincipal::ExibirMovimento(TNoArvore no) {
       dadosComplementares_->DefinirSessao(global::SessaoAtual(), *global::Mensageiro);
       dadosComplementares_->DefinirVinculo(
           v,
-          QString::fromStdString(TUtilitarios::FormatarInscricao(v.TipoInscricao, v.Inscricao) + " - " +
+          QString::fromStdString(TFormatacao::FormatarInscricao(v.TipoInscricao, v.Inscricao) + " - " +
                                  arvore_->Texto(arvore_->Pai(no))),
-          QString::fromStdString(TUtilitarios::FormatarPIS(v.PisTexto()) + " - " + arvore_->Texto(no)));
+          QString::fromStdString(TFormatacao::FormatarPIS(v.PisTexto()) + " - " + arvore_->Texto(no)));
       dadosComplementares_->MostrarDados();
     }
   } catch (...) {

@@ -17,6 +17,7 @@
 #include "GradeMarcacao.h"
 #include "TextoQt.h"
 #include "app/Global.h"
+#include "base/Formatacao.h"
 #include "files/SolicitacaoReenvio.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
@@ -188,7 +189,7 @@ void TfrmReenvioArqProcessado::PreencherGrade() {
       p += n;
     }
     const std::string inscricao =
-        g.tipoInscricao == 1 ? TUtilitarios::FormatarCNPJ(g.inscricao) : TUtilitarios::CompletarZeros(g.inscricao, 12);
+        g.tipoInscricao == 1 ? TFormatacao::FormatarCNPJ(g.inscricao) : TFormatacao::CompletarZeros(g.inscricao, 12);
     linhas.push_back({{QString::fromStdString(inscricao), TFormatos::Data(g.pagamento), campos.join(QChar(' ')),
                        QString::number(g.tipoInscricao), QString::fromStdString(g.CodigoBarras())},
                       i++});

@@ -8,6 +8,7 @@
 #include "CursorEspera.h"
 #include "GradeMarcacao.h"
 #include "TextoQt.h"
+#include "base/Formatacao.h"
 #include "flows/EscolhaSaldo.h"
 #include "persistence/Utilitarios.h"
 
@@ -70,8 +71,8 @@ bool TfrmSaldoRecisorio::Preparar() {
   for (size_t i = 0; i < contas.size(); ++i) {
     const auto& c = contas[i];
     linhas.push_back({{c.batida ? Q("SIM") : Q("NÃO"),
-                       QString::fromStdString(TUtilitarios::CompletarZeros(std::to_string(c.numeroTorvi), 11)),
-                       QString::fromStdString(TUtilitarios::FormatarValor(c.valor))},
+                       QString::fromStdString(TFormatacao::CompletarZeros(std::to_string(c.numeroTorvi), 11)),
+                       QString::fromStdString(TFormatacao::FormatarValor(c.valor))},
                       QVariant::fromValue(static_cast<qulonglong>(i))});
   }
   grade_->Preencher(std::move(linhas));

@@ -12,7 +12,7 @@
 #include "DetalhesRecolEmp.h"
 #include "Formatos.h"
 #include "TextoQt.h"
-#include "persistence/Utilitarios.h"
+#include "base/Formatacao.h"
 
 namespace tuvo::gui {
 
@@ -162,7 +162,7 @@ void TfrmSimulaMovimento::PreencherTrabalhadores() {
   strgrdTrabalhador_->setRowCount(static_cast<int>(linhas_.size()));
   int linha = 0;
   for (const TLinhaTrabalhadorSimulacao& t : linhas_) {
-    strgrdTrabalhador_->setItem(linha, TrabPis, new QTableWidgetItem(Q(TUtilitarios::FormatarPIS(t.Nu_pis))));
+    strgrdTrabalhador_->setItem(linha, TrabPis, new QTableWidgetItem(Q(TFormatacao::FormatarPIS(t.Nu_pis))));
     strgrdTrabalhador_->setItem(linha, TrabNome, new QTableWidgetItem(Q(t.NomeTrabalhador)));
     strgrdTrabalhador_->setItem(linha, TrabAdmissao, new QTableWidgetItem(TFormatos::Data(t.Dt_admissao)));
     auto* valor = new QTableWidgetItem(TFormatos::Valor(t.Val_Tot_Rec));

@@ -17,7 +17,7 @@
 #include "GradeMarcacao.h"
 #include "TextoQt.h"
 #include "app/Global.h"
-#include "persistence/Utilitarios.h"
+#include "base/Formatacao.h"
 #include "tree/IconeArvore.h"
 #include "ui/Mensageiro.h"
 
@@ -238,7 +238,7 @@ void TfrmSolicitacaoIS::PreencherTrabalhadores() {
     std::vector<TLinhaGrade> l;
     l.reserve(lista.size());
     for (const auto& t : lista) {
-      l.push_back({{QString::number(t.estadoMovimento), Q(TUtilitarios::FormatarPIS(t.chave.PisTexto())), Q(t.nome),
+      l.push_back({{QString::number(t.estadoMovimento), Q(TFormatacao::FormatarPIS(t.chave.PisTexto())), Q(t.nome),
                     TFormatos::Data(t.chave.DataAdmissao()), Q(t.chave.CategoriaTexto())},
                    static_cast<qlonglong>(chavesTrabalhadores_.size())});
       chavesTrabalhadores_.push_back(t.chave);
