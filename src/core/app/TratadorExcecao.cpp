@@ -3,15 +3,13 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <typeinfo>
 
 #include "app/Global.h"
-#include "base/Datas.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
-#include "ui/Janelas.h"
+#include "persistence/RegistroErro.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo {
@@ -41,24 +39,7 @@ std::string TTratadorExcecao::TextoUsuario(const std::exception* erro) {
 
 void TTratadorExcecao::GravarEntrada(const std::filesystem::path& pasta, const std::string& textoUsuario,
                                      const std::string& mensagemTecnica, const std::string& tipo) {
-  std::ofstream log(pasta / "LogErro.log", std::ios::app | std::ios::binary);
-  if (!log) return;
-  const std::string traco(68, '-');
-  auto linha = [&](const std::string& s) -> bool {
-    log << s << '\n';
-    return static_cast<bool>(log);
-  };
-  if (!linha("") || !linha(traco) || !linha("Data e Hora: " + datas::Formatar("dd/mm/yyyy hh:nn:ss", datas::Agora())) ||
-      !linha("Erro: " + textoUsuario) || !linha("Erro Técnico: " + mensagemTecnica) || !linha("Tipo de Erro: " + tipo))
-    return;
-  if (global::Janelas) {
-    if (auto f = global::Janelas->NomeJanelaAtiva())
-      if (!linha("Form: " + *f)) return;
-    if (auto c = global::Janelas->NomeControleFocado())
-      if (!linha("Controle: " + *c)) return;
-  }
-  if (!linha(traco)) return;
-  linha("");
+  TRegistroErro::Gravar(pasta, textoUsuario, mensagemTecnica, tipo, global::Janelas);
 }
 
 std::string TTratadorExcecao::TratarExcecao(const std::exception& erro) {
