@@ -9,7 +9,9 @@
 #include "app/Global.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Negocio.h"
 #include "persistence/RegistroErro.h"
+#include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo {
@@ -31,8 +33,21 @@ std::string TTratadorExcecao::NomeTipo(const std::exception& erro) {
   return status == 0 && nome ? nome.get() : typeid(erro).name();
 }
 
+bool TTratadorExcecao::Concorrencia(const std::exception& erro) {
+  const auto* banco = dynamic_cast<const EBancoDados*>(&erro);
+  return banco && banco->Concorrencia();
+}
+
 std::string TTratadorExcecao::TextoUsuario(const std::exception* erro) {
   const bool conectado = global::Sessao && global::Sessao->Conectado;
+  // Another copy of the program holds or changed the same data: the catalogue
+  // says so and that the job can be repeated.
+  if (erro && conectado && Concorrencia(*erro)) {
+    try {
+      return TUtilitarios(*global::Sessao).MontarMensagem(CodigoErroConcorrencia, ui::TipoMensagem::Erro, {}, {}).first;
+    } catch (const std::exception&) {
+    }
+  }
   if (erro && conectado && !dynamic_cast<const EBancoDados*>(erro)) return TextoGeral;
   return TextoBanco;
 }

@@ -128,6 +128,8 @@ class TIbxUtils : public TDBUtils {
   bool ConcorrenciaDesde(uint64_t contador) const { return concorrencia_.load() > contador; }
   // The last such failure (empty when none).
   std::exception_ptr UltimaConcorrencia() const { return ultimaConcorrencia_; }
+  // Whether the most recent failing statement was such a failure.
+  bool UltimoErroConcorrencia() const { return ultimoErro_ && ultimoErro_ == ultimaConcorrencia_; }
   // Whether the open transaction has run no statement yet (a job that must
   // take a lock first may then begin it again).
   bool TransacaoSemComandos() const { return EmTransacao() && contador_.load() == inicioTransacao_; }

@@ -316,6 +316,8 @@ void TUtilitarios::ExibirConcorrencia(const std::string& prefixo, std::exception
   ExibirMensagemSimples(prefixo + CodigoErroConcorrencia, ui::TipoMensagem::Erro);
 }
 
+bool TUtilitarios::FalhaPorConcorrencia() const { return Sessao().UltimoErroConcorrencia(); }
+
 void TUtilitarios::RegistrarConcorrencia(std::exception_ptr erro) {
   TIbxUtils& sessao = Sessao();
   if (!erro) erro = sessao.UltimaConcorrencia();

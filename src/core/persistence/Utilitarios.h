@@ -112,6 +112,9 @@ class TUtilitarios {
   void ExibirConcorrencia(const std::string& prefixo, std::exception_ptr erro = {});
   // Only the log entry: the text of "0521" and the engine's detail.
   void RegistrarConcorrencia(std::exception_ptr erro = {});
+  // Whether the session's most recent failing statement failed because another
+  // copy of the program holds or changed the same data.
+  bool FalhaPorConcorrencia() const;
   // The finished text and kind ExibirMensagem would show (catalogue lookup, code
   // prefix, parameters), without showing it.
   std::pair<std::string, ui::TipoMensagem> MontarMensagem(const std::string& codigo, ui::TipoMensagem tipo,
