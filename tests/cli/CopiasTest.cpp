@@ -32,7 +32,7 @@ using namespace tuvo::teste;
 namespace {
 
 // How long a copy waits for another in these tests before it gives up.
-const std::string kEsperaCurta = "TUVO_TESTE_ESPERA_TRAVA=2";
+const std::string kEsperaCurta = "TUVO_TESTE_ESPERA_TRAVA=4";
 
 struct TEmpresaFolha {
   int tipo = 0;

@@ -307,7 +307,7 @@ TEST_F(CliServidor, AnImportMeetingRowsAnotherCopyHoldsIsRefusedAfterItsWaitAndS
   outra->ExecutarSQL("UPDATE ZQMTBG02_EMPRESA SET NO_RAZAO_SOCIAL = NO_RAZAO_SOCIAL WHERE IC_ESTADO_EMPRESA = 'E'");
   const std::string log = LerArquivo(pasta_ / "LogErro.log");
 
-  TProcessoCli recusada(pasta_, {"import-payroll", a.string()}, "recusada", {"TUVO_TESTE_ESPERA_TRAVA=2"});
+  TProcessoCli recusada(pasta_, {"import-payroll", a.string()}, "recusada", {"TUVO_TESTE_ESPERA_TRAVA=4"});
   EXPECT_EQ(recusada.Aguardar(kLimiteProcesso), 2) << recusada.Saida() << recusada.Erros();
   EXPECT_NE(recusada.Erros().find("990521"), std::string::npos) << recusada.Erros();
   EXPECT_NE(recusada.Erros().find(ui::TextoAguardandoOutraCopia), std::string::npos) << recusada.Erros();

@@ -1,5 +1,7 @@
 #include "domain/Responsavel.h"
 
+#include <chrono>
+
 #include "base/Texto.h"
 #include "domain/TransacaoNegocio.h"
 #include "persistence/IbxUtils.h"
@@ -125,6 +127,7 @@ bool TResponsavel::Gravar() {
   CodigoErro.clear();
   const int tipo = TipoInscricao;
   const int64_t inscricao = InscricaoNumero();
+  const auto limite = std::chrono::steady_clock::now() + Sessao().EsperaMaxima;
   for (int vez = 1;; ++vez) {
     const uint64_t marca = Sessao().ContadorComandos();
     bool ok = false;
@@ -136,7 +139,9 @@ bool TResponsavel::Gravar() {
     if (ok) break;
     // Another copy of the program saved a responsible first (the database keeps
     // one): the unit was undone; read what that copy left and save over it.
-    if (CodigoErro != CodigoErroBanco || vez >= 3 || !Sessao().ConcorrenciaDesde(marca)) return false;
+    if (CodigoErro != CodigoErroBanco || vez >= 3 || !Sessao().ConcorrenciaDesde(marca) ||
+        std::chrono::steady_clock::now() >= limite)
+      return false;
     CodigoErro.clear();
   }
   // The state this object's row has now.
@@ -195,6 +200,7 @@ bool TResponsavel::GravarAbertura() {
   // The database keeps one row: another copy of the program that inserted it
   // first makes the insert fail once that copy commits, and the row it left is
   // then updated. An unchanged row is not written.
+  const auto limite = std::chrono::steady_clock::now() + Sessao().EsperaMaxima;
   for (int vez = 1;; ++vez) {
     try {
       auto r = Sessao().AbrirConsulta("SELECT COUNT(*) AS LINHAS, COUNT(CASE WHEN DT_PAGAMENTO IS NOT DISTINCT FROM " +
@@ -213,7 +219,7 @@ bool TResponsavel::GravarAbertura() {
                tipo + ", " + inscricao + ", " + data + ")");
       return true;
     } catch (const EBancoDados& e) {
-      if (!e.ChaveRepetida() || vez >= 5) {
+      if (!e.ChaveRepetida() || vez >= 5 || std::chrono::steady_clock::now() >= limite) {
         CodigoErro = CodigoErroBanco;
         return false;
       }

@@ -180,10 +180,13 @@ bool TIbxUtils::Repetir(const EBancoDados& erro, const TTransacaoFb& tra, bool j
   using namespace std::chrono;
   esperou = false;
   if (!erro.Concorrencia() || steady_clock::now() >= limite) return false;
-  // The engine gave up waiting: the other copy still holds the row. (A
-  // statement that ran much longer than a wait failed for its own work.)
+  // The engine gave up waiting: the other copy still holds the row. The
+  // engine counts its wait in whole seconds, so it ends after more than
+  // EsperaTrava - 1 seconds; a conflict met sooner is a commit of the other
+  // copy (one met later than that only costs another run). A statement that
+  // ran much longer than a wait failed for its own work.
   const auto espera = seconds(tra.EsperaTrava());
-  esperou = duracao >= espera - milliseconds(250) && duracao <= espera + milliseconds(1500);
+  esperou = duracao >= espera - milliseconds(1100) && duracao <= espera + milliseconds(1500);
   if (esperou) return true;
   // The other copy committed the row: a transaction that reads the latest
   // rows, or the statement's own, takes it now.
@@ -208,7 +211,8 @@ auto TIbxUtils::Aguardando(TTransacaoFb& tra, bool jaAtiva, Tentativa&& tentativ
       return tentativa();
     } catch (const EBancoDados& e) {
       bool esperou = false;
-      if (vez >= 1000 || !Repetir(e, tra, jaAtiva, steady_clock::now() - inicio, limite, esperou)) throw;
+      const bool rep = vez < 1000 && Repetir(e, tra, jaAtiva, steady_clock::now() - inicio, limite, esperou);
+      if (!rep) throw;
       if (esperou && !aguardando) {
         aguardando = true;
         if (AguardandoOutraCopia) AguardandoOutraCopia(true);

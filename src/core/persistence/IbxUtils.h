@@ -29,9 +29,10 @@ class TIbxUtils : public TDBUtils {
  public:
   // A statement that meets a row another transaction holds waits for it in
   // turns of this many seconds (the engine's lock time-out of the session's
-  // transactions); between turns the session tells AguardandoOutraCopia and
-  // runs the statement again, until EsperaMaxima has passed.
-  static constexpr int EsperaSondagem = 1;
+  // transactions, which it keeps in whole seconds: a turn lasts more than one
+  // second); between turns the session tells AguardandoOutraCopia and runs the
+  // statement again, until EsperaMaxima has passed.
+  static constexpr int EsperaSondagem = 2;
 
   TIbxUtils();
   ~TIbxUtils() override;
