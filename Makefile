@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench fuzz sanitize clean
+.PHONY: all deps configure build run test package bench fuzz sanitize clean
 
 all: build
 
@@ -23,6 +23,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, build/tuvo_<version>_<arch>.deb (sudo apt-get install ./build/tuvo_*.deb).
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	./scripts/bench.sh $(BUILD)

@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
   TAmbiente& a = Ambiente();
   a.Gravar(dados, tamanho);
-  TAtualizacaoConsignataria atualizacao(*a.sessao, a.pasta);
+  TAtualizacaoConsignataria atualizacao(*a.sessao, a.pasta, a.pasta);
   bool aceito = false;
   try {
     aceito = atualizacao.Processar(a.arquivo);

@@ -90,7 +90,7 @@ void ExaminarCampo(const std::string& linha, const TCampoLeiaute& c) {
   const std::string campo = A::Campo(linha, c.inicio, c.tamanho);
   Exigir(texto::Utf8Valido(campo));
   Exigir(texto::ComprimentoUtf8(campo) == trecho.size());
-  Exigir(A::EscreverTexto(campo, c.tamanho).size() == static_cast<size_t>(c.tamanho));
+  Exigir(A::LarguraLinha(A::EscreverTexto(campo, c.tamanho)) == static_cast<size_t>(c.tamanho));
 
   Exigir(A::VerificarDigitos(campo) == SoDigitosAscii(trecho));
   Exigir(A::VerificarDigitos(campo) || A::UltimoErroFormato().codigo == "0011");

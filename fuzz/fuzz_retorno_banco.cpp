@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     leitor.Importar();
     aceito = true;  // a balance file stores the accounts it accepted, whatever its answer
 #else
-    TImportacaoProtocolo leitor(*a.sessao);
+    TImportacaoProtocolo leitor(*a.sessao, {});
     aceito = leitor.Importar(a.arquivo, TUVO_FUZZ_CONFIANCA).empty();
 #endif
   } catch (...) {

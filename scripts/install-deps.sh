@@ -21,6 +21,9 @@ PACKAGES=(
   # reports: the one font every page is drawn with; the report tests read the
   # PDF's text (pdftotext) and decode its bar code from a raster (pdftoppm, zbarimg)
   fonts-dejavu-core poppler-utils zbar-tools
+  # the Debian package (make package): dpkg-shlibdeps, the manual pages written
+  # from the programs' help, and the package's checks
+  dpkg-dev help2man lintian desktop-file-utils appstream
 )
 
 # The Firebird server binary (/usr/sbin/firebird): the shared-database test runs a

@@ -1,8 +1,10 @@
 // tuvo-gerar-recibo: writes a protocol receipt of the bank for a generated
 // file, signed with a throwaway key: a certificate authority and a signer are
 // made for each run, and the authority's certificate is written where
-// --trust-out says, for import-protocol's --trust-store. Named faults produce
-// the receipts the import refuses.
+// --trust-out says, for import-protocol's --trust-store. The signed content is
+// an XML document holding content_id, protocol_id and protocol_date, the
+// values the footer repeats. Named faults produce the receipts the import
+// refuses.
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -26,11 +28,13 @@ void Uso(std::ostream& s) {
        "  --date DD/MM/AAAA     data do protocolo (padrão: hoje)\n"
        "  --trust-out PASTA     grava o certificado da autoridade em PASTA/ac.pem\n"
        "  --fault NOME          altered-signature, unsigned-ids (rodapé com ids fora do conteúdo assinado),\n"
-       "                        no-footer, bad-date; --list-faults mostra os nomes\n"
+       "                        text-content (conteúdo assinado em texto, não XML), attribute-ids (ids só\n"
+       "                        como atributos), expired-signer, no-footer, bad-date; --list-faults mostra os nomes\n"
        "  --output ARQUIVO      arquivo de saída (padrão recibo.xml)\n";
 }
 
-const std::vector<std::string> kFalhas = {"altered-signature", "unsigned-ids", "no-footer", "bad-date"};
+const std::vector<std::string> kFalhas = {"altered-signature", "unsigned-ids", "text-content", "attribute-ids",
+                                          "expired-signer",    "no-footer",    "bad-date"};
 
 }  // namespace
 
@@ -81,24 +85,29 @@ int main(int argc, char** argv) {
   }
   try {
     const TIdentidadeTeste ac =
-        TIdentidadeTeste::Autoridade("AC Recibos TORVI (teste)", agora - 86400, agora + 365 * 86400);
+        TIdentidadeTeste::Autoridade("AC Recibos TORVI (teste)", agora - 400 * 86400, agora + 365 * 86400);
+    // The expired signer's certificate ended yesterday.
     const TIdentidadeTeste banco =
-        TIdentidadeTeste::Assinante("TORVI Protocolo (teste)", ac, agora - 86400, agora + 365 * 86400);
-    // The signed body repeats the ids, as the import requires.
-    const std::string corpo =
-        "Recibo de protocolo. Arquivo " + identificador + ". Protocolo " + protocolo + ". Data " + data + ".";
-    std::string assinatura = AssinarCms(corpo, banco);
-    std::string id = identificador, prot = protocolo, dia = data;
+        falha == "expired-signer"
+            ? TIdentidadeTeste::Assinante("TORVI Protocolo (teste)", ac, agora - 400 * 86400, agora - 86400)
+            : TIdentidadeTeste::Assinante("TORVI Protocolo (teste)", ac, agora - 86400, agora + 365 * 86400);
+    // The signed content holds the values the footer repeats, as the import requires.
+    std::string conteudo = ConteudoRecibo(identificador, protocolo, data);
+    if (falha == "text-content")
+      conteudo = "Recibo de protocolo. Arquivo " + identificador + ". Protocolo " + protocolo + ". Data " + data + ".";
+    if (falha == "attribute-ids")
+      conteudo = "<protocolo content_id=\"" + EscaparXml(identificador) + "\" protocol_id=\"" + EscaparXml(protocolo) +
+                 "\" protocol_date=\"" + EscaparXml(data) + "\"/>\n";
+    std::string assinatura = AssinarCms(conteudo, banco);
+    std::string prot = protocolo, dia = data;
     if (falha == "altered-signature") assinatura = AlterarAssinatura(assinatura);
     if (falha == "unsigned-ids") prot = protocolo + "9";
     if (falha == "bad-date") dia = "31/02/2024";
+    // The body shows the signed content as text; only the footer is read.
+    std::string recibo = DocumentoRecibo(assinatura, identificador, prot, dia, EscaparXml(conteudo));
+    if (falha == "no-footer") recibo = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<receipt><body/></receipt>\n";
     std::ofstream f(saida, std::ios::binary | std::ios::trunc);
-    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<receipt>\n  <body>" << corpo << "</body>\n";
-    if (falha != "no-footer")
-      f << "  <footer>\n    <signature>" << assinatura << "</signature>\n    <content_id>" << id
-        << "</content_id>\n    <protocol_id>" << prot << "</protocol_id>\n    <protocol_date>" << dia
-        << "</protocol_date>\n  </footer>\n";
-    f << "</receipt>\n";
+    f << recibo;
     if (!f) throw std::runtime_error("Não foi possível gravar " + saida);
     if (!confianca.empty()) {
       fs::create_directories(confianca);

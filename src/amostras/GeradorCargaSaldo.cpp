@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "amostras/Aleatorio.h"
+#include "base/Texto.h"
 #include "files/Arquivo.h"
 
 namespace tuvo {
@@ -29,7 +30,9 @@ const TNomeFalha kNomes[] = {
 std::string Brancos(int n) { return A::EscreverPreenchimento(' ', n); }
 std::string Zeros(int n) { return A::EscreverPreenchimento('0', n); }
 std::string Numero(int64_t v, int n) { return A::EscreverNumero(v, n); }
-std::string Texto(const std::string& t, int n) { return A::EscreverTexto(t, n); }
+// A text field as the file's bytes (Windows-1252): these samples are files
+// of other systems, laid out byte by byte.
+std::string Texto(const std::string& t, int n) { return texto::Utf8ParaWin1252(A::EscreverTexto(t, n)); }
 std::string Digitos(const std::string& d, int n) {
   if (static_cast<int>(d.size()) >= n) return d.substr(d.size() - static_cast<size_t>(n));
   return std::string(static_cast<size_t>(n) - d.size(), '0') + d;

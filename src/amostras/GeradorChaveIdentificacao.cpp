@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "amostras/Aleatorio.h"
+#include "base/Texto.h"
 #include "files/Arquivo.h"
 
 namespace tuvo {
@@ -31,7 +32,9 @@ const char* const kMensagens[] = {"CHAVE DE IDENTIFICACAO EMITIDA", "SAQUE AUTOR
                                   "CHAVE EMITIDA COM PENDENCIA DE DOCUMENTACAO"};
 
 std::string Brancos(int n) { return A::EscreverPreenchimento(' ', n); }
-std::string Texto(const std::string& t, int n) { return A::EscreverTexto(t, n); }
+// A text field as the file's bytes (Windows-1252): these samples are files
+// of other systems, laid out byte by byte.
+std::string Texto(const std::string& t, int n) { return texto::Utf8ParaWin1252(A::EscreverTexto(t, n)); }
 std::string Numero(int64_t v, int n) { return A::EscreverNumero(v, n); }
 // A field of digits as given, cut or zero-filled on the left to the width.
 std::string Digitos(const std::string& d, int n) {

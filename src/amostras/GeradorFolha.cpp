@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "amostras/Aleatorio.h"
+#include "base/Texto.h"
 #include "calculation/CalendarioBancario.h"
 #include "files/Arquivo.h"
 #include "persistence/Utilitarios.h"
@@ -17,6 +18,10 @@ namespace {
 
 using A = TArquivo;
 using U = TUtilitarios;
+
+// A text field as the file's bytes (Windows-1252): these samples are files
+// of other systems, laid out byte by byte.
+std::string TextoArquivo(const std::string& t, int n) { return texto::Utf8ParaWin1252(A::EscreverTexto(t, n)); }
 
 // ------------------------------------------------------------ reference data
 // Codes of the delivered reference tables (db/ref); a test checks that each
@@ -166,20 +171,19 @@ struct TEmpresaDados {
 };
 
 std::string Registro00(const TEmpresaDados& e, TDataHora pagamento) {
-  std::string r = "00" + A::EscreverPreenchimento(' ', 51) + "2" + std::to_string(e.tipo) + e.inscricao +
-                  A::EscreverTexto(e.nome, 30) + A::EscreverTexto("ANA SOUZA", 20) + A::EscreverTexto(e.rua, 50) +
-                  A::EscreverTexto(e.bairro, 20) + e.cidade->cep + A::EscreverTexto(e.cidade->municipio, 20) +
-                  A::EscreverTexto(e.cidade->uf, 2) + Zeros(e.cidade->ddd, 4) + e.telefone +
-                  A::EscreverTexto("FOLHA@CONTABIL.COM.BR", 60) + A::EscreverData(pagamento) +
-                  A::EscreverPreenchimento(' ', 60) + "*";
+  std::string r =
+      "00" + A::EscreverPreenchimento(' ', 51) + "2" + std::to_string(e.tipo) + e.inscricao + TextoArquivo(e.nome, 30) +
+      TextoArquivo("ANA SOUZA", 20) + TextoArquivo(e.rua, 50) + TextoArquivo(e.bairro, 20) + e.cidade->cep +
+      TextoArquivo(e.cidade->municipio, 20) + TextoArquivo(e.cidade->uf, 2) + Zeros(e.cidade->ddd, 4) + e.telefone +
+      TextoArquivo("FOLHA@CONTABIL.COM.BR", 60) + A::EscreverData(pagamento) + A::EscreverPreenchimento(' ', 60) + "*";
   return r;
 }
 
 std::string Registro10(const TEmpresaDados& e) {
-  return "10" + std::to_string(e.tipo) + e.inscricao + A::EscreverPreenchimento('0', 36) +
-         A::EscreverTexto(e.nome, 40) + A::EscreverTexto(e.rua, 50) + A::EscreverTexto(e.bairro, 20) + e.cidade->cep +
-         A::EscreverTexto(e.cidade->municipio, 20) + A::EscreverTexto(e.cidade->uf, 2) + Zeros(e.cidade->ddd, 4) +
-         e.telefone + e.cnae + std::to_string(e.simples) + e.fpas + A::EscreverPreenchimento(' ', 143) + "*";
+  return "10" + std::to_string(e.tipo) + e.inscricao + A::EscreverPreenchimento('0', 36) + TextoArquivo(e.nome, 40) +
+         TextoArquivo(e.rua, 50) + TextoArquivo(e.bairro, 20) + e.cidade->cep + TextoArquivo(e.cidade->municipio, 20) +
+         TextoArquivo(e.cidade->uf, 2) + Zeros(e.cidade->ddd, 4) + e.telefone + e.cnae + std::to_string(e.simples) +
+         e.fpas + A::EscreverPreenchimento(' ', 143) + "*";
 }
 
 struct TTrabalhadorDados {
@@ -211,10 +215,10 @@ struct TTrabalhadorDados {
 
 std::string Registro40(const TEmpresaDados& e, const TTrabalhadorDados& t) {
   return "40" + std::to_string(e.tipo) + e.inscricao + std::to_string(t.tipoTomador) + t.inscricaoTomador + t.pis +
-         A::EscreverData(t.admissao) + Zeros(t.categoria, 2) + A::EscreverTexto(t.nome, 70) + t.ctps + t.serie +
+         A::EscreverData(t.admissao) + Zeros(t.categoria, 2) + TextoArquivo(t.nome, 70) + t.ctps + t.serie +
          std::to_string(t.sexo) + Zeros(t.grau, 2) + A::EscreverData(t.nascimento) + Zeros(t.horas, 2) +
-         A::EscreverTexto(t.cbo, 6) + A::EscreverData(t.opcao) + A::EscreverTexto(t.combinacao->movimentacao, 2) +
-         A::EscreverData(t.movimentacao) + A::EscreverTexto(t.combinacao->saque, 3) + std::to_string(t.aviso) +
+         TextoArquivo(t.cbo, 6) + A::EscreverData(t.opcao) + TextoArquivo(t.combinacao->movimentacao, 2) +
+         A::EscreverData(t.movimentacao) + TextoArquivo(t.combinacao->saque, 3) + std::to_string(t.aviso) +
          A::EscreverData(t.inicioAviso) + "N" + A::EscreverData(t.dissidio) + A::EscreverValor(t.valorDissidio) +
          A::EscreverValor(t.remuneracaoAnterior) + A::EscreverValor(t.remuneracaoRescisao) +
          A::EscreverValor(t.valorAviso) + std::string(1, t.pensao) + Zeros(t.percentualPensao, 5) +
@@ -311,7 +315,7 @@ void Plantar(FalhaFolha f, std::vector<TEmpresaBloco>& empresas, TLinha& cabecal
     }
     case FalhaFolha::NomeAcentuado: {
       TBloco& b = ProximoTrabalhador(empresas);
-      b.linhas.front().texto = Substituir(b.linhas.front().texto, 54, A::EscreverTexto("JOSÉ DA SILVA", 70));
+      b.linhas.front().texto = Substituir(b.linhas.front().texto, 54, TextoArquivo("JOSÉ DA SILVA", 70));
       b.linhas.front().falha = f;
       return;
     }

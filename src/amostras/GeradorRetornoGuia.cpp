@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/Texto.h"
 #include "files/Arquivo.h"
 
 namespace tuvo {
@@ -26,6 +27,10 @@ const TNomeFalha kNomes[] = {
 };
 
 std::string Brancos(size_t n) { return std::string(n, ' '); }
+
+// A text field as the file's bytes (Windows-1252): these samples are files
+// of other systems, laid out byte by byte.
+std::string Texto(const std::string& t, int n) { return texto::Utf8ParaWin1252(A::EscreverTexto(t, n)); }
 
 // The line's first n bytes, filled with blanks when shorter.
 std::string Inicio(const std::string& l, size_t n) {
@@ -63,7 +68,7 @@ TRetornoGerado TGeradorRetornoGuia::Processado(const std::vector<std::string>& r
       l.push_back(Inicio(linha, 494) + seq);
     }
   }
-  if (!o.identificador.empty()) l[0].replace(340, 30, A::EscreverTexto(o.identificador, 30));
+  if (!o.identificador.empty()) l[0].replace(340, 30, Texto(o.identificador, 30));
 
   auto primeira = [&](std::string_view tipo) {
     for (size_t i = 0; i < l.size(); ++i)
@@ -119,8 +124,7 @@ TRetornoGerado TGeradorRetornoGuia::Rejeitado(const std::vector<std::string>& r,
   TRetornoGerado g;
   auto linha = [](std::string l) { return Inicio(l, 500); };
   g.linhas.push_back(linha("0" + datas::Formatar("ddmmyyyy", A::CampoData(h, 305, 8)) + Brancos(6) +
-                           std::string(A::Trecho(h, 61, 15)) + A::EscreverTexto(A::CampoTexto(h, 76, 30), 24) +
-                           A::EscreverTexto(id, 30)));
+                           std::string(A::Trecho(h, 61, 15)) + Texto(A::CampoTexto(h, 76, 30), 24) + Texto(id, 30)));
   for (const std::string& l : r) {
     if (A::Trecho(l, 1, 2) != "10") continue;
     const size_t n = static_cast<size_t>(g.guias++);

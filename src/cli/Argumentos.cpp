@@ -39,24 +39,22 @@ std::optional<int64_t> Digitos(const std::string& campo, size_t maximo) {
   return n;
 }
 
-bool LerEmpresaCampos(const std::string& tipoTexto, const std::string& inscricaoTexto, TChaveEmpresa& empresa,
-                      std::string& erro) {
+TChaveEmpresa LerEmpresaCampos(const std::string& tipoTexto, const std::string& inscricaoTexto) {
   const auto tipo = Digitos(tipoTexto, 1);
-  if (!tipo || (*tipo != 1 && *tipo != 2)) {
-    erro = "tipo de inscrição \"" + tipoTexto + "\": use 1 (CNPJ) ou 2 (CEI)";
-    return false;
-  }
+  if (!tipo || (*tipo != 1 && *tipo != 2)) throw EChaveInexistente::De("tipo de inscrição", tipoTexto);
   const auto inscricao = Digitos(inscricaoTexto, *tipo == 1 ? 14 : 12);
-  if (!inscricao || *inscricao == 0) {
-    erro = "inscrição \"" + inscricaoTexto + "\": use até " + (*tipo == 1 ? "14" : "12") + " dígitos";
-    return false;
-  }
-  empresa.TipoInscricao = static_cast<int>(*tipo);
-  empresa.Inscricao = *inscricao;
-  return true;
+  if (!inscricao || *inscricao == 0) throw EChaveInexistente::De("inscrição", inscricaoTexto);
+  return {static_cast<int>(*tipo), *inscricao};
 }
 
 }  // namespace
+
+EChaveInexistente EChaveInexistente::De(const std::string& oque, const std::string& valor) {
+  constexpr size_t kMostrado = 40;
+  const std::string mostrado =
+      texto::ComprimentoUtf8(valor) > kMostrado ? texto::PrefixoUtf8(valor, kMostrado) + "..." : valor;
+  return EChaveInexistente("Nenhum registro encontrado: " + oque + " \"" + mostrado + "\"");
+}
 
 std::optional<TChaveEmpresa> LerEmpresa(const std::string& texto, std::string& erro) {
   const auto campos = Campos(texto);
@@ -64,9 +62,7 @@ std::optional<TChaveEmpresa> LerEmpresa(const std::string& texto, std::string& e
     erro = "empresa \"" + texto + "\": use " + SintaxeEmpresa;
     return std::nullopt;
   }
-  TChaveEmpresa empresa;
-  if (!LerEmpresaCampos(campos[0], campos[1], empresa, erro)) return std::nullopt;
-  return empresa;
+  return LerEmpresaCampos(campos[0], campos[1]);
 }
 
 std::optional<TChaveVinculo> LerVinculo(const std::string& texto, std::string& erro) {
@@ -75,18 +71,11 @@ std::optional<TChaveVinculo> LerVinculo(const std::string& texto, std::string& e
     erro = "vínculo \"" + texto + "\": use " + SintaxeVinculo;
     return std::nullopt;
   }
-  TChaveEmpresa empresa;
-  if (!LerEmpresaCampos(campos[0], campos[1], empresa, erro)) return std::nullopt;
+  const TChaveEmpresa empresa = LerEmpresaCampos(campos[0], campos[1]);
   const auto pis = Digitos(campos[2], 11);
-  if (!pis || *pis == 0) {
-    erro = "PIS \"" + campos[2] + "\": use até 11 dígitos";
-    return std::nullopt;
-  }
+  if (!pis || *pis == 0) throw EChaveInexistente::De("PIS", campos[2]);
   const auto categoria = Digitos(campos[3], 2);
-  if (!categoria || *categoria == 0) {
-    erro = "categoria \"" + campos[3] + "\": use um número de 1 a 99";
-    return std::nullopt;
-  }
+  if (!categoria || *categoria == 0) throw EChaveInexistente::De("categoria", campos[3]);
   TDataHora admissao = DataNula;  // none: the link has no admission date
   const std::string& data = campos[4];
   if (!data.empty()) {
@@ -96,13 +85,16 @@ std::optional<TChaveVinculo> LerVinculo(const std::string& texto, std::string& e
     else if (Digitos(data, 8) && data.size() == 8)
       lida = datas::TentarCodificarData(std::stoi(data.substr(4, 4)), std::stoi(data.substr(2, 2)),
                                         std::stoi(data.substr(0, 2)));
-    if (!lida || !(*lida > 0)) {
-      erro = "data de admissão \"" + data + "\": use DDMMAAAA";
-      return std::nullopt;
-    }
+    if (!lida || !(*lida > 0)) throw EChaveInexistente::De("data de admissão", data);
     admissao = *lida;
   }
   return TChaveVinculo(empresa.TipoInscricao, empresa.Inscricao, *pis, static_cast<int>(*categoria), admissao);
+}
+
+int64_t LerInscricao(const std::string& texto) {
+  const auto inscricao = Digitos(texto::Aparar(texto), 14);
+  if (!inscricao || *inscricao == 0) throw EChaveInexistente::De("inscrição", texto);
+  return *inscricao;
 }
 
 }  // namespace tuvo::cli

@@ -2,15 +2,30 @@
 // an employment link as "TYPE,INSCRIPTION,PIS,CATEGORY,DDMMYYYY", inscription and
 // PIS as digits with leading zeros optional. Every command that names an employer
 // or a link (calc, tree, mark, simulate...) reads it here.
+//
+// A key of the wrong form (a field missing or in excess) is a usage error; a key
+// of the right form whose value no record can have (more digits than its field,
+// not digits, zero, a type other than 1 and 2, a day that is not a date) names
+// nothing: EChaveInexistente, which the program answers as a key not found
+// (exit 2), the answer to any key that is not stored.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "domain/ChaveVinculo.h"
 
 namespace tuvo::cli {
+
+// A typed key that no stored record can have; what() is the one-line message.
+class EChaveInexistente : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  // "Nenhum registro encontrado: <what> \"<value>\"", a long value cut.
+  static EChaveInexistente De(const std::string& oque, const std::string& valor);
+};
 
 struct TChaveEmpresa {
   int TipoInscricao = 0;  // 1 CNPJ, 2 CEI
@@ -21,15 +36,20 @@ struct TChaveEmpresa {
 
 // "TYPE,INSCRIPTION": type 1 (CNPJ, up to 14 digits) or 2 (CEI, up to 12 digits),
 // an inscription greater than 0; blanks around a field are ignored. nullopt, with
-// the reason in erro, otherwise.
+// the reason in erro, for another number of fields; EChaveInexistente for
+// values no employer can have.
 std::optional<TChaveEmpresa> LerEmpresa(const std::string& texto, std::string& erro);
 
 // "TYPE,INSCRIPTION,PIS,CATEGORY,DDMMYYYY": the employer as in LerEmpresa, a PIS of
 // up to 11 digits greater than 0, a category of 1 or 2 digits greater than 0 and
 // the admission date as DDMMYYYY or DD/MM/YYYY; an empty date names a link
 // without an admission date (stored as NULL). nullopt, with the reason in erro,
-// otherwise.
+// for another number of fields; EChaveInexistente for values no link can have.
 std::optional<TChaveVinculo> LerVinculo(const std::string& texto, std::string& erro);
+
+// An inscription alone (a filter of a listing): up to 14 digits, greater than 0;
+// EChaveInexistente otherwise.
+int64_t LerInscricao(const std::string& texto);
 
 // The syntax texts, for usage lines and messages.
 inline constexpr const char* SintaxeEmpresa = "TIPO,INSCRICAO";

@@ -1,11 +1,13 @@
 #include "Cli.h"
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/PastaPrograma.h"
+#include "base/ArquivoSaida.h"
 #include "persistence/IbxUtils.h"
 #include "ui/Progresso.h"
 
@@ -47,6 +49,28 @@ bool AbrirPrograma(const TOpcoes& opcoes) {
     if (aguardando) std::cerr << ui::TextoAguardandoOutraCopia << std::endl;
   };
   return true;
+}
+
+int RecusarSaidas(const std::vector<std::optional<std::filesystem::path>>& saidas, bool substituir) {
+  std::vector<std::filesystem::path> vistas;
+  for (const auto& saida : saidas) {
+    if (!saida) continue;
+    const std::filesystem::path caminho = std::filesystem::absolute(*saida).lexically_normal();
+    if (std::find(vistas.begin(), vistas.end(), caminho) != vistas.end()) {
+      std::cerr << "O arquivo " << caminho.string() << " foi dado duas vezes.\n";
+      return SaidaRecusado;
+    }
+    vistas.push_back(caminho);
+    if (auto motivo = TArquivoSaida::Recusa(caminho, true)) {
+      std::cerr << *motivo << "\n";
+      return SaidaRecusado;
+    }
+    if (!substituir && std::filesystem::exists(caminho)) {
+      std::cerr << "O arquivo " << caminho.string() << " já existe; use --yes para substituí-lo.\n";
+      return SaidaRecusado;
+    }
+  }
+  return SaidaOk;
 }
 
 const std::vector<TComando>& Comandos() {
@@ -91,7 +115,10 @@ const std::vector<TComando>& Comandos() {
        "verifica a assinatura de um recibo de protocolo (CMS em base64) e mostra o conteúdo assinado; padrão da pasta "
        "de certificados: PASTA_CERTIFICADOS do MELQ.ini",
        ComandoSignature},
-      {"sql", "sql \"SELECT ...\"", "executa um comando SQL no banco de dados da pasta do programa", ComandoSql},
+      {"sql", "sql \"SELECT ...\" [--write --yes]",
+       "comando de suporte, fora das regras do sistema: executa um único SELECT no banco de dados da pasta do "
+       "programa, numa transação somente de leitura; --write --yes executa qualquer comando, sem nenhuma validação",
+       ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
       {"help", "help", "mostra os comandos", ComandoHelp},
       {"backup", "backup [ARQUIVO] [--yes]",

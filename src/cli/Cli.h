@@ -35,6 +35,13 @@ bool TirarChave(std::vector<std::string>& args, const std::string& nome);
 // message was already shown.
 bool AbrirPrograma(const TOpcoes& opcoes);
 
+// Looks at the files a command is about to write before it does anything: an
+// existing file without --yes ("O arquivo ... já existe; use --yes para
+// substituí-lo."), a symbolic link, a folder, a missing folder or one name given
+// twice is refused with one line on the error stream and SaidaRecusado; none
+// given (nullopt) is skipped. SaidaOk when every one can be written.
+int RecusarSaidas(const std::vector<std::optional<std::filesystem::path>>& saidas, bool substituir);
+
 using TFuncao = int (*)(TOpcoes&);
 
 struct TComando {

@@ -4,8 +4,9 @@
 // every table as it was).
 //
 // backup: FILE defaults to "Backup/TUVO_db_<yyyymmddhhnn>.zip" in the program
-// folder (the database server's time). An existing FILE is replaced only with
-// --yes (else exit 2). Standard output: the archive's absolute path, then
+// folder (the database server's time), mode 0600. An existing FILE is replaced
+// only with --yes (else exit 2); a link or a folder there is refused (exit 2).
+// Standard output: the archive's absolute path, then
 // "TABLE<TAB>rows" per table in the backup's order, then the message 990252.
 //
 // restore: without --yes nothing is read (exit 2). The question 990477 (backup
@@ -63,10 +64,7 @@ int ComandoBackup(TOpcoes& o) {
     }
     destino = fs::absolute(pasta / TBackup::NomePadrao(sessao));
   }
-  if (fs::exists(*destino) && o.resposta != true) {
-    std::cerr << "O arquivo " << destino->string() << " já existe: use --yes para substituí-lo.\n";
-    return SaidaRecusado;
-  }
+  if (const int rc = RecusarSaidas({destino}, o.resposta == true); rc != SaidaOk) return rc;
 
   TTarefaBackup tarefa(sessao, *global::Mensageiro, *destino);
   tarefa.MostrarContagens = [&] {

@@ -71,10 +71,9 @@ int ComandoBalanceRequest(TOpcoes& o) {
     if (e.vinculos) e.vinculos->push_back(*lido);
   }
   const std::filesystem::path destino = std::filesystem::absolute(*o.arquivo);
-  if (std::filesystem::exists(destino) && !o.resposta.value_or(false)) {
-    std::cerr << "O arquivo " << destino.string() << " já existe; use --yes para substituí-lo.\n";
-    return SaidaRecusado;
-  }
+  std::optional<std::filesystem::path> destinoCopia;
+  if (copia) destinoCopia = std::filesystem::absolute(*copia);
+  if (const int rc = RecusarSaidas({destino, destinoCopia}, o.resposta.value_or(false)); rc != SaidaOk) return rc;
   if (!AbrirPrograma(o)) return SaidaErro;
   TIbxUtils& sessao = global::SessaoAtual();
   if (todas)
@@ -82,7 +81,7 @@ int ComandoBalanceRequest(TOpcoes& o) {
 
   TUtilitarios u(sessao, *global::Mensageiro);
   TSolicitacaoSaldoRecisorio s(sessao, *global::EscolhaArquivo);
-  if (copia) s.Copia = std::filesystem::absolute(*copia);
+  if (destinoCopia) s.Copia = *destinoCopia;
   TArrRegRegistro registros;
   if (!s.MontarRegistros(pedido, registros)) {
     u.ExibirMensagemSimples(s.PrefixoMensagem + s.CodigoErro, ui::TipoMensagem::Informacao);

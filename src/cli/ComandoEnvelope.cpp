@@ -3,13 +3,17 @@
 // seal does not list; --extract writes the matching files into DIR. Exit status
 // 0 when every file matches and nothing is unlisted, 2 otherwise, 1 when the
 // file is not an envelope (or DIR cannot be written). No database is opened.
+// What the envelope names is its sender's text: on a terminal its control
+// characters are shown escaped; the JSON output escapes them always.
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "Cli.h"
 #include "Json.h"
+#include "TextoTerminal.h"
 #include "envelope/EEnvelope.h"
 #include "envelope/LeitorEnvelope.h"
 
@@ -45,21 +49,25 @@ void ImprimirJson(const TLeitorEnvelope& env, const std::optional<std::vector<fs
   std::cout << s << "}\n";
 }
 
+// Names and values come from the envelope: written through
+// EscreverTextoExterno, escaped on a terminal.
 void ImprimirTexto(const TLeitorEnvelope& env, const std::optional<std::vector<fs::path>>& extraidos) {
-  std::cout << "Campos do selo: " << env.Campos().size() << "\n";
-  for (const auto& c : env.Campos()) std::cout << "  " << c.nome << " [" << c.indice << "] = " << c.valor << "\n";
-  std::cout << "Arquivos: " << env.Arquivos().size() << "\n";
+  std::ostringstream s;
+  s << "Campos do selo: " << env.Campos().size() << "\n";
+  for (const auto& c : env.Campos()) s << "  " << c.nome << " [" << c.indice << "] = " << c.valor << "\n";
+  s << "Arquivos: " << env.Arquivos().size() << "\n";
   for (const auto& a : env.Arquivos())
-    std::cout << "  " << a.nome << "  " << a.tamanho << " bytes  sha256 " << a.sha256 << "  "
-              << (a.confere ? "confere" : "NÃO CONFERE") << "\n";
+    s << "  " << a.nome << "  " << a.tamanho << " bytes  sha256 " << a.sha256 << "  "
+      << (a.confere ? "confere" : "NÃO CONFERE") << "\n";
   if (!env.EntradasNaoListadas().empty()) {
-    std::cout << "Entradas fora do selo: " << env.EntradasNaoListadas().size() << "\n";
-    for (const auto& n : env.EntradasNaoListadas()) std::cout << "  " << n << "\n";
+    s << "Entradas fora do selo: " << env.EntradasNaoListadas().size() << "\n";
+    for (const auto& n : env.EntradasNaoListadas()) s << "  " << n << "\n";
   }
   if (extraidos)
-    for (const auto& p : *extraidos) std::cout << "Extraído: " << p.string() << "\n";
-  std::cout << (env.Integro() ? "Envelope íntegro.\n"
-                              : "Envelope NÃO íntegro: arquivo alterado ou ausente, ou entrada fora do selo.\n");
+    for (const auto& p : *extraidos) s << "Extraído: " << p.string() << "\n";
+  s << (env.Integro() ? "Envelope íntegro.\n"
+                      : "Envelope NÃO íntegro: arquivo alterado ou ausente, ou entrada fora do selo.\n");
+  EscreverTextoExterno(s.str());
 }
 
 }  // namespace
@@ -90,9 +98,10 @@ int ComandoEnvelope(TOpcoes& o) {
       ImprimirTexto(env, extraidos);
     return env.Integro() ? SaidaOk : SaidaRecusado;
   } catch (const EEnvelope& e) {
-    std::cerr << args[1] << ": " << e.what() << "\n";
+    // The message may quote an entry's name.
+    EscreverTextoExterno(std::cerr, args[1] + ": " + e.what() + "\n", ErroEhTerminal());
   } catch (const std::exception& e) {
-    std::cerr << e.what() << "\n";
+    EscreverTextoExterno(std::cerr, std::string(e.what()) + "\n", ErroEhTerminal());
   }
   return SaidaErro;
 }

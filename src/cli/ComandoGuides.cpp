@@ -1,7 +1,7 @@
 // guides list [--mode processed|payable|all] [--file ID] | guides workers BARCODE
 // | guides delete BARCODE...: the guide consultation. Lists are TSV without a
 // header, amounts with "." and two decimals, dates DD/MM/YYYY:
-//   list:    BARCODE, TYPE, INSCRIPTION, NAME, DUE, TOTAL, S|N (S: settled),
+//   list:    BARCODE, TYPE, INSCRIPTION (14 digits), NAME, DUE, TOTAL, S|N (S: settled),
 //            by type, inscription and name (the unprocessed guides are those of
 //            files the bank acknowledged, as the filter dialog lists them);
 //   workers: PIS, NAME, ADMISSION, CATEGORY, TOTAL, by name.
@@ -15,6 +15,7 @@
 #include "Cli.h"
 #include "app/Global.h"
 #include "base/Datas.h"
+#include "domain/ChaveVinculo.h"
 #include "flows/ConsultaGuias.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -45,7 +46,8 @@ int Listar(TConsultaGuias& consulta, ModoConsultaGuias modo, const std::string& 
     return SaidaErro;
   }
   for (const auto& g : *guias)
-    std::cout << g.CodigoBarras << "\t" << g.TipoInscricao << "\t" << g.Inscricao << "\t" << g.RazaoSocial << "\t"
+    std::cout << g.CodigoBarras << "\t" << g.TipoInscricao << "\t"
+              << TChaveVinculo::Empresa(g.TipoInscricao, g.Inscricao).InscricaoTexto() << "\t" << g.RazaoSocial << "\t"
               << Data(g.Vencimento) << "\t" << TUtilitarios::SQLValor(g.Total) << "\t" << (g.Quitada ? "S" : "N")
               << "\n";
   if (guias->empty()) {

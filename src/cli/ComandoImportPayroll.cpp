@@ -65,7 +65,7 @@ int ComandoImportPayroll(TOpcoes& o) {
     const std::optional<std::filesystem::path> caminho =
         saidaSolicitacao ? std::filesystem::absolute(*saidaSolicitacao)
                          : global::PastaPrograma / "Arquivos" / "Solicitacao de Saldo" / "SolicitacaoIS.ZUT";
-    TEscolhaArquivoCli escolha(std::cerr, caminho);
+    TEscolhaArquivoCli escolha(std::cerr, caminho, o.resposta.value_or(false));
     TSolicitacaoSaldoRecisorio solicitacao(sessao, escolha);
     if (solicitacao.GerarSolicitacao(registros)) {
       std::cout << "Solicitação de saldo: " << solicitacao.Destino.string() << " (" << solicitacao.Identificador

@@ -3,8 +3,9 @@
 // "IDENTIFIER<TAB>PROTOCOL<TAB>dd/mm/yyyy", then "LINE<TAB>TYPE<TAB>INSCRIPTION"
 // for each employer guide of the file by bar code; exit status 0. A refused
 // receipt shows FE0385, FE0491, FE0486 or FE0487 on standard error, exit status
-// 2; 1 on an error. The trust folder is DIR, or else the program folder's
-// PASTA_CERTIFICADOS; without either only the signature is checked.
+// 2 (a receipt larger than its limit is FE0385 with its own text); 1 on an
+// error. The signer must chain to the machine's trust store or to a
+// certificate of DIR, or else of the program folder's PASTA_CERTIFICADOS.
 #include <algorithm>
 #include <iostream>
 
@@ -30,13 +31,15 @@ int ComandoImportProtocol(TOpcoes& o) {
   const fs::path arquivo = fs::absolute(args[0]);
   if (!AbrirPrograma(o)) return SaidaErro;
   TIbxUtils& sessao = global::SessaoAtual();
-  TImportacaoProtocolo importacao(sessao);
+  TImportacaoProtocolo importacao(sessao, global::PastaPrograma);
   const std::string codigo =
       importacao.Importar(arquivo, pastaConfianca ? fs::absolute(*pastaConfianca) : global::PastaCertificados);
   if (!codigo.empty()) {
     TUtilitarios(sessao, *global::Mensageiro)
-        .ExibirMensagemSimples("FE" + codigo,
-                               codigo == "0491" ? ContextoMensagem::AssinaturaRecibo : ContextoMensagem::RegraNegocio);
+        .ExibirMensagemSimples(
+            "FE" + codigo, codigo == "0491" ? ContextoMensagem::AssinaturaRecibo : ContextoMensagem::RegraNegocio,
+            ui::TipoMensagem::Erro, 0,
+            importacao.TextoRecusa.empty() ? std::string() : "FE" + codigo + " - " + importacao.TextoRecusa);
     return codigo == CodigoErroBanco ? SaidaErro : SaidaRecusado;
   }
   std::cout << importacao.Identificador << "\t" << importacao.Protocolo << "\t"

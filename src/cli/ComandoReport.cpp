@@ -30,7 +30,9 @@
 #include "SaidaPdf.h"
 #include "app/Global.h"
 #include "app/PontoParada.h"
+#include "base/ArquivoSaida.h"
 #include "base/Datas.h"
+#include "base/PastaPrivada.h"
 #include "base/Texto.h"
 #include "domain/ContaSaldoTrabalhador.h"
 #include "domain/Empresa.h"
@@ -330,8 +332,8 @@ TResposta ArquivoEnviado(TPedido& p) {
   const auto arquivo = TirarOpcao(p.args, "--file");
   std::vector<int64_t> inscricoes;
   for (const auto& i : TirarTodas(p.args, "--inscription")) {
-    if (i.empty() || i.size() > 14 || !U::SoDigitos(i)) throw EUso("inscrição inválida: " + i);
-    inscricoes.push_back(std::stoll(i));
+    if (i.empty()) throw EUso("inscrição vazia em --inscription");
+    inscricoes.push_back(LerInscricao(i));
   }
   SemSobra(p.args);
   if (!arquivo || texto::Aparar(*arquivo).empty()) throw EUso("informe --file IDENTIFICADOR");
@@ -458,10 +460,10 @@ class TCapturaCtrlC {
 // dropped, so that standard error holds only this program's messages.
 std::unique_ptr<QGuiApplication> IniciarQt() {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const fs::path runtime = fs::temp_directory_path() / ("tuvo-cli-runtime-" + std::to_string(::getuid()));
-  std::error_code ec;
-  fs::create_directories(runtime, ec);
-  fs::permissions(runtime, fs::perms::owner_all, ec);
+  // A name in the shared temporary folder anyone could have taken first: used
+  // only when it is this user's private folder (made 0700), else refused.
+  const fs::path runtime = fs::temp_directory_path() / ("tuvo-cli-runtime-" + std::to_string(::geteuid()));
+  TPastaPrivada::Garantir(runtime, runtime);
   ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   static int argc = 1;
@@ -542,6 +544,12 @@ int ComandoReport(TOpcoes& o) {
     return Uso(e.what());
   }
   if (!pdf || texto::Aparar(*pdf).empty()) return Uso("Falta --pdf ARQUIVO");
+  // A link at the name is refused before anything is done: never written
+  // through nor replaced.
+  if (std::error_code ec; fs::is_symlink(fs::absolute(*pdf), ec)) {
+    std::cerr << TArquivoSaida::Recusa(fs::absolute(*pdf), true).value_or("") << "\n";
+    return SaidaRecusado;
+  }
   std::optional<TDataHora> instante = datas::Agora();
   if (momento && !(instante = LerMomento(*momento))) return Uso("Momento inválido em --at: " + *momento);
   pedido.args = args;

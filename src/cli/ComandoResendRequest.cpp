@@ -52,15 +52,14 @@ int ComandoResendRequest(TOpcoes& o) {
     return SaidaErro;
   }
   const std::filesystem::path destino = std::filesystem::absolute(*o.arquivo);
-  if (std::filesystem::exists(destino) && !o.resposta.value_or(false)) {
-    std::cerr << "O arquivo " << destino.string() << " já existe; use --yes para substituí-lo.\n";
-    return SaidaRecusado;
-  }
+  std::optional<std::filesystem::path> destinoCopia;
+  if (copia) destinoCopia = std::filesystem::absolute(*copia);
+  if (const int rc = RecusarSaidas({destino, destinoCopia}, o.resposta.value_or(false)); rc != SaidaOk) return rc;
   if (!AbrirPrograma(o)) return SaidaErro;
   TIbxUtils& sessao = global::SessaoAtual();
   TUtilitarios u(sessao, *global::Mensageiro);
   TSolicitacaoReenvio s(sessao, *global::EscolhaArquivo);
-  if (copia) s.Copia = std::filesystem::absolute(*copia);
+  if (destinoCopia) s.Copia = *destinoCopia;
   for (const std::string& texto : guias) {
     const auto g = LerGuia(texto);
     if (!g) {

@@ -1,21 +1,26 @@
 // signature verify FILE [--trust-store DIR]: checks a protocol receipt's
 // signature (the base64 CMS text in FILE) and prints the signed content on
-// standard output, exit status 0. A signature that does not verify shows
-// "FE0491" through the message port, exit status 2. The trust folder is DIR, or
-// else the program folder's PASTA_CERTIFICADOS; without either only the
-// signature is checked. The database is opened only to show the catalogue's
-// text of a refusal, when the program folder has one.
-#include <fstream>
+// standard output, exit status 0: byte for byte into a pipe or a file, with its
+// control characters escaped on a terminal. A signature that does not verify,
+// or whose signer does not chain to a trusted certificate now, shows "FE0491"
+// through the message port, exit status 2, and its reason goes to the program
+// folder's LogErro.log. The trusted certificates are the machine's trust store
+// and those of DIR, or else of the program folder's PASTA_CERTIFICADOS. A FILE
+// larger than a receipt's limit is refused unread, exit status 2. The database
+// is opened only to show the catalogue's text of a refusal, when the program
+// folder has one.
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "Cli.h"
+#include "TextoTerminal.h"
 #include "app/Configuracao.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
+#include "app/TratadorExcecao.h"
+#include "base/EscapeControles.h"
 #include "envelope/Assinatura.h"
 #include "envelope/Envelope.h"
 #include "persistence/Utilitarios.h"
@@ -27,7 +32,10 @@ namespace tuvo::cli {
 
 namespace {
 
-constexpr uintmax_t kTamanhoMaximo = uintmax_t{64} << 20;
+bool EhPastaPrograma(const fs::path& pasta) {
+  std::error_code ec;
+  return fs::exists(TPastaPrograma::ArquivoIni(pasta), ec);
+}
 
 fs::path PastaConfiancaConfigurada(const fs::path& pastaPrograma) {
   const auto linhas = TConfiguracao::LerLinhas(TPastaPrograma::ArquivoIni(pastaPrograma));
@@ -37,8 +45,7 @@ fs::path PastaConfiancaConfigurada(const fs::path& pastaPrograma) {
 // The message of a refusal: the catalogue's text when the program folder's
 // database opens, the code alone otherwise.
 void MostrarRecusa(const TOpcoes& o, const fs::path& pastaPrograma, const std::string& codigo) {
-  std::error_code ec;
-  if (fs::exists(TPastaPrograma::ArquivoIni(pastaPrograma), ec) && AbrirPrograma(o)) {
+  if (EhPastaPrograma(pastaPrograma) && AbrirPrograma(o)) {
     global::Utilitarios->ExibirMensagemSimples(codigo, ContextoMensagem::AssinaturaRecibo);
     return;
   }
@@ -66,28 +73,24 @@ int ComandoSignature(TOpcoes& o) {
     return SaidaErro;
   }
   const fs::path arquivo = args[1];
-  std::error_code ec;
-  const auto tamanho = fs::file_size(arquivo, ec);
-  if (ec || tamanho > kTamanhoMaximo) {
-    std::cerr << arquivo.string() << ": " << (ec ? ec.message() : "arquivo grande demais para uma assinatura") << "\n";
-    return SaidaErro;
-  }
-  std::ifstream in(arquivo, std::ios::binary);
-  const std::string mensagem((std::istreambuf_iterator<char>(in)), {});
-  if (!in && !in.eof()) {
-    std::cerr << arquivo.string() << ": não foi possível ler o arquivo\n";
-    return SaidaErro;
+  const TLeituraRecibo leitura = LerArquivoRecibo(arquivo);
+  if (leitura.situacao != TLeituraRecibo::Situacao::Lido) {
+    EscreverTextoExterno(std::cerr, leitura.motivo + "\n", ErroEhTerminal());
+    return leitura.situacao == TLeituraRecibo::Situacao::GrandeDemais ? SaidaRecusado : SaidaErro;
   }
 
   const fs::path pastaPrograma = TPastaPrograma::Resolver(o.pasta, o.executavel);
   const fs::path confianca = pastaConfianca ? fs::path(*pastaConfianca) : PastaConfiancaConfigurada(pastaPrograma);
-  std::string conteudo;
-  if (VerificarAssinatura(mensagem, conteudo, confianca)) {
-    std::cout << conteudo;
-    std::cout.flush();
+  std::string conteudo, motivo;
+  if (VerificarAssinatura(leitura.bytes, conteudo, confianca, motivo)) {
+    EscreverTextoExterno(conteudo);
     return SaidaOk;
   }
-  MostrarRecusa(o, pastaPrograma, "FE" + ErroEnvelope());
+  const std::string codigo = "FE" + ErroEnvelope();
+  if (EhPastaPrograma(pastaPrograma))
+    TTratadorExcecao::GravarEntrada(pastaPrograma, "Assinatura recusada: " + arquivo.string(),
+                                    texto::EscaparControles(motivo), "ASSINATURA");
+  MostrarRecusa(o, pastaPrograma, codigo);
   return SaidaRecusado;
 }
 

@@ -7,7 +7,7 @@
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "base/Datas.h"
-#include "persistence/IbxUtils.h"
+#include "flows/ComandoSuporte.h"
 
 namespace tuvo::cli {
 
@@ -31,16 +31,24 @@ int ComandoInit(TOpcoes& o) {
 int ComandoHelp(TOpcoes&) {
   std::cout << "TUVO Eletrônica - linha de comando\n\n"
                "Uso: tuvo-cli [--dir PASTA] COMANDO [argumentos] [--yes|--no] [--out ARQUIVO]\n\n"
-               "  --dir PASTA  pasta do programa (MELQ.ini, BD/TUVO.FDB, Arquivos); padrão: TUVO_HOME,\n"
-               "               a pasta do executável quando tem MELQ.ini, ou $XDG_DATA_HOME/tuvo\n"
-               "  --yes, --no  resposta às perguntas (sem elas vale o botão padrão da pergunta)\n"
+               "  --dir PASTA    pasta do programa (MELQ.ini, BD/TUVO.FDB, Arquivos); padrão: TUVO_HOME,\n"
+               "                 a pasta do executável quando tem MELQ.ini, ou $XDG_DATA_HOME/tuvo\n"
+               "  --yes, --no    resposta às perguntas (sem elas vale o botão padrão da pergunta)\n"
                "  --out ARQUIVO  arquivo que o comando grava ou abre quando pede a escolha de um arquivo\n"
-               "               (sem ela, a escolha é cancelada)\n\n"
+               "                 (sem ela, a escolha é cancelada)\n"
+               "  -h, --help     mostra esta ajuda (o comando help)\n"
+               "  --version      mostra a versão do programa (o comando version)\n\n"
                "Comandos:\n";
+  // Each description starts at one column, at least two blanks after its usage;
+  // a longer usage has a line of its own (the manual page is written from this).
+  constexpr size_t ColunaDescricao = 38;
   for (const auto& c : Comandos()) {
-    std::string uso = c.uso;
-    if (uso.size() < 34) uso.resize(34, ' ');
-    std::cout << "  " << uso << " " << c.descricao << "\n";
+    std::string uso = std::string("  ") + c.uso;
+    if (uso.size() + 2 > ColunaDescricao)
+      uso += "\n" + std::string(ColunaDescricao, ' ');
+    else
+      uso.resize(ColunaDescricao, ' ');
+    std::cout << uso << c.descricao << "\n";
   }
   return SaidaOk;
 }
@@ -51,26 +59,35 @@ int ComandoVersion(TOpcoes&) {
 }
 
 int ComandoSql(TOpcoes& o) {
-  if (o.argumentos.size() != 1) {
-    std::cerr << "Uso: tuvo-cli sql \"COMANDO\"\n";
+  auto& args = o.argumentos;
+  const bool escrever = TirarChave(args, "--write");
+  if (args.size() != 1) {
+    std::cerr << "Uso: tuvo-cli sql \"SELECT ...\" | tuvo-cli sql \"COMANDO\" --write --yes\n";
     return SaidaErro;
   }
+  const std::string& sql = args[0];
+  // A support command outside the rules: a change only when asked for twice.
+  if (escrever && o.resposta != true) {
+    std::cerr << "sql --write altera o banco de dados sem as regras do sistema: confirme com --yes.\n";
+    return SaidaRecusado;
+  }
+  if (!escrever)
+    if (auto motivo = TComandoSuporte::RecusaLeitura(sql)) {
+      std::cerr << "sql: " << *motivo << "; sem --write --yes só um SELECT é executado.\n";
+      return SaidaRecusado;
+    }
   if (!AbrirPrograma(o)) return SaidaErro;
-  auto& s = global::SessaoAtual();
-  const std::string& sql = o.argumentos[0];
-  std::string inicio;
-  for (char c : sql.substr(0, 10)) inicio += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (inicio.find("SELECT") == 0 || inicio.find("WITH") == 0) {
-    auto r = s.AbrirConsulta(sql);
-    const auto nomes = r->NomesCampos();
+  const TResultadoSuporte r = TComandoSuporte::Executar(global::SessaoAtual(), sql, escrever);
+  if (r.linhas) {
+    const auto nomes = r.linhas->NomesCampos();
     for (size_t i = 0; i < nomes.size(); ++i) std::cout << (i ? "\t" : "") << nomes[i];
     std::cout << "\n";
-    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-      for (size_t i = 0; i < nomes.size(); ++i) std::cout << (i ? "\t" : "") << r->Campo(i).AsString();
+    for (r.linhas->Primeiro(); !r.linhas->Fim(); r.linhas->Proximo()) {
+      for (size_t i = 0; i < nomes.size(); ++i) std::cout << (i ? "\t" : "") << r.linhas->Campo(i).AsString();
       std::cout << "\n";
     }
   } else {
-    std::cout << s.ExecutarSQL(sql) << " linha(s)\n";
+    std::cout << r.alteradas << " linha(s)\n";
   }
   return SaidaOk;
 }

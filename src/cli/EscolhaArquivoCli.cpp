@@ -13,7 +13,10 @@ std::optional<std::filesystem::path> TEscolhaArquivoCli::Escolher(const ui::TPed
   std::filesystem::path caminho = std::filesystem::absolute(*caminho_, ec);
   if (ec) caminho = *caminho_;
   caminho = pedido.Completar(caminho);
-  if (auto recusa = pedido.Recusa(caminho)) {
+  auto recusa = pedido.Recusa(caminho);
+  if (!recusa && pedido.modo == ui::ModoArquivo::Salvar && !substituir_ && std::filesystem::exists(caminho, ec))
+    recusa = "O arquivo já existe; use --yes para substituí-lo.";
+  if (recusa) {
     erros_ << titulo << caminho.string() << ": " << *recusa << "\n";
     erros_.flush();
     return std::nullopt;

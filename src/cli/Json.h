@@ -8,7 +8,9 @@
 
 namespace tuvo::cli {
 
-// The text as a JSON string, quotes included.
+// The text as a JSON string, quotes included: every control character (C0,
+// DEL and U+0080-U+009F) escaped, whatever the output goes to, and each byte
+// that is not well-formed UTF-8 written as U+FFFD, so the output stays JSON.
 std::string TextoJson(const std::string& s);
 
 // "dd/mm/yyyy"; empty for a null or invalid date.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Argumentos.h"
 #include "Cli.h"
 #include "EscolhaArquivoCli.h"
 #include "MensageiroCli.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   }
   if (args.empty() || args[0] == "-h" || args[0] == "--help") {
     o.comando = "help";
+  } else if (args[0] == "--version") {
+    o.comando = "version";
   } else {
     o.comando = args[0];
     args.erase(args.begin());
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
   // Process-wide objects, as the desktop program has them.
   cli::TMensageiroCli mensageiro(std::cout, std::cerr, cli::TMensageiroCli::RespostaDaOpcao(o.resposta));
   global::Mensageiro = &mensageiro;
-  cli::TEscolhaArquivoCli escolha(std::cerr, o.arquivo);
+  cli::TEscolhaArquivoCli escolha(std::cerr, o.arquivo, o.resposta.value_or(false));
   global::EscolhaArquivo = &escolha;
   global::Utilitarios = std::make_unique<TUtilitarios>();
   global::Arvore = std::make_unique<TArvore>();
@@ -53,6 +56,10 @@ int main(int argc, char** argv) {
     int rc = cli::SaidaErro;
     try {
       rc = c.funcao(o);
+    } catch (const cli::EChaveInexistente& e) {
+      // A typed key no record can have: not found, as a key that is not stored.
+      std::cerr << e.what() << "\n";
+      rc = cli::SaidaRecusado;
     } catch (const std::exception& e) {
       TTratadorExcecao::TratarExcecao(e);
       // Another copy of the program holds or changed the same data: refused,

@@ -143,7 +143,7 @@ bool TArquivosBanco::ImportarProtocolo(TfrmPrincipal& principal) {
   const auto arquivo = Escolher(PedidoProtocolo());
   if (!arquivo) return false;
   TIbxUtils& sessao = global::SessaoAtual();
-  TImportacaoProtocolo importacao(sessao);
+  TImportacaoProtocolo importacao(sessao, global::PastaPrograma);
   std::string codigo;
   {
     TCursorEspera espera;
@@ -153,9 +153,10 @@ bool TArquivosBanco::ImportarProtocolo(TfrmPrincipal& principal) {
   if (codigo == CodigoErroBanco) return false;
   if (!codigo.empty()) {
     TUtilitarios(sessao, *global::Mensageiro)
-        .ExibirMensagemSimples("FE" + codigo,
-                               codigo == "0491" ? ContextoMensagem::AssinaturaRecibo : ContextoMensagem::RegraNegocio,
-                               ui::TipoMensagem::Erro);
+        .ExibirMensagemSimples(
+            "FE" + codigo, codigo == "0491" ? ContextoMensagem::AssinaturaRecibo : ContextoMensagem::RegraNegocio,
+            ui::TipoMensagem::Erro, 0,
+            importacao.TextoRecusa.empty() ? std::string() : "FE" + codigo + " - " + importacao.TextoRecusa);
     return false;
   }
   TAberturaConsultas::GuiasDoArquivo(importacao.Identificador, &principal);

@@ -335,6 +335,22 @@ TPintura PinturaFerramenta(TDesenhos::Ferramenta f) {
   return Desconhecido;
 }
 
+// The program's icon, on the 32-unit square every icon is drawn on.
+void PinturaPrograma(QPainter& g) {
+  QLinearGradient grad(0, 0, 0, 32);
+  grad.setColorAt(0, QColor(40, 110, 200));
+  grad.setColorAt(1, AzulEscuro);
+  g.setPen(Qt::NoPen);
+  g.setBrush(grad);
+  g.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+  QFont fonte;
+  fonte.setBold(true);
+  fonte.setPixelSize(20);
+  g.setFont(fonte);
+  g.setPen(Qt::white);
+  g.drawText(QRectF(1, 1, 30, 30), Qt::AlignCenter, QStringLiteral("T"));
+}
+
 }  // namespace
 
 QIcon TDesenhos::IconeArvore(int numero) {
@@ -376,21 +392,18 @@ QIcon TDesenhos::IconeMarcador(Marcador m) {
   });
 }
 
-QIcon TDesenhos::IconePrograma() {
-  return Montar([](QPainter& g) {
-    QLinearGradient grad(0, 0, 0, 32);
-    grad.setColorAt(0, QColor(40, 110, 200));
-    grad.setColorAt(1, AzulEscuro);
-    g.setPen(Qt::NoPen);
-    g.setBrush(grad);
-    g.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    QFont fonte;
-    fonte.setBold(true);
-    fonte.setPixelSize(20);
-    g.setFont(fonte);
-    g.setPen(Qt::white);
-    g.drawText(QRectF(1, 1, 30, 30), Qt::AlignCenter, QStringLiteral("T"));
-  });
+QIcon TDesenhos::IconePrograma() { return Montar(PinturaPrograma); }
+
+QImage TDesenhos::ImagemPrograma(int lado) {
+  QImage imagem(lado, lado, QImage::Format_ARGB32_Premultiplied);
+  imagem.fill(Qt::transparent);
+  QPainter g(&imagem);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setRenderHint(QPainter::TextAntialiasing);
+  g.scale(lado / 32.0, lado / 32.0);
+  PinturaPrograma(g);
+  g.end();
+  return imagem;
 }
 
 QPixmap TDesenhos::Logotipo(int altura) {

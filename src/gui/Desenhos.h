@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace tuvo::gui {
@@ -25,8 +26,10 @@ class TDesenhos {
   enum class Situacao { GuiaProcessada, GuiaValidada, Acatado, Rejeitado };
   static QIcon IconeSituacao(Situacao s);
 
-  // The program's own icon and its logo of the given height.
+  // The program's own icon, the same icon as one square picture of `lado`
+  // pixels (the installed icon files), and its logo of the given height.
   static QIcon IconePrograma();
+  static QImage ImagemPrograma(int lado);
   static QPixmap Logotipo(int altura);
 };
 

@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "CursorEspera.h"
 #include "app/Global.h"
+#include "app/PastaTrabalho.h"
 #include "maintenance/AtualizacaoConsignataria.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -41,12 +43,19 @@ TfrmImportInstConsig::TfrmImportInstConsig(QWidget* pai) : QDialog(pai) {
 }
 
 bool TfrmImportInstConsig::Atualizar(const std::filesystem::path& pastaPrograma) {
-  TAtualizacaoConsignataria atualizacao(global::SessaoAtual(), pastaPrograma);
+  bool ok = false;
+  std::unique_ptr<TPastaTrabalho> trabalho;
+  try {
+    trabalho = std::make_unique<TPastaTrabalho>();
+  } catch (const std::exception&) {
+    global::Utilitarios->ExibirMensagemSimples("0507", ui::TipoMensagem::Erro);
+    return false;
+  }
+  TAtualizacaoConsignataria atualizacao(global::SessaoAtual(), pastaPrograma, trabalho->Caminho());
   atualizacao.Acompanhar = [this](int progresso, const std::string& status) {
     barra_->setValue(progresso);
     if (!status.empty()) status_->setText(QString::fromStdString(status));
   };
-  bool ok = false;
   {
     TCursorEspera espera;
     ok = atualizacao.Atualizar();

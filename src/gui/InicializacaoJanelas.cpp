@@ -42,6 +42,29 @@ std::optional<TInicializacaoJanelas::TOpcoes> TInicializacaoJanelas::LerArgument
   return o;
 }
 
+std::optional<int> TInicializacaoJanelas::AtenderPedidoTexto(const std::vector<std::string>& argumentos,
+                                                             std::ostream& saida) {
+  for (const auto& a : argumentos)
+    if (a == "--help" || a == "-h") {
+      saida << "TUVO Eletrônica - programa de janelas\n\n"
+               "Uso: tuvo [--dir PASTA]\n\n"
+               "  --dir PASTA  pasta do programa (MELQ.ini, BD/TUVO.FDB, Arquivos); padrão: TUVO_HOME,\n"
+               "               a pasta do executável quando tem MELQ.ini, ou $XDG_DATA_HOME/tuvo,\n"
+               "               criada com o banco de dados na primeira execução\n"
+               "  -h, --help   mostra esta ajuda\n"
+               "  --version    mostra a versão do programa\n\n"
+               "A tecla F1 abre o guia do usuário. A linha de comando tuvo-cli faz os mesmos\n"
+               "trabalhos (tuvo-cli help).\n";
+      return SaidaNormal;
+    }
+  for (const auto& a : argumentos)
+    if (a == "--version") {
+      saida << "tuvo " << TUVO_VERSION << "\n";
+      return SaidaNormal;
+    }
+  return std::nullopt;
+}
+
 TInicializacaoJanelas::TInicializacaoJanelas() {
   ExibirAssistente = [] {
     TfrmEntrada entrada;

@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tuvo::gui {
 
@@ -24,6 +27,12 @@ class TInicializacaoJanelas {
   // Reads "--dir DIR" / "--dir=DIR"; nullopt (after a message on stderr) for an
   // option the program does not know or a --dir without its value.
   static std::optional<TOpcoes> LerArgumentos(const QStringList& argumentos);
+
+  // "--help" (or "-h") and "--version" among the arguments (the program's name
+  // left out) are answered on `saida` before any window or display exists, and
+  // the program ends with the answered code; nullopt when it is to start. The
+  // manual page is written from this help.
+  static std::optional<int> AtenderPedidoTexto(const std::vector<std::string>& argumentos, std::ostream& saida);
 
   // Shows the first-run wizard modally; by default TfrmEntrada.
   std::function<void()> ExibirAssistente;

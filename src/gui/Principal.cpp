@@ -36,6 +36,7 @@
 #include "Empresas.h"
 #include "EscolhaArquivoQt.h"
 #include "Funcionarios.h"
+#include "GuiaUsuario.h"
 #include "ImportInstConsig.h"
 #include "ImportacaoFolha.h"
 #include "ImportacaoIndice.h"
@@ -43,8 +44,8 @@
 #include "ProgImporta.h"
 #include "Responsavel.h"
 #include "RestaurarBackup.h"
-#include "SelecaoEmpresa.h"
 #include "SaldoRecisorio.h"
+#include "SelecaoEmpresa.h"
 #include "SimulaMovimento.h"
 #include "SinalTermino.h"
 #include "Sobre.h"
@@ -484,7 +485,7 @@ void TfrmPrincipal::CriarPainel() {
 void TfrmPrincipal::RegistrarFluxos() {
   using C = Comando;
   DefinirFluxo(C::Sair, [this] { Sair(); });
-  DefinirFluxo(C::Ajuda, [] {});  // the program has no help pages
+  DefinirFluxo(C::Ajuda, [this] { TGuiaUsuario::Abrir(this); });
   DefinirFluxo(C::SiteTorvi, [] {
     TSinalTermino::ComSinaisAbertos([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(SiteTorvi))); });
   });
@@ -657,7 +658,6 @@ TFramePadrao* TfrmPrincipal::FrameVisivel() const {
 }
 
 void TfrmPrincipal::MostrarFrame(Frame f) { painel_->setCurrentWidget(FrameDe(f)); }
-
 
 void TfrmPrincipal::InformarFalhaArvore() {
   TArvore& modelo = Modelo();

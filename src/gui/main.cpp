@@ -1,5 +1,6 @@
 // tuvo: the desktop program.
 #include <filesystem>
+#include <iostream>
 
 #include "AplicacaoQt.h"
 #include "InicializacaoJanelas.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
   using namespace tuvo::gui;
+  if (auto codigo = TInicializacaoJanelas::AtenderPedidoTexto({argv + 1, argv + argc}, std::cout)) return *codigo;
   TSinalTermino::Preparar();
   // Module initialisation: the utilities object and the tree model exist before
   // the application object.

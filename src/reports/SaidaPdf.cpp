@@ -1,12 +1,13 @@
 #include "SaidaPdf.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
-#include <system_error>
+#include <optional>
 
 #include "DocumentoRelatorio.h"
 #include "app/PontoParada.h"
+#include "base/ArquivoSaida.h"
 
 namespace tuvo::relatorios {
 
@@ -16,23 +17,31 @@ ResultadoPdf TSaidaPdf::Gravar(const TDocumentoRelatorio& documento, const fs::p
                                const std::atomic<bool>* cancelar) {
   erro.clear();
   const fs::path destino = fs::absolute(arquivo);
-  QTemporaryFile temporario(
-      QString::fromStdString((destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX.tmp")).string()));
-  if (!temporario.open()) {
-    erro = "Não foi possível criar o arquivo " + destino.string() + ": " + temporario.errorString().toStdString();
+  std::optional<TArquivoSaida> saida;
+  try {
+    saida.emplace(destino, true);
+  } catch (const EArquivoSaida& e) {
+    erro = e.what();
     return ResultadoPdf::Erro;
   }
-  temporario.close();
+  const std::string falha = "Não foi possível gravar o arquivo " + destino.string();
+  // The writer draws into the exclusive temporary's descriptor: Qt never
+  // opens a path.
+  QFile dispositivo;
+  if (!dispositivo.open(saida->Descritor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+    erro = falha;
+    return ResultadoPdf::Erro;
+  }
   bool cancelado = false;
   {
-    QPdfWriter escritor(temporario.fileName());
+    QPdfWriter escritor(&dispositivo);
     escritor.setResolution(Resolucao);
     escritor.setPageLayout(documento.Layout());
     escritor.setTitle(QString::fromStdString(documento.Relatorio().titulo));
     escritor.setCreator(QStringLiteral("TUVO Eletrônica"));
     QPainter p;
     if (!p.begin(&escritor)) {
-      erro = "Não foi possível gravar o arquivo " + destino.string();
+      erro = falha;
       return ResultadoPdf::Erro;
     }
     for (int i = 0; i < documento.Paginas(); ++i) {
@@ -45,22 +54,24 @@ ResultadoPdf TSaidaPdf::Gravar(const TDocumentoRelatorio& documento, const fs::p
       documento.DesenharPagina(p, i);
     }
     if (!p.end() && !cancelado) {
-      erro = "Não foi possível gravar o arquivo " + destino.string();
+      erro = falha;
       return ResultadoPdf::Erro;
     }
   }
   if (cancelado) return ResultadoPdf::Cancelado;
-  std::error_code ec;
-  if (fs::file_size(temporario.fileName().toStdString(), ec) == 0 || ec) {
-    erro = "Não foi possível gravar o arquivo " + destino.string();
+  // Everything the writer buffered reaches the temporary before it is flushed
+  // to the disk.
+  if (!dispositivo.flush() || dispositivo.error() != QFileDevice::NoError || dispositivo.size() == 0) {
+    erro = falha;
     return ResultadoPdf::Erro;
   }
-  fs::rename(temporario.fileName().toStdString(), destino, ec);
-  if (ec) {
-    erro = "Não foi possível gravar o arquivo " + destino.string() + ": " + ec.message();
+  dispositivo.close();  // the descriptor stays the writer's to flush and close
+  try {
+    saida->Confirmar();
+  } catch (const EArquivoSaida& e) {
+    erro = e.what();
     return ResultadoPdf::Erro;
   }
-  temporario.setAutoRemove(false);
   return ResultadoPdf::Gravado;
 }
 

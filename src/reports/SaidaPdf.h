@@ -1,7 +1,9 @@
-// A report document written as PDF through QPdfWriter: into a temporary file
-// next to the target, renamed over it only when every page was written, so a
-// failed or cancelled write leaves no partial file and an existing file as it
-// was.
+// A report document written as PDF through QPdfWriter: into the exclusive
+// temporary of a TArquivoSaida beside the target (Qt draws into its descriptor
+// and never opens a path), renamed over it only when every page was written, so
+// a failed or cancelled write leaves no partial file and an existing file as it
+// was. The PDF follows the process umask; a link or a folder at the target is
+// refused.
 #pragma once
 
 #include <atomic>

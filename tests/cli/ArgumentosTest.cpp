@@ -10,21 +10,34 @@ namespace {
 
 TDataHora D(int dia, int mes, int ano) { return datas::CodificarData(ano, mes, dia); }
 
+enum class Leitura { Valida, Forma, Inexistente };
+
 struct CasoVinculo {
   const char* texto;
-  bool valido;
+  Leitura leitura;
   TChaveVinculo chave;  // when valid
   const char* erro;     // part of the reason when not
 };
 
 class LerVinculoTest : public ::testing::TestWithParam<CasoVinculo> {};
 
+// A wrong number of fields is a usage error; a value no link can have names
+// nothing (EChaveInexistente, answered as "not found").
 TEST_P(LerVinculoTest, ReadsTheLinkOrNamesTheFault) {
   const auto& c = GetParam();
   std::string erro;
-  const auto chave = LerVinculo(c.texto, erro);
-  ASSERT_EQ(chave.has_value(), c.valido) << c.texto << ": " << erro;
-  if (c.valido)
+  std::optional<TChaveVinculo> chave;
+  try {
+    chave = LerVinculo(c.texto, erro);
+  } catch (const EChaveInexistente& e) {
+    ASSERT_EQ(c.leitura, Leitura::Inexistente) << c.texto << ": " << e.what();
+    EXPECT_NE(std::string(e.what()).find("Nenhum registro encontrado"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << c.texto << ": " << e.what();
+    return;
+  }
+  ASSERT_NE(c.leitura, Leitura::Inexistente) << c.texto;
+  ASSERT_EQ(chave.has_value(), c.leitura == Leitura::Valida) << c.texto << ": " << erro;
+  if (chave)
     EXPECT_EQ(*chave, c.chave) << c.texto;
   else
     EXPECT_NE(erro.find(c.erro), std::string::npos) << c.texto << ": " << erro;
@@ -33,28 +46,32 @@ TEST_P(LerVinculoTest, ReadsTheLinkOrNamesTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LerVinculoTest,
     ::testing::Values(
-        CasoVinculo{
-            "1,11222333000181,20000000013,1,02012000", true, {1, 11222333000181, 20000000013, 1, D(2, 1, 2000)}, ""},
+        CasoVinculo{"1,11222333000181,20000000013,1,02012000",
+                    Leitura::Valida,
+                    {1, 11222333000181, 20000000013, 1, D(2, 1, 2000)},
+                    ""},
         // Leading zeros are optional, blanks around fields ignored, DD/MM/YYYY read too.
-        CasoVinculo{
-            "2, 0123456789010 ,00017000000013,01,2/1/2000", true, {2, 123456789010, 17000000013, 1, D(2, 1, 2000)}, ""},
-        CasoVinculo{"1,191,13,7,29022024", true, {1, 191, 13, 7, D(29, 2, 2024)}, ""},
+        CasoVinculo{"2, 0123456789010 ,00017000000013,01,2/1/2000",
+                    Leitura::Valida,
+                    {2, 123456789010, 17000000013, 1, D(2, 1, 2000)},
+                    ""},
+        CasoVinculo{"1,191,13,7,29022024", Leitura::Valida, {1, 191, 13, 7, D(29, 2, 2024)}, ""},
         // No admission date: a link stored with NULL.
-        CasoVinculo{"1,11222333000181,20000000013,2,", true, {1, 11222333000181, 20000000013, 2, 0}, ""},
-        CasoVinculo{"1,11222333000181,20000000013,1", false, {}, "TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA"},
-        CasoVinculo{"1,11222333000181,20000000013,1,02012000,9", false, {}, "TIPO,INSCRICAO"},
-        CasoVinculo{"3,11222333000181,20000000013,1,02012000", false, {}, "tipo de inscrição"},
-        CasoVinculo{"1,112223330001810,20000000013,1,02012000", false, {}, "inscrição"},
-        CasoVinculo{"2,1122233300018,20000000013,1,02012000", false, {}, "12 dígitos"},
-        CasoVinculo{"1,11.222.333/0001-81,20000000013,1,02012000", false, {}, "inscrição"},
-        CasoVinculo{"1,0,20000000013,1,02012000", false, {}, "inscrição"},
-        CasoVinculo{"1,11222333000181,200000000130,1,02012000", false, {}, "PIS"},
-        CasoVinculo{"1,11222333000181,0,1,02012000", false, {}, "PIS"},
-        CasoVinculo{"1,11222333000181,20000000013,100,02012000", false, {}, "categoria"},
-        CasoVinculo{"1,11222333000181,20000000013,0,02012000", false, {}, "categoria"},
-        CasoVinculo{"1,11222333000181,20000000013,1,30022024", false, {}, "data de admissão"},
-        CasoVinculo{"1,11222333000181,20000000013,1,2012000", false, {}, "data de admissão"},
-        CasoVinculo{"1,11222333000181,20000000013,1,2000-01-02", false, {}, "data de admissão"}));
+        CasoVinculo{"1,11222333000181,20000000013,2,", Leitura::Valida, {1, 11222333000181, 20000000013, 2, 0}, ""},
+        CasoVinculo{"1,11222333000181,20000000013,1", Leitura::Forma, {}, "TIPO,INSCRICAO,PIS,CATEGORIA,DDMMAAAA"},
+        CasoVinculo{"1,11222333000181,20000000013,1,02012000,9", Leitura::Forma, {}, "TIPO,INSCRICAO"},
+        CasoVinculo{"3,11222333000181,20000000013,1,02012000", Leitura::Inexistente, {}, "tipo de inscrição"},
+        CasoVinculo{"1,112223330001810,20000000013,1,02012000", Leitura::Inexistente, {}, "inscrição"},
+        CasoVinculo{"2,1122233300018,20000000013,1,02012000", Leitura::Inexistente, {}, "inscrição"},
+        CasoVinculo{"1,11.222.333/0001-81,20000000013,1,02012000", Leitura::Inexistente, {}, "inscrição"},
+        CasoVinculo{"1,0,20000000013,1,02012000", Leitura::Inexistente, {}, "inscrição"},
+        CasoVinculo{"1,11222333000181,200000000130,1,02012000", Leitura::Inexistente, {}, "PIS"},
+        CasoVinculo{"1,11222333000181,0,1,02012000", Leitura::Inexistente, {}, "PIS"},
+        CasoVinculo{"1,11222333000181,20000000013,100,02012000", Leitura::Inexistente, {}, "categoria"},
+        CasoVinculo{"1,11222333000181,20000000013,0,02012000", Leitura::Inexistente, {}, "categoria"},
+        CasoVinculo{"1,11222333000181,20000000013,1,30022024", Leitura::Inexistente, {}, "data de admissão"},
+        CasoVinculo{"1,11222333000181,20000000013,1,2012000", Leitura::Inexistente, {}, "data de admissão"},
+        CasoVinculo{"1,11222333000181,20000000013,1,2000-01-02", Leitura::Inexistente, {}, "data de admissão"}));
 
 TEST(LerEmpresaTest, ReadsTypeAndInscription) {
   std::string erro;
@@ -63,9 +80,25 @@ TEST(LerEmpresaTest, ReadsTypeAndInscription) {
   EXPECT_FALSE(LerEmpresa("1", erro));
   EXPECT_NE(erro.find("TIPO,INSCRICAO"), std::string::npos);
   EXPECT_FALSE(LerEmpresa("1,11222333000181,20000000013", erro));
-  EXPECT_FALSE(LerEmpresa("0,11222333000181", erro));
-  EXPECT_FALSE(LerEmpresa("1,", erro));
-  EXPECT_FALSE(LerEmpresa("1,-5", erro));
+  EXPECT_THROW(LerEmpresa("0,11222333000181", erro), EChaveInexistente);
+  EXPECT_THROW(LerEmpresa("1,", erro), EChaveInexistente);
+  EXPECT_THROW(LerEmpresa("1,-5", erro), EChaveInexistente);
+  EXPECT_THROW(LerEmpresa("1," + std::string(300, '9'), erro), EChaveInexistente);
+}
+
+// The message names the field and shows at most 40 characters of its value.
+TEST(LerEmpresaTest, AKeyNoRecordCanHaveIsNotFound) {
+  std::string erro;
+  try {
+    LerEmpresa("1," + std::string(300, '7'), erro);
+    FAIL() << "read";
+  } catch (const EChaveInexistente& e) {
+    EXPECT_EQ(std::string(e.what()), "Nenhum registro encontrado: inscrição \"" + std::string(40, '7') + "...\"");
+  }
+  EXPECT_EQ(LerInscricao("00191"), 191);
+  EXPECT_THROW(LerInscricao("0"), EChaveInexistente);
+  EXPECT_THROW(LerInscricao(std::string(31, '1')), EChaveInexistente);
+  EXPECT_THROW(LerInscricao("11.222"), EChaveInexistente);
 }
 
 }  // namespace

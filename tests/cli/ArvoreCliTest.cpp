@@ -165,13 +165,15 @@ TEST_F(ArvoreCli, MarkRefusalsAndTheOfferOfTheListing) {
 
 TEST_F(ArvoreCli, InvalidArguments) {
   Pasta([&](TBancoTeste& db) { cenario.Inserir(db); });
-  for (const char* args :
-       {"mark", "mark --all --employer 1,98765432000198", "mark --link 1,98765432000198,123",
-        "mark --link 3,98765432000198,20000000013,1,01022010", "mark --link 1,98765432000198,20000000013,1,31022010",
-        "mark --employer x,1", "mark --all extra", "simulate --employer", "unmark --link 1,98765432000198", "withdraw"})
+  for (const char* args : {"mark", "mark --all --employer 1,98765432000198", "mark --link 1,98765432000198,123",
+                           "mark --all extra", "simulate --employer", "unmark --link 1,98765432000198", "withdraw"})
     EXPECT_EQ(Rodar(args).status, 1) << args;
-  // A well-formed link that the tree does not have is refused.
-  EXPECT_EQ(Rodar("mark --link 1,98765432000198,20000000013,2,01022010").status, 2);
+  // A well-formed link that the tree does not have is refused, and so is a key
+  // of the right form that no link can have (not found).
+  for (const char* args :
+       {"mark --link 1,98765432000198,20000000013,2,01022010", "mark --link 3,98765432000198,20000000013,1,01022010",
+        "mark --link 1,98765432000198,20000000013,1,31022010", "mark --employer x,1"})
+    EXPECT_EQ(Rodar(args).status, 2) << args;
 }
 
 TEST_F(ArvoreCli, WithdrawAsksForConfirmationAndReturnsTheLinks) {

@@ -54,7 +54,7 @@ TEST_F(BackupCliTest, BackupThenRestoreGivesTheDataBack) {
   EXPECT_EQ(Cli(pasta, "backup '" + caminho + "'").codigo, 2);
   EXPECT_EQ(teste::LerArquivo(caminho), antes);
 
-  ASSERT_EQ(Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO\"").codigo, 0);
+  ASSERT_EQ(Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO\" --write --yes").codigo, 0);
   EXPECT_EQ(Cli(pasta, "restore '" + caminho + "'").codigo, 2);  // without --yes nothing is read
   EXPECT_EQ(Vinculos(pasta), 0);
   const auto restauracao = Cli(pasta, "restore '" + caminho + "' --yes");
@@ -73,12 +73,53 @@ TEST_F(BackupCliTest, BackupThenRestoreGivesTheDataBack) {
   EXPECT_EQ(Vinculos(pasta), vinculos);
 }
 
+// An archive beyond 1 GiB (sparse: no data) is refused by its size before a
+// byte of it is read: 990104 with the reason, status 2, nothing changed.
+TEST_F(BackupCliTest, AnArchiveBeyond1GiBIsRefusedByItsSize) {
+  const fs::path grande = base / "grande.zip";
+  std::ofstream(grande, std::ios::binary).close();
+  fs::resize_file(grande, (uint64_t{1} << 30) + 1);
+  const auto recusa = teste::RodarCliNaPasta(pasta, "restore '" + grande.string() + "' --yes", true);
+  EXPECT_EQ(recusa.codigo, 2);
+  EXPECT_NE(recusa.saida.find("990104"), std::string::npos) << recusa.saida;
+  EXPECT_NE(recusa.saida.find("Detalhe: " + grande.string() + ": arquivo acima do limite de 1 GiB"), std::string::npos)
+      << recusa.saida;
+  EXPECT_EQ(Vinculos(pasta), vinculos);
+}
+
 // Killed while inserting the restored rows, the engine never saw the commit:
 // the old data stays and the database goes on working.
+// A backup holds everyone's data: made 0600 whatever the umask or the mode of
+// the file it replaces. A link at the chosen name is refused, with or without
+// --yes, and neither it nor its target changes.
+TEST_F(BackupCliTest, TheArchiveIsForThisUserAloneAndALinkIsRefused) {
+  const fs::path arquivo = base / "copia.zip";
+  for (const mode_t umask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+    SCOPED_TRACE(umask);
+    std::ofstream(arquivo) << "antigo";
+    fs::permissions(arquivo, fs::perms::all, fs::perm_options::replace);
+    const teste::TUmask u(umask);
+    const auto r = Cli(pasta, "backup '" + arquivo.string() + "' --yes");
+    ASSERT_EQ(r.codigo, 0) << r.saida;
+    EXPECT_EQ(teste::ModoArquivo(arquivo), 0600u);
+  }
+  const fs::path link = base / "link.zip", alvo = base / "alvo.zip";
+  std::ofstream(alvo) << "intocado";
+  fs::create_symlink(alvo, link);
+  for (const char* opcao : {"", " --yes"}) {
+    SCOPED_TRACE(opcao);
+    EXPECT_EQ(Cli(pasta, "backup '" + link.string() + "'" + opcao).codigo, 2);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(teste::LerArquivo(alvo), "intocado");
+  }
+  EXPECT_TRUE(teste::Temporarios(base).empty());
+}
+
 TEST_F(BackupCliTest, AProcessKilledDuringARestoreLeavesTheOldData) {
   const fs::path arquivo = base / "copia.zip";
   ASSERT_EQ(Cli(pasta, "backup '" + arquivo.string() + "'").codigo, 0);
-  ASSERT_EQ(Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS > 0 ROWS 1\"").codigo, 0);
+  ASSERT_EQ(
+      Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS > 0 ROWS 1\" --write --yes").codigo, 0);
   const int antes = Vinculos(pasta);
   const auto morto = teste::RodarComando(std::string("env TUVO_TESTE_MATAR_EM=restauracao-inserindo ") + TUVO_CLI_PATH +
                                          " --dir '" + pasta.string() + "' restore '" + arquivo.string() + "' --yes");
@@ -108,7 +149,8 @@ TEST_F(BackupCliTest, AnInterruptedBackupOrRestoreExits130AndChangesNothing) {
   EXPECT_EQ(backup.status, 130) << backup.erros;
   EXPECT_EQ(teste::LerArquivo(existente), antes);
 
-  ASSERT_EQ(Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS > 0 ROWS 1\"").codigo, 0);
+  ASSERT_EQ(
+      Cli(pasta, "sql \"DELETE FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS > 0 ROWS 1\" --write --yes").codigo, 0);
   const int vinculosAntes = Vinculos(pasta);
   const auto restauracao = teste::RodarCliSeparado(pasta, "restore '" + existente.string() + "' --yes",
                                                    "TUVO_TESTE_INTERROMPER_EM=restauracao-inserindo");

@@ -4,6 +4,10 @@
 // and workers, and replaced only with --yes; refusals end with status 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
 #include "amostras/FolhaLida.h"
 #include "amostras/GeradorFolha.h"
 #include "envelope/LeitorEnvelope.h"
@@ -75,6 +79,73 @@ TEST_F(CliBalanceRequest, TheCommandRequestsCompaniesAndLinksAndReplacesOnlyWith
   EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO"), 1);
   EXPECT_EQ(Rodar("balance-request --all --out '" + destino.string() + "' --yes"), 0) << LerArquivo(saida);
   EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO"), 2);
+}
+
+// --copy is refused on an existing file without --yes, as --out is, and a link
+// at either name is refused even with --yes: nothing is registered, nothing
+// written, and the link and its target stay as they were.
+TEST_F(CliBalanceRequest, TheCopyIsRefusedLikeTheOutputAndNoLinkIsFollowed) {
+  ASSERT_EQ(Rodar("import-payroll '" + arquivoFolha.string() + "'"), 0);
+  const fs::path destino = pasta / "pedido.ZUT", copia = pasta / "pedido.ZU", alvo = pasta / "alvo.txt";
+  const struct {
+    const char* caso;
+    std::function<void()> preparar;
+    const char* opcoes;
+  } casos[] = {
+      {"existing copy without --yes", [&] { std::ofstream(copia) << "antiga"; }, ""},
+      {"link at the output", [&] { fs::create_symlink(alvo, destino); }, "--yes"},
+      {"link at the copy", [&] { fs::create_symlink(alvo, copia); }, "--yes"},
+      {"dangling link at the copy", [&] { fs::create_symlink(pasta / "ausente.txt", copia); }, "--yes"},
+      {"the same name twice", [] {}, "--yes"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    for (const fs::path& p : {destino, copia, alvo}) fs::remove(p);
+    std::ofstream(alvo) << "intocado";
+    c.preparar();
+    const std::vector<fs::path> antes = [&] {
+      std::vector<fs::path> r;
+      for (const auto& e : fs::directory_iterator(pasta)) r.push_back(e.path());
+      std::sort(r.begin(), r.end());
+      return r;
+    }();
+    const fs::path copiaDada = std::string(c.caso) == "the same name twice" ? destino : copia;
+    EXPECT_EQ(
+        Rodar("balance-request --all --out '" + destino.string() + "' --copy '" + copiaDada.string() + "' " + c.opcoes),
+        2)
+        << LerArquivo(saida);
+    EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO"), 0);
+    EXPECT_EQ(LerArquivo(alvo), "intocado");
+    EXPECT_FALSE(fs::exists(pasta / "ausente.txt"));
+    std::vector<fs::path> depois;
+    for (const auto& e : fs::directory_iterator(pasta)) depois.push_back(e.path());
+    std::sort(depois.begin(), depois.end());
+    EXPECT_EQ(depois, antes);
+  }
+  std::ofstream(copia) << "antiga";
+  EXPECT_EQ(Rodar("balance-request --all --out '" + destino.string() + "' --copy '" + copia.string() + "' --yes"), 0)
+      << LerArquivo(saida);
+  EXPECT_EQ(LerArquivo(copia), Solicitacao(destino));
+}
+
+// The request and its copy follow the umask, whatever the files they replace
+// allowed before.
+TEST_F(CliBalanceRequest, TheRequestAndItsCopyFollowTheUmask) {
+  ASSERT_EQ(Rodar("import-payroll '" + arquivoFolha.string() + "'"), 0);
+  const fs::path destino = pasta / "pedido.ZUT", copia = pasta / "pedido.ZU";
+  for (const auto& [umask, esperado] : {std::pair<mode_t, unsigned>{022, 0644}, {077, 0600}}) {
+    SCOPED_TRACE(umask);
+    std::ofstream(destino) << "antigo";
+    fs::permissions(destino, fs::perms::all, fs::perm_options::replace);
+    {
+      const TUmask u(umask);
+      ASSERT_EQ(Rodar("balance-request --all --out '" + destino.string() + "' --copy '" + copia.string() + "' --yes"),
+                0)
+          << LerArquivo(saida);
+    }
+    EXPECT_EQ(ModoArquivo(destino), esperado);
+    EXPECT_EQ(ModoArquivo(copia), esperado);
+  }
 }
 
 TEST_F(CliBalanceRequest, NoCompanyIsRefusedWithSS0116) {

@@ -164,11 +164,15 @@ TEST_F(CliCalc, RefusalsExitWithStatus2) {
 }
 
 TEST_F(CliCalc, InvalidArgumentsExitWithStatus1) {
-  const std::vector<std::string> usos = {"calc", "calc --link", "calc --link 1,2,3", "calc --link 3,1,1,1,01012000",
+  const std::vector<std::string> usos = {"calc", "calc --link", "calc --link 1,2,3",
                                          std::string("calc --link ") + kLink + " extra"};
   for (const auto& args : usos) {
     EXPECT_EQ(RodarCli(dir + " " + args, saida), 1) << args;
     EXPECT_NE(LerArquivo(saida).find("Uso: tuvo-cli calc --link"), std::string::npos) << args << "\n"
                                                                                       << LerArquivo(saida);
   }
+  // A link of the right form that no link can have (type 3) is not found.
+  EXPECT_EQ(RodarCli(dir + " calc --link 3,1,1,1,01012000", saida), 2);
+  EXPECT_NE(LerArquivo(saida).find("Nenhum registro encontrado: tipo de inscrição \"3\""), std::string::npos)
+      << LerArquivo(saida);
 }

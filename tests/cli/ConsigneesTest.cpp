@@ -1,6 +1,6 @@
 // tuvo-cli consignees update, run as a program against a loopback HTTP server:
-// the counts and 0078 on success; a refused line exits 2 and a server that
-// cannot be reached 1, each with its message and detail.
+// the counts and 0078 on success; a refused line or a body beyond 8 MiB exits
+// 2 and a server that cannot be reached 1, each with its message and detail.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,9 @@
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
 #include "support/ServidorHttp.h"
+
+// The servers' responses name only what each case changes.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace fs = std::filesystem;
 using namespace tuvo;
@@ -40,6 +43,17 @@ TEST(CliConsignees, UpdateCountsRefusalsAndUnreachableServers) {
   EXPECT_NE(recusa.saida.find("Detalhe: linha 2: sem código"), std::string::npos) << recusa.saida;
   EXPECT_EQ(teste::ContarNoBanco(TPastaPrograma::ArquivoBanco(pasta),
                                  "ZQMTBT24_INSTITUICAO_CNSGTRA WHERE CO_INSTITUICAO_CNSGTRA = '00002'"),
+            0);
+
+  // Beyond 8 MiB, without a stated length: refused (2), nothing stored or kept.
+  teste::TServidorHttp grande(
+      teste::TRespostaHttp{.corpo = "88888Grande\r\n" + std::string(size_t{8} << 20, ' '), .semTamanho = true});
+  configurar(grande.Endereco());
+  const auto excesso = Cli(pasta, "consignees update", true);
+  EXPECT_EQ(excesso.codigo, 2);
+  EXPECT_NE(excesso.saida.find("Detalhe: o arquivo passa do limite de 8 MiB"), std::string::npos) << excesso.saida;
+  EXPECT_EQ(teste::ContarNoBanco(TPastaPrograma::ArquivoBanco(pasta),
+                                 "ZQMTBT24_INSTITUICAO_CNSGTRA WHERE CO_INSTITUICAO_CNSGTRA = '88888'"),
             0);
 
   std::string fechado;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/flows/CenarioGuias.h"
+#include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,22 @@ TEST_F(ConsultaCli, GuidesListByMode) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.saida, "");
   EXPECT_EQ(Rodar("guides list --mode unknown").status, 1);
+}
+
+// The inscription in 14 digits, zero-filled, as every other list writes it: a
+// CEI guide's 12 digits and a CNPJ with leading zeros alike.
+TEST_F(ConsultaCli, GuidesListWritesTheInscriptionInFourteenDigits) {
+  TBancoTeste::ExecutarNoArquivo(
+      pasta / "BD" / "TUVO.FDB",
+      {"UPDATE ZQMTBG08_GUIA_TOTALIZADORA SET NU_TIPO_INSCRICAO_GUIA = 2, NU_INSCRICAO_GUIA = 123456789010 WHERE "
+       "CO_BARRAS = '" +
+           std::string(C::GuiaAberta) + "'",
+       "UPDATE ZQMTBG08_GUIA_TOTALIZADORA SET NU_INSCRICAO_GUIA = 191000000191 WHERE CO_BARRAS = '" +
+           std::string(C::GuiaProcessada) + "'"});
+  const TSaidaCli r = Rodar("guides list");
+  ASSERT_EQ(r.status, 0) << r.erros;
+  EXPECT_EQ(r.saida, std::string(C::GuiaProcessada) + "\t1\t00191000000191\tBETA COMERCIO\t15/03/2024\t1234.56\tS\n" +
+                         C::GuiaAberta + "\t2\t00123456789010\tBETA COMERCIO\t15/03/2024\t300.10\tN\n");
 }
 
 TEST_F(ConsultaCli, GuidesWorkers) {
@@ -100,6 +117,18 @@ TEST_F(ConsultaCli, FilesSaveRecordsTheNewName) {
   EXPECT_TRUE(fs::exists(destino));
   EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO WHERE NM_ARQUIVO = '" + destino.string() + "'"), 1);
   EXPECT_EQ(Rodar(std::string("files save ") + C::ArqSemProtocolo + " --out '" + destino.string() + "'").status, 2);
+  // Over an existing file only with --yes; never through a link, --yes or not.
+  const std::string antes = LerArquivo(destino);
+  EXPECT_EQ(Rodar(std::string("files save ") + C::ArqReconhecido + " --out '" + destino.string() + "'").status, 2);
+  EXPECT_EQ(LerArquivo(destino), antes);
+  const fs::path link = pasta / "Link.ZUT", alvo = pasta / "Alvo.ZUT";
+  std::ofstream(alvo) << "intocado";
+  fs::create_symlink(alvo, link);
+  EXPECT_EQ(Rodar(std::string("files save ") + C::ArqReconhecido + " --out '" + link.string() + "' --yes").status, 2);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(LerArquivo(alvo), "intocado");
+  EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO WHERE NM_ARQUIVO = '" + link.string() + "'"), 0);
+  EXPECT_TRUE(Temporarios(pasta).empty());
 }
 
 }  // namespace

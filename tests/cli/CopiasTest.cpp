@@ -32,20 +32,20 @@ using namespace tuvo::teste;
 namespace {
 
 // How long a copy waits for another in these tests before it gives up.
-const std::string kEsperaCurta = "TUVO_TESTE_ESPERA_TRAVA=4";
+const std::string kEsperaCurtaCopias = "TUVO_TESTE_ESPERA_TRAVA=4";
 
-struct TEmpresaFolha {
+struct TEmpresaCopias {
   int tipo = 0;
   std::string inscricao;  // 14 digits
   std::string Chave() const { return std::to_string(tipo) + "," + inscricao; }
 };
 
 // A generated payroll file of the sample edition of March 2024.
-struct TFolha {
+struct TFolhaCopias {
   fs::path arquivo;
   TFolhaGerada gerada;
-  std::vector<TEmpresaFolha> Empresas() const {
-    std::vector<TEmpresaFolha> r;
+  std::vector<TEmpresaCopias> Empresas() const {
+    std::vector<TEmpresaCopias> r;
     for (const auto& l : gerada.linhas)
       if (l.rfind("10", 0) == 0) r.push_back({l[2] - '0', l.substr(3, 14)});
     return r;
@@ -57,7 +57,7 @@ struct TFolha {
     return r;
   }
   // The responsible of the header (type, 14-digit inscription).
-  TEmpresaFolha Responsavel() const {
+  TEmpresaCopias Responsavel() const {
     const std::string& h = gerada.linhas.front();
     return {h[54] - '0', h.substr(55, 14)};
   }
@@ -74,8 +74,8 @@ class CliCopias : public ::testing::Test {
 
   // A file of `empresas` employers and `trabalhadores` workers; with a
   // payment date when given; with the header of `cabecalho` when given.
-  TFolha Folha(const std::string& nome, uint64_t semente, const TFolha* cabecalho = nullptr,
-               std::optional<TDataHora> pagamento = std::nullopt, int empresas = 2, int trabalhadores = 8) {
+  TFolhaCopias Folha(const std::string& nome, uint64_t semente, const TFolhaCopias* cabecalho = nullptr,
+                     std::optional<TDataHora> pagamento = std::nullopt, int empresas = 2, int trabalhadores = 8) {
     TOpcoesFolha o;
     o.empresas = empresas;
     o.trabalhadores = trabalhadores;
@@ -83,7 +83,7 @@ class CliCopias : public ::testing::Test {
     o.mesEdital = 3;
     o.semente = semente;
     o.dataPagamento = pagamento;
-    TFolha f;
+    TFolhaCopias f;
     f.gerada = TGeradorFolha::Gerar(o);
     if (cabecalho) f.gerada.linhas.front() = cabecalho->gerada.linhas.front();
     f.arquivo = raiz_ / nome;
@@ -92,7 +92,7 @@ class CliCopias : public ::testing::Test {
   }
 
   // Files that share no employer and no worker.
-  static void Disjuntas(const TFolha& a, const TFolha& b) {
+  static void Disjuntas(const TFolhaCopias& a, const TFolhaCopias& b) {
     for (const auto& e : a.Empresas())
       for (const auto& o : b.Empresas()) ASSERT_NE(e.inscricao, o.inscricao);
     for (const auto& p : a.Pis()) ASSERT_EQ(b.Pis().count(p), 0u) << p;
@@ -134,11 +134,11 @@ class CliCopias : public ::testing::Test {
   fs::path raiz_, pasta_;
 };
 
-std::string Data(TDataHora d) { return datas::Formatar("dd/mm/yyyy", d); }
+std::string DataCopias(TDataHora d) { return datas::Formatar("dd/mm/yyyy", d); }
 
 TEST_F(CliCopias, TwoImportsAtOnceLeaveOneOpeningAndOneResponsibleWithTheLaterCommitsValues) {
-  const TFolha a = Folha("A.re", 11);
-  const TFolha b = Folha("B.re", 22, nullptr, datas::CodificarData(2024, 3, 25));
+  const TFolhaCopias a = Folha("A.re", 11);
+  const TFolhaCopias b = Folha("B.re", 22, nullptr, datas::CodificarData(2024, 3, 25));
   ASSERT_NO_FATAL_FAILURE(Disjuntas(a, b));
   ASSERT_NE(a.gerada.dataPagamento, b.gerada.dataPagamento);
   ASSERT_NE(a.Responsavel().inscricao, b.Responsavel().inscricao);
@@ -158,8 +158,8 @@ TEST_F(CliCopias, TwoImportsAtOnceLeaveOneOpeningAndOneResponsibleWithTheLaterCo
   EXPECT_EQ(Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
   EXPECT_EQ(Contar("ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"), 1);
   // B committed last: its payment date and its responsible.
-  EXPECT_EQ(Texto("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO"), Data(b.gerada.dataPagamento));
-  const TEmpresaFolha rb = b.Responsavel(), ra = a.Responsavel();
+  EXPECT_EQ(Texto("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO"), DataCopias(b.gerada.dataPagamento));
+  const TEmpresaCopias rb = b.Responsavel(), ra = a.Responsavel();
   EXPECT_EQ(Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO WHERE NU_INSCRICAO = " + rb.inscricao), 1);
   EXPECT_EQ(Contar("ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'A' AND NU_INSCRICAO = " + rb.inscricao), 1);
   // A's responsible is one of its employers and stays one.
@@ -169,8 +169,8 @@ TEST_F(CliCopias, TwoImportsAtOnceLeaveOneOpeningAndOneResponsibleWithTheLaterCo
 
 TEST_F(CliCopias, ImportsOfDifferentEmployersUnderOneResponsibleDoNotWaitForEachOther) {
   // The responsible of the header is none of the files' employers.
-  const TFolha h = Folha("H.re", 33);
-  const TFolha z = Folha("Z.re", 44, &h), x = Folha("X.re", 55, &h), y = Folha("Y.re", 66, &h);
+  const TFolhaCopias h = Folha("H.re", 33);
+  const TFolhaCopias z = Folha("Z.re", 44, &h), x = Folha("X.re", 55, &h), y = Folha("Y.re", 66, &h);
   ASSERT_NO_FATAL_FAILURE(Disjuntas(x, y));
   ASSERT_NO_FATAL_FAILURE(Disjuntas(x, z));
   ASSERT_NO_FATAL_FAILURE(Disjuntas(y, z));
@@ -180,7 +180,7 @@ TEST_F(CliCopias, ImportsOfDifferentEmployersUnderOneResponsibleDoNotWaitForEach
   const TPontoSeguro ponto(raiz_ / "sinal", "folha-antes-de-gravar");
   auto px = Iniciar({"import-payroll", x.arquivo.string()}, "x", ponto.Ambiente());
   ASSERT_TRUE(ponto.AguardarChegada(*px)) << px->Erros();
-  const TSaidaCli ry = Cli("import-payroll '" + y.arquivo.string() + "'", kEsperaCurta);
+  const TSaidaCli ry = Cli("import-payroll '" + y.arquivo.string() + "'", kEsperaCurtaCopias);
   EXPECT_EQ(ry.status, 0) << ry.saida << ry.erros;
   EXPECT_EQ(ry.erros.find(ui::TextoAguardandoOutraCopia), std::string::npos) << ry.erros;
   EXPECT_TRUE(px->EmExecucao());
@@ -200,26 +200,26 @@ class CliCopiasMovimento : public CliCopias {
     ASSERT_NO_FATAL_FAILURE(CliCopias::SetUp());
     folha_ = Folha("A.re", 11);
     ASSERT_EQ(Cli("import-payroll '" + folha_.arquivo.string() + "'").status, 0);
-    ASSERT_EQ(Cli("movement open " + Data(folha_.gerada.dataPagamento)).status, 0);
+    ASSERT_EQ(Cli("movement open " + DataCopias(folha_.gerada.dataPagamento)).status, 0);
     empresas_ = folha_.Empresas();
     ASSERT_EQ(empresas_.size(), 2u);
     const TSaidaCli m = Cli("mark --employer " + empresas_[0].Chave() + " --yes");
     ASSERT_EQ(m.status, 0) << m.saida << m.erros;
   }
 
-  int Estado(const TEmpresaFolha& e, int estado) const {
+  int Estado(const TEmpresaCopias& e, int estado) const {
     return Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = " + e.inscricao +
                   " AND IC_ESTADO_MOVIMENTO = " + std::to_string(estado));
   }
-  int Vinculos(const TEmpresaFolha& e) const {
+  int Vinculos(const TEmpresaCopias& e) const {
     return Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = " + e.inscricao);
   }
   std::vector<std::string> Fechar(const std::string& arquivo) const {
     return {"movement", "close", "--out", (raiz_ / arquivo).string(), "--declare", "--yes"};
   }
 
-  TFolha folha_;
-  std::vector<TEmpresaFolha> empresas_;
+  TFolhaCopias folha_;
+  std::vector<TEmpresaCopias> empresas_;
 };
 
 TEST_F(CliCopiasMovimento, AMarkWaitingForAClosingIsRefusedWithFE0062AfterIt) {
@@ -259,7 +259,7 @@ TEST_F(CliCopiasMovimento, AMarkCommittedBeforeAClosingReadsTheMarksEntersItsFil
 
 TEST_F(CliCopiasMovimento, WithdrawingAnOldFilesLinksTouchesNoRowOfOtherLinks) {
   ASSERT_EQ(Cli("movement close --out '" + (raiz_ / "velho.ZUT").string() + "' --declare --yes").status, 0);
-  ASSERT_EQ(Cli("movement open " + Data(folha_.gerada.dataPagamento)).status, 0);
+  ASSERT_EQ(Cli("movement open " + DataCopias(folha_.gerada.dataPagamento)).status, 0);
   ASSERT_EQ(Cli("mark --employer " + empresas_[1].Chave() + " --yes").status, 0);
   ASSERT_GT(Estado(empresas_[1], 1), 0);
   // Another copy at work on the marked links: their rescission and complement
@@ -271,7 +271,7 @@ TEST_F(CliCopiasMovimento, WithdrawingAnOldFilesLinksTouchesNoRowOfOtherLinks) {
   outra->ExecutarSQL("UPDATE ZQMTBG07_COMPLEMENTO_SALDO SET VR_DEPOSITO = VR_DEPOSITO" + onde);
   outra->ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = IC_VALIDACAO_VINCULO" + onde);
 
-  const TSaidaCli r = Cli("withdraw --all --yes", kEsperaCurta);
+  const TSaidaCli r = Cli("withdraw --all --yes", kEsperaCurtaCopias);
   EXPECT_EQ(r.status, 0) << r.saida << r.erros;
   outra->ConfirmarTransacao();
   EXPECT_EQ(Estado(empresas_[0], 0), Vinculos(empresas_[0]));
@@ -286,48 +286,48 @@ TEST_F(CliCopiasMovimento, WithdrawingAnOldFilesLinksTouchesNoRowOfOtherLinks) {
 // A job that meets rows another copy holds: after its wait it is refused with
 // its code (exit 2), keeps nothing, leaves the engine's detail in LogErro.log,
 // and succeeds once the other copy is done.
-struct TCasoConflito {
+struct TCasoConflitoCopias {
   const char* nome;
   // Brings the folder to where the job can run (after the import of A.re).
-  std::function<void(CliCopias&, const TFolha&)> preparar;
+  std::function<void(CliCopias&, const TFolhaCopias&)> preparar;
   // What the other copy holds (statements run in its open transaction).
-  std::function<std::vector<std::string>(const TFolha&)> reter;
+  std::function<std::vector<std::string>(const TFolhaCopias&)> reter;
   // The job's arguments.
-  std::function<std::string(const CliCopias&, const TFolha&)> comando;
+  std::function<std::string(const CliCopias&, const TFolhaCopias&)> comando;
   const char* codigo;  // the refusal shown
   // The refusal kept nothing: checked after it.
-  std::function<void(const CliCopias&, const TFolha&)> nadaGuardado;
+  std::function<void(const CliCopias&, const TFolhaCopias&)> nadaGuardado;
 };
 
-class CliCopiasConflito : public CliCopias, public ::testing::WithParamInterface<TCasoConflito> {};
+class CliCopiasConflito : public CliCopias, public ::testing::WithParamInterface<TCasoConflitoCopias> {};
 
-std::string Empresa(const TFolha& f, size_t i) { return f.Empresas().at(i).Chave(); }
-std::string Inscricao(const TFolha& f, size_t i) { return f.Empresas().at(i).inscricao; }
+std::string EmpresaCopias(const TFolhaCopias& f, size_t i) { return f.Empresas().at(i).Chave(); }
+std::string InscricaoCopias(const TFolhaCopias& f, size_t i) { return f.Empresas().at(i).inscricao; }
 
 // The first link of the file, as the command line names it.
-std::string Vinculo(const TFolha& f) {
+std::string VinculoCopias(const TFolhaCopias& f) {
   for (const auto& l : f.gerada.linhas)
     if (l.rfind("40", 0) == 0)
       return std::to_string(l[2] - '0') + "," + l.substr(3, 14) + "," + l.substr(32, 11) + "," + l.substr(51, 2) + "," +
              l.substr(43, 8);
   return {};
 }
-std::string CondicaoVinculo(const TFolha& f) {
+std::string CondicaoVinculoCopias(const TFolhaCopias& f) {
   for (const auto& l : f.gerada.linhas)
     if (l.rfind("40", 0) == 0) return " WHERE NU_INSCRICAO = " + l.substr(3, 14) + " AND NU_PIS = " + l.substr(32, 11);
   return {};
 }
 
-void AbrirEMarcar(CliCopias& t, const TFolha& f) {
-  ASSERT_EQ(t.Cli("movement open " + Data(f.gerada.dataPagamento)).status, 0);
+void AbrirEMarcarCopias(CliCopias& t, const TFolhaCopias& f) {
+  ASSERT_EQ(t.Cli("movement open " + DataCopias(f.gerada.dataPagamento)).status, 0);
   ASSERT_EQ(t.Cli("mark --all --yes").status, 0);
 }
 
-const char* const kTodosMarcados = "ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO <> 1";
+const char* const kTodosMarcadosCopias = "ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO <> 1";
 
 TEST_P(CliCopiasConflito, IsRefusedAfterItsWaitKeepsNothingAndSucceedsOnceTheOtherCopyIsDone) {
-  const TCasoConflito& caso = GetParam();
-  const TFolha a = Folha("A.re", 11);
+  const TCasoConflitoCopias& caso = GetParam();
+  const TFolhaCopias a = Folha("A.re", 11);
   ASSERT_EQ(Cli("import-payroll '" + a.arquivo.string() + "'").status, 0);
   if (caso.preparar) {
     ASSERT_NO_FATAL_FAILURE(caso.preparar(*this, a));
@@ -337,7 +337,7 @@ TEST_P(CliCopiasConflito, IsRefusedAfterItsWaitKeepsNothingAndSucceedsOnceTheOth
   auto outra = Sessao();
   outra->IniciarTransacao();
   for (const auto& sql : caso.reter(a)) outra->ExecutarSQL(sql);
-  const TSaidaCli recusa = Cli(caso.comando(*this, a), kEsperaCurta);
+  const TSaidaCli recusa = Cli(caso.comando(*this, a), kEsperaCurtaCopias);
   EXPECT_EQ(recusa.status, 2) << recusa.saida << recusa.erros;
   EXPECT_NE((recusa.saida + recusa.erros).find(caso.codigo), std::string::npos) << recusa.saida << recusa.erros;
   EXPECT_NE(recusa.erros.find(ui::TextoAguardandoOutraCopia), std::string::npos) << recusa.erros;
@@ -352,114 +352,119 @@ TEST_P(CliCopiasConflito, IsRefusedAfterItsWaitKeepsNothingAndSucceedsOnceTheOth
   outra->DesfazerTransacao();
   if (caso.nadaGuardado) caso.nadaGuardado(*this, a);
 
-  const TSaidaCli repetida = Cli(caso.comando(*this, a), kEsperaCurta);
+  const TSaidaCli repetida = Cli(caso.comando(*this, a), kEsperaCurtaCopias);
   EXPECT_EQ(repetida.status, 0) << repetida.saida << repetida.erros;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, CliCopiasConflito,
     ::testing::Values(
-        TCasoConflito{"Import", nullptr,
-                      [](const TFolha& f) {
-                        return std::vector<std::string>{
-                            "UPDATE ZQMTBG02_EMPRESA SET NO_RAZAO_SOCIAL = NO_RAZAO_SOCIAL WHERE NU_INSCRICAO = " +
-                            Inscricao(f, 1)};
-                      },
-                      [](const CliCopias&, const TFolha& f) { return "import-payroll '" + f.arquivo.string() + "'"; },
-                      "990521",
-                      [](const CliCopias& t, const TFolha&) {
-                        // A sound file: no inconsistency recorded against it.
-                        EXPECT_EQ(t.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 1"), 0);
-                      }},
-        TCasoConflito{
-            "Close", AbrirEMarcar,
-            [](const TFolha&) {
+        TCasoConflitoCopias{
+            "Import", nullptr,
+            [](const TFolhaCopias& f) {
+              return std::vector<std::string>{
+                  "UPDATE ZQMTBG02_EMPRESA SET NO_RAZAO_SOCIAL = NO_RAZAO_SOCIAL WHERE NU_INSCRICAO = " +
+                  InscricaoCopias(f, 1)};
+            },
+            [](const CliCopias&, const TFolhaCopias& f) { return "import-payroll '" + f.arquivo.string() + "'"; },
+            "990521",
+            [](const CliCopias& t, const TFolhaCopias&) {
+              // A sound file: no inconsistency recorded against it.
+              EXPECT_EQ(t.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 1"), 0);
+            }},
+        TCasoConflitoCopias{
+            "Close", AbrirEMarcarCopias,
+            [](const TFolhaCopias&) {
               return std::vector<std::string>{"UPDATE ZQMTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = DT_PAGAMENTO"};
             },
-            [](const CliCopias& t, const TFolha&) {
+            [](const CliCopias& t, const TFolhaCopias&) {
               return "movement close --json --declare --yes --out '" + (t.Raiz() / "GuiaTUVO.ZUT").string() + "'";
             },
             "{\"error\": \"FE0521\"",
-            [](const CliCopias& t, const TFolha&) {
+            [](const CliCopias& t, const TFolhaCopias&) {
               const CliCopias& c = t;
-              EXPECT_EQ(c.Contar(kTodosMarcados), 0);
+              EXPECT_EQ(c.Contar(kTodosMarcadosCopias), 0);
               EXPECT_EQ(c.Contar("ZQMTBG13_ARQUIVO"), 0);
               EXPECT_FALSE(fs::exists(c.Raiz() / "GuiaTUVO.ZUT"));
             }},
-        TCasoConflito{
+        TCasoConflitoCopias{
             "Mark",
-            [](CliCopias& t, const TFolha& f) {
-              ASSERT_EQ(t.Cli("movement open " + Data(f.gerada.dataPagamento)).status, 0);
+            [](CliCopias& t, const TFolhaCopias& f) {
+              ASSERT_EQ(t.Cli("movement open " + DataCopias(f.gerada.dataPagamento)).status, 0);
             },
-            [](const TFolha&) {
+            [](const TFolhaCopias&) {
               return std::vector<std::string>{"UPDATE ZQMTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = DT_PAGAMENTO"};
             },
-            [](const CliCopias&, const TFolha& f) { return "mark --yes --employer " + Empresa(f, 0); }, "FE0521",
-            [](const CliCopias& t, const TFolha&) {
+            [](const CliCopias&, const TFolhaCopias& f) { return "mark --yes --employer " + EmpresaCopias(f, 0); },
+            "FE0521",
+            [](const CliCopias& t, const TFolhaCopias&) {
               EXPECT_EQ(t.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
             }},
-        TCasoConflito{"Unmark", AbrirEMarcar,
-                      [](const TFolha&) {
-                        return std::vector<std::string>{
-                            "UPDATE ZQMTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = DT_PAGAMENTO"};
-                      },
-                      [](const CliCopias&, const TFolha&) { return std::string("unmark --all"); }, "FE0521",
-                      [](const CliCopias& t, const TFolha&) { EXPECT_EQ(t.Contar(kTodosMarcados), 0); }},
-        TCasoConflito{
+        TCasoConflitoCopias{
+            "Unmark", AbrirEMarcarCopias,
+            [](const TFolhaCopias&) {
+              return std::vector<std::string>{"UPDATE ZQMTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = DT_PAGAMENTO"};
+            },
+            [](const CliCopias&, const TFolhaCopias&) { return std::string("unmark --all"); }, "FE0521",
+            [](const CliCopias& t, const TFolhaCopias&) { EXPECT_EQ(t.Contar(kTodosMarcadosCopias), 0); }},
+        TCasoConflitoCopias{
             "Withdraw",
-            [](CliCopias& t, const TFolha& f) {
-              ASSERT_NO_FATAL_FAILURE(AbrirEMarcar(t, f));
+            [](CliCopias& t, const TFolhaCopias& f) {
+              ASSERT_NO_FATAL_FAILURE(AbrirEMarcarCopias(t, f));
               CliCopias& c = t;
               ASSERT_EQ(
                   c.Cli("movement close --declare --yes --out '" + (c.Raiz() / "GuiaTUVO.ZUT").string() + "'").status,
                   0);
             },
-            [](const TFolha& f) {
+            [](const TFolhaCopias& f) {
               return std::vector<std::string>{
                   "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = IC_VALIDACAO_VINCULO" +
-                  CondicaoVinculo(f)};
+                  CondicaoVinculoCopias(f)};
             },
-            [](const CliCopias&, const TFolha&) { return std::string("withdraw --all --yes"); }, "FE0521",
-            [](const CliCopias& t, const TFolha&) {
+            [](const CliCopias&, const TFolhaCopias&) { return std::string("withdraw --all --yes"); }, "FE0521",
+            [](const CliCopias& t, const TFolhaCopias&) {
               EXPECT_EQ(t.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO <> 2"), 0);
             }},
-        TCasoConflito{"WorkerDelete", nullptr,
-                      [](const TFolha& f) {
-                        return std::vector<std::string>{
-                            "UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_DISSIDIO = VR_DISSIDIO" + CondicaoVinculo(f)};
-                      },
-                      [](const CliCopias&, const TFolha& f) { return "worker delete " + Vinculo(f) + " --yes"; },
-                      "400521",
-                      [](const CliCopias& t, const TFolha& f) {
-                        EXPECT_EQ(t.Contar("ZQMTBG04_VINCULO_EMPREGATICIO" + CondicaoVinculo(f)), 1);
-                      }},
-        TCasoConflito{"EmployerDelete", nullptr,
-                      [](const TFolha& f) {
-                        return std::vector<std::string>{
-                            "UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_DISSIDIO = VR_DISSIDIO" + CondicaoVinculo(f)};
-                      },
-                      [](const CliCopias&, const TFolha& f) { return "employer delete " + Empresa(f, 0) + " --yes"; },
-                      "100521",
-                      [](const CliCopias& t, const TFolha& f) {
-                        EXPECT_EQ(t.Contar("ZQMTBG02_EMPRESA WHERE "
-                                           "NU_INSCRICAO = " +
-                                           Inscricao(f, 0)),
-                                  1);
-                      }},
-        TCasoConflito{"Restore",
-                      [](CliCopias& t, const TFolha&) {
-                        CliCopias& c = t;
-                        ASSERT_EQ(c.Cli("backup '" + (c.Raiz() / "copia.zip").string() + "'").status, 0);
-                      },
-                      [](const TFolha& f) {
-                        return std::vector<std::string>{
-                            "UPDATE ZQMTBG02_EMPRESA SET NO_RAZAO_SOCIAL = NO_RAZAO_SOCIAL WHERE NU_INSCRICAO = " +
-                            Inscricao(f, 1)};
-                      },
-                      [](const CliCopias& t, const TFolha&) {
-                        return "restore --yes '" + (t.Raiz() / "copia.zip").string() + "'";
-                      },
-                      "990521", nullptr}),
+        TCasoConflitoCopias{
+            "WorkerDelete", nullptr,
+            [](const TFolhaCopias& f) {
+              return std::vector<std::string>{"UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_DISSIDIO = VR_DISSIDIO" +
+                                              CondicaoVinculoCopias(f)};
+            },
+            [](const CliCopias&, const TFolhaCopias& f) { return "worker delete " + VinculoCopias(f) + " --yes"; },
+            "400521",
+            [](const CliCopias& t, const TFolhaCopias& f) {
+              EXPECT_EQ(t.Contar("ZQMTBG04_VINCULO_EMPREGATICIO" + CondicaoVinculoCopias(f)), 1);
+            }},
+        TCasoConflitoCopias{
+            "EmployerDelete", nullptr,
+            [](const TFolhaCopias& f) {
+              return std::vector<std::string>{"UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_DISSIDIO = VR_DISSIDIO" +
+                                              CondicaoVinculoCopias(f)};
+            },
+            [](const CliCopias&, const TFolhaCopias& f) { return "employer delete " + EmpresaCopias(f, 0) + " --yes"; },
+            "100521",
+            [](const CliCopias& t, const TFolhaCopias& f) {
+              EXPECT_EQ(t.Contar("ZQMTBG02_EMPRESA WHERE "
+                                 "NU_INSCRICAO = " +
+                                 InscricaoCopias(f, 0)),
+                        1);
+            }},
+        TCasoConflitoCopias{
+            "Restore",
+            [](CliCopias& t, const TFolhaCopias&) {
+              CliCopias& c = t;
+              ASSERT_EQ(c.Cli("backup '" + (c.Raiz() / "copia.zip").string() + "'").status, 0);
+            },
+            [](const TFolhaCopias& f) {
+              return std::vector<std::string>{
+                  "UPDATE ZQMTBG02_EMPRESA SET NO_RAZAO_SOCIAL = NO_RAZAO_SOCIAL WHERE NU_INSCRICAO = " +
+                  InscricaoCopias(f, 1)};
+            },
+            [](const CliCopias& t, const TFolhaCopias&) {
+              return "restore --yes '" + (t.Raiz() / "copia.zip").string() + "'";
+            },
+            "990521", nullptr}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

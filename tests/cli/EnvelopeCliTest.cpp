@@ -1,6 +1,7 @@
 // tuvo-cli envelope show and signature verify: their outputs and exit statuses
 // (0 done, 2 flagged or refused, 1 not an envelope or a usage error), with no
-// program database needed.
+// program database needed; the text they take from outside reaches a terminal
+// with its control characters escaped, a pipe or a file byte for byte.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -24,11 +25,13 @@ struct TSaida {
   std::string erros;
 };
 
-// Runs tuvo-cli in the folder (also its program folder), streams apart.
-TSaida Rodar(const fs::path& pasta, const std::string& argumentos) {
+// Runs tuvo-cli in the folder (also its program folder), streams apart, with
+// the variables of `ambiente` ("NAME=value ...") set.
+TSaida Rodar(const fs::path& pasta, const std::string& argumentos, const std::string& ambiente = {}) {
   const fs::path saida = pasta / "stdout.txt", erros = pasta / "stderr.txt";
-  const std::string cmd = "cd '" + pasta.string() + "' && " + TUVO_CLI_PATH + " --dir '" + pasta.string() + "' " +
-                          argumentos + " > '" + saida.string() + "' 2> '" + erros.string() + "' < /dev/null";
+  const std::string cmd = "cd '" + pasta.string() + "' && " + (ambiente.empty() ? "" : "env " + ambiente + " ") +
+                          TUVO_CLI_PATH + " --dir '" + pasta.string() + "' " + argumentos + " > '" + saida.string() +
+                          "' 2> '" + erros.string() + "' < /dev/null";
   const int rc = std::system(cmd.c_str());
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
 }
@@ -145,6 +148,7 @@ struct CasoAssinatura {
   const char* opcoes;   // after the file name
   bool pastaConfiavel;  // "certs" holds the bank's authority
   int codigo;
+  const char* ambiente = "";  // variables of the run
 };
 
 void PrintTo(const CasoAssinatura& c, std::ostream* os) { *os << c.nome; }
@@ -163,7 +167,9 @@ TEST_P(CliSignature, PrintsTheContentOrRefusesWithFE0491) {
     fs::create_directory(pasta / "certs");
     Chaves().ac.GravarCertificado(pasta / "certs" / "ac.pem");
   }
-  const auto r = Rodar(pasta, std::string("signature verify assinatura.txt ") + c.opcoes);
+  if (std::string(c.ambiente).find("maquina.pem") != std::string::npos)
+    Chaves().ac.GravarCertificado(pasta / "maquina.pem");
+  const auto r = Rodar(pasta, std::string("signature verify assinatura.txt ") + c.opcoes, c.ambiente);
   EXPECT_EQ(r.codigo, c.codigo) << r.erros;
   if (c.codigo == 0) {
     EXPECT_EQ(r.saida, kConteudo);
@@ -176,18 +182,33 @@ TEST_P(CliSignature, PrintsTheContentOrRefusesWithFE0491) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliSignature,
-    ::testing::Values(CasoAssinatura{"valid", true, false, "", false, 0},
-                      CasoAssinatura{"altered", true, true, "", false, 2},
-                      CasoAssinatura{"foreign_without_trust_store", false, false, "", false, 0},
-                      CasoAssinatura{"foreign_with_trust_store", false, false, "--trust-store certs", true, 2},
-                      CasoAssinatura{"trusted", true, false, "--trust-store certs", true, 0},
-                      CasoAssinatura{"trust_store_missing", true, false, "--trust-store certs", false, 2},
-                      CasoAssinatura{"usage_without_file", true, false, "--trust-store", false, 1}),
+    ::testing::Values(
+        CasoAssinatura{"valid_signature_of_an_untrusted_signer", true, false, "", false, 2},
+        CasoAssinatura{"altered", true, true, "--trust-store certs", true, 2},
+        CasoAssinatura{"foreign_without_trust_store", false, false, "", false, 2},
+        CasoAssinatura{"foreign_with_trust_store", false, false, "--trust-store certs", true, 2},
+        CasoAssinatura{"trusted", true, false, "--trust-store certs", true, 0},
+        CasoAssinatura{"trusted_by_the_machines_store", true, false, "", false, 0, "SSL_CERT_FILE=maquina.pem"},
+        CasoAssinatura{"foreign_beside_the_machines_store", false, false, "", false, 2, "SSL_CERT_FILE=maquina.pem"},
+        CasoAssinatura{"trust_store_missing", true, false, "--trust-store certs", false, 2},
+        CasoAssinatura{"usage_without_file", true, false, "--trust-store", false, 1}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(CliSignatureFile, MissingFileIsAnError) {
   const fs::path pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
   EXPECT_EQ(Rodar(pasta, "signature verify nao.txt").codigo, 1);
+}
+
+TEST(CliSignatureFile, AFileOverTheReceiptLimitIsRefusedUnread) {
+  const fs::path pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
+  Gravar(pasta / "grande.txt", AssinarCms(kConteudo, Chaves().banco));
+  fs::resize_file(pasta / "grande.txt", (uintmax_t{16} << 20) + 1);
+  const auto r = Rodar(pasta, "signature verify grande.txt");
+  EXPECT_EQ(r.codigo, 2);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erros,
+            "O arquivo grande.txt tem 16777217 bytes, mais que o limite de 16 MiB de um recibo de protocolo; "
+            "não foi lido.\n");
 }
 
 // In a program folder the trust folder comes from MELQ.ini and a refusal shows
@@ -210,4 +231,72 @@ TEST(CliSignatureFile, ProgramFolderGivesTheTrustFolderAndTheMessageText) {
           "[Erro] FE0491 - Assinatura digital do recibo de protocolo inválida. O protocolo não foi registrado.\n"),
       std::string::npos)
       << recusa.erros;
+  // The reason is kept in the program folder's log.
+  EXPECT_NE(LerArquivo(pasta / "LogErro.log").find("nenhum certificado confiável"), std::string::npos);
+}
+
+namespace {
+
+// Signed content that would drive a terminal: an escape sequence, a carriage
+// return, a backspace, DEL, the C1 control CSI and a byte that is no UTF-8;
+// tab, newline and accents are plain text.
+const std::string kHostil =
+    "a\x1b]0;titulo\x07"
+    "b\rc\bd\x7f\xC2\x9B"
+    "2J\xFF\tç\n";
+const std::string kHostilEscapado = "a\\x1B]0;titulo\\x07b\\x0Dc\\x08d\\x7F\\xC2\\x9B2J\\xFF\tç\n";
+
+}  // namespace
+
+TEST(CliSignatureTerminal, EscapesControlCharactersOnATerminalOnly) {
+  const fs::path pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
+  fs::create_directory(pasta / "certs");
+  Chaves().ac.GravarCertificado(pasta / "certs" / "ac.pem");
+  Gravar(pasta / "hostil.txt", AssinarCms(kHostil, Chaves().banco));
+  const auto terminal = tuvo::teste::RodarCliEmTerminal(pasta, "signature verify hostil.txt --trust-store certs");
+  EXPECT_EQ(terminal.status, 0) << terminal.erros;
+  EXPECT_EQ(terminal.saida, kHostilEscapado);
+  const auto arquivo = Rodar(pasta, "signature verify hostil.txt --trust-store certs");
+  EXPECT_EQ(arquivo.codigo, 0) << arquivo.erros;
+  EXPECT_EQ(arquivo.saida, kHostil);
+}
+
+// A seal value with control characters (written as character references in
+// the seal's XML, which the packing itself would never write).
+TEST(CliEnvelopeTerminal, EscapesControlCharactersOnATerminalAndAlwaysInJson) {
+  const fs::path pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
+  Gravar(pasta / "A.ZU", "registro");
+  ASSERT_TRUE(tuvo::GerarEnvelope(pasta, "E.ZUT", {{"nome", "MARCA"}}, {"A.ZU"}));
+  const auto selo = tuvo::teste::RodarComando("ziptool '" + (pasta / "E.ZUT").string() + "' cat 0");
+  ASSERT_EQ(selo.codigo, 0);
+  ASSERT_NE(selo.saida.find(">MARCA<"), std::string::npos) << selo.saida;
+  std::string hostil = selo.saida;
+  hostil.replace(hostil.find("MARCA"), 5, "a&#x1b;]0;titulo&#x7;b&#xd;c&#x8;d&#x7f;&#x9b;2J&#x9;ç&#xa;");
+  ASSERT_EQ(
+      std::system(("ziptool '" + (pasta / "E.ZUT").string() + "' replace_file_contents 0 '" + hostil + "'").c_str()),
+      0);
+  const std::string valor =
+      "a\x1b]0;titulo\x07"
+      "b\rc\bd\x7f\xC2\x9B"
+      "2J\tç\n";
+  const std::string linha = "  VNTStamp.bussinessinfo.field.nome [1] = ";
+
+  const auto terminal = tuvo::teste::RodarCliEmTerminal(pasta, "envelope show E.ZUT");
+  EXPECT_EQ(terminal.status, 0) << terminal.erros;
+  EXPECT_NE(terminal.saida.find(linha + "a\\x1B]0;titulo\\x07b\\x0Dc\\x08d\\x7F\\xC2\\x9B2J\tç\n"), std::string::npos)
+      << terminal.saida;
+  EXPECT_EQ(terminal.saida.find('\x1b'), std::string::npos);
+  EXPECT_NE(terminal.saida.find("Envelope íntegro."), std::string::npos);
+
+  const auto arquivo = Rodar(pasta, "envelope show E.ZUT");
+  EXPECT_EQ(arquivo.codigo, 0) << arquivo.erros;
+  EXPECT_NE(arquivo.saida.find(linha + valor), std::string::npos) << arquivo.saida;
+
+  const std::string json = "\"value\": \"a\\u001b]0;titulo\\u0007b\\rc\\u0008d\\u007f\\u009b2J\\tç\\n\"";
+  const auto jsonTerminal = tuvo::teste::RodarCliEmTerminal(pasta, "envelope show E.ZUT --json");
+  EXPECT_EQ(jsonTerminal.status, 0) << jsonTerminal.erros;
+  EXPECT_NE(jsonTerminal.saida.find(json), std::string::npos) << jsonTerminal.saida;
+  const auto jsonArquivo = Rodar(pasta, "envelope show E.ZUT --json");
+  EXPECT_EQ(jsonArquivo.codigo, 0) << jsonArquivo.erros;
+  EXPECT_NE(jsonArquivo.saida.find(json), std::string::npos) << jsonArquivo.saida;
 }

@@ -53,6 +53,25 @@ TEST_F(EscolhaArquivoCliTest, ARefusedPathIsReportedAndCancels) {
                              ": Selecione um arquivo existente com o nome TUVO.RE.\n");
 }
 
+// Saving over an existing file takes --yes, as every output of the command line
+// does. A link is refused whatever the answer.
+TEST_F(EscolhaArquivoCliTest, AnExistingFileIsTakenOnlyWithYesAndALinkNever) {
+  std::ofstream(pasta / "existente.zip") << "x";
+  fs::create_symlink(pasta / "existente.zip", pasta / "link.zip");
+  cli::TEscolhaArquivoCli comSim{erros, dado, true};
+  dado = pasta / "existente.zip";
+  EXPECT_EQ(escolha.Escolher(salvar), std::nullopt);
+  EXPECT_NE(erros.str().find("já existe; use --yes"), std::string::npos) << erros.str();
+  EXPECT_EQ(comSim.Escolher(salvar), pasta / "existente.zip");
+  dado = pasta / "link.zip";
+  for (auto* e : {&escolha, &comSim}) {
+    erros.str("");
+    EXPECT_EQ(e->Escolher(salvar), std::nullopt);
+    EXPECT_NE(erros.str().find("link simbólico"), std::string::npos) << erros.str();
+  }
+  EXPECT_EQ(comSim.Escolher(abrir), std::nullopt);  // opening: the name list refuses it
+}
+
 TEST_F(EscolhaArquivoCliTest, NoPathGivenCancelsTheChoice) {
   EXPECT_EQ(escolha.Escolher(salvar), std::nullopt);
   EXPECT_EQ(erros.str(),

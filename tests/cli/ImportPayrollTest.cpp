@@ -143,6 +143,20 @@ TEST(CliImportPayroll, ARefusedFileExitsWith2AndListsTheInconsistencies) {
 }
 
 // A yes to 990209 writes the payroll listing as PDF only when --pdf was given.
+// A file beyond 512 MiB (sparse: no data) is refused by its size, before a
+// byte of it is read: 151 with the reason, status 2, nothing stored.
+TEST(CliImportPayroll, AFileBeyond512MiBIsRefusedByItsSize) {
+  const fs::path pasta = teste::PastaTeste(teste::NomeTesteAtual()) / "programa";
+  ASSERT_EQ(Rodar("init " + Dir(pasta)).codigo, 0);
+  const fs::path grande = pasta / "Arquivos" / "GRANDE.re";
+  std::ofstream(grande, std::ios::binary).close();
+  fs::resize_file(grande, (uint64_t{512} << 20) + 1);
+  const auto r = Rodar(Dir(pasta) + " import-payroll '" + grande.string() + "'");
+  EXPECT_EQ(r.codigo, 2) << r.saida;
+  EXPECT_NE(r.saida.find("Arquivo acima do limite de 512 MiB: GRANDE.re"), std::string::npos) << r.saida;
+  EXPECT_EQ(ContarVinculos(pasta), 0);
+}
+
 TEST(CliImportPayroll, AYesToTheReportQuestionWritesTheListingAsPdfWhenAsked) {
   const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
   auto folha = TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3));

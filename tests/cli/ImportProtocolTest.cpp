@@ -1,6 +1,8 @@
 // tuvo-cli import-protocol, run as a program with receipts signed at test time:
 // the protocol is stored and printed with the file's guides; an altered
-// signature ends with status 2 and FE0491.
+// signature or a signed content without the footer's values ends with status
+// 2 and FE0491; a receipt over the size limit with status 2 and FE0385 saying
+// so.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -56,15 +58,33 @@ class CliImportProtocol : public ::testing::Test {
 }  // namespace
 
 TEST_F(CliImportProtocol, ASignedReceiptIsStoredAndPrintedWithTheGuides) {
-  const std::string assinado = AssinarCms("recibo do arquivo " + kArquivo + " protocolo PRT77", banco);
+  const std::string assinado = AssinarCms(ConteudoRecibo(kArquivo, "PRT77", "05/03/2024"), banco);
   ASSERT_EQ(Rodar(Recibo(assinado)), 0) << LerArquivo(saida);
   EXPECT_EQ(LerArquivo(saida), kArquivo + "\tPRT77\t05/03/2024\n" + kLinha + "\t1\t98765432000198\n");
   EXPECT_EQ(ContarNoBanco(TPastaPrograma::ArquivoBanco(pasta), "ZQMTBG13_ARQUIVO WHERE CO_PROTOCOLO = 'PRT77'"), 1);
 }
 
-TEST_F(CliImportProtocol, AnAlteredSignatureIsRefusedWithFE0491) {
-  const std::string assinado = AssinarCms("recibo do arquivo " + kArquivo + " protocolo PRT77", banco);
-  EXPECT_EQ(Rodar(Recibo(AlterarAssinatura(assinado))), 2);
-  EXPECT_NE(LerArquivo(saida).find("FE0491"), std::string::npos) << LerArquivo(saida);
+TEST_F(CliImportProtocol, RefusedReceiptsEndWithStatus2AndStoreNothing) {
+  const std::string assinado = AssinarCms(ConteudoRecibo(kArquivo, "PRT77", "05/03/2024"), banco);
+  const struct {
+    const char* caso;
+    std::string assinatura;
+    std::string mensagem;
+  } casos[] = {
+      {"altered signature", AlterarAssinatura(assinado), "FE0491"},
+      {"ids signed as plain text", AssinarCms("recibo do arquivo " + kArquivo + " protocolo PRT77", banco), "FE0491"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_EQ(Rodar(Recibo(c.assinatura)), 2);
+    EXPECT_NE(LerArquivo(saida).find(c.mensagem), std::string::npos) << LerArquivo(saida);
+    EXPECT_NE(LerArquivo(pasta / "LogErro.log").find("Recibo de protocolo recusado"), std::string::npos);
+  }
+  const fs::path grande = Recibo(assinado);
+  fs::resize_file(grande, (uintmax_t{16} << 20) + 1);
+  EXPECT_EQ(Rodar(grande), 2);
+  EXPECT_NE(LerArquivo(saida).find("FE0385 - O arquivo " + grande.string() + " tem 16777217 bytes, mais que o limite"),
+            std::string::npos)
+      << LerArquivo(saida);
   EXPECT_EQ(ContarNoBanco(TPastaPrograma::ArquivoBanco(pasta), "ZQMTBG13_ARQUIVO WHERE CO_PROTOCOLO IS NULL"), 1);
 }

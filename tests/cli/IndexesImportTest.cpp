@@ -3,6 +3,8 @@
 // archive ends with TI0192, its detail and status 2.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "amostras/GeradorIndices.h"
 #include "app/PastaPrograma.h"
 #include "persistence/IbxUtils.h"
@@ -50,6 +52,22 @@ TEST(CliIndexesImport, TheBanksArchiveImportsAndARefusedOneChangesNothing) {
   EXPECT_NE(r.saida.find("ZQMTBT18_INDICE_PRORATA: "), std::string::npos);
   EXPECT_NE(r.saida.find("TI0074"), std::string::npos);
   EXPECT_EQ(r.saida.find("EXEMPLO"), std::string::npos);
+}
+
+// An archive beyond 1 GiB (sparse: no data) is refused by its size before a
+// byte of it is read: TI0192 with the reason, status 2.
+TEST(CliIndexesImport, AnArchiveBeyond1GiBIsRefusedByItsSize) {
+  const fs::path base = teste::PastaTeste(teste::NomeTesteAtual());
+  const fs::path pasta = base / "programa";
+  ASSERT_EQ(Cli(pasta, "init").codigo, 0);
+  const fs::path grande = base / "IND_TUVO.zip";
+  std::ofstream(grande, std::ios::binary).close();
+  fs::resize_file(grande, (uint64_t{1} << 30) + 1);
+  const auto recusa = Cli(pasta, "indexes import '" + grande.string() + "'");
+  EXPECT_EQ(recusa.codigo, 2);
+  EXPECT_NE(recusa.saida.find("TI0192"), std::string::npos) << recusa.saida;
+  EXPECT_NE(recusa.saida.find("Detalhe: " + grande.string() + ": arquivo acima do limite de 1 GiB"), std::string::npos)
+      << recusa.saida;
 }
 
 // Ctrl+C while the archive's rows are inserted: exit 130, the edition as it was.

@@ -149,7 +149,6 @@ TEST_F(MovementClose, AProcessKilledAnywhereInTheClosingLeavesNothingOrEverythin
   const fs::path preparada = pasta.parent_path() / (pasta.filename().string() + "-preparada");
   fs::remove_all(preparada);
   fs::copy(pasta, preparada, fs::copy_options::recursive);
-  const fs::path temporario = TArqRescisorio::CaminhoTemporario(destino);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.ponto);
     fs::remove_all(pasta);
@@ -166,22 +165,26 @@ TEST_F(MovementClose, AProcessKilledAnywhereInTheClosingLeavesNothingOrEverythin
         EXPECT_EQ(r.status, 0) << r.saida << r.erros;
         TudoDoFechamento();
         EXPECT_TRUE(fs::exists(destino));
-        EXPECT_FALSE(fs::exists(temporario));
+        EXPECT_TRUE(Temporarios(destino.parent_path()).empty());
         break;
       }
       case Depois::SemArquivo: {
         TudoDoFechamento();
         EXPECT_FALSE(fs::exists(destino));
-        EXPECT_TRUE(fs::exists(temporario));
+        // The killed process's temporary and its record in the program
+        // folder; the next start removes both.
+        EXPECT_EQ(Temporarios(destino.parent_path()).size(), 1u);
+        EXPECT_FALSE(fs::is_empty(pasta / "Temporarios"));
         EXPECT_EQ(Rodar("tree").status, 0);
-        EXPECT_FALSE(fs::exists(temporario));
+        EXPECT_TRUE(Temporarios(destino.parent_path()).empty());
+        EXPECT_TRUE(fs::is_empty(pasta / "Temporarios"));
         const TSaida r = Rodar("files save " + Identificador() + " --out '" + destino.string() + "'");
         EXPECT_EQ(r.status, 0) << r.saida << r.erros;
         break;
       }
       case Depois::Tudo:
         TudoDoFechamento();
-        EXPECT_FALSE(fs::exists(temporario));
+        EXPECT_TRUE(Temporarios(destino.parent_path()).empty());
         break;
     }
     ASSERT_TRUE(fs::exists(destino));

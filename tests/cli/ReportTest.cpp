@@ -207,6 +207,28 @@ TEST_F(CliReport, UsageAndWriteErrorsExitWithOne) {
   EXPECT_FALSE(fs::exists(pdf_));
 }
 
+// A PDF follows the umask, even when it replaces a file of another mode; a
+// link at the name is refused (exit 2) and neither it nor its target changes.
+TEST_F(CliReport, ThePdfFollowsTheUmaskAndALinkAtItsNameIsRefused) {
+  for (const auto& [umask, esperado] : {std::pair<mode_t, unsigned>{022, 0644}, {077, 0600}}) {
+    SCOPED_TRACE(umask);
+    const TUmask u(umask);
+    ASSERT_EQ(Rodar("guide --barcode " + kLinha, "modo"), 0) << Erros();
+    EXPECT_EQ(ModoArquivo(pdf_), esperado);
+  }
+  const fs::path alvo = pasta_ / "alvo.pdf", link = pasta_ / "link.pdf";
+  std::ofstream(alvo) << "intocado";
+  fs::create_symlink(alvo, link);
+  EXPECT_EQ(
+      RodarCli("--dir '" + pasta_.string() + "' report guide --barcode " + kLinha + " --pdf '" + link.string() + "'",
+               pasta_ / "saida.txt", pasta_ / "erros.txt"),
+      2);
+  EXPECT_NE(Erros().find("link simbólico"), std::string::npos) << Erros();
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(LerArquivo(alvo), "intocado");
+  EXPECT_TRUE(Temporarios(pasta_).empty());
+}
+
 // Ctrl+C while the PDF is drawn: exit 130, no file at the name asked and no
 // temporary file beside it.
 TEST_F(CliReport, AnInterruptedReportExits130AndLeavesNoFile) {

@@ -3,6 +3,8 @@
 // 2 and its SP code, writing nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
@@ -43,4 +45,20 @@ TEST_F(CliResendRequest, TheFirstRefusedGuideEndsWithItsCode) {
   EXPECT_NE(LerArquivo(saida).find("SP0471"), std::string::npos) << LerArquivo(saida);
   EXPECT_FALSE(fs::exists(destino));
   EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO"), 0);
+}
+
+// An existing --copy is replaced only with --yes, as the output is.
+TEST_F(CliResendRequest, AnExistingCopyIsReplacedOnlyWithYes) {
+  const fs::path copia = pasta / "Reenvio.ZU";
+  std::ofstream(copia) << "antiga";
+  const std::string comando =
+      "resend-request --guide " + kGuiaA + " --out '" + destino.string() + "' --copy '" + copia.string() + "'";
+  EXPECT_EQ(Rodar(comando), 2) << LerArquivo(saida);
+  EXPECT_NE(LerArquivo(saida).find("já existe"), std::string::npos) << LerArquivo(saida);
+  EXPECT_EQ(LerArquivo(copia), "antiga");
+  EXPECT_FALSE(fs::exists(destino));
+  EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO"), 0);
+  ASSERT_EQ(Rodar(comando + " --yes"), 0) << LerArquivo(saida);
+  EXPECT_NE(LerArquivo(copia), "antiga");
+  EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO"), 1);
 }

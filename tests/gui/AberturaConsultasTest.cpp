@@ -131,6 +131,14 @@ class ProtocoloConsultaTest : public teste::TesteJanelaPrincipal {
         "INSERT INTO ZQMTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_GUIA, "
         "NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DT_RECOLHIMENTO, VR_TOTAL_RECOLHIDO) VALUES ('8582', '" +
         kArquivo + "', 1, 60701190000104, 'OFICINA SAO JORGE ME', '2024-03-10', 10.00)");
+    // The bank's authority trusted through the configured folder.
+    global::PastaCertificados = pasta / "confianca";
+    std::filesystem::create_directories(global::PastaCertificados);
+    ac.GravarCertificado(global::PastaCertificados / "ac.pem");
+  }
+  void TearDown() override {
+    global::PastaCertificados.clear();
+    teste::TesteJanelaPrincipal::TearDown();
   }
   std::filesystem::path Recibo(const std::string& assinatura) {
     const std::filesystem::path arquivo = pasta / "recibo.xml";
@@ -149,7 +157,7 @@ class ProtocoloConsultaTest : public teste::TesteJanelaPrincipal {
 }  // namespace
 
 TEST_F(ProtocoloConsultaTest, AStoredReceiptOpensTheGuidesForPaymentOfItsFile) {
-  escolha.Responder(Recibo(teste::AssinarCms("recibo do arquivo " + kArquivo + " protocolo PRT77", banco)));
+  escolha.Responder(Recibo(teste::AssinarCms(teste::ConteudoRecibo(kArquivo, "PRT77", "05/03/2024"), banco)));
   int listadas = -1;
   bool trabalhadores = false;
   teste::QuandoModal([&](QWidget* w) {

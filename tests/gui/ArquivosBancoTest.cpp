@@ -246,7 +246,7 @@ class ProtocoloTest : public ArquivosBancoTest {
     return "<footer><signature>" + assinatura + "</signature><content_id>" + kArquivo +
            "</content_id><protocol_id>PRT77</protocol_id><protocol_date>05/03/2024</protocol_date></footer>";
   }
-  std::string Assinado() { return teste::AssinarCms("recibo do arquivo " + kArquivo + " protocolo PRT77", banco); }
+  std::string Assinado() { return teste::AssinarCms(teste::ConteudoRecibo(kArquivo, "PRT77", "05/03/2024"), banco); }
 
   const std::string kArquivo = "202403011030150001234567890123";
   const time_t agora = time(nullptr);
@@ -276,6 +276,8 @@ TEST_F(ProtocoloTest, RefusedReceiptsShowTheirErrorAndLeaveTheRegisterAlone) {
   } casos[] = {
       {"", "FE0385"},
       {Rodape(teste::AlterarAssinatura(Assinado())), "FE0491"},
+      // The footer's values only as words of a signed text, not as its elements.
+      {Rodape(teste::AssinarCms("recibo do arquivo " + kArquivo + " protocolo PRT77 de 05/03/2024", banco)), "FE0491"},
   };
   TfrmPrincipal janela;
   for (const auto& c : casos) {
@@ -285,6 +287,15 @@ TEST_F(ProtocoloTest, RefusedReceiptsShowTheirErrorAndLeaveTheRegisterAlone) {
     EXPECT_EQ(Codigos(), std::vector<std::string>{c.codigo}) << c.codigo;
     EXPECT_EQ(mensageiro.Ultima().tipo, ui::TipoMensagem::Erro) << c.codigo;
   }
+  // A receipt over the size limit is refused unread, saying so.
+  mensageiro.Limpar();
+  const fs::path grande = Recibo(Rodape(Assinado()));
+  fs::resize_file(grande, (uintmax_t{16} << 20) + 1);
+  escolha.Responder(grande);
+  janela.ExecutarComando(Comando::GuiasPorProtocolo);
+  ASSERT_EQ(Codigos(), std::vector<std::string>{"FE0385"});
+  EXPECT_NE(mensageiro.Ultima().texto.find("mais que o limite de 16 MiB"), std::string::npos)
+      << mensageiro.Ultima().texto;
   EXPECT_EQ(Contar("ZQMTBG13_ARQUIVO WHERE CO_PROTOCOLO IS NULL"), 1);
 }
 

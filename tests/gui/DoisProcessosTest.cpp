@@ -74,9 +74,11 @@ TEST_F(TwoProcessesTest, DesktopProgramAndCommandLineWorkOnTheSameFolderAtOnce) 
 
   int status = 0;
   Cli(pasta,
-      {QStringLiteral("sql"), QStringLiteral("INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                             "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, 19131243000197, "
-                                             "'PADARIA NOVA', 'E')")},
+      {QStringLiteral("sql"),
+       QStringLiteral("INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                      "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, 19131243000197, "
+                      "'PADARIA NOVA', 'E')"),
+       QStringLiteral("--write"), QStringLiteral("--yes")},
       status);
   EXPECT_EQ(status, 0);
   const QString saida =
@@ -104,9 +106,11 @@ TEST_F(TwoProcessesTest, TheMainWindowShowsWhatTheCommandLineWroteOnceTheTreeIsR
   const size_t antes = empresas();
   int status = 0;
   Cli(pasta,
-      {QStringLiteral("sql"), QStringLiteral("INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                             "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, 19131243000197, "
-                                             "'PADARIA NOVA', 'E')")},
+      {QStringLiteral("sql"),
+       QStringLiteral("INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                      "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, 19131243000197, "
+                      "'PADARIA NOVA', 'E')"),
+       QStringLiteral("--write"), QStringLiteral("--yes")},
       status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(janela.RecarregarArvore());

@@ -231,7 +231,9 @@ TEST_F(FuncionariosJanelaTest, TheInstitutionsUpdateRefillsTheFormsListWhileTheW
   EXPECT_EQ(f->Consignatarias()->count(), antes + 1);
   // With the window gone the update has no list to refill.
   janela.reset();
-  TAtualizacaoConsignataria atualizacao(global::SessaoAtual(), pasta);
+  const std::filesystem::path trabalho = pasta / "trabalho";
+  std::filesystem::create_directories(trabalho);
+  TAtualizacaoConsignataria atualizacao(global::SessaoAtual(), pasta, trabalho);
   EXPECT_TRUE(atualizacao.Atualizar()) << atualizacao.CodigoErro();
 }
 

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <clocale>
 #include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include "AmbienteJanelas.h"
@@ -19,6 +22,7 @@
 #include "app/PastaPrograma.h"
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
+#include "support/ExecucaoCli.h"
 
 namespace fs = std::filesystem;
 
@@ -139,6 +143,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArgumentosTest,
                                            CasoArgumentos{{"--dir=/a b"}, true, "/a b"},
                                            CasoArgumentos{{"--dir"}, false, ""},
                                            CasoArgumentos{{"--desconhecida"}, false, ""}));
+
+// "--help" and "--version" are answered before any window or display exists.
+TEST(PedidoTexto, HelpAndVersionAreAnsweredOthersStartTheProgram) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<int> codigo;
+    const char* saida;  // a regular expression over the whole answer
+  } casos[] = {
+      {{"--help"},
+       SaidaNormal,
+       "TUVO Eletrônica - programa de janelas\n\nUso: tuvo \\[--dir PASTA\\]\n[\\s\\S]*--version[\\s\\S]*"},
+      {{"-h"}, SaidaNormal, "TUVO Eletrônica - programa de janelas\n[\\s\\S]*"},
+      {{"--version"}, SaidaNormal, "tuvo [0-9]+\\.[0-9]+\\.[0-9]+\n"},
+      {{"--dir", "/x", "--version"}, SaidaNormal, "tuvo [0-9.]+\n"},
+      {{"--version", "--help"}, SaidaNormal, "TUVO Eletrônica - programa de janelas\n[\\s\\S]*"},
+      {{}, std::nullopt, ""},
+      {{"--dir", "/x"}, std::nullopt, ""},
+      {{"--desconhecida"}, std::nullopt, ""},
+  };
+  for (const auto& c : casos) {
+    std::ostringstream saida;
+    const auto codigo = TInicializacaoJanelas::AtenderPedidoTexto(c.args, saida);
+    SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.front());
+    EXPECT_EQ(codigo, c.codigo);
+    EXPECT_TRUE(std::regex_match(saida.str(), std::regex(c.saida, std::regex::ECMAScript))) << saida.str();
+  }
+}
+
+TEST(PedidoTexto, TheProgramAnswersHelpWithoutADisplay) {
+  for (const char* opcao : {"--help", "--version"}) {
+    const auto r = teste::RodarComando(
+        std::string("env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY ") + TUVO_PROGRAM_PATH + " " + opcao, true);
+    EXPECT_EQ(r.codigo, 0) << opcao << ": " << r.saida;
+    EXPECT_NE(r.saida.find("tuvo"), std::string::npos) << opcao << ": " << r.saida;
+  }
+}
 
 // ------------------------------------------------------ errors from events
 

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "persistence/Esquema.h"
@@ -20,6 +21,18 @@ std::string NomeTesteAtual() {
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
+}
+
+std::vector<fs::path> Temporarios(const fs::path& pasta) {
+  std::vector<fs::path> r;
+  std::error_code ec;
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const std::string nome = it->path().filename().string();
+    if (nome.size() > 5 && nome.front() == '.' && nome.compare(nome.size() - 4, 4, ".tmp") == 0)
+      r.push_back(it->path());
+  }
+  std::sort(r.begin(), r.end());
+  return r;
 }
 
 fs::path PastaTeste(const std::string& nome) {

@@ -47,6 +47,10 @@ class TBancoTeste {
   std::unique_ptr<TIbxUtils> sessao_;
 };
 
+// The temporaries of outputs (".<name>.<random>.tmp", TArquivoSaida) in a
+// folder, sorted; none when the folder does not exist.
+std::vector<std::filesystem::path> Temporarios(const std::filesystem::path& pasta);
+
 // Name of the running test ("Suite_Test"), for folders.
 std::string NomeTesteAtual();
 

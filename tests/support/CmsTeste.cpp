@@ -166,6 +166,43 @@ std::string Base64(const std::string& bytes, bool armadura) {
   return r;
 }
 
+std::string EscaparXml(const std::string& texto) {
+  std::string r;
+  for (const char c : texto) {
+    switch (c) {
+      case '&':
+        r += "&amp;";
+        break;
+      case '<':
+        r += "&lt;";
+        break;
+      case '>':
+        r += "&gt;";
+        break;
+      case '"':
+        r += "&quot;";
+        break;
+      default:
+        r += c;
+    }
+  }
+  return r;
+}
+
+std::string ConteudoRecibo(const std::string& identificador, const std::string& protocolo, const std::string& data) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<protocolo>\n  <content_id>" + EscaparXml(identificador) +
+         "</content_id>\n  <protocol_id>" + EscaparXml(protocolo) + "</protocol_id>\n  <protocol_date>" +
+         EscaparXml(data) + "</protocol_date>\n</protocolo>\n";
+}
+
+std::string DocumentoRecibo(const std::string& assinatura, const std::string& identificador,
+                            const std::string& protocolo, const std::string& data, const std::string& corpo) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<receipt>\n  <body>" + corpo +
+         "</body>\n  <footer>\n    <signature>" + assinatura + "</signature>\n    <content_id>" +
+         EscaparXml(identificador) + "</content_id>\n    <protocol_id>" + EscaparXml(protocolo) +
+         "</protocol_id>\n    <protocol_date>" + EscaparXml(data) + "</protocol_date>\n  </footer>\n</receipt>\n";
+}
+
 time_t DiaUtc(int ano, int mes, int dia) {
   std::tm tm{};
   tm.tm_year = ano - 1900;

@@ -1,6 +1,7 @@
 // Keys, certificates and CMS signatures made at test time with OpenSSL, for the
 // tests of the protocol receipt's signature check: a certificate authority, a
-// signer it certifies, and the base64 SignedData of a text.
+// signer it certifies, the base64 SignedData of a text, and the receipt's XML
+// around it.
 #pragma once
 
 #include <ctime>
@@ -62,6 +63,19 @@ std::string AlterarAssinatura(std::string base64);
 
 // Base64 in lines of 64 characters, optionally within PEM armour lines.
 std::string Base64(const std::string& bytes, bool armadura = false);
+
+// The content the bank signs in a protocol receipt: an XML document holding
+// the elements content_id, protocol_id and protocol_date with the values
+// (escaped for XML).
+std::string ConteudoRecibo(const std::string& identificador, const std::string& protocolo, const std::string& data);
+
+// A protocol receipt: the XML document whose body holds `corpo` (XML, as it
+// is) and whose footer holds the signature and the three values (escaped).
+std::string DocumentoRecibo(const std::string& assinatura, const std::string& identificador,
+                            const std::string& protocolo, const std::string& data, const std::string& corpo = {});
+
+// The text escaped for XML element content and attributes.
+std::string EscaparXml(const std::string& texto);
 
 // A UTC time of day 0 of the date.
 time_t DiaUtc(int ano, int mes, int dia);

@@ -1,8 +1,13 @@
 #include "ExecucaoCli.h"
 
+#include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -51,9 +56,51 @@ TSaidaCli RodarCliSeparado(const std::filesystem::path& pasta, const std::string
   return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LerArquivo(saida), LerArquivo(erros)};
 }
 
+TSaidaCli RodarCliEmTerminal(const std::filesystem::path& pasta, const std::string& argumentos,
+                             const std::string& ambiente) {
+  const std::filesystem::path erros = pasta / "erros-terminal.txt";
+  const std::string cmd = "cd '" + pasta.string() + "' && " +
+                          (ambiente.empty() ? std::string() : "env " + ambiente + " ") + TUVO_CLI_PATH + " --dir '" +
+                          pasta.string() + "' " + argumentos + " 2> '" + erros.string() + "' < /dev/null";
+  termios modo{};
+  cfmakeraw(&modo);
+  int mestre = -1;
+  const pid_t filho = forkpty(&mestre, nullptr, &modo, nullptr);
+  if (filho < 0) return {};
+  if (filho == 0) {
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  TSaidaCli r;
+  std::array<char, 4096> buf{};
+  // The terminal's end answers EIO once the last writer has gone.
+  for (ssize_t n; (n = read(mestre, buf.data(), buf.size())) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    r.saida.append(buf.data(), static_cast<size_t>(n));
+  }
+  close(mestre);
+  int rc = 0;
+  if (waitpid(filho, &rc, 0) == filho) r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  r.erros = LerArquivo(erros);
+  return r;
+}
+
 std::string LerArquivo(const std::filesystem::path& arquivo) {
   std::ifstream in(arquivo, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TUmask::TUmask(mode_t umask) : anterior_(::umask(umask)) {}
+
+TUmask::~TUmask() { ::umask(anterior_); }
+
+unsigned ModoArquivo(const std::filesystem::path& caminho) {
+  struct stat info {};
+  if (::lstat(caminho.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
 }
 
 int ContarNoBanco(const std::filesystem::path& banco, const std::string& tabelaEFiltro) {

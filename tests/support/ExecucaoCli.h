@@ -1,6 +1,8 @@
 // Helpers of the tests that run tuvo-cli as a separate process.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
@@ -35,8 +37,31 @@ struct TSaidaCli {
 TSaidaCli RodarCliSeparado(const std::filesystem::path& pasta, const std::string& argumentos,
                            const std::string& ambiente = {});
 
+// The same with standard output on a pseudo-terminal (raw mode: what the
+// program writes arrives byte for byte) and standard error into a file of the
+// folder; the run's working folder is `pasta`.
+TSaidaCli RodarCliEmTerminal(const std::filesystem::path& pasta, const std::string& argumentos,
+                             const std::string& ambiente = {});
+
 // The whole file, byte for byte.
 std::string LerArquivo(const std::filesystem::path& arquivo);
+
+// The process umask, which the programs a test runs inherit, for as long as
+// this lives.
+class TUmask {
+ public:
+  explicit TUmask(mode_t umask);
+  ~TUmask();
+  TUmask(const TUmask&) = delete;
+  TUmask& operator=(const TUmask&) = delete;
+
+ private:
+  mode_t anterior_;
+};
+
+// The permission bits of a path, the path itself when it is a link (0 when it
+// does not exist).
+unsigned ModoArquivo(const std::filesystem::path& caminho);
 
 // SELECT COUNT(*) FROM `tabelaEFiltro` over a connection of its own to `banco`.
 int ContarNoBanco(const std::filesystem::path& banco, const std::string& tabelaEFiltro);

@@ -20,8 +20,9 @@ class TConfiguracao {
   // Server database ("host:path" or "host/port:path") used instead of the
   // embedded file of the program folder; empty when not configured.
   std::string BancoServidor;
-  // Folder of the certificates the protocol receipt's signature must chain to
-  // (PASTA_CERTIFICADOS, trimmed); empty when not configured.
+  // Folder of certificates the protocol receipt's signer may chain to, besides
+  // the machine's trust store (PASTA_CERTIFICADOS, trimmed); empty when not
+  // configured.
   std::string PastaCertificados;
 
   // The trust folder: PastaCertificados, taken from the program folder when

@@ -39,7 +39,8 @@ extern TDataHora DataPagamentoMovimento;
 extern std::string SelecionaArquivoVoltrana;
 extern std::string GravaArquivo;
 // Trust folder of the protocol receipt's signature (PASTA_CERTIFICADOS, taken
-// from the program folder when relative); empty: the signature alone is checked.
+// from the program folder when relative): its certificates are trusted besides
+// the machine's trust store; empty: the machine's store alone.
 extern std::filesystem::path PastaCertificados;
 
 // The program folder: MELQ.ini, BD/TUVO.FDB, "Arquivos", the logs.

@@ -9,9 +9,11 @@
 #include "app/PastaPrograma.h"
 #include "app/PastaTrabalho.h"
 #include "app/TratadorExcecao.h"
+#include "base/ArquivoSaida.h"
 #include "calculation/EdicaoIndices.h"
 #include "domain/AtualizacaoBanco.h"
 #include "files/ArqRescisorio.h"
+#include "persistence/AmbienteMotor.h"
 #include "persistence/Esquema.h"
 #include "persistence/IbxUtils.h"
 #include "ui/Mensageiro.h"
@@ -23,6 +25,9 @@ namespace tuvo {
 bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
   try {
     global::PastaPrograma = pasta;
+    // Every temporary an output makes from now on is recorded in the program
+    // folder while it exists.
+    TArquivoSaida::DefinirRegistro(pasta / TArquivoSaida::PastaRegistro);
     auto sessao = std::make_unique<TIbxUtils>();
     sessao->PastaLog = pasta;
     sessao->Janelas = global::Janelas;
@@ -57,15 +62,15 @@ bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
     // Read before the SQL log is switched on: these two queries are never logged.
     CarregarDataEditalProrata();
     CarregarDataPagamentoMovimento();
-    // A closing stopped between its commit and the rename of its envelope left
-    // the envelope's temporary beside the chosen file: the file is saved again
-    // from the generated-files screen or "files save".
-    TArqRescisorio::RemoverTemporarios(*global::Sessao);
     global::SelecionaArquivoVoltrana = config.SelecionaArquivoVoltrana;
     global::GravaArquivo = config.GravaArquivo;
     global::PastaCertificados = config.PastaConfianca(pasta);
     global::Sessao->DefinirLogSQL(config.LogSQL);
     return true;
+  } catch (const EAmbienteMotor& e) {
+    // The engine's settings folder refused: its own text says which and why.
+    TTratadorExcecao::GravarEntrada(pasta, e.what(), e.what(), TTratadorExcecao::NomeTipo(e));
+    if (global::Mensageiro) global::Mensageiro->CaixaSistema(e.what(), ui::TituloAplicacao, ui::IconeSistema::Erro);
   } catch (const std::exception& e) {
     TTratadorExcecao::TratarExcecao(e);
   } catch (...) {
@@ -99,6 +104,12 @@ void TInicializacao::CriarPastasTrabalho(const fs::path& pasta) {
     fs::create_directory(pasta / p, ec);
   }
   TPastaTrabalho::RemoverAbandonadas();
+  // The temporaries of outputs that processes killed meanwhile left beside
+  // their destinations (a closing stopped between its commit and the rename of
+  // its envelope: the file is saved again from the generated-files screen or
+  // "files save"). Only what this program recorded in its own folder goes,
+  // never a path the database names.
+  TArquivoSaida::RemoverAbandonados(pasta / TArquivoSaida::PastaRegistro);
 }
 
 bool TInicializacao::ExistemEmpresas() {
@@ -113,6 +124,7 @@ void TInicializacao::Encerrar() {
   } catch (...) {
   }
   global::Sessao.reset();
+  TArquivoSaida::DefinirRegistro({});
 }
 
 }  // namespace tuvo

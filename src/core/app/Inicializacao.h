@@ -15,7 +15,10 @@ class TInicializacao {
   // Opens the session on the program folder's database and reads MELQ.ini.
   // A missing MELQ.ini shows "Arquivo MELQ.ini não existente." through the
   // message port (without one it becomes an entry of LogErro.log) and answers
-  // false; any other failure goes to the global error handler and answers false.
+  // false; an engine settings folder that cannot be trusted shows its refusal
+  // (and logs it) and answers false; any other failure goes to the global error
+  // handler and answers false. From here on the temporaries of outputs are
+  // recorded in the program folder's register.
   static bool AbrirBancoDados(const std::filesystem::path& pasta);
 
   // The process-wide edition date (of the loaded index edition) and payment
@@ -29,14 +32,17 @@ class TInicializacao {
   // Creates the working folders under the program folder when missing; each is a
   // single non-recursive create whose failure is ignored. Then removes the private
   // temporary folders that processes no longer running left behind
-  // (TPastaTrabalho::RemoverAbandonadas).
+  // (TPastaTrabalho::RemoverAbandonadas) and the temporaries of outputs they
+  // recorded in the program folder's register
+  // (TArquivoSaida::RemoverAbandonados).
   static void CriarPastasTrabalho(const std::filesystem::path& pasta);
 
   // Whether the employer table holds at least one row: false means the first-run
   // wizard is due (and, after it, that no main window is shown).
   static bool ExistemEmpresas();
 
-  // Rolls back any open transaction and releases the session.
+  // Rolls back any open transaction and releases the session; temporaries are
+  // no longer recorded in the program folder.
   static void Encerrar();
 };
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/Configuracao.h"
+#include "base/ArquivoSaida.h"
 
 namespace fs = std::filesystem;
 
@@ -57,10 +58,8 @@ const std::vector<std::string>& TPastaPrograma::PastasTrabalho() {
 TPastaPrograma::TResultadoCriacao TPastaPrograma::Criar(const fs::path& pasta, const TEsquema::TCarga& preparar) {
   TResultadoCriacao r;
   fs::create_directories(pasta);
-  if (!fs::exists(ArquivoIni(pasta))) {
-    std::ofstream ini(ArquivoIni(pasta), std::ios::binary);
-    ini << TConfiguracao::ConteudoPadrao();
-    if (!ini) throw std::runtime_error("Não foi possível gravar " + ArquivoIni(pasta).string());
+  if (!fs::exists(fs::symlink_status(ArquivoIni(pasta)))) {
+    TArquivoSaida::Gravar(ArquivoIni(pasta), TConfiguracao::ConteudoPadrao(), false);
     r.criouIni = true;
   }
   for (const auto& p : PastasTrabalho()) fs::create_directories(pasta / p);

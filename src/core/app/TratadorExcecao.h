@@ -27,8 +27,8 @@ class TTratadorExcecao {
   static std::string TextoUsuario(const std::exception* erro);
   static bool Concorrencia(const std::exception& erro);
 
-  // Writes the log entry into the folder; a failure while writing skips the
-  // rest of the entry silently.
+  // Appends the log entry to the folder's "LogErro.log" in one write; a failure
+  // (a link at the log's name included) is silent.
   static void GravarEntrada(const std::filesystem::path& pasta, const std::string& textoUsuario,
                             const std::string& mensagemTecnica, const std::string& tipo);
 

@@ -110,10 +110,10 @@ std::string Substituir(std::string s, std::string_view de, std::string_view para
 
 namespace {
 // Code points of bytes 0x80..0x9F in Windows-1252 (0 where undefined).
-constexpr std::array<uint16_t, 32> kAlto = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<uint16_t, 32> kAlto = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void AcrescentarUtf8(std::string& r, uint32_t cp) {
   if (cp < 0x80) {
@@ -224,6 +224,15 @@ std::string PrefixoUtf8(std::string_view s, size_t n) {
     ++i;
   }
   return std::string(s.substr(0, i));
+}
+
+std::string TamanhoBytes(uint64_t bytes) {
+  static const char* const unidades[] = {"GiB", "MiB", "KiB"};
+  for (int i = 0; i < 3; ++i) {
+    const uint64_t unidade = uint64_t{1} << (10 * (3 - i));
+    if (bytes >= unidade && bytes % unidade == 0) return std::to_string(bytes / unidade) + " " + unidades[i];
+  }
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 }  // namespace tuvo::texto

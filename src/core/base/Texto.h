@@ -47,4 +47,8 @@ size_t ComprimentoUtf8(std::string_view s);
 // First n characters (code points) of a UTF-8 text.
 std::string PrefixoUtf8(std::string_view s, size_t n);
 
+// A size as the limits name it: "512 MiB", "1 GiB", "8 KiB" when it is a whole
+// number of those, else "1000 bytes".
+std::string TamanhoBytes(uint64_t bytes);
+
 }  // namespace tuvo::texto

@@ -40,7 +40,9 @@ void TDadosInconsistencia::DefinirVinculo(const TChaveVinculo& c, const std::str
   razaoSocialEmpresa = razaoSocialEmpresa_;
   pis = c.Pis ? c.PisTexto() : std::string();
   dataAdmissao = c.AdmissaoTexto();
-  categoria = c.Categoria ? c.CategoriaTexto() : std::string();
+  // As stored, also 0 ("00"): a link always has its category, and the one the
+  // inconsistency is about is often the wrong one.
+  categoria = c.CategoriaTexto();
   nomeTrabalhador = nomeTrabalhador_;
 }
 

@@ -1,17 +1,24 @@
 #include "envelope/Assinatura.h"
 
+#include <fcntl.h>
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "app/Global.h"
@@ -42,6 +49,13 @@ struct LiberaCertificados {
 struct LiberaX509 {
   void operator()(X509* p) const { X509_free(p); }
 };
+struct TDescritor {
+  explicit TDescritor(int f) : fd(f) {}
+  int fd;
+  TDescritor(const TDescritor&) = delete;
+  TDescritor& operator=(const TDescritor&) = delete;
+  ~TDescritor() { ::close(fd); }
+};
 using TBio = std::unique_ptr<BIO, LiberaBio>;
 using TCms = std::unique_ptr<CMS_ContentInfo, LiberaCms>;
 using TStore = std::unique_ptr<X509_STORE, LiberaStore>;
@@ -49,8 +63,7 @@ using TContexto = std::unique_ptr<X509_STORE_CTX, LiberaContexto>;
 using TCertificados = std::unique_ptr<STACK_OF(X509), LiberaCertificados>;
 using TX509 = std::unique_ptr<X509, LiberaX509>;
 
-// Larger messages and certificate files are not what a receipt carries.
-constexpr size_t kTamanhoMaximoMensagem = size_t{64} << 20;
+// Larger certificate files are not what a trust folder holds.
 constexpr uintmax_t kTamanhoMaximoCertificado = uintmax_t{1} << 20;
 
 bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
@@ -117,20 +130,6 @@ std::optional<std::string> DecodificarBase64(std::string_view texto) {
   return bytes;
 }
 
-// The signing time a signer's signed attributes carry: nothing inside when it
-// carries none, nothing at all when the attribute is malformed.
-std::optional<std::optional<time_t>> HoraAssinatura(CMS_SignerInfo* si) {
-  const int pos = CMS_signed_get_attr_by_NID(si, NID_pkcs9_signingTime, -1);
-  if (pos < 0) return std::optional<time_t>();
-  X509_ATTRIBUTE* atributo = CMS_signed_get_attr(si, pos);
-  if (!atributo || X509_ATTRIBUTE_count(atributo) != 1) return std::nullopt;
-  const ASN1_TYPE* tipo = X509_ATTRIBUTE_get0_type(atributo, 0);
-  if (!tipo || (tipo->type != V_ASN1_UTCTIME && tipo->type != V_ASN1_GENERALIZEDTIME)) return std::nullopt;
-  std::tm tm{};
-  if (ASN1_TIME_to_tm(tipo->value.utctime, &tm) != 1) return std::nullopt;
-  return std::optional<time_t>(timegm(&tm));
-}
-
 // Every certificate of every file in the folder (PEM, several per file, or a DER
 // file) added to the store; answers how many.
 int CarregarConfianca(X509_STORE* store, const fs::path& pasta) {
@@ -163,55 +162,135 @@ int CarregarConfianca(X509_STORE* store, const fs::path& pasta) {
   return quantos;
 }
 
-// Each signer's certificate (found by CMS_verify) chains to the store at its
-// signing time, or now.
-bool CadeiasConfiaveis(CMS_ContentInfo* cms, X509_STORE* store) {
+std::string NomeCertificado(X509* x) {
+  if (!x) return "?";
+  const TBio bio(BIO_new(BIO_s_mem()));
+  if (!bio || X509_NAME_print_ex(bio.get(), X509_get_subject_name(x), 0, XN_FLAG_RFC2253) < 0) return "?";
+  char* dados = nullptr;
+  const long n = BIO_get_mem_data(bio.get(), &dados);
+  return std::string(dados ? dados : "", n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+std::string DataCertificado(const ASN1_TIME* t) {
+  std::tm tm{};
+  if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return "?";
+  char texto[32];
+  std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M UTC", &tm);
+  return texto;
+}
+
+// Why the chain of the signer's certificate was refused, in the user's words.
+std::string MotivoCadeia(X509_STORE_CTX* ctx, X509* assinante) {
+  const int erro = X509_STORE_CTX_get_error(ctx);
+  X509* atual = X509_STORE_CTX_get_current_cert(ctx);
+  if (!atual) atual = assinante;
+  std::string motivo;
+  switch (erro) {
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+      motivo =
+          "o certificado \"" + NomeCertificado(atual) + "\" venceu em " + DataCertificado(X509_get0_notAfter(atual));
+      break;
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+      motivo = "o certificado \"" + NomeCertificado(atual) + "\" só vale a partir de " +
+               DataCertificado(X509_get0_notBefore(atual));
+      break;
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+      motivo = "não se liga a nenhum certificado confiável (repositório da máquina ou pasta de certificados)";
+      break;
+    default:
+      motivo = "cadeia de certificados recusada";
+      break;
+  }
+  return "certificado do assinante \"" + NomeCertificado(assinante) + "\" recusado: " + motivo + " (" +
+         X509_verify_cert_error_string(erro) + ")";
+}
+
+// Each signer's certificate (found by CMS_verify) chains to the store now.
+bool CadeiasConfiaveis(CMS_ContentInfo* cms, X509_STORE* store, std::string& motivo) {
   STACK_OF(CMS_SignerInfo)* assinantes = CMS_get0_SignerInfos(cms);
-  if (!assinantes || sk_CMS_SignerInfo_num(assinantes) == 0) return false;
+  if (!assinantes || sk_CMS_SignerInfo_num(assinantes) == 0) {
+    motivo = "a mensagem não tem assinante";
+    return false;
+  }
   const TCertificados intermediarios(CMS_get1_certs(cms));
   for (int i = 0; i < sk_CMS_SignerInfo_num(assinantes); ++i) {
     CMS_SignerInfo* si = sk_CMS_SignerInfo_value(assinantes, i);
     X509* certificado = nullptr;
     CMS_SignerInfo_get0_algs(si, nullptr, &certificado, nullptr, nullptr);
-    if (!certificado) return false;
-    const auto hora = HoraAssinatura(si);
-    if (!hora) return false;
+    if (!certificado) {
+      motivo = "o certificado do assinante não está na mensagem";
+      return false;
+    }
     const TContexto ctx(X509_STORE_CTX_new());
-    if (!ctx || X509_STORE_CTX_init(ctx.get(), store, certificado, intermediarios.get()) != 1) return false;
-    if (*hora) X509_STORE_CTX_set_time(ctx.get(), 0, **hora);
-    if (X509_verify_cert(ctx.get()) != 1) return false;
+    if (!ctx || X509_STORE_CTX_init(ctx.get(), store, certificado, intermediarios.get()) != 1) {
+      motivo = "não foi possível preparar a verificação do certificado";
+      return false;
+    }
+    if (X509_verify_cert(ctx.get()) != 1) {
+      motivo = MotivoCadeia(ctx.get(), certificado);
+      return false;
+    }
   }
   return true;
 }
 
-bool Verificar(const std::string& mensagem, std::string& conteudo, const fs::path& pastaConfianca) {
-  if (mensagem.size() > kTamanhoMaximoMensagem) return false;
+// The trusted certificates: the machine's store and, when named, the folder's.
+TStore Confianca(const fs::path& pastaConfianca, std::string& motivo) {
+  TStore store(X509_STORE_new());
+  if (!store || X509_STORE_set_default_paths(store.get()) != 1 ||
+      X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY) != 1 ||
+      X509_STORE_set_flags(store.get(), X509_V_FLAG_PARTIAL_CHAIN) != 1) {
+    motivo = "não foi possível preparar os certificados confiáveis";
+    return nullptr;
+  }
+  if (!pastaConfianca.empty() && CarregarConfianca(store.get(), pastaConfianca) == 0) {
+    motivo = "a pasta de certificados " + pastaConfianca.string() + " não existe ou não tem certificado legível";
+    return nullptr;
+  }
+  return store;
+}
+
+bool Verificar(const std::string& mensagem, std::string& conteudo, const fs::path& pastaConfianca,
+               std::string& motivo) {
+  if (mensagem.size() > TamanhoMaximoRecibo) {
+    motivo = "assinatura maior que o limite de um recibo";
+    return false;
+  }
   const auto der = DecodificarBase64(mensagem);
-  if (!der) return false;
+  if (!der) {
+    motivo = "a assinatura não é um texto base64";
+    return false;
+  }
   const auto* p = reinterpret_cast<const unsigned char*>(der->data());
   const auto* fim = p + der->size();
   const TCms cms(d2i_CMS_ContentInfo(nullptr, &p, static_cast<long>(der->size())));
-  if (!cms || p != fim) return false;
-  if (OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed) return false;
+  if (!cms || p != fim || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed) {
+    motivo = "a assinatura não é uma mensagem CMS SignedData";
+    return false;
+  }
   // The content must travel with the signature: a detached signature proves
   // nothing about a text it does not carry.
-  if (CMS_is_detached(cms.get()) != 0) return false;
   ASN1_OCTET_STRING** interno = CMS_get0_content(cms.get());
-  if (!interno || !*interno) return false;
+  if (CMS_is_detached(cms.get()) != 0 || !interno || !*interno) {
+    motivo = "a mensagem não traz o conteúdo assinado";
+    return false;
+  }
 
   const TBio saida(BIO_new(BIO_s_mem()));
   if (!saida) return false;
   // The signature against the signer's certificate carried in the message; the
-  // chain is checked apart, per signer and at its signing time.
-  if (CMS_verify(cms.get(), nullptr, nullptr, nullptr, saida.get(), CMS_NO_SIGNER_CERT_VERIFY | CMS_BINARY) != 1)
+  // chain is checked apart, per signer.
+  if (CMS_verify(cms.get(), nullptr, nullptr, nullptr, saida.get(), CMS_NO_SIGNER_CERT_VERIFY | CMS_BINARY) != 1) {
+    motivo = "a assinatura não confere com o conteúdo e o certificado do assinante";
     return false;
-
-  if (!pastaConfianca.empty()) {
-    const TStore store(X509_STORE_new());
-    if (!store || X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY) != 1) return false;
-    if (CarregarConfianca(store.get(), pastaConfianca) == 0) return false;
-    if (!CadeiasConfiaveis(cms.get(), store.get())) return false;
   }
+
+  const TStore store = Confianca(pastaConfianca, motivo);
+  if (!store || !CadeiasConfiaveis(cms.get(), store.get(), motivo)) return false;
 
   char* dados = nullptr;
   const long tamanho = BIO_get_mem_data(saida.get(), &dados);
@@ -219,38 +298,79 @@ bool Verificar(const std::string& mensagem, std::string& conteudo, const fs::pat
   return true;
 }
 
-bool LetraOuDigito(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool ContemPalavra(std::string_view conteudo, std::string_view palavra) {
-  if (palavra.empty()) return false;
-  for (size_t pos = conteudo.find(palavra); pos != std::string_view::npos; pos = conteudo.find(palavra, pos + 1)) {
-    const size_t depois = pos + palavra.size();
-    const bool antesLivre = pos == 0 || !LetraOuDigito(conteudo[pos - 1]);
-    const bool depoisLivre = depois == conteudo.size() || !LetraOuDigito(conteudo[depois]);
-    if (antesLivre && depoisLivre) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo, const fs::path& pastaConfianca) {
+TLeituraRecibo LerArquivoRecibo(const fs::path& arquivo) {
+  TLeituraRecibo r;
+  // Not blocking on a pipe: what is not a regular file is refused below.
+  const int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    r.motivo = "Não foi possível abrir " + arquivo.string() + ": " + std::strerror(errno) + ".";
+    return r;
+  }
+  const TDescritor aberto(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    r.motivo = arquivo.string() + " não é um arquivo comum.";
+    return r;
+  }
+  const auto grandeDemais = [&](uintmax_t tamanho) {
+    r.situacao = TLeituraRecibo::Situacao::GrandeDemais;
+    r.bytes.clear();
+    r.motivo = "O arquivo " + arquivo.string() + " tem " + std::to_string(tamanho) +
+               " bytes, mais que o limite de 16 MiB de um recibo de protocolo; não foi lido.";
+    return r;
+  };
+  if (static_cast<uintmax_t>(st.st_size) > TamanhoMaximoRecibo) return grandeDemais(static_cast<uintmax_t>(st.st_size));
+  r.bytes.resize(static_cast<size_t>(st.st_size) + 1);
+  size_t lidos = 0;
+  for (;;) {
+    // Room for one byte past the limit tells a file that grew beyond it.
+    if (lidos == r.bytes.size()) {
+      if (r.bytes.size() > TamanhoMaximoRecibo) return grandeDemais(lidos);
+      r.bytes.resize(std::min<size_t>(r.bytes.size() * 2, TamanhoMaximoRecibo + 1));
+    }
+    const ssize_t n = ::read(fd, r.bytes.data() + lidos, r.bytes.size() - lidos);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      r.bytes.clear();
+      r.motivo = "Não foi possível ler " + arquivo.string() + ": " + std::strerror(errno) + ".";
+      return r;
+    }
+    if (n == 0) break;
+    lidos += static_cast<size_t>(n);
+  }
+  r.bytes.resize(lidos);
+  r.situacao = TLeituraRecibo::Situacao::Lido;
+  return r;
+}
+
+bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo, const fs::path& pastaConfianca,
+                         std::string& motivo) {
   std::lock_guard exclusivo(envelope::Exclusao());
   envelope::DefinirErro("");
   conteudo.clear();
+  motivo.clear();
   bool ok = false;
   try {
-    ok = Verificar(mensagem, conteudo, pastaConfianca);
-  } catch (const std::exception&) {
+    ok = Verificar(mensagem, conteudo, pastaConfianca, motivo);
+  } catch (const std::exception& e) {
+    motivo = e.what();
     ok = false;
   }
   // Nothing of a failed check stays in this thread's OpenSSL error queue.
   ERR_clear_error();
   if (!ok) {
     conteudo.clear();
+    if (motivo.empty()) motivo = "a assinatura não pôde ser verificada";
     envelope::DefinirErro(ErroEnvelopeAssinatura);
   }
   return ok;
+}
+
+bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo, const fs::path& pastaConfianca) {
+  std::string motivo;
+  return VerificarAssinatura(mensagem, conteudo, pastaConfianca, motivo);
 }
 
 bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo) {
@@ -260,10 +380,6 @@ bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo) {
 bool VerificarAssinatura(const std::string& mensagem) {
   std::string conteudo;
   return VerificarAssinatura(mensagem, conteudo);
-}
-
-bool ConteudoContem(std::string_view conteudo, std::string_view contentId, std::string_view protocolId) {
-  return ContemPalavra(conteudo, contentId) && ContemPalavra(conteudo, protocolId);
 }
 
 }  // namespace tuvo

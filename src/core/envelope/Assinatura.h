@@ -1,38 +1,57 @@
 // Verifying the signature of the bank's protocol receipt: a CMS (PKCS #7)
 // SignedData with the signed content attached, as base64 text. The signature is
-// always checked against the signer's certificate carried in the message; with a
-// trust folder, the signer's certificate must also chain to a certificate of
-// that folder. A failure sets ErroEnvelope to "0491" (see envelope/Envelope.h)
-// and shares the one-at-a-time rule of the packing.
+// checked against the signer's certificate carried in the message, and that
+// certificate must chain, now, to a trusted certificate: the machine's trust
+// store or a certificate of the trust folder. A failure sets ErroEnvelope to
+// "0491" (see envelope/Envelope.h) and shares the one-at-a-time rule of the
+// packing. Reading a receipt file is bounded here too.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace tuvo {
 
+// A receipt file (the XML document, or the signature text alone) is at most
+// this size; a larger one is refused before anything of it is read.
+inline constexpr uintmax_t TamanhoMaximoRecibo = uintmax_t{16} << 20;
+
+// What reading a receipt file gave.
+struct TLeituraRecibo {
+  enum class Situacao { Lido, GrandeDemais, Ilegivel };
+  Situacao situacao = Situacao::Ilegivel;
+  std::string bytes;   // the whole file, when read
+  std::string motivo;  // why it was not read, for the user
+};
+
+// The bytes of the receipt file: refused, with nothing read, when it is not a
+// regular file or is larger than TamanhoMaximoRecibo (also when it grows past
+// that while being read).
+TLeituraRecibo LerArquivoRecibo(const std::filesystem::path& arquivo);
+
 // True, with the signed content, when the message verifies. The message is the
 // base64 of the DER encoding; blanks, line breaks and PEM armour lines
-// ("-----BEGIN ...-----", "-----END ...-----") are allowed. With a trust folder
-// (not empty), every certificate file in it (PEM, possibly several per file, or
-// DER) is a trust anchor, and each signer's chain is checked at the signing time
-// the signature carries, or now when it carries none, for any purpose. A trust
-// folder that does not exist or holds no readable certificate fails the check:
-// it never falls back to the signature alone. Anything else that fails (not
-// base64, not a CMS SignedData, detached content, a wrong signature, an
-// untrusted chain): false and "0491".
+// ("-----BEGIN ...-----", "-----END ...-----") are allowed. Every signer's
+// certificate must chain, at the current time (a signing time the signer
+// writes is no evidence), to a trusted certificate: one of the machine's trust
+// store (OpenSSL's default file and folder, which SSL_CERT_FILE and
+// SSL_CERT_DIR may point elsewhere) or, when a trust folder is named (not
+// empty), one of its files (PEM, possibly several per file, or DER). A trusted
+// certificate may be the signer's own or an intermediate one: the chain need
+// not reach a root, so an office may trust the bank's certificate alone.
+// Intermediates the message carries are used to build the chain, never
+// trusted. A trust folder that is named but does not exist or holds no
+// readable certificate fails the check. Anything else that fails (not base64,
+// not a CMS SignedData, detached content, a wrong signature, an expired, not
+// yet valid or untrusted signer): false, "0491", and the reason in `motivo`.
+bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo,
+                         const std::filesystem::path& pastaConfianca, std::string& motivo);
 bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo,
                          const std::filesystem::path& pastaConfianca);
 // The same with the configured trust folder (MELQ.ini's PASTA_CERTIFICADOS,
 // global::PastaCertificados; none when not configured).
 bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo);
 bool VerificarAssinatura(const std::string& mensagem);
-
-// Whether the verified content names the receipt's file and protocol: both ids
-// are non-empty and each occurs in the content as a whole word (the characters
-// around it, if any, are neither letters nor digits), so "123" is not found in
-// "41234".
-bool ConteudoContem(std::string_view conteudo, std::string_view contentId, std::string_view protocolId);
 
 }  // namespace tuvo

@@ -1,17 +1,14 @@
 #include "envelope/LeitorEnvelope.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
-#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <pugixml.hpp>
 #include <system_error>
 
+#include "base/ArquivoSaida.h"
 #include "base/Texto.h"
 #include "envelope/EEnvelope.h"
 
@@ -225,32 +222,20 @@ const std::string* TLeitorEnvelope::Conteudo(std::string_view nome) const {
 
 std::vector<fs::path> TLeitorEnvelope::Extrair(const fs::path& pasta) const {
   fs::create_directories(pasta);
+  // The names are bare (checked when the seal was read). Every name is looked
+  // at before anything is written: a link or a folder at one of them refuses
+  // the extraction whole.
+  for (size_t i = 0; i < arquivos_.size(); ++i)
+    if (conteudos_[i])
+      if (auto motivo = TArquivoSaida::Recusa(pasta / arquivos_[i].nome, true)) throw std::runtime_error(*motivo);
   std::vector<fs::path> gravados;
   for (size_t i = 0; i < arquivos_.size(); ++i) {
     if (!conteudos_[i]) continue;
-    const std::string& dados = *conteudos_[i];
-    // The names are bare (checked when the seal was read). Each file is written
-    // to a new temporary beside it and renamed onto its name: an existing file,
-    // or a link, at that name is replaced, never written through.
     const fs::path destino = pasta / arquivos_[i].nome;
-    std::string modelo = (pasta / ".envelope-XXXXXX").string();
-    const int fd = ::mkstemp(modelo.data());
-    if (fd < 0) throw std::runtime_error("Não foi possível criar um arquivo em " + pasta.string() + ".");
-    bool ok = ::fchmod(fd, 0644) == 0;
-    for (size_t feito = 0; ok && feito < dados.size();) {
-      const ssize_t n = ::write(fd, dados.data() + feito, dados.size() - feito);
-      if (n < 0) {
-        ok = errno == EINTR;
-        continue;
-      }
-      feito += static_cast<size_t>(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(modelo, destino, ec);
-    if (!ok || ec) {
-      fs::remove(modelo, ec);
-      throw std::runtime_error("Não foi possível gravar " + destino.string() + ".");
+    try {
+      TArquivoSaida::Gravar(destino, *conteudos_[i], true);
+    } catch (const EArquivoSaida& e) {
+      throw std::runtime_error(e.what());
     }
     gravados.push_back(destino);
   }

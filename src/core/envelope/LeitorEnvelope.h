@@ -56,9 +56,10 @@ class TLeitorEnvelope {
   const std::string* Conteudo(std::string_view nome) const;
 
   // Writes every listed file that matches the seal into the folder (created
-  // when missing), replacing a file of the same name; a file that does not
-  // match is not written. Answers the paths written. Raises
-  // std::runtime_error when a file cannot be written.
+  // when missing) through TArquivoSaida, replacing a file of the same name; a
+  // file that does not match is not written. Answers the paths written. Raises
+  // std::runtime_error when a file cannot be written, and before writing any
+  // when a link or a folder is at one of the names.
   std::vector<std::filesystem::path> Extrair(const std::filesystem::path& pasta) const;
 
  private:

@@ -163,7 +163,7 @@ bool TArqCargaSaldo::ImportarArquivo() {
   conta_ = std::make_unique<TContaSaldoTrabalhador>(Sessao());
 
   if (!AbrirLeitura()) {
-    RegistrarEstrutura(151, 0, NomeArquivo.string());
+    RegistrarEstrutura(151, 0, ConteudoFalhaLeitura());
     return false;
   }
   const auto& l = Linhas();

@@ -147,7 +147,7 @@ bool TArqChaveIdentificacao::ProcessarArquivo() {
   empregadoHmlgo_ = std::make_unique<TEmpregadoHmlgo>(Sessao());
 
   if (!AbrirLeitura()) {
-    RegistrarEstrutura(151, 0, NomeArquivo.string());
+    RegistrarEstrutura(151, 0, ConteudoFalhaLeitura());
     return false;
   }
   registros_.assign(Linhas().size(), TRegRegistro{});

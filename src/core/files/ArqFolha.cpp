@@ -288,7 +288,7 @@ bool TArqFolha::ImportarArquivo() {
   if (!AbrirLeitura()) {
     TDadosInconsistencia d;
     d.numeroMensagem = 151;
-    d.conteudo = NomeArquivo.string();
+    d.conteudo = ConteudoFalhaLeitura();
     GravarInconsistencia(d);
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 #include "app/Global.h"
 #include "app/PastaTrabalho.h"
 #include "app/PontoParada.h"
+#include "base/ArquivoSaida.h"
 #include "base/Texto.h"
 #include "calculation/Calculo.h"
 #include "domain/ChaveVinculo.h"
@@ -184,21 +186,6 @@ ui::TPedidoArquivo TArqRescisorio::PedidoDestino() {
   return pedido;
 }
 
-std::filesystem::path TArqRescisorio::CaminhoTemporario(const std::filesystem::path& destino) {
-  return destino.parent_path() / ("." + destino.filename().string() + ".parcial");
-}
-
-void TArqRescisorio::RemoverTemporarios(TIbxUtils& sessao) {
-  auto r = sessao.AbrirConsulta("SELECT NM_ARQUIVO FROM ZQMTBG13_ARQUIVO WHERE NU_ARQUIVO = " +
-                                std::to_string(TipoArquivoRescisorio) + " AND NM_ARQUIVO IS NOT NULL");
-  for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-    const std::string nome = texto::Aparar(r->Campo("NM_ARQUIVO").AsString());
-    if (nome.empty()) continue;
-    std::error_code erro;
-    std::filesystem::remove(CaminhoTemporario(nome), erro);
-  }
-}
-
 // ================================================================ generation
 
 bool TArqRescisorio::Processar() {
@@ -238,12 +225,11 @@ bool TArqRescisorio::Processar() {
   }
   if (Destino.empty()) throw std::logic_error("Arquivo de destino não escolhido");
 
-  const std::filesystem::path temporario = CaminhoTemporario(Destino);
+  // The envelope's exclusive temporary beside the chosen file, renamed over it
+  // only after the commit.
+  std::optional<TArquivoSaida> saida;
   bool confirmado = false;
-  auto removerTemporario = [&] {
-    std::error_code erro;
-    if (std::filesystem::is_regular_file(temporario, erro)) std::filesystem::remove(temporario, erro);
-  };
+  auto removerTemporario = [&] { saida.reset(); };
   const uint64_t marca = sessao.ContadorComandos();
   try {
     sessao.IniciarTransacao();
@@ -260,8 +246,13 @@ bool TArqRescisorio::Processar() {
     }
     // The envelope, beside the chosen file under its temporary name.
     PontoDeParada("fechamento-antes-do-envelope");
+    try {
+      saida.emplace(Destino, true);
+    } catch (const EArquivoSaida&) {
+      throw EGeracao{"0491"};
+    }
     std::vector<std::string> linhas = Linhas();
-    if (!Empacotar(temporario, estado->identificador, true, estado->pagamento)) {
+    if (!Empacotar(*saida, estado->identificador, true, estado->pagamento)) {
       removerTemporario();
       if (sessao.EmTransacao()) sessao.DesfazerTransacao();
       return false;
@@ -279,7 +270,7 @@ bool TArqRescisorio::Processar() {
     sessao.ConfirmarTransacao();
     confirmado = true;
     PontoDeParada("fechamento-confirmado");
-    std::filesystem::rename(temporario, Destino);
+    saida->Confirmar();
     PontoDeParada("fechamento-renomeado");
     MarcarEtapa(ui::EtapaConcluida(1));
     return true;
@@ -373,7 +364,7 @@ bool TArqRescisorio::Gerar(TEstado& e) {
 }
 
 bool TArqRescisorio::Adicionar(TEstado& e, std::string linha) {
-  if (linha.size() != static_cast<size_t>(R::Tamanho)) {
+  if (LarguraLinha(linha) != static_cast<size_t>(R::Tamanho)) {
     Registrar(e, 377);
     return false;
   }
@@ -467,7 +458,7 @@ void TArqRescisorio::FecharEmpresa(TEstado& e) {
   } catch (const std::exception&) {
     Registrar(e, 377);
   }
-  if (l10.size() != static_cast<size_t>(R::Tamanho)) Registrar(e, 377);
+  if (LarguraLinha(l10) != static_cast<size_t>(R::Tamanho)) Registrar(e, 377);
 
   // The guide's workers and the sent employer with its workers.
   TGuiaTrabalhador guiaTrabalhador(Sessao());
@@ -601,14 +592,14 @@ bool TArqRescisorio::EscreverVinculo(TEstado& e) {
 
 // ================================================================== writing
 
-bool TArqRescisorio::Empacotar(const std::filesystem::path& arquivo, const std::string& identificador, bool despejo,
+bool TArqRescisorio::Empacotar(TArquivoSaida& saida, const std::string& identificador, bool despejo,
                                TDataHora pagamento) {
   TPastaTrabalho pasta;
   const std::filesystem::path trabalho = pasta.Caminho();
   // The lines, as the bank reads them.
   {
     std::ofstream f(trabalho / NomeArquivoGuia, std::ios::binary | std::ios::trunc);
-    for (const auto& l : Linhas()) f << l << "\r\n";
+    EscreverArquivo(f, Linhas());
     f.flush();
     if (!f) {
       CodigoErro = "0489";
@@ -651,10 +642,10 @@ bool TArqRescisorio::Empacotar(const std::filesystem::path& arquivo, const std::
     if (CodigoErro.empty()) CodigoErro = "0491";
     return false;
   }
-  std::error_code erro;
-  std::filesystem::copy_file(trabalho / nomeEnvelope, arquivo, std::filesystem::copy_options::overwrite_existing, erro);
-  if (erro) {
-    std::filesystem::remove(arquivo, erro);
+  try {
+    saida.CopiarDe(trabalho / nomeEnvelope);
+    saida.Concluir();
+  } catch (const EArquivoSaida&) {
     CodigoErro = "0491";
     return false;
   }
@@ -682,18 +673,14 @@ bool TArqRescisorio::GravarArquivo(std::vector<std::string> linhas, const std::s
       ++QuantidadeEmpresas;
       Guias.push_back({CampoInteiro(l, 3, 1), CampoNumero(l, 4, 14), "", 0});
     }
-  const std::filesystem::path temporario = CaminhoTemporario(Destino);
-  const bool ok = Empacotar(temporario, identificador, despejo, pagamento);
-  Linhas().clear();
-  if (!ok) {
-    std::error_code erro;
-    if (std::filesystem::is_regular_file(temporario, erro)) std::filesystem::remove(temporario, erro);
-    return false;
-  }
-  std::error_code erro;
-  std::filesystem::rename(temporario, Destino, erro);
-  if (erro) {
-    std::filesystem::remove(temporario, erro);
+  try {
+    TArquivoSaida saida(Destino, true);
+    const bool ok = Empacotar(saida, identificador, despejo, pagamento);
+    Linhas().clear();
+    if (!ok) return false;
+    saida.Confirmar();
+  } catch (const EArquivoSaida&) {
+    Linhas().clear();
     CodigoErro = "0491";
     return false;
   }

@@ -4,8 +4,8 @@
 //
 // One unit of work: in one transaction the parcels are stored, the guides, the
 // generated-file record with its sent employers, sent workers and lines are
-// registered, the envelope is written beside the chosen file under a temporary
-// name, the caller's own steps run (the closing turns the links closed and
+// registered, the envelope is written beside the chosen file into an exclusive
+// temporary (TArquivoSaida), the caller's own steps run (the closing turns the links closed and
 // deletes the opening), and only then the transaction commits and the envelope
 // takes the chosen name. Any failure before that leaves nothing: no row, no
 // file. The inconsistencies found are recorded in a transaction of their own
@@ -27,6 +27,7 @@
 
 namespace tuvo {
 
+class TArquivoSaida;
 class TComandoSQL;
 class TResponsavel;
 
@@ -43,8 +44,9 @@ class TArqRescisorio : public TArquivo {
   explicit TArqRescisorio(TIbxUtils& sessao);
   ~TArqRescisorio() override;
 
-  // The file the envelope is written to, chosen before the run. Its folder
-  // must exist.
+  // The file the envelope is written to, chosen before the run (replaced when
+  // it exists). Its folder must exist; a link or a folder there is refused
+  // ("0491").
   std::filesystem::path Destino;
 
   // Clocks: the local time (header, guide numbers) and the database server's
@@ -96,12 +98,6 @@ class TArqRescisorio : public TArquivo {
   // the generated-files control).
   static ui::TPedidoArquivo PedidoDestino();
 
-  // The temporary name the envelope has beside Destino until the commit.
-  static std::filesystem::path CaminhoTemporario(const std::filesystem::path& destino);
-  // Removes the temporary envelopes a closing killed between its commit and the
-  // rename left beside the files the register names (start-up).
-  static void RemoverTemporarios(TIbxUtils& sessao);
-
   // Statements the last generation sent (for measurements).
   uint64_t ComandosUltimaGeracao() const { return comandos_; }
 
@@ -115,9 +111,9 @@ class TArqRescisorio : public TArquivo {
   bool EscreverVinculo(TEstado& e);
   bool Adicionar(TEstado& e, std::string linha);
   void Registrar(TEstado& e, int numeroMensagem);
-  // Packs the lines (and the dump) into the envelope at `arquivo`.
-  bool Empacotar(const std::filesystem::path& arquivo, const std::string& identificador, bool despejo,
-                 TDataHora pagamento);
+  // Packs the lines (and the dump) into the envelope, written into `saida`
+  // (its temporary, not yet renamed) and flushed.
+  bool Empacotar(TArquivoSaida& saida, const std::string& identificador, bool despejo, TDataHora pagamento);
 
   std::unique_ptr<TResponsavel> responsavel_;
   std::unique_ptr<TComandoSQL> comando_;

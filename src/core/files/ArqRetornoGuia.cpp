@@ -195,7 +195,7 @@ bool TArqRetornoGuia::ImportarArquivo() {
   LimparInconsistencias();
   MarcarEtapa(EtapaEmAndamento(1));
   if (!AbrirLeitura()) {
-    RegistrarEstrutura(151, 0, NomeArquivo.string());
+    RegistrarEstrutura(151, 0, ConteudoFalhaLeitura());
     return false;
   }
   if (tipoGuia_ == 5 && EhReenvioRejeitado()) return ImportarReenvio();

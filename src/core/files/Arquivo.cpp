@@ -1,5 +1,10 @@
 #include "files/Arquivo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <istream>
@@ -8,6 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/ArquivoSaida.h"
 #include "base/Texto.h"
 #include "domain/Estabelecimento.h"
 #include "domain/Inconsistencia.h"
@@ -50,20 +56,46 @@ void TArquivo::Inicializar() {
 // ==================================================================== file
 
 bool TArquivo::AbrirLeitura() {
+  recusaLeitura_.clear();
   if (NomeArquivo.empty() || aberto_) return false;
   std::error_code ec;
   const auto pasta = NomeArquivo.parent_path();
   if (!pasta.empty() && !std::filesystem::is_directory(pasta, ec)) return false;
   if (std::filesystem::is_directory(NomeArquivo, ec)) return false;
+  const int fd = ::open(NomeArquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct TFechar {
+    int fd;
+    ~TFechar() { ::close(fd); }
+  } fechar{fd};
+  // The size of what was opened, before a byte is read: a device, a pipe or a
+  // file beyond the limit is refused whole.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  if (!S_ISREG(info.st_mode)) {
+    recusaLeitura_ = "Não é um arquivo comum";
+    return false;
+  }
+  const auto acimaDoLimite = [&] {
+    recusaLeitura_ = "Arquivo acima do limite de " + texto::TamanhoBytes(TamanhoMaximo);
+    linhas_.clear();
+    return false;
+  };
+  if (static_cast<uint64_t>(info.st_size) > TamanhoMaximo) return acimaDoLimite();
   try {
-    std::ifstream entrada(NomeArquivo, std::ios::binary);
-    if (!entrada) return false;
     modoAcesso_ = 'L';
     linhas_.clear();
-    std::string conteudo((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-    if (entrada.bad()) {
-      linhas_.clear();
-      return false;
+    // Read up to one byte past the limit: a file that grew since is refused too.
+    std::string conteudo;
+    conteudo.reserve(static_cast<size_t>(info.st_size));
+    char bloco[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd, bloco, sizeof bloco);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;
+      if (conteudo.size() + static_cast<size_t>(n) > TamanhoMaximo) return acimaDoLimite();
+      conteudo.append(bloco, static_cast<size_t>(n));
     }
     linhas_ = DividirLinhas(conteudo);
     aberto_ = true;
@@ -74,6 +106,11 @@ bool TArquivo::AbrirLeitura() {
     linhas_.clear();
     return false;
   }
+}
+
+std::string TArquivo::ConteudoFalhaLeitura() const {
+  if (recusaLeitura_.empty()) return NomeArquivo.string();
+  return recusaLeitura_ + ": " + NomeArquivo.filename().string();
 }
 
 void TArquivo::Fechar() { aberto_ = false; }
@@ -87,14 +124,22 @@ bool TArquivo::ExcluirArquivo() {
 
 bool TArquivo::GravarLinhas() const {
   if (NomeArquivo.empty()) return false;
-  std::ofstream saida(NomeArquivo, std::ios::binary | std::ios::trunc);
-  if (!saida) return false;
-  for (const auto& linha : linhas_) {
-    saida.write(linha.data(), static_cast<std::streamsize>(linha.size()));
-    saida.write("\r\n", 2);
+  try {
+    TArquivoSaida saida(NomeArquivo, true);
+    std::string bloco;
+    for (const auto& linha : linhas_) {
+      bloco.append(linha).append("\r\n");
+      if (bloco.size() >= (1 << 20)) {
+        saida.Escrever(bloco);
+        bloco.clear();
+      }
+    }
+    saida.Escrever(bloco);
+    saida.Confirmar();
+    return true;
+  } catch (const EArquivoSaida&) {
+    return false;
   }
-  saida.close();
-  return !saida.fail();
 }
 
 // =================================================================== lines
@@ -333,13 +378,31 @@ const TErroConversao& TArquivo::UltimoErroFormato() { return U::UltimoErroConver
 
 // ================================================================= writing
 
-std::string TArquivo::EscreverTexto(const std::string& textoUtf8, int largura, bool alinharDireita) {
+namespace {
+
+// The text cut or filled to the width, counted in Windows-1252 bytes, and
+// answered as text: every character left has a one-byte form. A control
+// character (a line break stored in a name) becomes a blank: it would split
+// or shift the record the field is written in.
+std::string Largura(const std::string& textoUtf8, int largura, bool alinharDireita) {
   if (largura <= 0) return {};
-  std::string bytes = texto::Utf8ParaWin1252(texto::MaiusculasAcentos(textoUtf8));
+  std::string bytes = texto::Utf8ParaWin1252(textoUtf8);
+  for (char& c : bytes)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   const size_t n = static_cast<size_t>(largura);
-  if (bytes.size() >= n) return bytes.substr(0, n);
+  if (bytes.size() >= n) return texto::Win1252ParaUtf8(std::string_view(bytes).substr(0, n));
   const std::string brancos(n - bytes.size(), ' ');
-  return alinharDireita ? brancos + bytes : bytes + brancos;
+  return alinharDireita ? brancos + texto::Win1252ParaUtf8(bytes) : texto::Win1252ParaUtf8(bytes) + brancos;
+}
+
+}  // namespace
+
+std::string TArquivo::EscreverTexto(const std::string& textoUtf8, int largura, bool alinharDireita) {
+  return Largura(texto::MaiusculasAcentos(textoUtf8), largura, alinharDireita);
+}
+
+std::string TArquivo::EscreverLiteral(const std::string& textoUtf8, int largura) {
+  return Largura(textoUtf8, largura, false);
 }
 
 std::string TArquivo::EscreverNumero(int64_t valor, int largura) {
@@ -367,6 +430,18 @@ std::string TArquivo::EscreverDataHora(TDataHora data) {
 
 std::string TArquivo::EscreverPreenchimento(char caractere, int largura) {
   return largura > 0 ? std::string(static_cast<size_t>(largura), caractere) : std::string();
+}
+
+size_t TArquivo::LarguraLinha(std::string_view linhaTexto) { return texto::Utf8ParaWin1252(linhaTexto).size(); }
+
+std::string TArquivo::ConteudoArquivo(const std::vector<std::string>& linhasTexto) {
+  std::ostringstream conteudo;
+  EscreverArquivo(conteudo, linhasTexto);
+  return std::move(conteudo).str();
+}
+
+void TArquivo::EscreverArquivo(std::ostream& saida, const std::vector<std::string>& linhasTexto) {
+  for (const auto& l : linhasTexto) saida << texto::Utf8ParaWin1252(l) << "\r\n";
 }
 
 }  // namespace tuvo

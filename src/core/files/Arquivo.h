@@ -5,10 +5,12 @@
 // of the file's kind.
 //
 // Files are single-byte Windows-1252 text, one record per line; lines end in
-// CR LF or LF. Field positions are 1-based and count bytes. The lines hold the
-// file's bytes; a field becomes UTF-8 only after it is cut. Only AbrirLeitura
-// and GravarLinhas touch the disk: every reading rule works on lines given as a
-// string or a stream.
+// CR LF or LF. Field positions are 1-based and count bytes. A line read holds
+// the file's bytes; a field becomes UTF-8 only after it is cut. A line a writer
+// builds is UTF-8 text whose every character has a one-byte Windows-1252 form,
+// so that its positions count the bytes it will have; it is converted once, by
+// ConteudoArquivo, where it is written. Only AbrirLeitura and GravarLinhas touch
+// the disk: every reading rule works on lines given as a string or a stream.
 #pragma once
 
 #include <cstdint>
@@ -49,10 +51,24 @@ class TArquivo : public TNegocio {
   // Full path and name of the file; set before opening or writing.
   std::filesystem::path NomeArquivo;
 
+  // The largest file AbrirLeitura reads (the payroll and every file of the
+  // bank): 512 MiB unless set otherwise.
+  static constexpr uint64_t TamanhoMaximoPadrao = uint64_t{512} << 20;
+  uint64_t TamanhoMaximo = TamanhoMaximoPadrao;
+
   // Reads the whole file into the line list. False, without raising, when the
   // name is empty, its folder does not exist, the object is already open, or
-  // the file cannot be opened or read (the object is then not open).
+  // the file cannot be opened or read (the object is then not open). A file
+  // that is not a regular file, or larger than TamanhoMaximo (its size taken
+  // before a byte is read, and again while reading), is refused with nothing
+  // read: RecusaLeitura says why.
   bool AbrirLeitura();
+  // Why the last AbrirLeitura refused the file ("Arquivo acima do limite de
+  // 512 MiB"); empty when it did not.
+  const std::string& RecusaLeitura() const { return recusaLeitura_; }
+  // The content of the inconsistency that records a file AbrirLeitura did not
+  // open: the refusal and the file's name, or the full name alone.
+  std::string ConteudoFalhaLeitura() const;
   // Marks the object closed (the file itself was read at once and is not held).
   void Fechar();
   bool Aberto() const { return aberto_; }
@@ -60,14 +76,15 @@ class TArquivo : public TNegocio {
   char ModoAcesso() const { return modoAcesso_; }
   // Deletes the named file when it exists; answers whether no file is left.
   bool ExcluirArquivo();
-  // Writes the line list to the named file, each line followed by CR LF, bytes
-  // as held. False when the file cannot be written.
+  // Writes the line list to the named file (replaced when it exists, through
+  // TArquivoSaida), each line followed by CR LF, bytes as held. False when the
+  // file cannot be written (a link or a folder at the name included).
   bool GravarLinhas() const;
 
   // ----------------------------------------------------------------- lines
 
   // Every line of the file in file order, without terminators (file bytes);
-  // writers append their records here.
+  // writers append their records here (text, see above).
   std::vector<std::string>& Linhas() { return linhas_; }
   const std::vector<std::string>& Linhas() const { return linhas_; }
   // Replaces the line list with the lines of the given content / stream.
@@ -219,11 +236,16 @@ class TArquivo : public TNegocio {
   static const TErroConversao& UltimoErroFormato();
 
   // ----------------------------------------------------------------- writing
-  // Each answers the field's bytes (Windows-1252), exactly as wide as asked.
+  // Each answers the field as UTF-8 text of exactly as many characters as
+  // asked, every one with a one-byte Windows-1252 form: as many bytes as asked
+  // once the line is converted for the file.
 
   // Upper-cased, cut to the width or filled with blanks on the right (on the
   // left with alinharDireita). Characters without a Windows-1252 form become "?".
   static std::string EscreverTexto(const std::string& textoUtf8, int largura, bool alinharDireita = false);
+  // Taken as is (no case change), cut to the width or filled with blanks on
+  // the right; characters without a Windows-1252 form become "?".
+  static std::string EscreverLiteral(const std::string& textoUtf8, int largura);
   // Zero-filled on the left. std::invalid_argument for a negative value,
   // std::out_of_range for one with more digits than the width.
   static std::string EscreverNumero(int64_t valor, int largura);
@@ -236,10 +258,18 @@ class TArquivo : public TNegocio {
   static std::string EscreverDataHora(TDataHora data);
   // A run of the character.
   static std::string EscreverPreenchimento(char caractere, int largura);
+  // The line's width in the file: the number of its Windows-1252 bytes.
+  static size_t LarguraLinha(std::string_view linhaTexto);
+  // The text lines as the file carries them: converted to Windows-1252 once,
+  // each followed by CR LF. The one place where a writer's lines become bytes;
+  // EscreverArquivo streams them line by line (a closing's file is large).
+  static std::string ConteudoArquivo(const std::vector<std::string>& linhasTexto);
+  static void EscreverArquivo(std::ostream& saida, const std::vector<std::string>& linhasTexto);
 
  private:
   bool aberto_ = false;
   char modoAcesso_ = '\0';
+  std::string recusaLeitura_;
   std::vector<std::string> linhas_;
   std::unique_ptr<TInconsistencia> inconsistencia_;
   ui::IProgresso* progresso_ = nullptr;

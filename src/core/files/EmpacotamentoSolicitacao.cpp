@@ -1,14 +1,16 @@
 #include "files/EmpacotamentoSolicitacao.h"
 
 #include <fstream>
+#include <optional>
 
 #include "app/Global.h"
 #include "app/PastaTrabalho.h"
+#include "base/ArquivoSaida.h"
 #include "base/Texto.h"
 #include "domain/Responsavel.h"
 #include "domain/TransacaoNegocio.h"
 #include "envelope/Envelope.h"
-#include "files/ArqRescisorio.h"
+#include "files/Arquivo.h"
 #include "persistence/Utilitarios.h"
 #include "records/Protocolo.h"
 #include "ui/EscolhaArquivo.h"
@@ -37,16 +39,24 @@ bool TEmpacotamentoSolicitacao::Registrar(TIbxUtils& sessao, TDataHora data,
 std::string TEmpacotamentoSolicitacao::Empacotar(const std::vector<std::string>& linhas, const TResponsavel& r) const {
   TPastaTrabalho pasta;
   const std::filesystem::path trabalho = pasta.Caminho();
+  const std::string conteudo = TArquivo::ConteudoArquivo(linhas);
   {
     std::ofstream f(trabalho / nomeInterno, std::ios::binary | std::ios::trunc);
-    for (const auto& l : linhas) f << l << "\r\n";
+    f << conteudo;
     f.flush();
     if (!f) return "0489";
   }
-  std::error_code erro;
+  // The copy is written beside its name now and takes it only with the
+  // envelope: a failed packing leaves an earlier copy as it was.
+  std::optional<TArquivoSaida> saidaCopia;
   if (!copia.empty()) {
-    std::filesystem::copy_file(trabalho / nomeInterno, copia, std::filesystem::copy_options::overwrite_existing, erro);
-    if (erro) return "0489";
+    try {
+      saidaCopia.emplace(copia, true);
+      saidaCopia->Escrever(conteudo);
+      saidaCopia->Concluir();
+    } catch (const EArquivoSaida&) {
+      return "0489";
+    }
   }
   const std::vector<TBussinessInfo> info = {
       {"tparquivo", std::to_string(tipoArquivo)},
@@ -59,13 +69,21 @@ std::string TEmpacotamentoSolicitacao::Empacotar(const std::vector<std::string>&
     const std::string codigo = ErroEnvelope();
     return codigo.empty() ? "0491" : codigo;
   }
-  // The chosen name is taken only by a whole envelope.
-  const std::filesystem::path temporario = TArqRescisorio::CaminhoTemporario(destino);
-  std::filesystem::copy_file(trabalho / nomeEnvelope, temporario, std::filesystem::copy_options::overwrite_existing,
-                             erro);
-  if (!erro) std::filesystem::rename(temporario, destino, erro);
-  if (erro) {
-    std::filesystem::remove(temporario, erro);
+  // The chosen name is taken only by a whole envelope; the copy takes its name
+  // right before, so that a failure leaves no envelope behind.
+  try {
+    TArquivoSaida saida(destino, true);
+    saida.CopiarDe(trabalho / nomeEnvelope);
+    saida.Concluir();
+    if (saidaCopia) {
+      try {
+        saidaCopia->Confirmar();
+      } catch (const EArquivoSaida&) {
+        return "0489";
+      }
+    }
+    saida.Confirmar();
+  } catch (const EArquivoSaida&) {
     return "0491";
   }
   return {};

@@ -30,7 +30,8 @@ struct TEmpacotamentoSolicitacao {
   int tipoArquivo = 0;
   std::string identificador;  // "nra"
   // Where the envelope goes; where the unpacked file is also written (none
-  // when empty).
+  // when empty). Both are replaced when they exist (the caller asked); a link
+  // or a folder at either name is refused.
   std::filesystem::path destino;
   std::filesystem::path copia;
 
@@ -43,7 +44,8 @@ struct TEmpacotamentoSolicitacao {
   // Packs the lines (CR LF after each) with "tparquivo", "tpresponsavel",
   // "inscresponsavel" (14 digits, 12 for a CEI), "nomeresponsavel" and "nra".
   // Empty on success; otherwise the packing's code ("0489" the file or its
-  // copy could not be written, "0490", "0491"), and nothing at destino.
+  // copy could not be written, "0490", "0491"), and nothing new at destino
+  // nor, unless only the envelope's last rename failed, at copia.
   std::string Empacotar(const std::vector<std::string>& linhas, const TResponsavel& responsavel) const;
   // The same; when it fails, the request's registration (the generated file
   // of identificador with its sent rows) is deleted: nothing went to the bank.

@@ -1,12 +1,10 @@
 #include "files/ImportacaoProtocolo.h"
 
-#include <pugixml.hpp>
-
-#include "app/Global.h"
 #include "app/TratadorExcecao.h"
+#include "base/EscapeControles.h"
 #include "base/Texto.h"
 #include "envelope/Assinatura.h"
-#include "persistence/Utilitarios.h"
+#include "files/ReciboProtocolo.h"
 #include "records/GuiaEmpresa.h"
 #include "records/Protocolo.h"
 
@@ -14,43 +12,45 @@ namespace tuvo {
 
 namespace {
 
-using U = TUtilitarios;
-
-std::string Texto(const pugi::xml_node& pai, const char* nome) { return texto::Aparar(pai.child(nome).text().get()); }
+// The most of the signed content a log entry keeps.
+constexpr size_t kConteudoNoRegistro = 4096;
 
 }  // namespace
 
-TImportacaoProtocolo::TImportacaoProtocolo(TIbxUtils& sessao) : sessao_(sessao) {}
+TImportacaoProtocolo::TImportacaoProtocolo(TIbxUtils& sessao, std::filesystem::path pastaRegistro)
+    : sessao_(sessao), pastaRegistro_(std::move(pastaRegistro)) {}
 
 std::string TImportacaoProtocolo::Importar(const std::filesystem::path& arquivo,
                                            const std::filesystem::path& pastaConfianca) {
   Identificador.clear();
   Protocolo.clear();
   Data = DataNula;
-  pugi::xml_document documento;
-  if (!documento.load_file(arquivo.c_str())) return "0385";
-  const pugi::xml_node rodape = documento.document_element().child("footer");
-  if (!rodape) return "0385";
-  const std::string assinatura = Texto(rodape, "signature");
-  Identificador = Texto(rodape, "content_id");
-  Protocolo = Texto(rodape, "protocol_id");
-  const std::string data = Texto(rodape, "protocol_date");
-  if (assinatura.empty() || Identificador.empty() || Protocolo.empty()) return "0385";
-  // The short date form "dd/mm/yyyy": day, month and year that exist.
-  Data = data.size() == 10 && data[2] == '/' && data[5] == '/' ? U::TextoParaData(data, OrdemData::DiaMesAno)
-                                                               : DataInvalida;
-  if (!(Data > 0) || U::SituacaoData(Data) != SituacaoDataValor::Valida) return "0385";
-
-  std::string conteudo;
-  if (!VerificarAssinatura(assinatura, conteudo, pastaConfianca)) return "0491";
-  // The footer's values are stored only when the bank signed them.
-  if (!ConteudoContem(conteudo, Identificador, Protocolo)) {
-    if (!global::PastaPrograma.empty())
-      TTratadorExcecao::GravarEntrada(global::PastaPrograma, "Recibo de protocolo recusado: " + arquivo.string(),
-                                      "O conteúdo assinado não contém content_id " + Identificador + " e protocol_id " +
-                                          Protocolo + ":\n" + conteudo,
-                                      "RECIBO");
-    return "0491";
+  Motivo.clear();
+  TextoRecusa.clear();
+  const TLeituraRecibo leitura = LerArquivoRecibo(arquivo);
+  if (leitura.situacao != TLeituraRecibo::Situacao::Lido) {
+    Motivo = TextoRecusa = leitura.motivo;
+    return "0385";
+  }
+  TReciboProtocolo recibo;
+  const std::string codigo = recibo.Verificar(leitura.bytes, pastaConfianca);
+  Identificador = recibo.Identificador;
+  Protocolo = recibo.Protocolo;
+  Data = recibo.Data;
+  Motivo = recibo.Motivo;
+  if (!codigo.empty()) {
+    // A refused signature or signed content is kept for the record: the office
+    // can tell a forged receipt from a certificate it has yet to install.
+    if (codigo == "0491" && !pastaRegistro_.empty()) {
+      std::string tecnica = "Motivo: " + recibo.Motivo + "\ncontent_id " + Identificador + ", protocol_id " +
+                            Protocolo + ", protocol_date " + recibo.DataTexto;
+      if (!recibo.ConteudoAssinado.empty())
+        tecnica += "\nConteúdo assinado (" + std::to_string(recibo.ConteudoAssinado.size()) + " bytes):\n" +
+                   texto::PrefixoUtf8(recibo.ConteudoAssinado, kConteudoNoRegistro);
+      TTratadorExcecao::GravarEntrada(pastaRegistro_, "Recibo de protocolo recusado: " + arquivo.string(),
+                                      texto::EscaparControles(tecnica), "RECIBO");
+    }
+    return codigo;
   }
 
   TGuiaEmpresa guias(sessao_);

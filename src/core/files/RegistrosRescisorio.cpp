@@ -32,8 +32,14 @@ std::string Inscricao(const std::string& texto, int largura) {
   return TRegistrosRescisorio::NumeroDeTexto(texto, largura);
 }
 
+// Written as is (not upper-cased), cut or filled with blanks.
+std::string Literal(const std::string& s, int largura) { return A::EscreverLiteral(s, largura); }
+
 // Upper-cased, not filled (the state).
-std::string Uf(const std::string& uf) { return texto::Utf8ParaWin1252(texto::MaiusculasAcentos(texto::Aparar(uf))); }
+std::string Uf(const std::string& uf) {
+  const std::string t = texto::Aparar(uf);
+  return A::EscreverTexto(t, static_cast<int>(texto::ComprimentoUtf8(t)));
+}
 
 std::string Sequencia(int n) { return Numero(n, 6); }
 
@@ -61,13 +67,6 @@ std::string TRegistrosRescisorio::NumeroDeTexto(const std::string& texto, int la
   std::string semZeros = digitos.substr(std::min(digitos.find_first_not_of('0'), digitos.size()));
   if (static_cast<int>(semZeros.size()) > largura) throw std::out_of_range("Número não cabe no campo: " + texto);
   return std::string(static_cast<size_t>(largura) - semZeros.size(), '0') + semZeros;
-}
-
-std::string TRegistrosRescisorio::TextoLiteral(const std::string& textoUtf8, int largura) {
-  std::string bytes = texto::Utf8ParaWin1252(textoUtf8);
-  const size_t n = static_cast<size_t>(largura);
-  if (bytes.size() >= n) return bytes.substr(0, n);
-  return bytes + std::string(n - bytes.size(), ' ');
 }
 
 std::string TRegistrosRescisorio::VersaoCabecalho(const std::string& versao) {
@@ -106,10 +105,12 @@ std::string TRegistrosRescisorio::Empresa(TEmpresa& emp, int sequencia) {
 std::string TRegistrosRescisorio::FecharEmpresa(const std::string& linha10, const std::string& codigoBarras) {
   const std::string digitos = TUtilitarios::DigitosLinha(codigoBarras);
   if (digitos.size() != 4) throw std::invalid_argument("Código de barras inválido: " + codigoBarras);
+  if (A::LarguraLinha(linha10) < 288) throw std::out_of_range("Registro de empresa curto");
+  // Positions count characters: the names before them may take more than one
+  // byte each in the text.
   std::string l = linha10;
-  if (l.size() < 288) throw std::out_of_range("Registro de empresa curto");
-  l.replace(216, 44, codigoBarras);
-  l.replace(284, 4, digitos);
+  l.replace(texto::PrefixoUtf8(l, 216).size(), 44, codigoBarras);
+  l.replace(texto::PrefixoUtf8(l, 284).size(), 4, digitos);
   return l;
 }
 
@@ -122,12 +123,12 @@ std::string TRegistrosRescisorio::Trabalhador(const TVinculo& v, const TTrabalha
   // 125-353.
   l += NumeroDeTexto(t.Ctps, 7) + NumeroDeTexto(t.SerieCtps, 5) + Data(v.DataOpcao) + Data(t.DataNascimento) +
        Data(v.DataMovimentacao) + Texto(v.CodigoMovimentacao, 2) + Data(r.DT_DISSIDIO) + Numero(v.AvisoPrevio, 1) +
-       TextoLiteral(v.Cbo, 6) + Numero(t.Sexo, 1) + NumeroDeTexto(t.GrauInstrucao, 2) + Numero(v.HorasSemanais, 2) +
-       TextoLiteral(v.CodigoSaque, 3) + Data(v.DataInicioAviso) + Texto(v.ReposicaoVaga, 1) + Valor(r.VR_DISSIDIO);
+       Literal(v.Cbo, 6) + Numero(t.Sexo, 1) + NumeroDeTexto(t.GrauInstrucao, 2) + Numero(v.HorasSemanais, 2) +
+       Literal(v.CodigoSaque, 3) + Data(v.DataInicioAviso) + Texto(v.ReposicaoVaga, 1) + Valor(r.VR_DISSIDIO);
   const std::string tipoPensao = texto::Aparar(r.IC_TIPO_PNSO_ALMNA);
   // One position: a blank type (data not checked by the payroll import) keeps
   // the record's length instead of shifting every field after it.
-  l += TextoLiteral(tipoPensao, 1);
+  l += Literal(tipoPensao, 1);
   l += tipoPensao == "P" ? Valor(r.VR_PENSAO_ALMNA, 5) : std::string("00000");
   l += tipoPensao == "V" ? Valor(r.VR_PENSAO_ALMNA, 15) : Repetir('0', 15);
   l += NumeroDeTexto(t.Cpf, 11) + "000" + "0000" + Repetir('0', 13);
@@ -137,15 +138,14 @@ std::string TRegistrosRescisorio::Trabalhador(const TVinculo& v, const TTrabalha
   // 354-533.
   const std::string reposicao = texto::Aparar(v.ReposicaoVaga);
   const std::string pne = texto::Aparar(v.VagaPne);
-  l += Texto(texto::Aparar(v.Consignado), 1) + TextoLiteral(reposicao.empty() ? "N" : reposicao, 1);
+  l += Texto(texto::Aparar(v.Consignado), 1) + Literal(reposicao.empty() ? "N" : reposicao, 1);
   if (contrato) {
-    l += TextoLiteral(contrato->Instituicao, 5) + TextoLiteral(texto::Aparar(contrato->Numero), 40) +
-         Data(contrato->Data);
+    l += Literal(contrato->Instituicao, 5) + Literal(texto::Aparar(contrato->Numero), 40) + Data(contrato->Data);
   } else {
     l += Brancos(5) + Brancos(40) + "00000000";
   }
-  l += TextoLiteral(pne.empty() ? "N" : pne, 1) + Numero(v.DddRecrutador, 2) + Numero(v.TelefoneRecrutador, 9) +
-       TextoLiteral(v.EmailRecrutador, 60) + NumeroDeTexto(v.CboReposicao, 6) + Numero(t.DddCelular, 2) +
+  l += Literal(pne.empty() ? "N" : pne, 1) + Numero(v.DddRecrutador, 2) + Numero(v.TelefoneRecrutador, 9) +
+       Literal(v.EmailRecrutador, 60) + NumeroDeTexto(v.CboReposicao, 6) + Numero(t.DddCelular, 2) +
        Numero(t.TelefoneCelular, 9) + Brancos(30) + Sequencia(sequencia);
   return l;
 }

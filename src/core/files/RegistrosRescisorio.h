@@ -1,5 +1,7 @@
 // The records of the rescission file the closing writes for the bank: lines of
-// exactly 533 bytes (Windows-1252), the last six the line's sequence number.
+// exactly 533 characters, the last six the line's sequence number. Each is
+// text whose every character is one Windows-1252 byte in the file
+// (TArquivo::ConteudoArquivo converts it where it is written).
 // Each builder answers the finished line; a field that does not fit its width
 // raises (std::invalid_argument / std::out_of_range), which the export records
 // as a record of the wrong length.
@@ -52,7 +54,7 @@ class TRegistrosRescisorio {
   static constexpr int ParesPorRegistro = 22;
 
   // "00" without the identifier (positions 1-340): what the identifier's
-  // checksum is taken over. versao is the system version as stored ("3.3.15").
+  // checksum is taken over, as the file's bytes. versao is the system version as stored ("3.3.15").
   static std::string Cabecalho(TResponsavel& responsavel, const std::string& versao, TDataHora pagamento,
                                TDataHora geracao);
   // The finished "00": the first 340 positions, the 30-digit identifier, the rest.
@@ -89,8 +91,6 @@ class TRegistrosRescisorio {
   // A text field that holds digits as a number of the width (CTPS, CPF...): its
   // digits, zero-filled; zeros for an empty text.
   static std::string NumeroDeTexto(const std::string& texto, int largura);
-  // A text written as is (not upper-cased), cut or filled with blanks.
-  static std::string TextoLiteral(const std::string& textoUtf8, int largura);
 };
 
 }  // namespace tuvo

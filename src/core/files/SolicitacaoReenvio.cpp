@@ -85,10 +85,9 @@ std::vector<std::string> TSolicitacaoReenvio::MontarLinhas(
     const std::function<std::string(const std::string&)>& identificar) {
   std::vector<std::string> l;
   auto numero = [&] { return texto::CompletarZeros(static_cast<int64_t>(l.size()) + 1, 6); };
-  std::string nome = texto::PrefixoUtf8(r.RazaoSocial, 21);
   const std::string inicio = "0" + datas::Formatar("ddmmyyyy", data) + "02VELK" + std::to_string(r.TipoInscricao) +
-                             U::CompletarZeros(U::ApenasDigitos(r.Inscricao), 14) + nome +
-                             Brancos(21 - static_cast<int>(texto::Utf8ParaWin1252(nome).size())) + "ICP";
+                             U::CompletarZeros(U::ApenasDigitos(r.Inscricao), 14) +
+                             TArquivo::EscreverLiteral(r.RazaoSocial, 21) + "ICP";
   std::string id = identificar(inicio);
   id.resize(30, ' ');
   l.push_back(inicio + id + numero());

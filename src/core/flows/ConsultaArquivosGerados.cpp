@@ -153,8 +153,7 @@ TResultadoFormulario TConsultaArquivosGerados::Salvar(const std::string& identif
   {
     auto r = guia.LinhasDoArquivo(id);
     if (!r) return FalhaBanco(u, Prefixo);
-    for (r->Primeiro(); !r->Fim(); r->Proximo())
-      linhas.push_back(texto::Utf8ParaWin1252(r->Campo("DE_LINHA_ARQUIVO").AsString()));
+    for (r->Primeiro(); !r->Fim(); r->Proximo()) linhas.push_back(r->Campo("DE_LINHA_ARQUIVO").AsString());
   }
   if (linhas.empty() || !protocolo.LinhasCompletas(id)) {
     const std::string codigo = CodigoTela(Prefixo, "0306");

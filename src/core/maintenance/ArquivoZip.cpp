@@ -1,6 +1,11 @@
 #include "maintenance/ArquivoZip.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <cerrno>
 
 #include "base/Texto.h"
 
@@ -14,6 +19,8 @@ std::string Motivo(int codigo) {
   switch (codigo) {
     case ZIP_ER_NOENT:
       return "arquivo não encontrado";
+    case ZIP_ER_OPEN:
+      return "não foi possível abrir o arquivo";
     case ZIP_ER_NOZIP:
       return "não é um arquivo ZIP";
     case ZIP_ER_INCONS:
@@ -48,13 +55,35 @@ std::string MotivoArquivo(zip_file_t* f) { return Motivo(zip_error_code_zip(zip_
 
 }  // namespace
 
-TArquivoZip::TArquivoZip(const fs::path& arquivo, const std::string& senha) : caminho_(arquivo.string()) {
+TArquivoZip::TArquivoZip(const fs::path& arquivo, const std::string& senha, const TLimitesZip& limites)
+    : caminho_(arquivo.string()), limites_(limites) {
+  // The size of what is opened, before libzip reads a byte of it.
+  const int fd = ::open(caminho_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw EArquivoZip(caminho_ + ": " + Motivo(errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN));
+  struct stat info {};
+  std::string recusa;
+  if (::fstat(fd, &info) != 0)
+    recusa = Motivo(ZIP_ER_READ);
+  else if (!S_ISREG(info.st_mode))
+    recusa = "não é um arquivo comum";
+  else if (static_cast<uint64_t>(info.st_size) > limites_.arquivo)
+    recusa = "arquivo acima do limite de " + texto::TamanhoBytes(limites_.arquivo);
   int erro = 0;
-  za_ = zip_open(caminho_.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
-  if (!za_) throw EArquivoZip(caminho_ + ": " + Motivo(erro));
+  if (recusa.empty()) {
+    // libzip reads through its own copy of the descriptor; ours is closed when
+    // the archive opened, left to us when it did not.
+    za_ = zip_fdopen(fd, ZIP_CHECKCONS, &erro);
+    if (!za_) recusa = Motivo(erro);
+  }
+  if (!za_) {
+    ::close(fd);
+    throw EArquivoZip(caminho_ + ": " + recusa);
+  }
   try {
     if (zip_set_default_password(za_, senha.c_str()) != 0) throw EArquivoZip(caminho_ + ": senha não aceita");
     const zip_int64_t n = zip_get_num_entries(za_, 0);
+    if (n < 0 || static_cast<uint64_t>(n) > limites_.entradas)
+      throw EArquivoZip(caminho_ + ": mais de " + std::to_string(limites_.entradas) + " entradas");
     for (zip_int64_t i = 0; i < n; ++i) {
       zip_stat_t st;
       zip_stat_init(&st);
@@ -63,8 +92,12 @@ TArquivoZip::TArquivoZip(const fs::path& arquivo, const std::string& senha) : ca
       TEntradaZip e;
       e.nome = st.name;
       e.indice = static_cast<uint64_t>(i);
-      e.tamanho = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+      e.tamanhoDeclarado = (st.valid & ZIP_STAT_SIZE) != 0;
+      e.tamanho = e.tamanhoDeclarado ? st.size : 0;
       e.modificacao = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
+      if (e.tamanho > limites_.entrada)
+        throw EArquivoZip(caminho_ + ": a entrada \"" + e.nome + "\" descompactada tem " + std::to_string(e.tamanho) +
+                          " bytes, acima do limite de " + texto::TamanhoBytes(limites_.entrada));
       if (Procurar(e.nome)) throw EArquivoZip(caminho_ + ": a entrada \"" + e.nome + "\" aparece mais de uma vez");
       entradas_.push_back(std::move(e));
     }
@@ -87,7 +120,9 @@ const TEntradaZip* TArquivoZip::Procurar(std::string_view nome) const {
 std::unique_ptr<TArquivoZip::TLeitura> TArquivoZip::Abrir(const TEntradaZip& entrada) const {
   zip_file_t* f = zip_fopen_index(za_, entrada.indice, 0);
   if (!f) throw EArquivoZip(entrada.nome + ": " + Motivo(zip_error_code_zip(zip_get_error(za_))));
-  return std::unique_ptr<TLeitura>(new TLeitura(f, entrada.nome));
+  const bool declarado = entrada.tamanhoDeclarado && entrada.tamanho <= limites_.entrada;
+  return std::unique_ptr<TLeitura>(
+      new TLeitura(f, entrada.nome, declarado ? entrada.tamanho : limites_.entrada, declarado));
 }
 
 TArquivoZip::TLeitura::~TLeitura() { zip_fclose(arquivo_); }
@@ -95,6 +130,11 @@ TArquivoZip::TLeitura::~TLeitura() { zip_fclose(arquivo_); }
 size_t TArquivoZip::TLeitura::Ler(char* destino, size_t tamanho) {
   const zip_int64_t n = zip_fread(arquivo_, destino, tamanho);
   if (n < 0) throw EArquivoZip(nome_ + ": " + MotivoArquivo(arquivo_));
+  lidos_ += static_cast<uint64_t>(n);
+  if (lidos_ > limite_)
+    throw EArquivoZip(nome_ +
+                      (declarado_ ? ": descompactada passa do tamanho declarado (" + std::to_string(limite_) + " bytes)"
+                                  : ": descompactada passa do limite de " + texto::TamanhoBytes(limite_)));
   return static_cast<size_t>(n);
 }
 

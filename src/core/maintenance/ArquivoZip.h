@@ -1,10 +1,12 @@
 // A ZIP archive of the maintenance jobs (the backup, the index archive), read and
 // written through libzip. Reading takes each entry straight from the archive by
 // its name, ignoring case: nothing is extracted, no entry name ever becomes a
-// path, and no file left by an earlier run is read. Writing always makes a new
-// archive: level 9, traditional PKWARE encryption; libzip writes it beside the
-// target and renames it over the target only when it is complete, so the target
-// holds either its old content or the whole new archive.
+// path, and no file left by an earlier run is read; an archive beyond its
+// limits (TLimitesZip) is refused before the part in excess is read or inflated.
+// Writing always makes a new archive: level 9, traditional PKWARE encryption;
+// libzip writes it beside the target and renames it over the target only when
+// it is complete, so the target holds either its old content or the whole new
+// archive.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +33,19 @@ class EArquivoZip : public std::runtime_error {
 struct TEntradaZip {
   std::string nome;  // as stored (UTF-8)
   uint64_t indice = 0;
-  uint64_t tamanho = 0;
+  uint64_t tamanho = 0;  // once inflated, as the archive states it
+  bool tamanhoDeclarado = false;
   // The stored DOS date and time as libzip reads it (local time).
   std::time_t modificacao = 0;
+};
+
+// What a read archive may hold: the file's size, its entries and each entry's
+// size once inflated. The program's archives hold 25 entries (the backup) or 8
+// (the index archive).
+struct TLimitesZip {
+  uint64_t arquivo = uint64_t{1} << 30;
+  uint64_t entradas = 1000;
+  uint64_t entrada = uint64_t{1} << 30;
 };
 
 class TArquivoZip {
@@ -42,10 +54,13 @@ class TArquivoZip {
   static constexpr const char* Senha = "TUVObk24";
 
   // Opens the archive for reading, with the password for its encrypted entries.
-  // Raises EArquivoZip when the file is missing or not a ZIP archive (a
-  // truncated one included), or when two entries have the same name ignoring
-  // case.
-  explicit TArquivoZip(const std::filesystem::path& arquivo, const std::string& senha = Senha);
+  // Raises EArquivoZip when the file is missing, not a regular file or not a
+  // ZIP archive (a truncated one included), when two entries have the same name
+  // ignoring case, or when it exceeds a limit: the file's size (taken before a
+  // byte is read), the number of entries, or an entry's stated size once
+  // inflated (before a byte of it is inflated).
+  explicit TArquivoZip(const std::filesystem::path& arquivo, const std::string& senha = Senha,
+                       const TLimitesZip& limites = {});
   ~TArquivoZip();
   TArquivoZip(const TArquivoZip&) = delete;
   TArquivoZip& operator=(const TArquivoZip&) = delete;
@@ -56,7 +71,8 @@ class TArquivoZip {
 
   // An entry being read, block by block: Ler answers 0 at its end. Raises
   // EArquivoZip for a wrong password, damaged data or a checksum that does not
-  // match (found at the latest when the end is reached).
+  // match (found at the latest when the end is reached), and as soon as the
+  // entry inflates beyond its stated size or the entry limit.
   class TLeitura {
    public:
     ~TLeitura();
@@ -66,9 +82,13 @@ class TArquivoZip {
 
    private:
     friend class TArquivoZip;
-    TLeitura(zip_file_t* arquivo, std::string nome) : arquivo_(arquivo), nome_(std::move(nome)) {}
+    TLeitura(zip_file_t* arquivo, std::string nome, uint64_t limite, bool declarado)
+        : arquivo_(arquivo), nome_(std::move(nome)), limite_(limite), declarado_(declarado) {}
     zip_file_t* arquivo_;
     std::string nome_;
+    uint64_t limite_;
+    bool declarado_;  // the limit is the stated size
+    uint64_t lidos_ = 0;
   };
   std::unique_ptr<TLeitura> Abrir(const TEntradaZip& entrada) const;
   // The whole entry; raises EArquivoZip as TLeitura does and when it holds more
@@ -92,6 +112,7 @@ class TArquivoZip {
  private:
   zip_t* za_ = nullptr;
   std::string caminho_;
+  TLimitesZip limites_;
   std::vector<TEntradaZip> entradas_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/PastaTrabalho.h"
 #include "app/PontoParada.h"
+#include "base/ArquivoSaida.h"
 #include "base/Datas.h"
 #include "base/Texto.h"
 #include "domain/AtualizacaoBanco.h"
@@ -241,10 +242,26 @@ bool TBackup::Gerar(const fs::path& arquivo) {
   std::vector<TArquivoZip::TArquivoOrigem> arquivos = {{ArquivoVersao, trabalho.Caminho() / ArquivoVersao}};
   for (const auto& tabela : tabelas_)
     arquivos.push_back({ArquivoTabela(tabela), trabalho.Caminho() / ArquivoTabela(tabela)});
+  // Packed in the private working folder, then written beside the target
+  // through an exclusive temporary of mode 0600 (everyone's data) and renamed
+  // over it: no library opens the target's name.
+  const fs::path pacote = trabalho.Caminho() / "backup.zip";
   try {
-    TArquivoZip::Gravar(arquivo, arquivos, TArquivoZip::Senha, [this](double) { return !DeveParar(); });
+    TArquivoZip::Gravar(pacote, arquivos, TArquivoZip::Senha, [this](double) { return !DeveParar(); });
   } catch (const EArquivoZip& e) {
     erros_.push_back(DeveParar() ? "Operação cancelada." : std::string("Erro ao compactar o backup: ") + e.what());
+    return false;
+  }
+  try {
+    TArquivoSaida saida(arquivo, true, PermissaoSaida::Privada);
+    saida.CopiarDe(pacote);
+    if (DeveParar()) {
+      erros_.push_back("Operação cancelada.");
+      return false;
+    }
+    saida.Confirmar();
+  } catch (const EArquivoSaida& e) {
+    erros_.push_back(std::string("Erro ao gravar o backup: ") + e.what());
     return false;
   }
   return true;

@@ -67,9 +67,10 @@ class TBackup {
   bool Despejar(const std::filesystem::path& pasta);
 
   // The backup archive: the dump of the whole list, packed into a new archive at
-  // `arquivo` only when every table was dumped. False, with MensagemErro, when
-  // something failed or was stopped: no archive is made and a file already at
-  // `arquivo` stays as it was.
+  // `arquivo` (mode 0600: it holds everyone's data; an existing file is
+  // replaced) only when every table was dumped. False, with MensagemErro, when
+  // something failed or was stopped, or `arquivo` is a link or a folder: no
+  // archive is made and what was at `arquivo` stays as it was.
   bool Gerar(const std::filesystem::path& arquivo);
 
   // "TUVO_db_<yyyymmddhhnn>.zip" with the database server's current time: the

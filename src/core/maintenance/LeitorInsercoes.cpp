@@ -201,21 +201,49 @@ bool TLeitorInsercoes::Proxima(TInsercao& insercao) {
 }
 
 int64_t TLeitorInsercoes::Executar(TIbxUtils& sessao, const std::function<void(const TInsercao&)>& antes) {
-  std::vector<std::string> colunas;
+  // One prepared statement for the whole text: the columns of the first
+  // statement in the table's order. Every later statement must name the same
+  // columns; its values are put in that order. A text of many column orders
+  // thus costs the engine one statement, never one per order.
   std::string sql;
+  int64_t linhaPrimeira = 0;
+  TInsercao ordenada;
+  std::vector<std::string> colunasAnteriores;  // the last statement's own order
+  std::vector<size_t> origem;                  // for each column of `ordenada`, its place in that order
   int64_t linhas = 0;
   for (TInsercao ins; Proxima(ins); ++linhas) {
-    if (antes) antes(ins);
-    if (sql.empty() || ins.colunas != colunas) {
-      colunas = ins.colunas;
+    if (sql.empty()) {
+      linhaPrimeira = ins.linha;
+      for (const auto& c : colunasTabela_)
+        if (std::find(ins.colunas.begin(), ins.colunas.end(), c) != ins.colunas.end()) ordenada.colunas.push_back(c);
       sql = "INSERT INTO " + tabela_ + " (";
-      for (size_t i = 0; i < colunas.size(); ++i) sql += (i ? ", " : "") + colunas[i];
+      for (size_t i = 0; i < ordenada.colunas.size(); ++i) sql += (i ? ", " : "") + ordenada.colunas[i];
       sql += ") VALUES (";
-      for (size_t i = 0; i < colunas.size(); ++i) sql += i ? ", ?" : "?";
+      for (size_t i = 0; i < ordenada.colunas.size(); ++i) sql += i ? ", ?" : "?";
       sql += ")";
     }
+    if (ins.colunas != colunasAnteriores) {
+      // Columns are known and never repeated (Proxima): the same count and
+      // each one found means the same columns.
+      origem.assign(ordenada.colunas.size(), 0);
+      bool mesmas = ins.colunas.size() == ordenada.colunas.size();
+      for (size_t i = 0; mesmas && i < ordenada.colunas.size(); ++i) {
+        const auto it = std::find(ins.colunas.begin(), ins.colunas.end(), ordenada.colunas[i]);
+        mesmas = it != ins.colunas.end();
+        if (mesmas) origem[i] = static_cast<size_t>(it - ins.colunas.begin());
+      }
+      if (!mesmas)
+        throw ELeitorInsercoes(
+            entrada_, ins.linha,
+            "as colunas diferem das da primeira inserção (linha " + std::to_string(linhaPrimeira) + ")");
+      colunasAnteriores = ins.colunas;
+    }
+    ordenada.linha = ins.linha;
+    ordenada.valores.resize(origem.size());
+    for (size_t i = 0; i < origem.size(); ++i) ordenada.valores[i] = std::move(ins.valores[origem[i]]);
+    if (antes) antes(ordenada);
     try {
-      sessao.ExecutarParametros(sql, ins.valores);
+      sessao.ExecutarParametros(sql, ordenada.valores);
     } catch (const EBancoDados& e) {
       if (e.Cancelada()) throw;
       throw ELeitorInsercoes(entrada_, ins.linha, e.what());

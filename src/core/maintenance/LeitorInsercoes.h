@@ -8,9 +8,11 @@
 // or DATE / TIMESTAMP / TIME followed by such a text. Anything else is refused,
 // and so is a statement into another table, a column the table does not have or
 // names twice, a count of values that differs from the count of columns, and a
-// statement longer than 1 MiB. The reader never runs the file's text: the caller
-// runs each row through a prepared INSERT, every value bound as its text so the
-// engine converts numbers and dates exactly (never through a double).
+// statement longer than 1 MiB. The reader never runs the file's text: Executar
+// runs each row through one prepared INSERT per text, every value bound as its
+// text so the engine converts numbers and dates exactly (never through a
+// double), and refuses a statement whose columns are not those of the text's
+// first statement.
 #pragma once
 
 #include <cstdint>
@@ -65,12 +67,16 @@ class TLeitorInsercoes {
   // a statement it refuses (and whatever the source raises).
   bool Proxima(TInsercao& insercao);
 
-  // Reads every statement and runs each through the session's prepared
-  // "INSERT INTO table (columns) VALUES (?, ...)" of its column list, in the
-  // session's open transaction, every value bound as its text. `antes` sees each
-  // statement before it runs (it may raise to stop). An engine error on a row
-  // raises ELeitorInsercoes naming its line (a cancel of the engine propagates
-  // as it is). Answers the rows inserted.
+  // Reads every statement and runs each through one prepared
+  // "INSERT INTO table (columns) VALUES (?, ...)" of the session, in its open
+  // transaction, every value bound as its text. The columns are those of the
+  // first statement, in the table's order; a later statement naming other
+  // columns is refused (ELeitorInsercoes), one naming them in another order
+  // has its values put in that order. So a text costs the session one prepared
+  // statement, however many column orders it writes. `antes` sees each
+  // statement in that order before it runs (it may raise to stop). An engine
+  // error on a row raises ELeitorInsercoes naming its line (a cancel of the
+  // engine propagates as it is). Answers the rows inserted.
   int64_t Executar(TIbxUtils& sessao, const std::function<void(const TInsercao&)>& antes = {});
 
  private:

@@ -1,12 +1,17 @@
 #include "persistence/AmbienteMotor.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <random>
 #include <system_error>
+
+#include "base/PastaPrivada.h"
 
 namespace fs = std::filesystem;
 
@@ -22,12 +27,6 @@ const char* kConfiguracao =
 fs::path PastaSistema() {
   if (const char* p = std::getenv("TUVO_FIREBIRD_HOME"); p && *p) return p;
   return TUVO_FIREBIRD_HOME;
-}
-
-fs::path PastaCache() {
-  if (const char* p = std::getenv("XDG_CACHE_HOME"); p && *p) return fs::path(p) / "tuvo";
-  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".cache" / "tuvo";
-  return fs::temp_directory_path() / ("tuvo-" + std::to_string(getuid()));
 }
 
 bool Completa(const fs::path& raiz, const fs::path& sistema) {
@@ -51,48 +50,86 @@ void CopiarOuLigar(const fs::path& de, const fs::path& para) {
 
 }  // namespace
 
-fs::path TAmbienteMotor::Construir() {
-  const fs::path sistema = PastaSistema();
-  if (!fs::exists(sistema / "plugins")) return {};  // engine not where expected: leave it to the system
-  const fs::path raiz = PastaCache() / "firebird-3.0";
-  if (Completa(raiz, sistema)) return raiz;
+TAmbienteMotor::TLocal TAmbienteMotor::Local() {
+  fs::path propria;
+  if (const char* p = std::getenv("XDG_CACHE_HOME"); p && *p)
+    propria = fs::path(p) / "tuvo";
+  else if (const char* h = std::getenv("HOME"); h && *h)
+    propria = fs::path(h) / ".cache" / "tuvo";
+  else  // a shared folder: a name anyone could have taken first, so judged like the rest
+    propria = fs::temp_directory_path() / ("tuvo-" + std::to_string(::geteuid()));
+  return {propria, propria / "firebird-3.0"};
+}
 
-  // Build beside the final folder and rename, so two first starts never see half a folder.
+fs::path TAmbienteMotor::Construir(const TLocal& local, const fs::path& sistema) {
+  if (!fs::exists(sistema / "plugins")) return {};  // engine not where expected: leave it to the system
+  const fs::path raiz = local.pasta;
+  // Its parents: made 0700 when missing, and the program's own judged.
+  try {
+    TPastaPrivada::Garantir(local.propria, raiz.parent_path());
+  } catch (const EPastaPrivada& e) {
+    throw EAmbienteMotor(std::string("Pasta de configuração do banco de dados recusada. ") + e.what());
+  }
+  auto confiavel = [&] {
+    if (auto motivo = TPastaPrivada::Recusa(raiz))
+      throw EAmbienteMotor("Pasta de configuração do banco de dados recusada. " + *motivo);
+  };
   std::error_code ec;
-  fs::create_directories(raiz.parent_path(), ec);
+  if (fs::exists(fs::symlink_status(raiz, ec))) {
+    confiavel();
+    if (Completa(raiz, sistema)) return raiz;
+  }
+
+  // Built beside the final folder (0700 from the start) and renamed, so two
+  // first starts never see half a folder.
   std::random_device rd;
   const fs::path tmp = raiz.parent_path() / (".firebird-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-  fs::create_directories(tmp / "intl");
-  {
-    std::ofstream conf(tmp / "firebird.conf");
-    conf << kConfiguracao;
+  if (::mkdir(tmp.c_str(), 0700) != 0)
+    throw EAmbienteMotor("Não foi possível criar a pasta " + tmp.string() + ": " + std::strerror(errno));
+  try {
+    fs::create_directory(tmp / "intl");
+    {
+      std::ofstream conf(tmp / "firebird.conf");
+      conf << kConfiguracao;
+    }
+    fs::create_directory_symlink(sistema / "plugins", tmp / "plugins");
+    for (const char* nome : {"plugins.conf", "firebird.msg"})
+      if (fs::exists(sistema / nome)) fs::copy_file(sistema / nome, tmp / nome);
+    fs::copy_file(sistema / "intl" / "fbintl.conf", tmp / "intl" / "fbintl.conf");
+    CopiarOuLigar(sistema / "intl" / "libfbintl.so", tmp / "intl" / "libfbintl.so");
+  } catch (...) {
+    fs::remove_all(tmp, ec);
+    throw;
   }
-  fs::create_directory_symlink(sistema / "plugins", tmp / "plugins");
-  for (const char* nome : {"plugins.conf", "firebird.msg"})
-    if (fs::exists(sistema / nome)) fs::copy_file(sistema / nome, tmp / nome);
-  fs::copy_file(sistema / "intl" / "fbintl.conf", tmp / "intl" / "fbintl.conf");
-  CopiarOuLigar(sistema / "intl" / "libfbintl.so", tmp / "intl" / "libfbintl.so");
 
-  if (fs::exists(raiz)) fs::remove_all(raiz, ec);  // stale or incomplete folder
+  // A stale or incomplete folder of this user goes (judged above: never a link).
+  if (fs::exists(fs::symlink_status(raiz, ec))) fs::remove_all(raiz, ec);
   fs::rename(tmp, raiz, ec);
   if (ec) {
     fs::remove_all(tmp, ec);
+    confiavel();  // another first start won the race: its folder is judged too
     if (!Completa(raiz, sistema)) return {};
   }
+  confiavel();
   return raiz;
 }
 
 fs::path TAmbienteMotor::Preparar() {
-  static std::once_flag uma;
+  static std::mutex trava;
+  static bool pronto = false;
   static fs::path raiz;
-  std::call_once(uma, [] {
-    try {
-      raiz = Construir();
-    } catch (const std::exception&) {
-      raiz.clear();
-    }
-    if (!raiz.empty()) setenv("FIREBIRD", raiz.c_str(), 1);
-  });
+  std::lock_guard<std::mutex> guarda(trava);
+  if (pronto) return raiz;
+  try {
+    raiz = Construir(Local(), PastaSistema());
+  } catch (const EAmbienteMotor&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw EAmbienteMotor(std::string("Não foi possível preparar a pasta de configuração do banco de dados: ") +
+                         e.what());
+  }
+  if (!raiz.empty()) setenv("FIREBIRD", raiz.c_str(), 1);
+  pronto = true;
   return raiz;
 }
 

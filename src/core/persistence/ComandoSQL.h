@@ -13,7 +13,8 @@ class TIbxUtils;
 
 class TComandoSQL {
  public:
-  explicit TComandoSQL(TIbxUtils& sessao);
+  // somenteLeitura: the transaction refuses every change (TTransacaoFb).
+  explicit TComandoSQL(TIbxUtils& sessao, bool somenteLeitura = false);
   ~TComandoSQL();  // rolls back an open transaction
   TComandoSQL(const TComandoSQL&) = delete;
   TComandoSQL& operator=(const TComandoSQL&) = delete;

@@ -35,7 +35,9 @@ class TDBUtils {
 
   virtual bool EmTransacao() const = 0;
   virtual void PrepararConexao() = 0;
-  // Appends one entry to the SQL log; an I/O failure raises.
+  // Appends one entry to the SQL log in one write; an I/O failure, or a link
+  // at the log's name, raises. A new log is made with mode 0600: it holds every
+  // statement with its values.
   virtual void GravarLog(const std::string& texto, const std::exception* erro);
   virtual void Conectar();
   virtual void ConfirmarTransacao() = 0;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/Instalacao.h"
 #include "base/Texto.h"
 #include "persistence/ComandoPreparado.h"
 #include "persistence/ConexaoFb.h"
@@ -47,13 +48,7 @@ std::string Desescapar(const std::string& s) {
 
 fs::path TEsquema::PastaPadrao() {
   if (const char* p = std::getenv("TUVO_DB_DIR"); p && *p) return p;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path instalada = exe.parent_path().parent_path() / "share" / "tuvo" / "db";
-    if (fs::exists(instalada / "schema.sql", ec)) return instalada;
-  }
-  return TUVO_DB_SOURCE_DIR;
+  return TInstalacao::Localizar("db", "db", TInstalacao::Executavel());
 }
 
 std::vector<std::string> TEsquema::ComandosDoScript(const std::string& script) {

@@ -17,7 +17,8 @@ class TTransacaoFb;
 class TEsquema {
  public:
   // Folder with schema.sql and ref/*.tsv: TUVO_DB_DIR when set, else the installed
-  // share folder beside the executable, else the source tree's db/.
+  // share folder beside the executable (share/tuvo/db), else, for a program of the
+  // build tree, the source tree's db/ (TInstalacao).
   static std::filesystem::path PastaPadrao();
 
   // Extra loading run inside the reference-data transaction (generated tables).

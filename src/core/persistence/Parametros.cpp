@@ -14,6 +14,17 @@ TParametro Texto(const std::string& texto) {
 
 TParametro TextoExato(const std::string& texto) { return texto; }
 
+bool CabeNaColuna(const std::string& texto, size_t tamanhoColuna) {
+  const std::string bytes = texto::Utf8ParaWin1252(texto);
+  return bytes.size() <= tamanhoColuna && texto::Win1252ParaUtf8(bytes) == texto;
+}
+
+TParametro Chave(const std::string& texto, size_t tamanhoColuna) {
+  std::string t = texto::Aparar(texto);
+  if (t.empty() || !CabeNaColuna(t, tamanhoColuna)) return std::nullopt;
+  return t;
+}
+
 TParametro NumeroTexto(const std::string& texto) {
   std::string t = texto::Aparar(texto);
   if (t.empty()) return std::nullopt;

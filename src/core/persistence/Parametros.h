@@ -20,6 +20,17 @@ using TParametro = std::optional<std::string>;
 TParametro Texto(const std::string& texto);
 // The text as it is, the empty text included.
 TParametro TextoExato(const std::string& texto);
+// Whether a value of a text column of `tamanhoColuna` characters could equal
+// the text: no longer than the column, and every character with a form in the
+// database's character set (Windows-1252). The engine refuses a parameter that
+// is not; compared with a key, such a text names no stored row.
+bool CabeNaColuna(const std::string& texto, size_t tamanhoColuna);
+// A key typed or read from outside (a file identifier, a bar code), trimmed,
+// for an equality with a text key column of `tamanhoColuna` characters. A key
+// no value of the column could equal (CabeNaColuna), or a blank one, is NULL:
+// it equals no stored row, where the engine would refuse the statement. Only
+// for "=" conditions.
+TParametro Chave(const std::string& texto, size_t tamanhoColuna);
 // A number held as text (DDD, CEP, bank code...), trimmed; NULL when blank. A
 // text that is not a number makes the engine refuse the statement.
 TParametro NumeroTexto(const std::string& texto);

@@ -1,7 +1,6 @@
 #include "persistence/RegistroErro.h"
 
-#include <fstream>
-
+#include "base/ArquivoSaida.h"
 #include "base/Datas.h"
 #include "ui/Janelas.h"
 
@@ -9,24 +8,21 @@ namespace tuvo {
 
 void TRegistroErro::Gravar(const std::filesystem::path& pasta, const std::string& textoUsuario,
                            const std::string& mensagemTecnica, const std::string& tipo, const ui::IJanelas* janelas) {
-  std::ofstream log(pasta / "LogErro.log", std::ios::app | std::ios::binary);
-  if (!log) return;
   const std::string traco(68, '-');
-  auto linha = [&](const std::string& s) -> bool {
-    log << s << '\n';
-    return static_cast<bool>(log);
-  };
-  if (!linha("") || !linha(traco) || !linha("Data e Hora: " + datas::Formatar("dd/mm/yyyy hh:nn:ss", datas::Agora())) ||
-      !linha("Erro: " + textoUsuario) || !linha("Erro Técnico: " + mensagemTecnica) || !linha("Tipo de Erro: " + tipo))
-    return;
+  std::string entrada = "\n" + traco + "\nData e Hora: " + datas::Formatar("dd/mm/yyyy hh:nn:ss", datas::Agora()) +
+                        "\nErro: " + textoUsuario + "\nErro Técnico: " + mensagemTecnica + "\nTipo de Erro: " + tipo +
+                        "\n";
   if (janelas) {
-    if (auto f = janelas->NomeJanelaAtiva())
-      if (!linha("Form: " + *f)) return;
-    if (auto c = janelas->NomeControleFocado())
-      if (!linha("Controle: " + *c)) return;
+    if (auto f = janelas->NomeJanelaAtiva()) entrada += "Form: " + *f + "\n";
+    if (auto c = janelas->NomeControleFocado()) entrada += "Controle: " + *c + "\n";
   }
-  if (!linha(traco)) return;
-  linha("");
+  entrada += traco + "\n\n";
+  // One write: the entry is there whole or not at all; a link at the log's
+  // name is never followed.
+  try {
+    TArquivoSaida::Acrescentar(pasta / "LogErro.log", entrada);
+  } catch (const EArquivoSaida&) {
+  }
 }
 
 }  // namespace tuvo

@@ -16,7 +16,8 @@ class IJanelas;
 
 class TRegistroErro {
  public:
-  // Appends the entry; a failure while writing skips the rest of it silently.
+  // Appends the entry in one write (whole or not at all, never through a link
+  // at the log's name); a log that cannot be written is left silently.
   static void Gravar(const std::filesystem::path& pasta, const std::string& textoUsuario,
                      const std::string& mensagemTecnica, const std::string& tipo, const ui::IJanelas* janelas);
 };

@@ -13,7 +13,8 @@ using namespace Firebird;
 
 namespace tuvo {
 
-TTransacaoFb::TTransacaoFb(TConexaoFb& conexao) : conexao_(conexao) {}
+TTransacaoFb::TTransacaoFb(TConexaoFb& conexao, bool somenteLeitura)
+    : conexao_(conexao), somenteLeitura_(somenteLeitura) {}
 
 TTransacaoFb::~TTransacaoFb() {
   if (tra_) {
@@ -29,7 +30,7 @@ void TTransacaoFb::Iniciar(IsolamentoTransacao isolamento) {
   ProtegerFb([&] {
     TStatusFb st;
     TReferenciaFb<IXpbBuilder> tpb(MestreFb()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
-    tpb->insertTag(&st, isc_tpb_write);
+    tpb->insertTag(&st, somenteLeitura_ ? isc_tpb_read : isc_tpb_write);
     if (isolamento == IsolamentoTransacao::LeituraConfirmada) {
       tpb->insertTag(&st, isc_tpb_read_committed);
       tpb->insertTag(&st, isc_tpb_rec_version);

@@ -24,7 +24,9 @@ class TTransacaoFb {
   // engine refuses it, unless set otherwise.
   static constexpr int EsperaPadrao = 30;
 
-  explicit TTransacaoFb(TConexaoFb& conexao);
+  // A read-only transaction refuses every change the statements it runs try
+  // (a support query, for one).
+  explicit TTransacaoFb(TConexaoFb& conexao, bool somenteLeitura = false);
   ~TTransacaoFb();  // rolls back when still active
   TTransacaoFb(const TTransacaoFb&) = delete;
   TTransacaoFb& operator=(const TTransacaoFb&) = delete;
@@ -45,6 +47,7 @@ class TTransacaoFb {
 
  private:
   TConexaoFb& conexao_;
+  bool somenteLeitura_;
   TReferenciaFb<Firebird::ITransaction> tra_;
   IsolamentoTransacao isolamento_ = IsolamentoTransacao::Instantaneo;
   int esperaTrava_ = EsperaPadrao;

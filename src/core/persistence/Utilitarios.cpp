@@ -16,6 +16,7 @@
 #include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Negocio.h"
+#include "persistence/Parametros.h"
 #include "persistence/RegistroErro.h"
 
 namespace tuvo {
@@ -382,8 +383,7 @@ std::vector<std::vector<std::optional<std::string>>> TUtilitarios::GruposParamet
   for (const auto& t : textos) {
     std::string aparado = texto::Aparar(t);
     if (aparado.empty() || !vistos.insert(aparado).second) continue;
-    const std::string bytes = texto::Utf8ParaWin1252(aparado);
-    if (bytes.size() > tamanhoColuna || texto::Win1252ParaUtf8(bytes) != aparado) continue;
+    if (!parametros::CabeNaColuna(aparado, tamanhoColuna)) continue;
     if (noGrupo == GrupoParametros) {
       grupos.emplace_back(GrupoParametros);
       noGrupo = 0;
@@ -801,6 +801,9 @@ bool TUtilitarios::LinhaConfere(const std::string& linha) {
 
 // =========================================================== file identifier
 
+// The text is a line as built (UTF-8); the codes summed are its Windows-1252
+// bytes, as the file carries them. Bytes already converted must never be
+// passed: they would be converted a second time.
 std::string TUtilitarios::MontarIdentificador(TDataHora momento, const std::string& texto) {
   unsigned long soma = 0;
   for (unsigned char c : texto::Utf8ParaWin1252(texto)) soma += c;

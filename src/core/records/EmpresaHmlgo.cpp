@@ -6,6 +6,7 @@
 #include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
 #include "records/EmpregadoHmlgo.h"
+#include "records/Protocolo.h"
 
 namespace tuvo {
 
@@ -84,7 +85,7 @@ bool TEmpresaHmlgo::LocalizarLinha(const std::string& identificador, int linha) 
 }
 
 bool TEmpresaHmlgo::ExcluirLinha(int linha) {
-  const P::TParametro id = P::TextoExato(texto::Aparar(Identificador));
+  const P::TParametro id = P::Chave(Identificador, TProtocolo::TamanhoIdentificador);
   int64_t linhas = 0;
   CodigoErro.clear();
   // An employer stored without a line (0) is matched by its NULL.

@@ -9,6 +9,7 @@
 #include "persistence/IbxUtils.h"
 #include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
+#include "records/Protocolo.h"
 
 namespace tuvo {
 
@@ -244,7 +245,7 @@ bool TGuiaEmpresa::TrocarCodigoBarras(const std::string& antigo, const std::stri
 }
 
 bool TGuiaEmpresa::ExcluirPorCodigoBarras() {
-  const P::TParametro codigo = P::Texto(texto::Aparar(CodigoBarras));
+  const P::TParametro codigo = P::Chave(CodigoBarras, TamanhoCodigoBarras);
   return Tentar([&] {
     // No cascade: the worker-level rows of the bar code go with the guide.
     TTransacaoNegocio unidade(Sessao());
@@ -255,7 +256,7 @@ bool TGuiaEmpresa::ExcluirPorCodigoBarras() {
 }
 
 bool TGuiaEmpresa::ExcluirPorArquivo(const std::string& identificador) {
-  const P::TParametro arquivo = P::Texto(texto::Aparar(identificador));
+  const P::TParametro arquivo = P::Chave(identificador, TProtocolo::TamanhoIdentificador);
   return Tentar([&] {
     TTransacaoNegocio unidade(Sessao());
     Sessao().ExecutarParametros(

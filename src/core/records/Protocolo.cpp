@@ -154,7 +154,7 @@ bool TProtocolo::Atualizar() {
 
 bool TProtocolo::Excluir() {
   int64_t linhas = 0;
-  const P::TParametro id = Id(Identificador);
+  const P::TParametro id = P::Chave(Identificador, TProtocolo::TamanhoIdentificador);
   const bool ok = Tentar([&] {
     // No cascade: what the file carries goes with its entry.
     TTransacaoNegocio unidade(Sessao());
@@ -186,8 +186,7 @@ bool TProtocolo::MarcarValidade(bool valido, TDataHora data) {
 
 bool TProtocolo::IncluirLinha(const std::string& identificador, int numero, const std::string& linha) {
   return Tentar([&] {
-    Sessao().ExecutarParametros(kInclusaoLinha,
-                                {Id(identificador), P::Inteiro(numero), P::Texto(texto::Win1252ParaUtf8(linha))});
+    Sessao().ExecutarParametros(kInclusaoLinha, {Id(identificador), P::Inteiro(numero), P::Texto(linha)});
   });
 }
 

@@ -18,6 +18,10 @@ namespace tuvo {
 
 class TProtocolo : public TNegocio {
  public:
+  // Characters of a file identifier as every table stores it
+  // (NU_IDENTIFICADOR_ARQUIVO).
+  static constexpr size_t TamanhoIdentificador = 30;
+
   explicit TProtocolo(TIbxUtils& sessao);
   ~TProtocolo() override;
 
@@ -59,9 +63,9 @@ class TProtocolo : public TNegocio {
 
   // ------------------------------------------------------------ stored lines
 
-  // Stores one line of the generated file. The line is the file's bytes
-  // (Windows-1252); it is stored as text. The statement is prepared once per
-  // session, so storing a whole file costs one execution per line.
+  // Stores one line of the generated file, as the text it was built as (each
+  // character one Windows-1252 byte in the file). The statement is prepared
+  // once per session, so storing a whole file costs one execution per line.
   bool IncluirLinha(const std::string& identificador, int numero, const std::string& linha);
   // The file's stored lines are complete: there is at least one, the first
   // starts with "00" and the last with "90". False on a database error.

@@ -6,6 +6,7 @@
 #include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
 #include "records/EmpresaHmlgo.h"
+#include "records/Protocolo.h"
 
 namespace tuvo {
 
@@ -92,7 +93,8 @@ bool TResponsavelHmlgo::Incluir() {
 }
 
 bool TResponsavelHmlgo::Excluir(const std::string& identificador) {
-  const P::TParametro id = P::TextoExato(texto::Aparar(identificador.empty() ? Identificador : identificador));
+  const P::TParametro id =
+      P::Chave(identificador.empty() ? Identificador : identificador, TProtocolo::TamanhoIdentificador);
   int64_t linhas = 0;
   CodigoErro.clear();
   ProtegerBanco(

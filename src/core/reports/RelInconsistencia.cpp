@@ -21,15 +21,17 @@ namespace {
 constexpr double kTamanho = 7;
 constexpr double kLinha = 3.3;  // mm per printed line at 7 points
 
-// Columns of the landscape page (277 mm): x, width, heading.
+// Columns of the landscape page (277 mm): x, width, heading. Each heading is
+// printed whole at 7 points bold ("LINHA DO ERRO" takes 22.1 mm); the values
+// fit their cells (a formatted PIS takes 19.7 mm, a date 14.2 mm).
 constexpr TColunaListagem kRegistro{0, 15, "REGISTRO"};
 constexpr TColunaListagem kConteudo{15, 45, "CONTEÚDO DO CAMPO"};
-constexpr TColunaListagem kLinhaErro{61, 20, "LINHA DO ERRO"};
-constexpr TColunaListagem kDescricao{82, 98, "CÓDIGO - DESCRIÇÃO DO ERRO"};
-constexpr TColunaListagem kTrabalhador{181, 45, "TRABALHADOR"};
-constexpr TColunaListagem kPis{226, 22, "PIS/PASEP"};
-constexpr TColunaListagem kAdmissao{248, 18, "ADMISSÃO"};
-constexpr TColunaListagem kCategoria{266, 11, "CAT"};
+constexpr TColunaListagem kLinhaErro{61, 23, "LINHA DO ERRO"};
+constexpr TColunaListagem kDescricao{85, 98, "CÓDIGO - DESCRIÇÃO DO ERRO"};
+constexpr TColunaListagem kTrabalhador{184, 45, "TRABALHADOR"};
+constexpr TColunaListagem kPis{229, 22, "PIS/PASEP"};
+constexpr TColunaListagem kAdmissao{251, 17, "ADMISSÃO"};
+constexpr TColunaListagem kCategoria{268, 9, "CAT"};
 
 // Lines the description takes at about 64 characters a line, at most four.
 int LinhasDescricao(const std::string& texto) {

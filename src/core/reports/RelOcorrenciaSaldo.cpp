@@ -140,17 +140,19 @@ SituacaoRelatorio TRelOcorrenciaSaldo::Montar(const std::optional<TChaveVinculo>
     g.Texto(0, 5, largura, 4.5, "CÓDIGO DA EMPRESA NA TORVI: " + e.numero, 8);
     g.Texto(0, 9.5, largura, 4.5, e.ocorrencia, 8);
     if (colunas) {
-      g.Texto(0, 15, 28, 4, "PIS/PASEP", kTamanho, Alinhamento::Esquerda, true);
-      g.Texto(28, 15, 60, 4, "NOME", kTamanho, Alinhamento::Esquerda, true);
-      g.Texto(88, 15, 46, 4, "CÓDIGO DO TRABALHADOR NA TORVI", kTamanho, Alinhamento::Esquerda, true);
+      // Each heading whole at 7 points bold ("CÓDIGO DO TRABALHADOR NA TORVI"
+      // takes 52.1 mm); a formatted PIS takes 19.7 mm.
+      g.Texto(0, 15, 22, 4, "PIS/PASEP", kTamanho, Alinhamento::Esquerda, true);
+      g.Texto(22, 15, 60, 4, "NOME", kTamanho, Alinhamento::Esquerda, true);
+      g.Texto(82, 15, 53, 4, "CÓDIGO DO TRABALHADOR NA TORVI", kTamanho, Alinhamento::Esquerda, true);
       g.Texto(135, 15, largura - 135, 4, "OCORRÊNCIA", kTamanho, Alinhamento::Esquerda, true);
       g.Linha(0, 19.5, largura);
     }
     for (const auto& l : e.linhas) {
       TBanda& d = relatorio_.bandas.emplace_back(kLinha * 2 * static_cast<double>(l.ocorrencias.size()) + 0.6);
-      d.Texto(0, 0, 27, kLinha, l.pis, kTamanho);
-      d.Texto(28, 0, 59, kLinha, l.nome, kTamanho);
-      d.Texto(88, 0, 40, kLinha, l.numero, kTamanho);
+      d.Texto(0, 0, 21, kLinha, l.pis, kTamanho);
+      d.Texto(22, 0, 59, kLinha, l.nome, kTamanho);
+      d.Texto(82, 0, 40, kLinha, l.numero, kTamanho);
       double y = 0;
       for (const auto& o : l.ocorrencias) {
         d.Texto(135, y, largura - 135, kLinha * 2, o, kTamanho).quebraLinhas = true;

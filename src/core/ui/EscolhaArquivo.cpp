@@ -61,6 +61,8 @@ std::optional<std::string> TPedidoArquivo::Recusa(const fs::path& caminho) const
     if (!fs::is_regular_file(caminho, ec)) return std::string("Selecione um arquivo existente.");
     return std::nullopt;
   }
+  if (fs::is_symlink(caminho, ec))
+    return "O arquivo " + caminho.string() + " é um link simbólico: não é gravado através dele nem substituído.";
   if (fs::is_directory(caminho, ec)) return semNome;
   const fs::path pai = caminho.parent_path();
   if (!pai.empty() && !fs::is_directory(pai, ec)) return "A pasta " + pai.string() + " não existe.";

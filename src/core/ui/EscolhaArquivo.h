@@ -44,8 +44,8 @@ struct TPedidoArquivo {
 
   // Why a chosen path cannot be taken, or nothing when it can. Refused: an empty
   // name; a name not in nomesAceitos (when there is a list); when opening, a
-  // path that is not an existing file; when saving, a path that is a folder or
-  // whose folder does not exist.
+  // path that is not an existing file; when saving, a symbolic link, a path
+  // that is a folder or whose folder does not exist.
   std::optional<std::string> Recusa(const std::filesystem::path& caminho) const;
   bool Aceita(const std::filesystem::path& caminho) const { return !Recusa(caminho); }
 };

@@ -2,6 +2,8 @@
 // handler's log entry, the working folders, the first-run decision and two
 // processes on one program folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -221,6 +223,47 @@ TEST_F(InicializacaoTest, WorkingFoldersCreatedAndExistingOnesLeftAlone) {
   EXPECT_TRUE(fs::exists(pasta / "Arquivos" / "Guia Processada" / "guia.txt"));
 }
 
+// Start-up removes the temporaries of outputs that a process killed meanwhile
+// recorded in the program folder, and nothing a path stored in the database
+// names: a restored backup or another copy of the folder could make those name
+// anything.
+TEST_F(InicializacaoTest, StartUpRemovesOnlyTheTemporariesThisProgramRecorded) {
+  const auto pasta = teste::PastaPrograma(teste::NomeTesteAtual(), "");
+  const fs::path saida = pasta / "saida";
+  fs::create_directories(saida);
+  // A file the register of generated files names, and the name earlier
+  // versions derived from it for their temporary.
+  const fs::path nomeado = saida / "GuiaTUVO.ZUT", derivado = saida / ".GuiaTUVO.ZUT.parcial";
+  std::ofstream(nomeado) << "do usuario";
+  std::ofstream(derivado) << "do usuario";
+  teste::TBancoTeste::ExecutarNoArquivo(
+      pasta / "BD" / "TUVO.FDB",
+      {"INSERT INTO ZQMTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, DT_GERACAO_ARQUIVO) VALUES "
+       "('202402131000000000000000000001', 3, '" +
+       nomeado.string() + "', CURRENT_TIMESTAMP)"});
+  // A temporary recorded by a process that is gone.
+  const pid_t morto = [] {
+    const pid_t filho = ::fork();
+    if (filho == 0) ::_exit(0);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    return filho;
+  }();
+  const fs::path registro = pasta / "Temporarios";
+  fs::create_directories(registro);
+  fs::permissions(registro, fs::perms::owner_all, fs::perm_options::replace);
+  const fs::path deixado = saida / ".Copia.ZUT.k3j4h5g6f7d8.tmp";
+  std::ofstream(deixado) << "parcial";
+  std::ofstream(registro / (std::to_string(morto) + "-k3j4h5g6f7d8")) << deixado.string() << "\n";
+
+  ASSERT_TRUE(TInicializacao::AbrirBancoDados(pasta));
+  TInicializacao::CriarPastasTrabalho(pasta);
+  EXPECT_FALSE(fs::exists(deixado));
+  EXPECT_TRUE(fs::is_empty(registro));
+  EXPECT_EQ(Ler(nomeado), "do usuario");
+  EXPECT_EQ(Ler(derivado), "do usuario");
+}
+
 TEST_F(InicializacaoTest, BlockedArquivosFolderSkipsSubfoldersWithoutFailing) {
   const auto pasta = teste::PastaTeste(teste::NomeTesteAtual());
   std::ofstream(pasta / "Arquivos") << "not a folder";
@@ -237,7 +280,7 @@ TEST_F(InicializacaoTest, TwoProcessesShareTheDatabase) {
       "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA) VALUES (1, 1, 'E')");
   const std::string cmd = std::string(TUVO_CLI_PATH) + " --dir '" + pasta.string() +
                           "' sql \"INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                          "IC_ESTADO_EMPRESA) VALUES (1, 2, 'E')\" > /dev/null";
+                          "IC_ESTADO_EMPRESA) VALUES (1, 2, 'E')\" --write --yes > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto r = global::Sessao->AbrirConsulta("SELECT COUNT(*) AS N FROM ZQMTBG02_EMPRESA");
   EXPECT_EQ(r->Campo("N").AsInteger(), 2);

@@ -1,6 +1,6 @@
 // The shared text helpers: trimming, case (ASCII only or with the accented
 // letters of Portuguese), splitting and replacing, the Windows-1252 <-> UTF-8
-// conversion of the file boundary and counting UTF-8 characters.
+// conversion of the file boundary, counting UTF-8 characters and naming sizes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -207,6 +207,24 @@ TEST(Texto, Utf8CharactersAreCountedAndCutWhole) {
     EXPECT_EQ(texto::ComprimentoUtf8(c.texto), c.caracteres) << c.texto;
     EXPECT_EQ(texto::PrefixoUtf8(c.texto, c.n), c.prefixo) << c.texto << " " << c.n;
   }
+}
+
+TEST(Texto, SizesAreNamedInTheLargestWholeUnit) {
+  const struct {
+    uint64_t bytes;
+    std::string texto;
+  } casos[] = {
+      {0, "0 bytes"},
+      {1, "1 byte"},
+      {1000, "1000 bytes"},
+      {1024, "1 KiB"},
+      {8u << 20, "8 MiB"},
+      {(512u << 20) + 1, "536870913 bytes"},
+      {512u << 20, "512 MiB"},
+      {uint64_t{1} << 30, "1 GiB"},
+      {uint64_t{3} << 29, "1536 MiB"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(texto::TamanhoBytes(c.bytes), c.texto) << c.bytes;
 }
 
 }  // namespace

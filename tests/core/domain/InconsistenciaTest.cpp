@@ -123,7 +123,8 @@ TEST_F(InconsistenciaTest, ClosingInconsistencyThroughOwnTransactionSurvivesRoll
 }
 
 // Every writer names a link the same way: the closing's validation, the
-// simulation's calculation and a dateless link all give one key form.
+// simulation's calculation and a dateless link all give one key form, with the
+// category as stored.
 TEST_F(InconsistenciaTest, ALinkIsNamedInOneFormByEveryWriter) {
   struct Caso {
     TChaveVinculo chave;
@@ -133,6 +134,9 @@ TEST_F(InconsistenciaTest, ALinkIsNamedInOneFormByEveryWriter) {
       {TChaveVinculo(1, 191000000191, 12345678901, 1, datas::CodificarData(2020, 1, 1)), "00191000000191",
        "12345678901", "01", "01/01/2020"},
       {TChaveVinculo(2, 12345678901, 1234, 11, DataNula), "00012345678901", "00000001234", "11", ""},
+      // Category 0 as stored (a restored or older database), never blank.
+      {TChaveVinculo(1, 191000000191, 12345678901, 0, datas::CodificarData(2020, 1, 1)), "00191000000191",
+       "12345678901", "00", "01/01/2020"},
   };
   for (const auto& c : casos) {
     db.Executar("DELETE FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO");

@@ -183,7 +183,7 @@ TEST_F(ResponsavelTest, SavingTheOpeningInsertsOrUpdatesTheOnlyRow) {
 }
 
 // Another copy of the program on the same database, through a session of its own.
-std::unique_ptr<TIbxUtils> OutraCopia(TBancoTeste& db) {
+std::unique_ptr<TIbxUtils> OutraCopiaResponsavel(TBancoTeste& db) {
   auto s = std::make_unique<TIbxUtils>();
   s->CaminhoBanco = db.Arquivo().string();
   s->Conectar();
@@ -220,7 +220,7 @@ TEST_F(ResponsavelTest, AnUnchangedResponsibleAndOpeningAreNotWritten) {
   r.DataPagamento = D(10, 4, 2024);
   ASSERT_TRUE(r.Gravar());
   ASSERT_TRUE(r.GravarAbertura());
-  auto outra = OutraCopia(db);
+  auto outra = OutraCopiaResponsavel(db);
   outra->IniciarTransacao();
   outra->ExecutarSQL("UPDATE ZQMTBG02_EMPRESA SET NO_BAIRRO = NO_BAIRRO");
   outra->ExecutarSQL("UPDATE ZQMTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = DT_PAGAMENTO");
@@ -240,7 +240,7 @@ TEST_F(ResponsavelTest, AnUnchangedResponsibleAndOpeningAreNotWritten) {
 // Two copies saving their responsible and opening at once: the later one waits
 // for the earlier, then writes over what it left (one row of each, its values).
 TEST_F(ResponsavelTest, AResponsibleAndOpeningAnotherCopySavedFirstAreSavedOver) {
-  auto outra = OutraCopia(db);
+  auto outra = OutraCopiaResponsavel(db);
   outra->IniciarTransacao();
   TResponsavel primeira(*outra);
   Preencher(primeira, 1, CnpjA, "PRIMEIRA");

@@ -1,19 +1,26 @@
 // The protocol receipt's signature check, with certificates made at test time:
-// what verifies with the signature alone, what a trust folder adds (the chain
-// to its certificates, at the signing time), and every refusal giving "0491".
+// the signer must chain now to the machine's trust store or to a certificate
+// of the trust folder (an authority, an intermediate or the signer itself);
+// every refusal gives "0491" and its reason. Reading a receipt file within its
+// size limit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 
+#include "app/Global.h"
 #include "envelope/Assinatura.h"
 #include "envelope/Envelope.h"
 #include "support/BancoTeste.h"
 #include "support/CmsTeste.h"
 
 namespace fs = std::filesystem;
-using tuvo::ConteudoContem;
 using tuvo::ErroEnvelope;
+using tuvo::LerArquivoRecibo;
+using tuvo::TLeituraRecibo;
 using tuvo::VerificarAssinatura;
 using tuvo::teste::AssinarCms;
 using tuvo::teste::AssinarCmsDer;
@@ -28,8 +35,9 @@ const std::string kConteudo =
     "<footer><content_id>202403051030450001234500000000042</content_id><protocol_id>PRT-778899</protocol_id></footer>";
 
 // Two authorities (the bank's, trusted, and a foreign one), their signers, a
-// signer under an intermediate authority of the bank's, and a signer whose
-// certificate was valid only in 2021.
+// signer under an intermediate authority of the bank's, a signer whose
+// certificate was valid only in 2021 and one whose certificate starts next
+// month.
 struct TPki {
   time_t agora = time(nullptr);
   TIdentidadeTeste ac = TIdentidadeTeste::Autoridade("AC Teste", agora - 86400, agora + 365 * 86400);
@@ -43,6 +51,7 @@ struct TPki {
   TIdentidadeTeste acAntiga = TIdentidadeTeste::Autoridade("AC 2021", DiaUtc(2020, 1, 1), DiaUtc(2030, 1, 1));
   TIdentidadeTeste banco2021 =
       TIdentidadeTeste::Assinante("Banco 2021", acAntiga, DiaUtc(2021, 1, 1), DiaUtc(2021, 12, 31));
+  TIdentidadeTeste futuro = TIdentidadeTeste::Assinante("Banco Futuro", ac, agora + 30 * 86400, agora + 365 * 86400);
 };
 
 const TPki& Pki() {
@@ -58,13 +67,27 @@ std::string Trocar(std::string der, const std::string& de, const std::string& pa
   return der;
 }
 
-enum class Pasta { Nenhuma, Confiavel, SoEstranha, Inexistente, Vazia, SoLixo, Der, Antiga };
+// The trust folder of a case. None: the machine's store alone, which never
+// holds the certificates made here.
+enum class Pasta {
+  Nenhuma,
+  Confiavel,
+  SoEstranha,
+  Inexistente,
+  Vazia,
+  SoLixo,
+  Der,
+  Antiga,
+  SoIntermediaria,
+  SoAssinante
+};
 
 struct Caso {
   const char* nome;
   std::function<std::string(const TPki&)> mensagem;
   Pasta pasta;
   bool verifica;
+  const char* motivo = "";  // part of the reason of a refusal
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
@@ -99,6 +122,12 @@ fs::path PrepararPasta(Pasta tipo, const fs::path& base) {
     case Pasta::Antiga:
       std::ofstream(p / "duas.pem") << pki.estranha.CertificadoPem() << pki.acAntiga.CertificadoPem();
       break;
+    case Pasta::SoIntermediaria:
+      pki.intermediaria.GravarCertificado(p / "intermediaria.pem");
+      break;
+    case Pasta::SoAssinante:
+      pki.banco.GravarCertificado(p / "banco.cer", true);
+      break;
     default:
       break;
   }
@@ -113,44 +142,48 @@ TEST_P(Signature, VerifiesOrRefusesWith0491) {
   const auto& c = GetParam();
   const fs::path pasta = PrepararPasta(c.pasta, tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual()));
   const std::string mensagem = c.mensagem(Pki());
-  std::string conteudo = "resto de outra chamada";
-  ASSERT_EQ(VerificarAssinatura(mensagem, conteudo, pasta), c.verifica);
+  std::string conteudo = "resto de outra chamada", motivo = "outro motivo";
+  ASSERT_EQ(VerificarAssinatura(mensagem, conteudo, pasta, motivo), c.verifica) << motivo;
   if (c.verifica) {
     EXPECT_EQ(conteudo, kConteudo);
     EXPECT_EQ(ErroEnvelope(), "");
+    EXPECT_EQ(motivo, "");
   } else {
     EXPECT_EQ(conteudo, "");
     EXPECT_EQ(ErroEnvelope(), "0491");
+    EXPECT_NE(motivo, "");
+    EXPECT_NE(motivo.find(c.motivo), std::string::npos) << motivo;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Signature,
     ::testing::Values(
-        Caso{"valid_signature_alone", [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::Nenhuma,
-             true},
+        Caso{"valid_signature_without_a_trusted_certificate",
+             [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::Nenhuma, false,
+             "nenhum certificado confiável"},
         Caso{"pem_armour_and_blanks",
              [](const TPki& p) {
                TOpcoesCms o;
                o.armadura = true;
                return "\r\n  " + AssinarCms(kConteudo, p.banco, o) + "\n\n";
              },
-             Pasta::Nenhuma, true},
+             Pasta::Confiavel, true},
         Caso{"one_line_without_breaks",
              [](const TPki& p) {
                std::string s = AssinarCms(kConteudo, p.banco);
                std::erase(s, '\n');
                return s;
              },
-             Pasta::Nenhuma, true},
+             Pasta::Confiavel, true},
         Caso{
             "altered_content",
             [](const TPki& p) { return Base64(Trocar(AssinarCmsDer(kConteudo, p.banco), "PRT-778899", "PRT-778800")); },
-            Pasta::Nenhuma, false},
+            Pasta::Confiavel, false, "não confere"},
         Caso{"altered_signature_value",
              [](const TPki& p) { return tuvo::teste::AlterarAssinatura(AssinarCms(kConteudo, p.banco)); },
-             Pasta::Nenhuma, false},
-        Caso{"altered_signer_certificate_with_trust_folder",
+             Pasta::Confiavel, false, "não confere"},
+        Caso{"altered_signer_certificate",
              [](const TPki& p) {
                return Base64(Trocar(AssinarCmsDer(kConteudo, p.banco), "Banco Teste", "Banco Tesse"));
              },
@@ -161,53 +194,80 @@ INSTANTIATE_TEST_SUITE_P(
                o.destacada = true;
                return AssinarCms(kConteudo, p.banco, o);
              },
-             Pasta::Nenhuma, false},
-        Caso{"not_base64", [](const TPki&) { return std::string("isto não é base64!"); }, Pasta::Nenhuma, false},
-        Caso{"empty", [](const TPki&) { return std::string(); }, Pasta::Nenhuma, false},
-        Caso{"base64_of_other_bytes", [](const TPki&) { return Base64(kConteudo); }, Pasta::Nenhuma, false},
+             Pasta::Confiavel, false, "não traz o conteúdo"},
+        Caso{"not_base64", [](const TPki&) { return std::string("isto não é base64!"); }, Pasta::Confiavel, false,
+             "base64"},
+        Caso{"empty", [](const TPki&) { return std::string(); }, Pasta::Confiavel, false},
+        Caso{"base64_of_other_bytes", [](const TPki&) { return Base64(kConteudo); }, Pasta::Confiavel, false,
+             "CMS SignedData"},
         Caso{"base64_padding_inside",
              [](const TPki& p) {
                std::string s = AssinarCms(kConteudo, p.banco);
                s.insert(8, "====");
                return s;
              },
-             Pasta::Nenhuma, false},
-        Caso{"trailing_bytes_after_the_signature",
-             [](const TPki& p) { return Base64(AssinarCmsDer(kConteudo, p.banco) + "xyz"); }, Pasta::Nenhuma, false},
-        Caso{"foreign_ca_without_trust_folder", [](const TPki& p) { return AssinarCms(kConteudo, p.impostor); },
-             Pasta::Nenhuma, true},
-        Caso{"foreign_ca_with_trust_folder", [](const TPki& p) { return AssinarCms(kConteudo, p.impostor); },
              Pasta::Confiavel, false},
+        Caso{"trailing_bytes_after_the_signature",
+             [](const TPki& p) { return Base64(AssinarCmsDer(kConteudo, p.banco) + "xyz"); }, Pasta::Confiavel,
+             false},
+        Caso{"foreign_ca_without_trust_folder", [](const TPki& p) { return AssinarCms(kConteudo, p.impostor); },
+             Pasta::Nenhuma, false, "Banco Teste"},
+        Caso{"foreign_ca_with_trust_folder", [](const TPki& p) { return AssinarCms(kConteudo, p.impostor); },
+             Pasta::Confiavel, false, "nenhum certificado confiável"},
         Caso{"trusted_ca", [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::Confiavel, true},
         Caso{"trusted_ca_in_der", [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::Der, true},
+        Caso{"signer_trusted_directly", [](const TPki& p) { return AssinarCms(kConteudo, p.banco); },
+             Pasta::SoAssinante, true},
+        Caso{"other_signer_beside_a_directly_trusted_one",
+             [](const TPki& p) { return AssinarCms(kConteudo, p.agencia, {}, &p.intermediaria); }, Pasta::SoAssinante,
+             false},
+        Caso{"signer_trusted_through_an_intermediate_only",
+             [](const TPki& p) { return AssinarCms(kConteudo, p.agencia, {}, &p.intermediaria); },
+             Pasta::SoIntermediaria, true},
+        Caso{"trusted_intermediate_not_carried_in_the_message",
+             [](const TPki& p) { return AssinarCms(kConteudo, p.agencia); }, Pasta::SoIntermediaria, true},
+        Caso{"signer_of_the_root_beside_a_trusted_intermediate",
+             [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::SoIntermediaria, false},
         Caso{"folder_with_only_the_foreign_ca", [](const TPki& p) { return AssinarCms(kConteudo, p.banco); },
              Pasta::SoEstranha, false},
         Caso{"trust_folder_missing", [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::Inexistente,
-             false},
-        Caso{"trust_folder_empty", [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::Vazia, false},
+             false, "não existe ou não tem certificado"},
+        Caso{"trust_folder_empty", [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::Vazia, false,
+             "não existe ou não tem certificado"},
         Caso{"trust_folder_without_a_readable_certificate",
-             [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::SoLixo, false},
-        Caso{"expired_signer_signed_while_valid",
+             [](const TPki& p) { return AssinarCms(kConteudo, p.banco); }, Pasta::SoLixo, false,
+             "não existe ou não tem certificado"},
+        // The signing time is the signer's word: the certificate must be valid now.
+        Caso{"expired_signer_claiming_a_signing_time_while_valid",
              [](const TPki& p) {
                TOpcoesCms o;
                o.hora = DiaUtc(2021, 6, 15);
                return AssinarCms(kConteudo, p.banco2021, o);
              },
-             Pasta::Antiga, true},
+             Pasta::Antiga, false, "venceu em 31/12/2021"},
         Caso{"expired_signer_signed_after_expiry",
              [](const TPki& p) {
                TOpcoesCms o;
                o.hora = DiaUtc(2022, 6, 15);
                return AssinarCms(kConteudo, p.banco2021, o);
              },
-             Pasta::Antiga, false},
+             Pasta::Antiga, false, "venceu"},
         Caso{"expired_signer_without_signing_time",
              [](const TPki& p) {
                TOpcoesCms o;
                o.semHora = true;
                return AssinarCms(kConteudo, p.banco2021, o);
              },
-             Pasta::Antiga, false},
+             Pasta::Antiga, false, "venceu"},
+        Caso{"not_yet_valid_signer_claiming_a_signing_time_while_valid",
+             [](const TPki& p) {
+               TOpcoesCms o;
+               o.hora = p.agora + 60 * 86400;
+               return AssinarCms(kConteudo, p.futuro, o);
+             },
+             Pasta::Confiavel, false, "só vale a partir de"},
+        Caso{"not_yet_valid_signer", [](const TPki& p) { return AssinarCms(kConteudo, p.futuro); }, Pasta::Confiavel,
+             false, "só vale a partir de"},
         Caso{"no_signing_time_checked_now",
              [](const TPki& p) {
                TOpcoesCms o;
@@ -219,50 +279,127 @@ INSTANTIATE_TEST_SUITE_P(
              [](const TPki& p) { return AssinarCms(kConteudo, p.agencia, {}, &p.intermediaria); }, Pasta::Confiavel,
              true},
         Caso{"intermediate_missing", [](const TPki& p) { return AssinarCms(kConteudo, p.agencia); }, Pasta::Confiavel,
-             false}),
+             false, "nenhum certificado confiável"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// With no folder given, the configured one (none by default) applies.
-TEST(Signature, ShortFormsUseTheConfiguredFolder) {
-  const std::string mensagem = AssinarCms(kConteudo, Pki().impostor);
+namespace {
+
+// Sets an environment variable for the life of the object, then puts back what
+// was there.
+class TVariavel {
+ public:
+  TVariavel(const char* nome, const std::string& valor) : nome_(nome) {
+    if (const char* antes = std::getenv(nome)) antes_ = antes;
+    setenv(nome, valor.c_str(), 1);
+  }
+  ~TVariavel() {
+    if (antes_)
+      setenv(nome_, antes_->c_str(), 1);
+    else
+      unsetenv(nome_);
+  }
+
+ private:
+  const char* nome_;
+  std::optional<std::string> antes_;
+};
+
+}  // namespace
+
+// The machine's trust store (here pointed at a file holding the bank's
+// authority) is trusted with or without a trust folder.
+TEST(Signature, TheMachinesTrustStoreCounts) {
+  const fs::path pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
+  Pki().ac.GravarCertificado(pasta / "maquina.pem");
+  fs::create_directory(pasta / "hashes");
+  fs::create_directory(pasta / "estranha");
+  Pki().estranha.GravarCertificado(pasta / "estranha" / "estranha.pem");
+  const std::string mensagem = AssinarCms(kConteudo, Pki().banco);
   std::string conteudo;
-  EXPECT_TRUE(VerificarAssinatura(mensagem, conteudo));
+  EXPECT_FALSE(VerificarAssinatura(mensagem, conteudo, {}));
+  {
+    const TVariavel arquivo("SSL_CERT_FILE", (pasta / "maquina.pem").string());
+    const TVariavel hashes("SSL_CERT_DIR", (pasta / "hashes").string());
+    EXPECT_TRUE(VerificarAssinatura(mensagem, conteudo, {}));
+    EXPECT_EQ(conteudo, kConteudo);
+    EXPECT_TRUE(VerificarAssinatura(mensagem, conteudo, pasta / "estranha"));
+    EXPECT_FALSE(VerificarAssinatura(AssinarCms(kConteudo, Pki().impostor), conteudo, {}));
+  }
+  EXPECT_FALSE(VerificarAssinatura(mensagem, conteudo, {}));
+}
+
+// With no folder given, the configured one applies.
+TEST(Signature, ShortFormsUseTheConfiguredFolder) {
+  const fs::path pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
+  Pki().ac.GravarCertificado(pasta / "ac.pem");
+  const std::string banco = AssinarCms(kConteudo, Pki().banco), impostor = AssinarCms(kConteudo, Pki().impostor);
+  std::string conteudo;
+  tuvo::global::PastaCertificados = pasta;
+  EXPECT_TRUE(VerificarAssinatura(banco, conteudo));
   EXPECT_EQ(conteudo, kConteudo);
-  EXPECT_FALSE(VerificarAssinatura("nada"));
+  EXPECT_TRUE(VerificarAssinatura(banco));
+  EXPECT_FALSE(VerificarAssinatura(impostor));
+  EXPECT_EQ(ErroEnvelope(), "0491");
+  tuvo::global::PastaCertificados.clear();
+  EXPECT_FALSE(VerificarAssinatura(banco));
   EXPECT_EQ(ErroEnvelope(), "0491");
 }
 
 namespace {
 
-struct CasoConteudo {
+// What LerArquivoRecibo is given: the path it is handed.
+struct CasoLeitura {
   const char* nome;
-  std::string conteudo;
-  std::string contentId;
-  std::string protocolId;
-  bool aceita;
+  std::function<fs::path(const fs::path& pasta)> preparar;
+  TLeituraRecibo::Situacao situacao;
+  uintmax_t tamanho;  // of the bytes read
 };
 
-void PrintTo(const CasoConteudo& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoLeitura& c, std::ostream* os) { *os << c.nome; }
 
-class ContentNames : public ::testing::TestWithParam<CasoConteudo> {};
+class ReceiptFile : public ::testing::TestWithParam<CasoLeitura> {};
+
+fs::path Arquivo(const fs::path& pasta, uintmax_t tamanho) {
+  const fs::path a = pasta / "recibo.xml";
+  std::ofstream(a, std::ios::binary) << "<receipt/>";
+  fs::resize_file(a, tamanho);
+  return a;
+}
 
 }  // namespace
 
-TEST_P(ContentNames, BothIdsAsWholeWords) {
+TEST_P(ReceiptFile, IsReadWithinItsLimit) {
   const auto& c = GetParam();
-  EXPECT_EQ(ConteudoContem(c.conteudo, c.contentId, c.protocolId), c.aceita);
+  const fs::path pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
+  const TLeituraRecibo r = LerArquivoRecibo(c.preparar(pasta));
+  EXPECT_EQ(r.situacao, c.situacao) << r.motivo;
+  EXPECT_EQ(r.bytes.size(), c.tamanho);
+  EXPECT_EQ(r.motivo.empty(), c.situacao == TLeituraRecibo::Situacao::Lido) << r.motivo;
+  if (c.situacao == TLeituraRecibo::Situacao::GrandeDemais) {
+    EXPECT_NE(r.motivo.find("mais que o limite de 16 MiB"), std::string::npos) << r.motivo;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ContentNames,
+    Cases, ReceiptFile,
     ::testing::Values(
-        CasoConteudo{"both_in_xml", kConteudo, "202403051030450001234500000000042", "PRT-778899", true},
-        CasoConteudo{"both_in_plain_text", "arquivo 123 protocolo P9", "123", "P9", true},
-        CasoConteudo{"content_id_missing", kConteudo, "202403051030450001234500000000043", "PRT-778899", false},
-        CasoConteudo{"protocol_id_missing", kConteudo, "202403051030450001234500000000042", "PRT-7788", false},
-        CasoConteudo{"content_id_inside_a_longer_number", "arquivo 41234 protocolo P9", "123", "P9", false},
-        CasoConteudo{"content_id_also_as_a_word_later", "41234 e 123 protocolo P9", "123", "P9", true},
-        CasoConteudo{"empty_content_id", kConteudo, "", "PRT-778899", false},
-        CasoConteudo{"empty_protocol_id", kConteudo, "202403051030450001234500000000042", "", false},
-        CasoConteudo{"empty_content", "", "1", "2", false}),
+        CasoLeitura{"small", [](const fs::path& p) { return Arquivo(p, 10); }, TLeituraRecibo::Situacao::Lido, 10},
+        CasoLeitura{"empty", [](const fs::path& p) { return Arquivo(p, 0); }, TLeituraRecibo::Situacao::Lido, 0},
+        CasoLeitura{"exactly_the_limit", [](const fs::path& p) { return Arquivo(p, tuvo::TamanhoMaximoRecibo); },
+                    TLeituraRecibo::Situacao::Lido, tuvo::TamanhoMaximoRecibo},
+        CasoLeitura{"one_byte_over_the_limit",
+                    [](const fs::path& p) { return Arquivo(p, tuvo::TamanhoMaximoRecibo + 1); },
+                    TLeituraRecibo::Situacao::GrandeDemais, 0},
+        CasoLeitura{"far_over_the_limit", [](const fs::path& p) { return Arquivo(p, uintmax_t{1} << 30); },
+                    TLeituraRecibo::Situacao::GrandeDemais, 0},
+        CasoLeitura{"missing", [](const fs::path& p) { return p / "nao.xml"; }, TLeituraRecibo::Situacao::Ilegivel, 0},
+        CasoLeitura{"a_folder", [](const fs::path& p) { return p; }, TLeituraRecibo::Situacao::Ilegivel, 0},
+        // A pipe with no writer would block a plain read.
+        CasoLeitura{"a_pipe",
+                    [](const fs::path& p) {
+                      const fs::path fifo = p / "recibo.fifo";
+                      EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+                      return fifo;
+                    },
+                    TLeituraRecibo::Situacao::Ilegivel, 0}),
     [](const auto& info) { return std::string(info.param.nome); });

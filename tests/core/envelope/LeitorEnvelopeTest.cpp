@@ -2,6 +2,7 @@
 // entry the seal does not list, bytes that are no envelope, sizes beyond the
 // limits, and extraction that never writes outside its folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <fstream>
@@ -87,17 +88,37 @@ TEST(LeitorEnvelope, EntriesOutsideTheSealAreReported) {
   EXPECT_FALSE(env.Integro());
 }
 
-// Extraction replaces a link found at a file's name instead of writing through it.
-TEST(LeitorEnvelope, ExtractionDoesNotFollowALinkAtTheName) {
+// A link found at a file's name refuses the extraction before anything is
+// written: neither the link nor its target changes, and no other file of the
+// envelope is written.
+TEST(LeitorEnvelope, ExtractionRefusesALinkAtTheNameWithoutWritingAnything) {
   const fs::path pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
   std::ofstream(pasta / "alvo.txt") << "intocado";
   fs::create_directory(pasta / "saida");
-  fs::create_symlink(pasta / "alvo.txt", pasta / "saida" / "a.txt");
-  const auto env = TLeitorEnvelope::LerBytes(Zip({{"SELO.xml", Selo(Arquivo("a.txt", "novo"))}, {"a.txt", "novo"}}));
-  env.Extrair(pasta / "saida");
+  fs::create_symlink(pasta / "alvo.txt", pasta / "saida" / "b.txt");
+  const auto env = TLeitorEnvelope::LerBytes(
+      Zip({{"SELO.xml", Selo(Arquivo("a.txt", "um") + Arquivo("b.txt", "novo"))}, {"a.txt", "um"}, {"b.txt", "novo"}}));
+  EXPECT_THROW(env.Extrair(pasta / "saida"), std::runtime_error);
   EXPECT_EQ(tuvo::teste::LerArquivo(pasta / "alvo.txt"), "intocado");
-  EXPECT_FALSE(fs::is_symlink(pasta / "saida" / "a.txt"));
+  EXPECT_TRUE(fs::is_symlink(pasta / "saida" / "b.txt"));
+  std::vector<fs::path> restos;
+  for (const auto& e : fs::directory_iterator(pasta / "saida")) restos.push_back(e.path().filename());
+  EXPECT_EQ(restos, std::vector<fs::path>{"b.txt"});
+}
+
+// An existing file is replaced whole, with the mode of a new output.
+TEST(LeitorEnvelope, ExtractionReplacesAFileOfTheSameName) {
+  const fs::path pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
+  fs::create_directory(pasta / "saida");
+  std::ofstream(pasta / "saida" / "a.txt") << "antigo e mais longo";
+  fs::permissions(pasta / "saida" / "a.txt", fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  const auto env = TLeitorEnvelope::LerBytes(Zip({{"SELO.xml", Selo(Arquivo("a.txt", "novo"))}, {"a.txt", "novo"}}));
+  const mode_t anterior = ::umask(022);
+  env.Extrair(pasta / "saida");
+  ::umask(anterior);
   EXPECT_EQ(tuvo::teste::LerArquivo(pasta / "saida" / "a.txt"), "novo");
+  EXPECT_EQ(fs::status(pasta / "saida" / "a.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   std::vector<fs::path> restos;
   for (const auto& e : fs::directory_iterator(pasta / "saida")) restos.push_back(e.path().filename());
   EXPECT_EQ(restos, std::vector<fs::path>{"a.txt"});

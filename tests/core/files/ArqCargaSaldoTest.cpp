@@ -107,6 +107,33 @@ class ArqCargaSaldoTest : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(ArqCargaSaldoTest, AFileBeyondItsSizeLimitIsRecorded151AndNothingIsStored) {
+  const auto g = Gerar();
+  const fs::path nome = GravarFolha(g.linhas, "SALDO.ZU");
+  const uint64_t tamanho = fs::file_size(nome);
+  for (const uint64_t limite : {tamanho - 1, tamanho}) {
+    SCOPED_TRACE(limite);
+    TArqCargaSaldo a(db.Sessao());
+    a.NomeArquivo = nome;
+    a.DataReferencia = D(20, 3, 2024);
+    a.TamanhoMaximo = limite;
+    const bool importou = a.Importar();
+    EXPECT_EQ(importou, limite == tamanho);
+    if (importou) {
+      EXPECT_GT(db.Contar("ZQMTBG10_CONTA_EMPREGADO_VELK"), 0);
+      continue;
+    }
+    EXPECT_EQ(a.CodigoErro, "0402");  // the load's code for a file refused
+    EXPECT_EQ(db.Contar("ZQMTBG10_CONTA_EMPREGADO_VELK"), 0);
+    EXPECT_EQ(db.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 2 AND NU_MENSAGEM = 151 AND "
+                        "COALESCE(NU_LINHA_ERRO, 0) = 0 AND TRIM(DE_CONTEUDO_CAMPO) = 'Arquivo acima do limite de " +
+                        std::to_string(limite) + " bytes: SALDO.ZU'"),
+              1);
+    EXPECT_EQ(db.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 2"), 1);
+    EXPECT_TRUE(fs::exists(nome));  // a refused file stays where it was
+  }
+}
+
 TEST_F(ArqCargaSaldoTest, AValidFileStoresEveryAccountAndMarksTheRequest) {
   const auto g = Gerar();
   bool valido = false;

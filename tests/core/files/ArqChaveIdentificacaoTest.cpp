@@ -76,6 +76,29 @@ class ArqChaveIdentificacaoTest : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(ArqChaveIdentificacaoTest, AFileBeyondItsSizeLimitIsRecorded151AndNothingIsStored) {
+  const std::filesystem::path nome = GravarFolha(Gerar().linhas, "OCORRENCIA.ZU");
+  const uint64_t tamanho = std::filesystem::file_size(nome);
+  for (const uint64_t limite : {tamanho - 1, tamanho}) {
+    SCOPED_TRACE(limite);
+    TArqChaveIdentificacao a(db.Sessao());
+    a.NomeArquivo = nome;
+    a.DataExecucao = D(15, 3, 2024);
+    a.TamanhoMaximo = limite;
+    const bool importou = a.Processar();
+    EXPECT_EQ(importou, limite == tamanho);
+    if (importou) {
+      EXPECT_GT(Armazenados(), 0);
+      continue;
+    }
+    EXPECT_EQ(a.CodigoErro, "0151");
+    EXPECT_EQ(Armazenados(), 0);
+    EXPECT_EQ(Inconsistencias(),
+              (std::vector<TInconsistenciaLida>{
+                  {151, 0, "", "Arquivo acima do limite de " + std::to_string(limite) + " bytes: OCORRENCIA.ZU"}}));
+  }
+}
+
 TEST_F(ArqChaveIdentificacaoTest, AValidFileIsStoredUnderOneNewIdentifier) {
   const auto g = Gerar();
   bool importou = false;

@@ -127,6 +127,30 @@ TEST_F(FolhaTest, AFileThatDoesNotOpenRecords151WithItsName) {
   EXPECT_EQ(arquivo.CodigoErro, "0151");
 }
 
+TEST_F(FolhaTest, AFileBeyondItsSizeLimitIsRecorded151AndNothingIsStored) {
+  const std::filesystem::path nome = GravarFolha(Base());
+  const uint64_t tamanho = std::filesystem::file_size(nome);
+  for (const uint64_t limite : {tamanho - 1, tamanho}) {
+    SCOPED_TRACE(limite);
+    TArqFolha arquivo(db.Sessao());
+    arquivo.NomeArquivo = nome;
+    arquivo.TamanhoMaximo = limite;
+    const bool importou = arquivo.Importar();
+    EXPECT_EQ(importou, limite == tamanho);
+    if (importou) {
+      EXPECT_GT(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO"), 0);
+      continue;
+    }
+    EXPECT_EQ(arquivo.CodigoErro, "0151");
+    EXPECT_TRUE(arquivo.Linhas().empty());
+    const auto lidas = InconsistenciasFolha(db);
+    ASSERT_EQ(Codigos(lidas), std::vector<std::string>{"151@0"});
+    EXPECT_EQ(lidas[0].conteudo, "Arquivo acima do limite de " + std::to_string(limite) + " bytes: TUVO.re");
+    EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA") + db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO"), 0);
+  }
+  EXPECT_EQ(TArquivo::TamanhoMaximoPadrao, 512u << 20);
+}
+
 // ------------------------------------------------------------ order
 
 TEST_F(FolhaTest, OrderAndDuplicates) {
@@ -231,7 +255,7 @@ TEST_F(CamposFolha, EmployerAndTrailerRecords) {
       {"cnae_com_letra", [](TLinhas& l) { l[1] = Trocar(l[1], 206, "12A4567"); }, {{11, 2, "10", "CNAE: 12A4567"}}},
       {"cnae_inexistente", [](TLinhas& l) { l[1] = Trocar(l[1], 206, "0000001"); }, {{140, 2, "10", "0000001"}}},
       {"nome_acentuado",
-       [](TLinhas& l) { l[1] = Trocar(l[1], 54, A::EscreverTexto("JOÃO LTDA", 40)); },
+       [](TLinhas& l) { l[1] = Trocar(l[1], 54, texto::Utf8ParaWin1252(A::EscreverTexto("JOÃO LTDA", 40))); },
        {{177, 2, "10", "JOÃO LTDA"}}},
       {"trailer_sem_noves",
        [](TLinhas& l) { l[7] = Trocar(l[7], 3, "8"); },

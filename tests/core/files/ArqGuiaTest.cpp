@@ -4,6 +4,7 @@
 // lines with every field at its place, and the way back through the database.
 #include <gtest/gtest.h>
 
+#include "base/Texto.h"
 #include "core/domain/Cenario.h"
 #include "domain/Empresa.h"
 #include "domain/Endereco.h"
@@ -23,6 +24,8 @@ namespace {
 
 std::string Brancos(int n) { return A::EscreverPreenchimento(' ', n); }
 std::string Zeros(int n) { return A::EscreverPreenchimento('0', n); }
+// A text field as the file's bytes.
+std::string Texto(const std::string& t, int n) { return texto::Utf8ParaWin1252(A::EscreverTexto(t, n)); }
 
 // Ends a record: blanks up to position 527, then the sequence number.
 std::string Fechar(std::string linha, int sequencia) {
@@ -33,10 +36,10 @@ std::string Fechar(std::string linha, int sequencia) {
 // A "00" header as the closing writes it.
 std::string Cabecalho(const std::string& identificador, TDataHora pagamento) {
   std::string l = "00" + Brancos(51) + "1" + "02" + "VELK" + "1" + A::EscreverNumero(CnpjA, 14) +
-                  A::EscreverTexto("ESCRITORIO CONTABIL", 30) + A::EscreverTexto("MARIA", 20) +
-                  A::EscreverTexto("RUA DOIS 20", 50) + A::EscreverTexto("CENTRO", 20) + "70040010" +
-                  A::EscreverTexto("BRASILIA", 20) + "DF" + "0061" + "32345678" + A::EscreverTexto("", 60) + "03315" +
-                  "0T" + A::EscreverData(pagamento) + "MELQ01" + A::EscreverDataHora(D(1, 4, 2024)) + Zeros(8);
+                  Texto("ESCRITORIO CONTABIL", 30) + Texto("MARIA", 20) + Texto("RUA DOIS 20", 50) +
+                  Texto("CENTRO", 20) + "70040010" + Texto("BRASILIA", 20) + "DF" + "0061" + "32345678" +
+                  Texto("", 60) + "03315" + "0T" + A::EscreverData(pagamento) + "MELQ01" +
+                  A::EscreverDataHora(D(1, 4, 2024)) + Zeros(8);
   EXPECT_EQ(l.size(), 340u);
   return Fechar(l + identificador + "ICP", 1);
 }
@@ -48,10 +51,9 @@ struct TBanco {
 // A "10" with the bar code and bank data given: the closing's has 44 "9"s and
 // zeros, the bank's returned one its own.
 std::string Empresa10(const std::string& codigo44, const TBanco& b = {}) {
-  std::string l = "10" + std::string("1") + A::EscreverNumero(CnpjB, 14) + Zeros(36) +
-                  A::EscreverTexto("Padaria São João", 40) + A::EscreverTexto("AV W3 SUL QUADRA 502", 50) +
-                  A::EscreverTexto("ASA SUL", 20) + "01234567" + A::EscreverTexto("SAO PAULO", 20) + "SP" + "0011" +
-                  "33445566" + "2" + "515" + "4711302";
+  std::string l = "10" + std::string("1") + A::EscreverNumero(CnpjB, 14) + Zeros(36) + Texto("Padaria São João", 40) +
+                  Texto("AV W3 SUL QUADRA 502", 50) + Texto("ASA SUL", 20) + "01234567" + Texto("SAO PAULO", 20) +
+                  "SP" + "0011" + "33445566" + "2" + "515" + "4711302";
   EXPECT_EQ(l.size(), 216u);
   l += codigo44 + b.banco + b.agencia + b.quitacao + b.processamento + "0000";
   EXPECT_EQ(l.size(), 288u);
@@ -66,7 +68,7 @@ std::string ChaveTrabalhador() {
 
 // A "40" with its fields at the closing's positions.
 std::string Trabalhador40(const std::string& ctps = "0123456", const std::string& serie = "00000") {
-  std::string l = "40" + ChaveTrabalhador() + A::EscreverTexto("José da Silva", 70) + "N" + ctps + serie +
+  std::string l = "40" + ChaveTrabalhador() + Texto("José da Silva", 70) + "N" + ctps + serie +
                   A::EscreverData(D(1, 2, 2010)) + A::EscreverData(D(10, 5, 1980)) + A::EscreverData(D(15, 3, 2024)) +
                   "I1" + A::EscreverData(D(1, 1, 2024)) + "2";
   EXPECT_EQ(l.size(), 171u);

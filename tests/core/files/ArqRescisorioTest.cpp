@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Global.h"
+#include "base/Texto.h"
 #include "core/tree/CenarioArvore.h"
 #include "envelope/LeitorEnvelope.h"
 #include "files/ArqRescisorio.h"
@@ -96,10 +97,32 @@ class ArqRescisorioTest : public ::testing::Test {
     return linhas;
   }
 
+  // The stored lines of a generated file, in order.
+  std::vector<std::string> LinhasGuardadas(const std::string& identificador) {
+    std::vector<std::string> linhas;
+    auto r = db->Sessao().AbrirConsulta(
+        "SELECT DE_LINHA_ARQUIVO FROM ZQMTBG14_OCORRENCIA_GUIA WHERE NU_IDENTIFICADOR_ARQUIVO = " +
+        TUtilitarios::SQLTexto(identificador) + " ORDER BY NU_LINHA");
+    for (r->Primeiro(); !r->Fim(); r->Proximo()) linhas.push_back(r->Campo("DE_LINHA_ARQUIVO").AsString());
+    return linhas;
+  }
+
   std::unique_ptr<TBancoTeste> db;
   std::vector<TGuiaGerada> guias;
   std::string bruto;
 };
+
+// The bytes of a stored copy (TUVO_GRAVAR_COPIAS=1 writes it from `atual` first).
+std::string Copia(const fs::path& arquivo, const std::string& atual) {
+  if (std::getenv("TUVO_GRAVAR_COPIAS")) {
+    fs::create_directories(arquivo.parent_path());
+    std::ofstream(arquivo, std::ios::binary) << atual;
+  }
+  std::ifstream f(arquivo, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
 
 int64_t Numero(const std::string& l, int pos, int len) { return TArquivo::CampoNumero(l, pos, len); }
 
@@ -190,15 +213,8 @@ TEST_F(ArqRescisorioTest, EveryCaseOfTheRecordsAtItsPlace) {
   EXPECT_EQ(db->Contar("ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS LIKE '999999999997%'"), 0);
 
   // The stored copy, byte for byte (TUVO_GRAVAR_COPIAS=1 writes it again).
-  if (std::getenv("TUVO_GRAVAR_COPIAS")) {
-    fs::create_directories(kCopia.parent_path());
-    std::ofstream(kCopia, std::ios::binary) << bruto;
-  }
-  std::ifstream copia(kCopia, std::ios::binary);
-  ASSERT_TRUE(copia) << kCopia;
-  std::stringstream s;
-  s << copia.rdbuf();
-  EXPECT_EQ(s.str(), bruto);
+  ASSERT_TRUE(fs::exists(kCopia)) << kCopia;
+  EXPECT_EQ(Copia(kCopia, bruto), bruto);
 }
 
 TEST_F(ArqRescisorioTest, ASavedFileOfOneEmployerNamesItInTheSeal) {
@@ -206,7 +222,9 @@ TEST_F(ArqRescisorioTest, ASavedFileOfOneEmployerNamesItInTheSeal) {
   db->Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE NU_TIPO_INSO_EMPRA = 1");
   const auto linhas = Gerar();
   ASSERT_EQ(guias.size(), 1u);
-  std::vector<std::string> copia(linhas.begin(), linhas.end());
+  // The lines as the generated-files screen hands them: stored text.
+  const std::vector<std::string> copia = LinhasGuardadas(linhas[0].substr(340, 30));
+  ASSERT_EQ(copia.size(), linhas.size());
   TArqRescisorio a(db->Sessao());
   a.Destino = db->Pasta() / "de-novo.ZUT";
   ASSERT_TRUE(a.GravarArquivo(copia, linhas[0].substr(340, 30), true, kPagamento)) << a.CodigoErro;
@@ -219,6 +237,43 @@ TEST_F(ArqRescisorioTest, ASavedFileOfOneEmployerNamesItInTheSeal) {
   EXPECT_EQ(*e.Conteudo("GuiaTUVO.ZU"), bruto);
   ASSERT_NE(e.Conteudo("ZQMTBG08_GUIA_TOTALIZADORA.txt"), nullptr);
   EXPECT_NE(e.Conteudo("ZQMTBG08_GUIA_TOTALIZADORA.txt")->find(guias[0].linha), std::string::npos);
+}
+
+// A responsible whose data has accents (a restored database, a shared server or
+// an older version wrote them): the header carries one Windows-1252 byte per
+// character and the identifier's checksum is the sum of the header's bytes 1-340
+// as written, modulo 65536; the stored lines read back to the same bytes.
+TEST_F(ArqRescisorioTest, AnAccentedResponsibleGetsTheChecksumOfTheBytesWritten) {
+  db->Executar(
+      "UPDATE ZQMTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'Contábil São João Ltda', NO_CONTATO = 'José Conceição', "
+      "DE_LOGRADOURO = 'Praça da Sé 1', NO_BAIRRO = 'Consolação', NO_LOCALIDADE = 'SÃO PAULO', SG_UF = 'sp', "
+      "CO_ENDERECO_VIRTUAL_CONTATO = 'contábil@são.com' WHERE IC_ESTADO_EMPRESA = 'R'");
+  const auto l = Gerar();
+  ASSERT_FALSE(l.empty());
+  const std::string& cabecalho = l[0];
+  ASSERT_EQ(cabecalho.size(), 533u);
+  EXPECT_EQ(cabecalho.substr(75, 30),
+            "CONT\xC1"
+            "BIL S\xC3O JO\xC3O LTDA" +
+                std::string(8, ' '));
+  EXPECT_EQ(cabecalho.substr(203, 22), "S\xC3O PAULO" + std::string(11, ' ') + "SP");
+
+  unsigned soma = 0;
+  for (size_t i = 0; i < 340; ++i) soma += static_cast<unsigned char>(cabecalho[i]);
+  const std::string identificador = cabecalho.substr(340, 30);
+  EXPECT_EQ(identificador.substr(0, 17), "20240213100000000");
+  EXPECT_EQ(identificador.substr(17), TUtilitarios::CompletarZeros(std::to_string(soma % 65536), 13));
+  EXPECT_EQ(db->Contar("ZQMTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '" + identificador + "'"), 1);
+  EXPECT_EQ(db->Contar("ZQMTBG08_GUIA_TOTALIZADORA WHERE NU_IDENTIFICADOR_ARQUIVO = '" + identificador + "'"),
+            static_cast<int>(guias.size()));
+
+  // The stored lines are the file's, character for byte.
+  std::string guardado;
+  for (const auto& linha : LinhasGuardadas(identificador)) guardado += texto::Utf8ParaWin1252(linha) + "\r\n";
+  EXPECT_EQ(guardado, bruto);
+
+  const fs::path copia = fs::path(TUVO_TEST_FIXTURES) / "fechamento" / "cabecalho-acentuado.ZU";
+  EXPECT_EQ(Copia(copia, cabecalho + "\r\n"), cabecalho + "\r\n") << copia;
 }
 
 }  // namespace
@@ -278,7 +333,7 @@ TEST_F(ArqRescisorioTest, AFailureKeepsOnlyItsInconsistency) {
     EXPECT_EQ(db->Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL"), 0);
     EXPECT_EQ(db->Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 4);
     EXPECT_FALSE(fs::exists(a.Destino));
-    EXPECT_FALSE(fs::exists(TArqRescisorio::CaminhoTemporario(a.Destino)));
+    EXPECT_TRUE(teste::Temporarios(db->Pasta()).empty());
   }
 }
 

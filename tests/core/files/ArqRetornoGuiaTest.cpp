@@ -324,6 +324,37 @@ TEST_F(ArqRetornoGuiaTest, RejectedResendChecks) {
   }
 }
 
+TEST_F(ArqRetornoGuiaTest, AFileBeyondItsSizeLimitIsRecorded151AndNothingIsStored) {
+  const struct {
+    const char* caso;
+    TLinhas linhas;
+  } casos[] = {
+      {"processed guides", Processado()},
+      {"rejected resend", TGeradorRetornoGuia::Rejeitado(rescisorio, {10, 0}).linhas},
+  };
+  const std::string valido = Valido();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TArqRetornoGuia a(db.Sessao());
+    a.NomeArquivo = GravarFolha(c.linhas, "PROCESSADO.ZU");
+    a.TamanhoMaximo = std::filesystem::file_size(a.NomeArquivo) - 1;
+    EXPECT_FALSE(a.Importar());
+    EXPECT_FALSE(a.ReenvioRejeitado());
+    EXPECT_EQ(a.CodigoErro, "0151");
+    auto q = db.Sessao().AbrirConsulta(
+        "SELECT NU_MENSAGEM, NU_LINHA_ERRO, DE_CONTEUDO_CAMPO FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = "
+        "5");
+    ASSERT_EQ(q->QuantidadeRegistros(), 1);
+    EXPECT_EQ(q->Campo("NU_MENSAGEM").AsInteger(), 151);
+    EXPECT_EQ(q->Campo("NU_LINHA_ERRO").AsInteger(), 0);
+    EXPECT_EQ(texto::ApararDireita(q->Campo("DE_CONTEUDO_CAMPO").AsString()),
+              "Arquivo acima do limite de " + std::to_string(a.TamanhoMaximo) + " bytes: PROCESSADO.ZU");
+    EXPECT_EQ(Valido(), valido);
+    EXPECT_EQ(GuiasProcessadas(), 0);
+    EXPECT_EQ(Processados(), 0);
+  }
+}
+
 // ------------------------------------------------------------- the run
 
 TEST_F(ArqRetornoGuiaTest, TheRunAsksAboutTheReportOnlyForARefusedFile) {

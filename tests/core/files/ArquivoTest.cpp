@@ -1,8 +1,10 @@
 // The fixed-width file base: line splitting, field extraction by byte position
 // over Windows-1252 lines, conversions, format checks with their codes, the
-// writing conventions, opening files, and the recording of inconsistencies
-// with the abort on a message number the catalogue lacks.
+// writing conventions, opening files within their size limit, and the
+// recording of inconsistencies with the abort on a message number the
+// catalogue lacks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -231,16 +233,43 @@ TEST(ArquivoVerificacoes, EachCheckClearsTheErrorOfThePreviousOne) {
 
 // ================================================================== writing
 
+// A writer's fields are text whose width counts the bytes they take in the
+// file: one for "É", "?" for what has no Windows-1252 form.
 TEST(ArquivoEscrita, TextIsUpperCasedCutOrFilledWithBlanks) {
   const std::string nome45 = "MARIA DA CONCEICAO DOS SANTOS PEREIRA OLIVEIR";
   ASSERT_EQ(nome45.size(), 45u);
-  EXPECT_EQ(A::EscreverTexto(nome45, 40), nome45.substr(0, 40));
-  EXPECT_EQ(A::EscreverTexto("ANA CLARA ", 40), "ANA CLARA " + std::string(30, ' '));
-  EXPECT_EQ(A::EscreverTexto("José", 6), kJose + "  ");  // one byte for É
-  EXPECT_EQ(A::EscreverTexto("ação", 4), kAcao);
-  EXPECT_EQ(A::EscreverTexto("ab", 5, true), "   AB");
-  EXPECT_EQ(A::EscreverTexto("", 3), "   ");
-  EXPECT_EQ(A::EscreverTexto("日本", 3), "?? ");  // no Windows-1252 form
+  const struct {
+    std::string texto;
+    int largura;
+    bool direita;
+    std::string esperado;  // UTF-8
+  } casos[] = {
+      {nome45, 40, false, nome45.substr(0, 40)},
+      {"ANA CLARA ", 40, false, "ANA CLARA " + std::string(30, ' ')},
+      {"José", 6, false, "JOSÉ  "},
+      {"ação", 4, false, "AÇÃO"},
+      {"São João da Conceição", 7, false, "SÃO JOÃ"},
+      {"ab", 5, true, "   AB"},
+      {"", 3, false, "   "},
+      {"日本", 3, false, "?? "},                      // no Windows-1252 form
+      {"ANA\r\nSILVA\t", 12, false, "ANA  SILVA  "},  // a stored line break never splits a record
+  };
+  for (const auto& c : casos) {
+    const std::string campo = A::EscreverTexto(c.texto, c.largura, c.direita);
+    EXPECT_EQ(campo, c.esperado) << c.texto;
+    EXPECT_EQ(A::LarguraLinha(campo), static_cast<size_t>(c.largura)) << c.texto;
+  }
+  EXPECT_EQ(A::EscreverLiteral("Rh@Empresa.com", 16), "Rh@Empresa.com  ");
+  EXPECT_EQ(A::EscreverLiteral("Padaria São João Ltda", 16), "Padaria São João");
+  EXPECT_EQ(A::EscreverLiteral("€uro", 5), "€uro ");  // € is one byte (0x80)
+}
+
+// The lines become the file's bytes once, where they are written.
+TEST(ArquivoEscrita, LinesBecomeWindows1252WithCrLfOnce) {
+  const std::vector<std::string> linhas = {"00" + A::EscreverTexto("São", 4), "90"};
+  EXPECT_EQ(A::ConteudoArquivo(linhas), "00S\xC3O \r\n90\r\n");
+  EXPECT_EQ(A::LarguraLinha(linhas[0]), 6u);
+  EXPECT_EQ(A::ConteudoArquivo({}), "");
 }
 
 TEST(ArquivoEscrita, NumbersAmountsAndDatesHaveFixedWidths) {
@@ -268,9 +297,10 @@ TEST(ArquivoEscrita, NumbersAmountsAndDatesHaveFixedWidths) {
 
 TEST(ArquivoEscrita, WrittenRecordReadsBackFieldByField) {
   const TDataHora nascimento = D(31, 12, 1980);
-  const std::string linha = "40" + A::EscreverNumero(1, 1) + A::EscreverNumero(11222333000181LL, 14) +
-                            A::EscreverTexto("José da Conceição", 30) + A::EscreverData(nascimento) +
-                            A::EscreverValor(3210.5) + A::EscreverPreenchimento(' ', 3) + "*";
+  const std::string linha =
+      texto::Utf8ParaWin1252("40" + A::EscreverNumero(1, 1) + A::EscreverNumero(11222333000181LL, 14) +
+                             A::EscreverTexto("José da Conceição", 30) + A::EscreverData(nascimento) +
+                             A::EscreverValor(3210.5) + A::EscreverPreenchimento(' ', 3) + "*");
   ASSERT_EQ(linha.size(), 2u + 1 + 14 + 30 + 8 + 15 + 3 + 1);
   EXPECT_EQ(A::TipoRegistro(linha), 40);
   EXPECT_EQ(A::CampoInteiro(linha, 3, 1), 1);
@@ -326,10 +356,44 @@ TEST_F(ArquivoDisco, OpeningReadsEveryLineOnceUntilClosed) {
   EXPECT_EQ(a.Linhas().size(), 3u);  // reloaded, not appended
 }
 
+TEST_F(ArquivoDisco, AFileBeyondTheLimitIsRefusedByItsSizeBeforeAByteIsRead) {
+  std::ofstream(pasta / "dez.ZU", std::ios::binary) << "00\r\n40\r\n90\r\n";  // 12 bytes
+  // 512 MiB and one byte, holding no data: refused by its size alone.
+  const fs::path grande = pasta / "grande.ZU";
+  std::ofstream(grande, std::ios::binary).close();
+  fs::resize_file(grande, TArquivo::TamanhoMaximoPadrao + 1);
+  const fs::path fila = pasta / "fila.ZU";  // a named pipe nobody writes: never waited on
+  ASSERT_EQ(::mkfifo(fila.c_str(), 0600), 0);
+  const struct {
+    std::string caso;
+    fs::path nome;
+    uint64_t limite;
+    std::string recusa;  // empty: read
+  } casos[] = {
+      {"at the limit", pasta / "dez.ZU", 12, ""},
+      {"one byte beyond", pasta / "dez.ZU", 11, "Arquivo acima do limite de 11 bytes"},
+      {"beyond 512 MiB", grande, TArquivo::TamanhoMaximoPadrao, "Arquivo acima do limite de 512 MiB"},
+      {"a named pipe", fila, TArquivo::TamanhoMaximoPadrao, "Não é um arquivo comum"},
+      {"a device", "/dev/zero", TArquivo::TamanhoMaximoPadrao, "Não é um arquivo comum"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TArquivo a(db->Sessao());
+    a.NomeArquivo = c.nome;
+    a.TamanhoMaximo = c.limite;
+    EXPECT_EQ(a.AbrirLeitura(), c.recusa.empty());
+    EXPECT_EQ(a.Aberto(), c.recusa.empty());
+    EXPECT_EQ(a.RecusaLeitura(), c.recusa);
+    EXPECT_EQ(a.Linhas().size(), c.recusa.empty() ? 3u : 0u);
+    EXPECT_EQ(a.ConteudoFalhaLeitura(),
+              c.recusa.empty() ? c.nome.string() : c.recusa + ": " + c.nome.filename().string());
+  }
+}
+
 TEST_F(ArquivoDisco, WritingPutsCrLfAfterEveryLineAndDeletingRemovesTheFile) {
   TArquivo a(db->Sessao());
   a.NomeArquivo = pasta / "saida.ZU";
-  a.AdicionarLinha("00" + A::EscreverTexto("ação", 4));
+  a.AdicionarLinha("00" + kAcao);  // a copy of a file read: its bytes
   a.AdicionarLinha("90");
   ASSERT_TRUE(a.GravarLinhas());
   EXPECT_EQ(LerBytes(a.NomeArquivo), "00" + kAcao + "\r\n90\r\n");
@@ -344,6 +408,16 @@ TEST_F(ArquivoDisco, WritingPutsCrLfAfterEveryLineAndDeletingRemovesTheFile) {
   EXPECT_TRUE(a.ExcluirArquivo());  // nothing left to delete
   a.NomeArquivo = pasta / "nao-existe" / "x.ZU";
   EXPECT_FALSE(a.GravarLinhas());
+
+  // A link at the name (the kept copy of a file read has a fixed name) is
+  // neither written through nor replaced.
+  std::ofstream(pasta / "alvo.txt") << "intocado";
+  fs::create_symlink(pasta / "alvo.txt", pasta / "TESTE_OCORRENCIA_CHAVE.txt");
+  a.NomeArquivo = pasta / "TESTE_OCORRENCIA_CHAVE.txt";
+  EXPECT_FALSE(a.GravarLinhas());
+  EXPECT_TRUE(fs::is_symlink(a.NomeArquivo));
+  EXPECT_EQ(LerBytes(pasta / "alvo.txt"), "intocado");
+  EXPECT_TRUE(teste::Temporarios(pasta).empty());
 }
 
 // ========================================================== inconsistencies

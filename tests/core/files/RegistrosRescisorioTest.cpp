@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Texto.h"
 #include "domain/ContratoConsignado.h"
 #include "domain/Empresa.h"
 #include "domain/Rescisao.h"
@@ -85,10 +86,13 @@ struct Campo {
   std::string esperado;
 };
 
+// Positions count the bytes of the line as the file carries it.
 void Conferir(const std::string& linha, const std::vector<Campo>& campos, const std::string& nome) {
-  ASSERT_EQ(linha.size(), 533u) << nome;
+  const std::string bytes = texto::Utf8ParaWin1252(linha);
+  ASSERT_EQ(bytes.size(), 533u) << nome;
+  ASSERT_EQ(texto::ComprimentoUtf8(linha), 533u) << nome << ": one character for each byte";
   for (const auto& c : campos)
-    EXPECT_EQ(linha.substr(static_cast<size_t>(c.posicao - 1), static_cast<size_t>(c.tamanho)), c.esperado)
+    EXPECT_EQ(bytes.substr(static_cast<size_t>(c.posicao - 1), static_cast<size_t>(c.tamanho)), c.esperado)
         << nome << " at " << c.posicao;
 }
 
@@ -249,7 +253,7 @@ TEST_F(RegistrosRescisorio, HeaderAndEmployerRecordWithTheGuideBarCode) {
   r.Email = "a@b.com";
   const std::string inicio =
       TRegistrosRescisorio::Cabecalho(r, "3.3.15", D(15, 2, 2024), D(13, 2, 2024) + (10 * 3600 + 5) / 86400.0);
-  ASSERT_EQ(inicio.size(), 340u);
+  ASSERT_EQ(texto::Utf8ParaWin1252(inicio).size(), 340u);
   Conferir(TRegistrosRescisorio::CompletarCabecalho(inicio, std::string(30, '1')),
            {{1, 2, "00"},
             {54, 7, "102VELK"},
@@ -277,7 +281,7 @@ TEST_F(RegistrosRescisorio, HeaderAndEmployerRecordWithTheGuideBarCode) {
   TEmpresa e(db.Sessao());
   e.TipoInscricao = 2;
   e.Inscricao = "123456789012";
-  e.RazaoSocial = "Obra";
+  e.RazaoSocial = "Obra São João";  // the bar code goes after it, by position
   e.Endereco().CEP = "1001000";
   e.Endereco().UF = "SP";
   e.DDD = "11";
@@ -292,6 +296,7 @@ TEST_F(RegistrosRescisorio, HeaderAndEmployerRecordWithTheGuideBarCode) {
              "00123456789012"
              "0"},
             {18, 36, std::string(36, '0')},
+            {54, 40, "OBRA S\xC3O JO\xC3O" + std::string(27, ' ')},
             {164, 8, "01001000"},
             {192, 2, "SP"},
             {194, 12, "001122223333"},
@@ -309,7 +314,12 @@ TEST_F(RegistrosRescisorio, HeaderAndEmployerRecordWithTheGuideBarCode) {
   const std::string codigo = "85890000001000002392024021504412345600000002";
   ASSERT_EQ(codigo.size(), 44u);
   Conferir(TRegistrosRescisorio::FecharEmpresa(l10, codigo),
-           {{217, 44, codigo}, {285, 4, TUtilitarios::DigitosLinha(codigo)}, {528, 6, "000002"}}, "10 closed");
+           {{54, 40, "OBRA S\xC3O JO\xC3O" + std::string(27, ' ')},
+            {217, 44, codigo},
+            {261, 24, std::string(24, '0')},
+            {285, 4, TUtilitarios::DigitosLinha(codigo)},
+            {528, 6, "000002"}},
+           "10 closed");
   // The placeholder line the guides are first stored under.
   EXPECT_EQ(TUtilitarios::LinhaDigitavel(std::string(44, '9')), "999999999997999999999997999999999997999999999997");
 }

@@ -4,11 +4,15 @@
 // fails leaves no file and no registration.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/domain/Cenario.h"
 #include "domain/Responsavel.h"
 #include "envelope/LeitorEnvelope.h"
+#include "files/Arquivo.h"
 #include "files/SolicitacaoReenvio.h"
 #include "persistence/Utilitarios.h"
 #include "support/EscolhaArquivoRoteiro.h"
@@ -99,7 +103,7 @@ TEST_F(SolicitacaoReenvioTest, TheLinesOfThreeGuides) {
       "900000003" + std::string(75, ' ') + "000005",
   };
   EXPECT_EQ(l, esperado);
-  for (const auto& linha : l) EXPECT_EQ(linha.size(), 90u);
+  for (const auto& linha : l) EXPECT_EQ(TArquivo::LarguraLinha(linha), 90u);
 }
 
 TEST_F(SolicitacaoReenvioTest, TheRequestIsRegisteredPackedAndNamed) {
@@ -119,6 +123,48 @@ TEST_F(SolicitacaoReenvioTest, TheRequestIsRegisteredPackedAndNamed) {
   const TLeitorEnvelope envelope = TLeitorEnvelope::LerArquivo(destino);
   ASSERT_NE(envelope.Conteudo("GuiaTUVO.ZU"), nullptr);
   EXPECT_EQ(envelope.Conteudo("GuiaTUVO.ZU")->substr(54, 30), s.Identificador);
+}
+
+// A responsible name with accents: the header is written in Windows-1252, one
+// byte per character, so every line keeps its 90 bytes and every field its
+// place, and the identifier's checksum is the sum of the header's bytes 1-54.
+TEST_F(SolicitacaoReenvioTest, AnAccentedResponsibleIsWrittenOneBytePerCharacter) {
+  db.Executar("UPDATE ZQMTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'Contábil São João Ltda' WHERE IC_ESTADO_EMPRESA = 'R'");
+  TSolicitacaoReenvio s(db.Sessao(), escolha);
+  s.RelogioServidor = [] { return D(5, 3, 2024) + (9 * 3600 + 8 * 60 + 7) / 86400.0; };
+  ASSERT_TRUE(s.Incluir(Guia(kCodigoA)));
+  ASSERT_TRUE(s.Incluir({2, "123456789010", D(16, 2, 2024), Linha(kCodigoB)}));
+  escolha.Responder(destino);
+  ASSERT_TRUE(s.Gerar()) << s.CodigoErro;
+  const TLeitorEnvelope envelope = TLeitorEnvelope::LerArquivo(destino);
+  ASSERT_NE(envelope.Conteudo("GuiaTUVO.ZU"), nullptr);
+  const std::string bytes = *envelope.Conteudo("GuiaTUVO.ZU");
+  const auto linhas = TArquivo::DividirLinhas(bytes);
+  ASSERT_EQ(linhas.size(), 4u);
+  for (const auto& l : linhas) EXPECT_EQ(l.size(), 90u) << l;
+  const std::string& cabecalho = linhas[0];
+  EXPECT_EQ(cabecalho.substr(30, 21),
+            "Cont\xE1"
+            "bil S\xE3o Jo\xE3o Ltd");
+  EXPECT_EQ(cabecalho.substr(51, 3), "ICP");
+  unsigned soma = 0;
+  for (size_t i = 0; i < 54; ++i) soma += static_cast<unsigned char>(cabecalho[i]);
+  EXPECT_EQ(cabecalho.substr(54, 30),
+            "20240305090807000" + TUtilitarios::CompletarZeros(std::to_string(soma % 65536), 13));
+  EXPECT_EQ(cabecalho.substr(54, 30), s.Identificador);
+  EXPECT_EQ(cabecalho.substr(84), "000001");
+
+  // The whole file against its stored copy (TUVO_GRAVAR_COPIAS=1 writes it again).
+  const fs::path copia = fs::path(TUVO_TEST_FIXTURES) / "reenvio" / "GuiaTUVO-acentuado.ZU";
+  if (std::getenv("TUVO_GRAVAR_COPIAS")) {
+    fs::create_directories(copia.parent_path());
+    std::ofstream(copia, std::ios::binary) << bytes;
+  }
+  std::ifstream f(copia, std::ios::binary);
+  ASSERT_TRUE(f) << copia;
+  std::stringstream esperado;
+  esperado << f.rdbuf();
+  EXPECT_EQ(bytes, esperado.str());
 }
 
 TEST_F(SolicitacaoReenvioTest, AFailedPackingLeavesNoFileAndNoRegistration) {

@@ -20,6 +20,7 @@
 #include "flows/FluxoFechamento.h"
 #include "persistence/IbxUtils.h"
 #include "support/EscolhaArquivoRoteiro.h"
+#include "support/ExecucaoCli.h"
 #include "support/MensageiroRoteiro.h"
 #include "support/ProgressoRoteiro.h"
 #include "tree/Arvore.h"
@@ -94,7 +95,7 @@ class FluxoFechamentoTest : public ::testing::Test {
     EXPECT_EQ(Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1) << caso;
     EXPECT_EQ(Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL"), 0) << caso;
     EXPECT_FALSE(fs::exists(destino)) << caso;
-    EXPECT_FALSE(fs::exists(TArqRescisorio::CaminhoTemporario(destino))) << caso;
+    EXPECT_TRUE(Temporarios(destino.parent_path()).empty()) << caso;
   }
 
   std::unique_ptr<TBancoTeste> db;
@@ -113,7 +114,7 @@ TEST_F(FluxoFechamentoTest, TheFileIsWrittenRegisteredAndTheLinksClosed) {
   msg.Responder(ui::ResultadoSim);  // 990404
   ASSERT_EQ(Fechar(), ResultadoFechamento::Fechado) << fluxoCodigo;
   ASSERT_TRUE(fs::exists(destino));
-  EXPECT_FALSE(fs::exists(TArqRescisorio::CaminhoTemporario(destino)));
+  EXPECT_TRUE(Temporarios(destino.parent_path()).empty());
   EXPECT_EQ(msg.Ultima().texto.substr(0, 6), "990245");
 
   // 00, 10 (GAMA), 40, 42, 80, 10 (BETA), 40, 42, 40, 42, 80, 90.
@@ -185,20 +186,25 @@ TEST_F(FluxoFechamentoTest, AFailureLeavesNothingButTheInconsistency) {
     TearDown();
     SetUp();
     for (const auto& sql : c.preparo) db->Executar(sql);
-    // The envelope's place taken by a folder the closing must not touch.
-    const fs::path ocupado = TArqRescisorio::CaminhoTemporario(destino) / "arquivo";
+    // A link planted at the chosen name once it was chosen: the closing must
+    // neither write through it nor replace it.
+    const fs::path alvo = db->Pasta() / "alvo.ZUT";
+    antesDaGeracao = {};
     if (c.codigo == "0491") {
-      fs::create_directories(ocupado.parent_path());
-      std::ofstream(ocupado) << "x";
+      std::ofstream(alvo) << "x";
+      antesDaGeracao = [&] { fs::create_symlink(alvo, destino); };
     }
     msg.Responder(ui::ResultadoSim);  // 990404
     msg.Responder(ui::ResultadoNao);  // FE0367: no report
     const ResultadoFechamento r = Fechar();
+    antesDaGeracao = {};
     EXPECT_EQ(r, ResultadoFechamento::Falhou) << fluxoCodigo;
     EXPECT_EQ(fluxoCodigo, c.codigo);
     if (c.codigo == "0491") {
-      EXPECT_TRUE(fs::exists(ocupado));
-      fs::remove_all(ocupado.parent_path());
+      EXPECT_TRUE(fs::is_symlink(destino));
+      EXPECT_EQ(LerArquivo(alvo), "x");
+      EXPECT_TRUE(Temporarios(destino.parent_path()).empty());
+      fs::remove(destino);
     }
     NadaDoFechamento(c.nome);
     if (c.codigo != "0491") {
@@ -207,6 +213,21 @@ TEST_F(FluxoFechamentoTest, AFailureLeavesNothingButTheInconsistency) {
                 1);
     }
   }
+}
+
+// A link chosen as the file is refused by the choice itself: nothing is
+// generated, and neither the link nor its target changes.
+TEST_F(FluxoFechamentoTest, ALinkChosenAsTheFileIsRefused) {
+  const fs::path alvo = db->Pasta() / "alvo.ZUT";
+  std::ofstream(alvo) << "x";
+  fs::create_symlink(alvo, destino);
+  msg.Responder(ui::ResultadoSim);  // 990404
+  EXPECT_EQ(Fechar(), ResultadoFechamento::SemArquivo);
+  EXPECT_TRUE(fs::is_symlink(destino));
+  EXPECT_EQ(LerArquivo(alvo), "x");
+  EXPECT_TRUE(Temporarios(destino.parent_path()).empty());
+  fs::remove(destino);
+  NadaDoFechamento("link chosen");
 }
 
 // A link taken out of the movement elsewhere (another copy of the program)
@@ -226,7 +247,7 @@ TEST_F(FluxoFechamentoTest, ALinkUnmarkedElsewhereDuringTheClosingUndoesIt) {
   EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 2);
   EXPECT_EQ(Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
   EXPECT_FALSE(fs::exists(destino));
-  EXPECT_FALSE(fs::exists(TArqRescisorio::CaminhoTemporario(destino)));
+  EXPECT_TRUE(Temporarios(destino.parent_path()).empty());
 }
 
 TEST_F(FluxoFechamentoTest, ACancelLeavesNothing) {

@@ -123,6 +123,24 @@ TEST_F(FluxoOcorrenciaChave, CompanyDeleteTakesTheLineWithItsWorkersOrTheWholeFi
   EXPECT_EQ(Linhas(id), 0);
 }
 
+// A typed identifier no file can have (longer than the column, or with a
+// character the database cannot hold) deletes nothing and is no database error.
+TEST_F(FluxoOcorrenciaChave, AnIdentifierNoFileCanHaveDeletesNothing) {
+  const std::string id = Arquivo(D(20, 3, 2024), {2, 5});
+  for (const std::string& chave : {id + "1", std::string(300, '7'), std::string("日本")}) {
+    SCOPED_TRACE(chave.substr(0, 40));
+    msg.Responder(ui::ResultadoSim);
+    const auto arquivos = fluxo.ExcluirArquivos({chave});
+    EXPECT_EQ(arquivos.desfecho, DesfechoExclusaoOcorrencia::Feito);
+    EXPECT_EQ(arquivos.excluidos, 0);
+    msg.Responder(ui::ResultadoSim);
+    const auto empresas = fluxo.ExcluirEmpresas(chave, {2}, false);
+    EXPECT_EQ(empresas.desfecho, DesfechoExclusaoOcorrencia::Feito);
+    EXPECT_EQ(empresas.excluidos, 0);
+  }
+  EXPECT_EQ(Linhas(id), 8);
+}
+
 TEST_F(FluxoOcorrenciaChave, FailedDeleteLeavesEveryLevel) {
   const std::string id = Arquivo(D(20, 3, 2024), {2, 5});
   db.Executar("CREATE EXCEPTION E_TESTE_FALHA 'falha de teste'");

@@ -1,8 +1,11 @@
 // The maintenance archive: written encrypted and read back entry by entry by
 // name ignoring case, never through files; every damaged or foreign archive is
-// refused with its reason; a write that fails or is stopped leaves the target
-// as it was.
+// refused with its reason, and so is one beyond its limits (the file's size,
+// its entries, an entry's size once inflated) before the part in excess is
+// read; a write that fails or is stopped leaves the target as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
 
 #include <fstream>
 
@@ -84,6 +87,96 @@ TEST_F(ArquivoZipTest, DamagedOrForeignArchivesAreRefused) {
         EArquivoZip);
   }
   EXPECT_THROW(TArquivoZip(pasta / "ausente.zip"), EArquivoZip);
+}
+
+// A plain (not encrypted) archive of one deflated entry whose stated size,
+// once inflated, is `declarado` instead of its own.
+void GravarDeclarando(const fs::path& arquivo, const std::string& conteudo, uint32_t declarado) {
+  int erro = 0;
+  zip_t* za = zip_open(arquivo.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+  ASSERT_NE(za, nullptr);
+  zip_source_t* fonte = zip_source_buffer(za, conteudo.data(), conteudo.size(), 0);
+  ASSERT_GE(zip_file_add(za, "VERSAO.txt", fonte, 0), 0);
+  ASSERT_EQ(zip_set_file_compression(za, 0, ZIP_CM_DEFLATE, 9), 0);
+  ASSERT_EQ(zip_close(za), 0);
+  std::string bytes = teste::LerArquivo(arquivo);
+  // The size in the local header (offset 22) and in the central directory's
+  // (offset 24), both little-endian.
+  const auto trocar = [&](size_t onde) {
+    for (int i = 0; i < 4; ++i) bytes[onde + static_cast<size_t>(i)] = static_cast<char>((declarado >> (8 * i)) & 0xFF);
+  };
+  ASSERT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04"));
+  trocar(22);
+  const size_t central = bytes.find(std::string("PK\x01\x02"));
+  ASSERT_NE(central, std::string::npos);
+  trocar(central + 24);
+  Gravar(arquivo, bytes);
+}
+
+TEST_F(ArquivoZipTest, AnArchiveBeyondItsLimitsIsRefusedBeforeTheExcessIsRead) {
+  const uint64_t tamanho = fs::file_size(zip);
+  // 1 GiB and one byte, holding no data: refused by its size alone.
+  const fs::path enorme = pasta / "enorme.zip";
+  Gravar(enorme, "");
+  fs::resize_file(enorme, (uint64_t{1} << 30) + 1);
+  const fs::path fila = pasta / "fila.zip";
+  ASSERT_EQ(::mkfifo(fila.c_str(), 0600), 0);
+  const auto limites = [](uint64_t arquivo, uint64_t entradas, uint64_t entrada) {
+    TLimitesZip l;
+    l.arquivo = arquivo, l.entradas = entradas, l.entrada = entrada;
+    return l;
+  };
+  const TLimitesZip padrao;
+  const struct {
+    std::string caso;
+    fs::path arquivo;
+    TLimitesZip limites;
+    std::string motivo;  // empty: opened and read
+  } casos[] = {
+      {"at every limit", zip, limites(tamanho, 2, grande.size()), ""},
+      {"a byte beyond the archive's size", zip, limites(tamanho - 1, 2, grande.size()),
+       "arquivo acima do limite de " + std::to_string(tamanho - 1) + " bytes"},
+      {"an entry beyond the count", zip, limites(tamanho, 1, grande.size()), "mais de 1 entradas"},
+      {"an entry stated a byte beyond the limit", zip, limites(tamanho, 2, grande.size() - 1),
+       "a entrada \"VERSAO.txt\" descompactada tem " + std::to_string(grande.size()) + " bytes, acima do limite de " +
+           std::to_string(grande.size() - 1) + " bytes"},
+      {"beyond 1 GiB", enorme, padrao, "arquivo acima do limite de 1 GiB"},
+      {"a named pipe", fila, padrao, "não é um arquivo comum"},
+      {"a folder", pasta, padrao, "não é um arquivo comum"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    try {
+      TArquivoZip arquivo(c.arquivo, TArquivoZip::Senha, c.limites);
+      EXPECT_EQ(arquivo.LerTudo(*arquivo.Procurar("VERSAO.txt"), 1 << 20), grande);
+      EXPECT_EQ(c.motivo, "");
+    } catch (const EArquivoZip& e) {
+      EXPECT_EQ(std::string(e.what()), c.arquivo.string() + ": " + c.motivo);
+    }
+  }
+  EXPECT_EQ(padrao.arquivo, uint64_t{1} << 30);
+  EXPECT_EQ(padrao.entrada, uint64_t{1} << 30);
+  EXPECT_EQ(padrao.entradas, 1000u);
+}
+
+TEST_F(ArquivoZipTest, AnEntryInflatingBeyondItsStatedSizeIsRefused) {
+  const fs::path mentido = pasta / "mentido.zip";
+  GravarDeclarando(mentido, grande, 100);
+  TArquivoZip arquivo(mentido);
+  ASSERT_EQ(arquivo.Entradas().at(0).tamanho, 100u);
+  auto leitura = arquivo.Abrir(arquivo.Entradas().at(0));
+  char bloco[64 * 1024];
+  uint64_t lidos = 0;
+  try {
+    while (const size_t n = leitura->Ler(bloco, sizeof bloco)) lidos += n;
+    ADD_FAILURE() << "lida inteira";
+  } catch (const EArquivoZip& e) {
+    EXPECT_EQ(std::string(e.what()), "VERSAO.txt: descompactada passa do tamanho declarado (100 bytes)");
+  }
+  EXPECT_LE(lidos, 100u);
+  // Stated as it is, the same entry reads whole.
+  GravarDeclarando(mentido, grande, static_cast<uint32_t>(grande.size()));
+  EXPECT_EQ(TArquivoZip(mentido).LerTudo(*TArquivoZip(mentido).Procurar("VERSAO.txt"), 1 << 20), grande);
 }
 
 TEST_F(ArquivoZipTest, ANameTwiceIgnoringCaseIsRefused) {

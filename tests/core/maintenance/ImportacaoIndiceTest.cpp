@@ -124,6 +124,12 @@ TEST_F(ImportacaoIndiceTest, ARefusedArchiveChangesNothing) {
       {"arbitrary SQL",
        {.linhaFinal = "DELETE FROM ZQMTBG02_EMPRESA;", .arquivoLinhaFinal = "DIAUTIL"},
        "esperava INSERT"},
+      // A half row the table would take: every statement of a file names the
+      // columns of its first one.
+      {"a statement naming other columns",
+       {.linhaFinal = "INSERT INTO ZQMTBT16_INDICE_GUIA_RESCISORIA (VR_INDICE) VALUES (1);",
+        .arquivoLinhaFinal = "GUIARESCISORIA"},
+       "GUIARESCISORIA, linha 2: as colunas diferem das da primeira inserção (linha 1)"},
       {"another table",
        {.linhaFinal = "INSERT INTO ZQMTBG02_EMPRESA (NU_INSCRICAO) VALUES (1);", .arquivoLinhaFinal = "DIAUTIL"},
        "inserção em outra tabela"},

@@ -257,6 +257,63 @@ TEST_F(RestauracaoTest, ARefusedArchiveLeavesEveryTableAsItWas) {
   EXPECT_EQ(Assinatura(s()), comColuna);
 }
 
+TEST_F(RestauracaoTest, AnArchiveOfThousandsOfColumnOrdersCostsOnePreparedStatementPerTable) {
+  // The archive's entries, the inconsistency table's file replaced by 3,000
+  // rows, each naming the columns in an order of its own.
+  const std::string tabela = "ZQMTBG18_INCONSISTENCIA_ARQUIVO";
+  const auto colunas = TBackup::ColunasArmazenadas(s(), tabela);
+  ASSERT_GE(colunas.size(), 7u);  // 7! = 5,040 orders
+  constexpr int Linhas = 3000;
+  std::string linhas;
+  std::vector<size_t> ordem(colunas.size());
+  for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
+  for (int n = 1; n <= Linhas; ++n) {
+    std::string nomes, valores;
+    for (size_t i = 0; i < ordem.size(); ++i) {
+      const std::string& c = colunas[ordem[i]];
+      nomes += (i ? ", " : "") + c;
+      valores += i ? ", " : "";
+      if (c == "NU_INCONSISTENCIA")
+        valores += std::to_string(n);
+      else if (c == "NU_ARQUIVO")
+        valores += std::to_string(n % 5 + 1);
+      else if (c == "CO_REGISTRO")
+        valores += std::to_string(n % 90 + 10);
+      else if (c.substr(0, 3) == "DT_")
+        valores += "NULL";
+      else
+        valores += std::to_string(n * 20 + static_cast<int>(ordem[i]));
+    }
+    linhas += "INSERT INTO " + tabela + " (" + nomes + ") VALUES (" + valores + ");\r\n";
+    std::next_permutation(ordem.begin(), ordem.end());
+  }
+  const fs::path dir = pasta / "ordens";
+  fs::create_directories(dir);
+  std::vector<TArquivoZip::TArquivoOrigem> origens;
+  {
+    TArquivoZip zip(arquivo);
+    for (const auto& e : zip.Entradas()) {
+      const fs::path f = dir / e.nome;
+      std::ofstream(f, std::ios::binary) << (e.nome == TBackup::ArquivoTabela(tabela) ? linhas
+                                                                                      : zip.LerTudo(e, 1 << 24));
+      origens.push_back({e.nome, f});
+    }
+  }
+  const fs::path ordens = pasta / "ordens.zip";
+  TArquivoZip::Gravar(ordens, origens);
+
+  // The plain archive first: what the restore prepares for itself.
+  ASSERT_EQ(Restaurar(arquivo), Textos{"990255"}) << detalhe;
+  const size_t preparados = s().QuantidadePreparados();
+  ASSERT_EQ(Restaurar(ordens), Textos{"990255"}) << detalhe;
+  EXPECT_LE(s().QuantidadePreparados(), preparados + 1);
+  EXPECT_EQ(db->Contar(tabela), Linhas);
+  const size_t linhaErro =
+      static_cast<size_t>(std::find(colunas.begin(), colunas.end(), "NU_LINHA_ERRO") - colunas.begin());
+  EXPECT_EQ(db->Contar(tabela + " WHERE NU_LINHA_ERRO = NU_INCONSISTENCIA * 20 + " + std::to_string(linhaErro)),
+            Linhas);
+}
+
 TEST_F(RestauracaoTest, ABackupOfAnotherVersionIsValidatedAgainOrMarkedForValidation) {
   // The backup's version text differs from the database's.
   db->Executar("INSERT INTO ZQMTBT22_PARAMETRO_SISTEMA VALUES ('3.3.16', '2030-01-01')");

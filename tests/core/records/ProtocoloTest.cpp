@@ -3,6 +3,7 @@
 // the sent employers and workers with the totals the closing recomputes.
 #include <gtest/gtest.h>
 
+#include "base/Texto.h"
 #include "core/domain/Cenario.h"
 #include "persistence/Utilitarios.h"
 #include "records/Protocolo.h"
@@ -149,11 +150,14 @@ TEST_F(ProtocoloTest, StoredLinesAreCompleteFromHeaderToTrailer) {
   }
 }
 
-// A line is the file's bytes: a Windows-1252 letter is stored as the letter.
+// A line is the text it was built as, stored as it is: read back, it becomes the
+// file's bytes again (one Windows-1252 byte a letter).
 TEST_F(ProtocoloTest, LinesAreStoredAsText) {
-  Linhas(kArquivo1, {"10 PADARIA S\xC3O JO\xC3O"});
+  Linhas(kArquivo1, {"10 PADARIA SÃO JOÃO"});
   auto r = db.Sessao().AbrirConsulta("SELECT DE_LINHA_ARQUIVO FROM ZQMTBG14_OCORRENCIA_GUIA");
-  EXPECT_EQ(r->Campo("DE_LINHA_ARQUIVO").AsString(), "10 PADARIA SÃO JOÃO");
+  const std::string guardada = r->Campo("DE_LINHA_ARQUIVO").AsString();
+  EXPECT_EQ(guardada, "10 PADARIA SÃO JOÃO");
+  EXPECT_EQ(texto::Utf8ParaWin1252(guardada), "10 PADARIA S\xC3O JO\xC3O");
 }
 
 TEST_F(ProtocoloTest, SentEmployerIsWrittenWithTheValuesGiven) {

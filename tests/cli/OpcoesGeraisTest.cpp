@@ -1,0 +1,66 @@
+// The options every program answers without a program folder: --help (-h) is
+// the help command and --version the version command, on standard output with
+// exit status 0 (the manual page is written from them).
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "Cli.h"
+#include "support/ExecucaoCli.h"
+
+using namespace tuvo::teste;
+
+TEST(OpcoesGerais, HelpAndVersionOptionsAnswerAsTheirCommands) {
+  const auto ajuda = RodarComando(std::string(TUVO_CLI_PATH) + " help");
+  ASSERT_EQ(ajuda.codigo, 0);
+  EXPECT_EQ(ajuda.saida.rfind("TUVO Eletrônica - linha de comando\n\nUso: tuvo-cli ", 0), 0u) << ajuda.saida;
+  const auto versao = RodarComando(std::string(TUVO_CLI_PATH) + " version");
+  ASSERT_EQ(versao.codigo, 0);
+  EXPECT_TRUE(std::regex_match(versao.saida, std::regex("tuvo-cli [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << versao.saida;
+
+  const struct {
+    const char* argumentos;
+    const std::string& esperado;
+  } casos[] = {{"", ajuda.saida}, {"--help", ajuda.saida}, {"-h", ajuda.saida}, {"--version", versao.saida}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.argumentos);
+    const auto r = RodarComando(std::string(TUVO_CLI_PATH) + " " + c.argumentos, true);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.saida, c.esperado);
+  }
+}
+
+// Every command, in the table's order: its usage after two blanks, its
+// description from one column on, at least two blanks after the usage, or on the
+// next line when the usage is longer (the layout the manual page's writer reads).
+TEST(OpcoesGerais, HelpListsEveryCommandWithItsDescriptionAtOneColumn) {
+  constexpr size_t Coluna = 38;
+  const std::string ajuda = RodarComando(std::string(TUVO_CLI_PATH) + " help").saida;
+  const size_t inicio = ajuda.find("\nComandos:\n");
+  ASSERT_NE(inicio, std::string::npos) << ajuda;
+  std::istringstream in(ajuda.substr(inicio + 11));
+  std::vector<std::string> linhas;
+  for (std::string l; std::getline(in, l);) linhas.push_back(l);
+
+  size_t i = 0;
+  for (const auto& c : tuvo::cli::Comandos()) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_LT(i, linhas.size());
+    const std::string uso = std::string("  ") + c.uso;
+    ASSERT_EQ(linhas[i].rfind(uso, 0), 0u) << linhas[i];
+    std::string linhaDescricao = linhas[i];
+    if (linhas[i].size() == uso.size()) {
+      EXPECT_GT(uso.size() + 2, Coluna);
+      ASSERT_LT(++i, linhas.size());
+      linhaDescricao = linhas[i];
+      EXPECT_EQ(linhaDescricao.find_first_not_of(' '), Coluna) << linhaDescricao;
+    } else {
+      EXPECT_GE(Coluna, uso.size() + 2) << linhaDescricao;
+      EXPECT_EQ(linhaDescricao.find_first_not_of(' ', uso.size()), Coluna) << linhaDescricao;
+    }
+    EXPECT_EQ(linhaDescricao.substr(Coluna), c.descricao);
+    ++i;
+  }
+  EXPECT_EQ(i, linhas.size());
+}
