@@ -633,7 +633,7 @@ bool TArqFolha::PassarCarga() {
   if (Cancelar()) return false;
   // Nor is one refused because another copy of the program holds or changed
   // the same rows: the file is sound and its import can be repeated.
-  if (CodigoErro == CodigoErroBanco && Sessao().ConcorrenciaDesde(marca)) {
+  if (CodigoErro == CodigoErroBanco && Sessao().ConcorrenciaDesde(marca) && OutraCopiaNaCarga()) {
     CodigoErro = CodigoErroConcorrencia;
     return false;
   }
@@ -646,6 +646,31 @@ bool TArqFolha::PassarCarga() {
   if (!registros_.empty()) d.DefinirResponsavel(registros_[0]);
   GravarInconsistencia(d);
   return false;
+}
+
+bool TArqFolha::OutraCopiaNaCarga() {
+  // A row held or changed under the load is another copy's work. A key found
+  // taken is too only when another copy is connected: alone on the database,
+  // the key is a row of its own that the load cannot write (a rescission row
+  // left without its link), a failure of the database recorded against the
+  // file, not a job to repeat.
+  try {
+    std::rethrow_exception(Sessao().UltimaConcorrencia());
+  } catch (const EBancoDados& e) {
+    if (!e.ChaveRepetida()) return true;
+  } catch (...) {
+    return true;
+  }
+  try {
+    return Sessao()
+               .AbrirConsulta(
+                   "SELECT COUNT(*) AS N FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                   "CURRENT_CONNECTION AND COALESCE(MON$SYSTEM_FLAG, 0) = 0")
+               ->Campo("N")
+               .AsInteger() > 0;
+  } catch (const std::exception&) {
+    return true;
+  }
 }
 
 // ========================================================= post-import

@@ -95,6 +95,10 @@ class TArqFolha : public TArquivo {
   bool PassarChaves();
   bool PassarRegistros();
   bool PassarCarga();
+  // Whether the load's last refusal came from another copy of the program
+  // (after PassarCarga undid it): a lock or a changed row, or a key found
+  // taken while another copy is connected.
+  bool OutraCopiaNaCarga();
   bool VerificarSequencia(size_t indice);
   bool Carregar(size_t indice, const std::string& linha, bool& cresce, std::string& competenciaFalha);
   bool CarregarComplemento(const std::string& linha, std::string& competenciaFalha);
