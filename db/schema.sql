@@ -33,6 +33,11 @@ CREATE TABLE ZQMTBG01_ABERTURA_RECOLHIMENTO (
   DT_PAGAMENTO                 DATE
 );
 
+-- At most one row, whoever writes it: the key of every row is the same, so a
+-- second copy of the program writing the opening waits for the first and then
+-- updates its row instead of inserting another.
+CREATE UNIQUE INDEX UK_ZQMTBG01_ABERTURA ON ZQMTBG01_ABERTURA_RECOLHIMENTO COMPUTED BY (0);
+
 -- Employers, establishments and the responsible party's own row.
 CREATE TABLE ZQMTBG02_EMPRESA (
   NU_TIPO_INSO_EMPRA           SMALLINT NOT NULL,
@@ -53,6 +58,12 @@ CREATE TABLE ZQMTBG02_EMPRESA (
   IC_ESTADO_EMPRESA            CHAR(1),
   CONSTRAINT PK_ZQMTBG02 PRIMARY KEY (NU_TIPO_INSO_EMPRA, NU_INSCRICAO)
 );
+
+-- One responsible party ("R" responsible only, "A" also an employer): every row
+-- in those states has the same key, every other row none (a unique index takes
+-- any number of NULLs).
+CREATE UNIQUE INDEX UK_ZQMTBG02_RESPONSAVEL ON ZQMTBG02_EMPRESA
+  COMPUTED BY (CASE WHEN IC_ESTADO_EMPRESA IN ('R', 'A') THEN 0 END);
 
 -- ============================================================ workers and links
 

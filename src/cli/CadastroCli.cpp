@@ -35,6 +35,9 @@ int SaidaFormulario(const TResultadoFormulario& r) {
     case DesfechoFormulario::FalhaBanco:
       std::cout << r.codigo << "\n";
       return SaidaErro;
+    case DesfechoFormulario::Concorrencia:
+      std::cout << r.codigo << "\n";
+      return SaidaRecusado;
   }
   return SaidaErro;
 }

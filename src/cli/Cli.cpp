@@ -4,9 +4,12 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/PastaPrograma.h"
 #include "base/ArquivoSaida.h"
+#include "persistence/IbxUtils.h"
+#include "ui/Progresso.h"
 
 namespace tuvo::cli {
 
@@ -40,6 +43,11 @@ bool AbrirPrograma(const TOpcoes& opcoes) {
   const auto pasta = TPastaPrograma::Resolver(opcoes.pasta, opcoes.executavel);
   if (!TInicializacao::AbrirBancoDados(pasta)) return false;
   TInicializacao::CriarPastasTrabalho(pasta);
+  // A command waiting for rows another copy of the program holds says so on the
+  // error stream (a background run's progress display says it in its place).
+  global::SessaoAtual().AguardandoOutraCopia = [](bool aguardando) {
+    if (aguardando) std::cerr << ui::TextoAguardandoOutraCopia << std::endl;
+  };
   return true;
 }
 

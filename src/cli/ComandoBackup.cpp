@@ -26,6 +26,7 @@
 #include "files/ExecucaoImportacao.h"
 #include "maintenance/TarefaBackup.h"
 #include "maintenance/TarefaRestauracao.h"
+#include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
 
 namespace fs = std::filesystem;
@@ -112,7 +113,9 @@ int ComandoRestore(TOpcoes& o) {
   if (r.erro) std::rethrow_exception(r.erro);
   if (r.sucesso) return SaidaOk;
   if (r.cancelado) return SaidaCancelado;
-  std::cerr << "Detalhe: " << tarefa.Detalhe() << '\n';
+  // Another copy of the program in the way: its message says all (the detail
+  // is in LogErro.log).
+  if (tarefa.CodigoErro() != CodigoErroConcorrencia) std::cerr << "Detalhe: " << tarefa.Detalhe() << '\n';
   return SaidaRecusado;
 }
 

@@ -20,6 +20,7 @@
 #include "files/ExecucaoImportacao.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
 #include "files/TarefaFolha.h"
+#include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {
@@ -77,7 +78,9 @@ int ComandoImportPayroll(TOpcoes& o) {
   const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, progresso, sessao);
 
   if (r.erro) std::rethrow_exception(r.erro);
-  if (!r.sucesso && !r.cancelado && !listou) listar();
+  // A load refused because another copy of the program held the same rows
+  // recorded no inconsistency: its message is all there is.
+  if (!r.sucesso && !r.cancelado && !listou && r.codigoErro != CodigoErroConcorrencia) listar();
   TArqFolha::RedefinirAposImportacao(sessao);
   return CodigoSaidaExecucao(r);
 }

@@ -17,6 +17,7 @@
 #include "calculation/AberturaMovimento.h"
 #include "domain/Inconsistencia.h"
 #include "flows/FluxoFechamento.h"
+#include "persistence/Negocio.h"
 #include "tree/Arvore.h"
 #include "tree/VisaoArvoreMemoria.h"
 
@@ -91,8 +92,9 @@ int Fechar(TOpcoes& o) {
   } else {
     ImprimirInconsistenciasTsv(std::cout, sessao, ArquivoFechamento);
   }
-  // A database failure is an error; every other failure a refusal.
-  return codigo == "0144" ? SaidaErro : SaidaRecusado;
+  // A database failure is an error; every other failure a refusal (another
+  // copy of the program changing the movement, FE0521, included).
+  return codigo == std::string("FE") + CodigoErroBanco ? SaidaErro : SaidaRecusado;
 }
 
 }  // namespace

@@ -130,6 +130,15 @@ void TProgressoCli::AvancarProgresso(bool estender) {
   DesenharBarra(false);
 }
 
+void TProgressoCli::AguardarOutraCopia(bool aguardando) {
+  std::lock_guard<std::mutex> guarda(trava_);
+  if (aguardando && !aguardando_) {
+    Linha(ui::TextoAguardandoOutraCopia);
+    DesenharBarra(true);
+  }
+  aguardando_ = aguardando;
+}
+
 void TProgressoCli::Linha(const std::string& texto) {
   ApagarBarra();
   saida_ << texto << '\n';

@@ -38,6 +38,8 @@ class TProgressoCli : public ui::IProgresso {
   void MarcarEtapa(int n) override;
   void DefinirTotalProgresso(int64_t total) override;
   void AvancarProgresso(bool estender) override;
+  // One line when the wait begins.
+  void AguardarOutraCopia(bool aguardando) override;
 
   // The bar as drawn: "[#####.....]  50% 5/10" (width in characters between
   // the brackets); the total 0 draws an empty bar.
@@ -56,6 +58,7 @@ class TProgressoCli : public ui::IProgresso {
   int64_t posicao_ = 0;
   bool barraVisivel_ = false;
   bool escondido_ = false;
+  bool aguardando_ = false;
   int ultimoPercentual_ = -1;
   std::chrono::steady_clock::time_point ultimoDesenho_{};
 };

@@ -62,8 +62,14 @@ int main(int argc, char** argv) {
       rc = cli::SaidaRecusado;
     } catch (const std::exception& e) {
       TTratadorExcecao::TratarExcecao(e);
-      std::cerr << e.what() << "\n";
-      rc = cli::SaidaErro;
+      // Another copy of the program holds or changed the same data: refused,
+      // its message shown (the engine's text is in LogErro.log).
+      if (TTratadorExcecao::Concorrencia(e)) {
+        rc = cli::SaidaRecusado;
+      } else {
+        std::cerr << e.what() << "\n";
+        rc = cli::SaidaErro;
+      }
     }
     TInicializacao::Encerrar();
     return rc;

@@ -73,6 +73,11 @@ TfrmProgImporta::TfrmProgImporta(QWidget* pai) : QDialog(pai) {
   barra_->setRange(0, 1);
   barra_->setValue(0);
 
+  espera_ = new QLabel(QString::fromUtf8(ui::TextoAguardandoOutraCopia), this);
+  espera_->setObjectName(QStringLiteral("lblAguardando"));
+  espera_->setWordWrap(true);
+  espera_->hide();
+
   aviso_ = new QLabel(Q("Cancelando a operação, aguarde..."), this);
   aviso_->setObjectName(QStringLiteral("lblCancelando"));
   aviso_->hide();
@@ -94,6 +99,7 @@ TfrmProgImporta::TfrmProgImporta(QWidget* pai) : QDialog(pai) {
   raiz->addWidget(titulo_);
   raiz->addLayout(grade);
   raiz->addWidget(barra_);
+  raiz->addWidget(espera_);
   raiz->addLayout(rodape);
   setFixedWidth(440);
 }
@@ -281,6 +287,15 @@ void TfrmProgImporta::Aplicar() {
   const int valor = static_cast<int>(std::min<int64_t>(e.posicao / escala, maximo));
   if (barra_->maximum() != maximo) barra_->setMaximum(maximo);
   if (barra_->value() != valor) barra_->setValue(valor);
+  if (espera_->isVisible() != e.aguardando) espera_->setVisible(e.aguardando);
+}
+
+void TfrmProgImporta::AguardarOutraCopia(bool aguardando) {
+  {
+    std::lock_guard<std::mutex> guarda(trava_);
+    estado_.aguardando = aguardando;
+  }
+  Atualizar();
 }
 
 }  // namespace tuvo::gui

@@ -63,6 +63,8 @@ class TfrmProgImporta : public QDialog, public ui::IProgresso {
   QPushButton* BotaoCancelar() const { return btnCancelar_; }
   // The line that says a cancel is under way.
   QLabel* Aviso() const { return aviso_; }
+  // The line that says the run waits for another copy of the program.
+  QLabel* Espera() const { return espera_; }
 
   // --------------------------------------------------- ui::IProgresso
   void PrepararEtapas(const std::string& titulo, const ui::TEtapas& etapas) override;
@@ -74,6 +76,8 @@ class TfrmProgImporta : public QDialog, public ui::IProgresso {
   void MarcarEtapa(int n) override;
   void DefinirTotalProgresso(int64_t total) override;
   void AvancarProgresso(bool estender) override;
+  // The line "Aguardando outra cópia do programa..." while the run waits.
+  void AguardarOutraCopia(bool aguardando) override;
 
  public slots:
   // Escape does not close the window.
@@ -93,6 +97,7 @@ class TfrmProgImporta : public QDialog, public ui::IProgresso {
     bool quartaVisivel = false;
     int64_t total = 0;
     int64_t posicao = 0;
+    bool aguardando = false;
   };
 
   // Applies the state now (user-interface thread) or posts one update for it
@@ -105,6 +110,7 @@ class TfrmProgImporta : public QDialog, public ui::IProgresso {
   std::array<QLabel*, ui::QuantidadeEtapas> concluido_{};
   QLabel* titulo_ = nullptr;
   QLabel* aviso_ = nullptr;
+  QLabel* espera_ = nullptr;
   QProgressBar* barra_ = nullptr;
   QPushButton* btnCancelar_ = nullptr;
 

@@ -3,6 +3,9 @@
 // `tuvo-cli init` built, and the command line reaches it through MELQ.ini's
 // BANCO_SERVIDOR. A payroll import and a tree listing run at once, each in its
 // own process; the listing after the import's commit shows the imported links.
+// Two imports at once leave one open movement and one responsible, the later
+// commit's; an import meeting rows another copy holds is refused after its
+// wait (990521, exit 2, nothing kept) and succeeds once they are released.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,18 +17,23 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "amostras/GeradorFolha.h"
 #include "amostras/PastaExemplo.h"
 #include "app/PastaPrograma.h"
+#include "base/Datas.h"
 #include "domain/Responsavel.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
+#include "support/ProcessoCli.h"
 #include "support/ServidorFirebird.h"
+#include "ui/Progresso.h"
 
 namespace fs = std::filesystem;
 using namespace tuvo;
@@ -240,6 +248,76 @@ TEST_F(CliServidor, ImportAndTreeRunAtOnceAndTheTreeAfterTheCommitShowsTheImport
   EXPECT_EQ(Vinculos(depois.saida), folha.pis.size()) << depois.saida;
   for (const int64_t pis : folha.pis)
     EXPECT_NE(depois.saida.find("," + std::to_string(pis) + ","), std::string::npos) << pis << "\n" << depois.saida;
+}
+
+// A payroll file of the sample edition of March 2024 (the folder is given that
+// edition first).
+fs::path Folha(const fs::path& pasta, const std::string& nome, uint64_t semente, std::optional<TDataHora> pagamento) {
+  TOpcoesFolha o;
+  o.empresas = 2;
+  o.trabalhadores = 8;
+  o.anoEdital = 2024;
+  o.mesEdital = 3;
+  o.semente = semente;
+  o.dataPagamento = pagamento;
+  const fs::path arquivo = pasta / nome;
+  EXPECT_TRUE(TGeradorFolha::Gerar(o).Gravar(arquivo));
+  return arquivo;
+}
+
+int64_t Numero(TIbxUtils& s, const std::string& sql) {
+  auto r = s.AbrirConsulta(sql);
+  return r->Vazio() || r->Campo(0).IsNull() ? -1 : r->Campo(0).AsInt64();
+}
+
+TEST_F(CliServidor, TwoImportsAtOnceLeaveOneOpeningAndOneResponsibleWithTheLaterCommitsValues) {
+  ASSERT_EQ(Rodar({"indexes", "sample", "--month", "2024-03"}, "edicao").status, 0);
+  const fs::path a = Folha(pasta_, "A.re", 11, std::nullopt);
+  const fs::path b = Folha(pasta_, "B.re", 22, datas::CodificarData(2024, 3, 25));
+
+  const TPontoSeguro ponto(pasta_ / "sinal", "folha-antes-de-gravar");
+  TProcessoCli pa(pasta_, {"import-payroll", a.string()}, "a", ponto.Ambiente());
+  ASSERT_TRUE(ponto.AguardarChegada(pa)) << pa.Erros();
+  TProcessoCli pb(pasta_, {"import-payroll", b.string()}, "b");
+  EXPECT_TRUE(pb.AguardarNosErros(ui::TextoAguardandoOutraCopia)) << pb.Erros();
+  ponto.Liberar();
+  EXPECT_EQ(pa.Aguardar(kLimiteProcesso), 0) << pa.Saida() << pa.Erros();
+  EXPECT_EQ(pb.Aguardar(kLimiteProcesso), 0) << pb.Saida() << pb.Erros();
+
+  auto s = Sessao();
+  EXPECT_EQ(Numero(*s, "SELECT COUNT(*) FROM ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
+  EXPECT_EQ(Numero(*s, "SELECT COUNT(*) FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"), 1);
+  EXPECT_EQ(Numero(*s, "SELECT COUNT(*) FROM ZQMTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO = '2024-03-25'"), 1);
+  // The open movement names the responsible kept.
+  EXPECT_EQ(Numero(*s,
+                   "SELECT COUNT(*) FROM ZQMTBG01_ABERTURA_RECOLHIMENTO A JOIN ZQMTBG02_EMPRESA E ON "
+                   "E.NU_TIPO_INSO_EMPRA = A.NU_TIPO_INSO_EMPRA AND E.NU_INSCRICAO = A.NU_INSCRICAO AND "
+                   "E.IC_ESTADO_EMPRESA IN ('R', 'A')"),
+            1);
+  EXPECT_EQ(Numero(*s, "SELECT COUNT(*) FROM ZQMTBG04_VINCULO_EMPREGATICIO"), 16);
+}
+
+TEST_F(CliServidor, AnImportMeetingRowsAnotherCopyHoldsIsRefusedAfterItsWaitAndSucceedsAfterIt) {
+  ASSERT_EQ(Rodar({"indexes", "sample", "--month", "2024-03"}, "edicao").status, 0);
+  const fs::path a = Folha(pasta_, "A.re", 11, std::nullopt);
+  ASSERT_EQ(Rodar({"import-payroll", a.string()}, "primeira").status, 0);
+  // Another desktop holds the employers' rows in an open transaction.
+  auto outra = Sessao();
+  outra->IniciarTransacao();
+  outra->ExecutarSQL("UPDATE ZQMTBG02_EMPRESA SET NO_RAZAO_SOCIAL = NO_RAZAO_SOCIAL WHERE IC_ESTADO_EMPRESA = 'E'");
+  const std::string log = LerArquivo(pasta_ / "LogErro.log");
+
+  TProcessoCli recusada(pasta_, {"import-payroll", a.string()}, "recusada", {"TUVO_TESTE_ESPERA_TRAVA=4"});
+  EXPECT_EQ(recusada.Aguardar(kLimiteProcesso), 2) << recusada.Saida() << recusada.Erros();
+  EXPECT_NE(recusada.Erros().find("990521"), std::string::npos) << recusada.Erros();
+  EXPECT_NE(recusada.Erros().find(ui::TextoAguardandoOutraCopia), std::string::npos) << recusada.Erros();
+  EXPECT_EQ(recusada.Erros().find("deadlock"), std::string::npos) << recusada.Erros();
+  EXPECT_NE(LerArquivo(pasta_ / "LogErro.log").substr(log.size()).find("update conflicts"), std::string::npos);
+  outra->DesfazerTransacao();
+  EXPECT_EQ(Numero(*outra, "SELECT COUNT(*) FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 1"), 0);
+
+  const TSaidaServidor repetida = Rodar({"import-payroll", a.string()}, "repetida");
+  EXPECT_EQ(repetida.status, 0) << repetida.saida << repetida.erros;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "app/Inicializacao.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
 #include "app/Configuracao.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
@@ -7,7 +11,10 @@
 #include "app/TratadorExcecao.h"
 #include "base/ArquivoSaida.h"
 #include "calculation/EdicaoIndices.h"
+#include "domain/AtualizacaoBanco.h"
+#include "files/ArqRescisorio.h"
 #include "persistence/AmbienteMotor.h"
+#include "persistence/Esquema.h"
 #include "persistence/IbxUtils.h"
 #include "ui/Mensageiro.h"
 
@@ -39,8 +46,16 @@ bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
 
     sessao->CaminhoBanco =
         config.BancoServidor.empty() ? TPastaPrograma::ArquivoBanco(pasta).string() : config.BancoServidor;
+    // Test-only: how long a job waits for another copy of the program (seconds).
+    if (const char* espera = std::getenv("TUVO_TESTE_ESPERA_TRAVA"); espera && *espera)
+      sessao->EsperaMaxima = std::chrono::seconds(std::max(1, std::atoi(espera)));
     global::Sessao = std::move(sessao);
     global::Sessao->Conectar();
+    // A database of an earlier version gains what this one relies on; a step
+    // that cannot run now (another copy holding the table) waits for the next
+    // start and is noted in the error log.
+    for (const auto& falha : TAtualizacaoBanco::Atualizar(*global::Sessao, TEsquema::PastaPadrao()).falhas)
+      TTratadorExcecao::GravarEntrada(pasta, "Atualização do banco de dados adiada", falha, "EBancoDados");
 
     global::SelecionaArquivoVoltrana = "S";
     global::GravaArquivo = "N";

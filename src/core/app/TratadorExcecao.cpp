@@ -7,11 +7,11 @@
 #include <typeinfo>
 
 #include "app/Global.h"
-#include "base/ArquivoSaida.h"
-#include "base/Datas.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
-#include "ui/Janelas.h"
+#include "persistence/Negocio.h"
+#include "persistence/RegistroErro.h"
+#include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo {
@@ -33,29 +33,28 @@ std::string TTratadorExcecao::NomeTipo(const std::exception& erro) {
   return status == 0 && nome ? nome.get() : typeid(erro).name();
 }
 
+bool TTratadorExcecao::Concorrencia(const std::exception& erro) {
+  const auto* banco = dynamic_cast<const EBancoDados*>(&erro);
+  return banco && banco->Concorrencia();
+}
+
 std::string TTratadorExcecao::TextoUsuario(const std::exception* erro) {
   const bool conectado = global::Sessao && global::Sessao->Conectado;
+  // Another copy of the program holds or changed the same data: the catalogue
+  // says so and that the job can be repeated.
+  if (erro && conectado && Concorrencia(*erro)) {
+    try {
+      return TUtilitarios(*global::Sessao).MontarMensagem(CodigoErroConcorrencia, ui::TipoMensagem::Erro, {}, {}).first;
+    } catch (const std::exception&) {
+    }
+  }
   if (erro && conectado && !dynamic_cast<const EBancoDados*>(erro)) return TextoGeral;
   return TextoBanco;
 }
 
 void TTratadorExcecao::GravarEntrada(const std::filesystem::path& pasta, const std::string& textoUsuario,
                                      const std::string& mensagemTecnica, const std::string& tipo) {
-  const std::string traco(68, '-');
-  std::string entrada = "\n" + traco + "\nData e Hora: " + datas::Formatar("dd/mm/yyyy hh:nn:ss", datas::Agora()) +
-                        "\nErro: " + textoUsuario + "\nErro Técnico: " + mensagemTecnica + "\nTipo de Erro: " + tipo +
-                        "\n";
-  if (global::Janelas) {
-    if (auto f = global::Janelas->NomeJanelaAtiva()) entrada += "Form: " + *f + "\n";
-    if (auto c = global::Janelas->NomeControleFocado()) entrada += "Controle: " + *c + "\n";
-  }
-  entrada += traco + "\n\n";
-  // One write: the entry is there whole or not at all; a link at the log's
-  // name is never followed.
-  try {
-    TArquivoSaida::Acrescentar(pasta / "LogErro.log", entrada);
-  } catch (const EArquivoSaida&) {
-  }
+  TRegistroErro::Gravar(pasta, textoUsuario, mensagemTecnica, tipo, global::Janelas);
 }
 
 std::string TTratadorExcecao::TratarExcecao(const std::exception& erro) {

@@ -21,8 +21,11 @@ class TTratadorExcecao {
   static std::string TratarExcecaoDesconhecida();
 
   // The user text for an error: the database text, except for an error that is
-  // not the engine's once the session is connected.
+  // not the engine's once the session is connected, and the text of "0521" for
+  // one that comes from another copy of the program holding or changing the
+  // same data (EBancoDados::Concorrencia).
   static std::string TextoUsuario(const std::exception* erro);
+  static bool Concorrencia(const std::exception& erro);
 
   // Appends the log entry to the folder's "LogErro.log" in one write; a failure
   // (a link at the log's name included) is silent.

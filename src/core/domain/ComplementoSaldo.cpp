@@ -273,14 +273,18 @@ bool TComplementoSaldo::AtualizarTotalRescisao() {
       FalhaBanco::Relancar);
 }
 
-bool TComplementoSaldo::AtualizarTotais(const TFiltroComplementos& filtro) {
+bool TComplementoSaldo::AtualizarTotais(const TFiltroComplementos& filtro, const std::vector<int>& estados) {
   CodigoErro.clear();
-  // Every link of the filter is written, those left without complements too: a
+  // Every link of the filter is looked at, those left without complements too: a
   // stale total would otherwise reach the base of the rescission fine.
-  return ProtegerBanco([&] {
-    Sessao().ExecutarSQL("UPDATE ZQMTBG06_INFORMACAO_RESCISAO INFO SET VR_DEPOSITO_CMPLO_SALDO = " +
-                         SomaComplementos("INFO") + " WHERE 1 = 1" + filtro.Condicao("INFO."));
-  });
+  std::string sql =
+      "UPDATE ZQMTBG06_INFORMACAO_RESCISAO INFO SET VR_DEPOSITO_CMPLO_SALDO = " + SomaComplementos("INFO") +
+      " WHERE VR_DEPOSITO_CMPLO_SALDO IS DISTINCT FROM " + SomaComplementos("INFO") + filtro.Condicao("INFO.");
+  if (!estados.empty())
+    sql += " AND EXISTS (SELECT 1 FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC WHERE " +
+           TChaveVinculo::Juncao("VINC", "INFO") + " AND VINC.IC_ESTADO_MOVIMENTO IN (" +
+           U::ListaInteiros(std::vector<int64_t>(estados.begin(), estados.end())) + "))";
+  return ProtegerBanco([&] { Sessao().ExecutarSQL(sql); });
 }
 
 bool TComplementoSaldo::Excluir(bool todos, bool atualizarTotal) {
@@ -295,7 +299,7 @@ bool TComplementoSaldo::Excluir(bool todos, bool atualizarTotal) {
   return true;
 }
 
-bool TComplementoSaldo::RecalcularComplementos(const TFiltroComplementos& filtro) {
+bool TComplementoSaldo::RecalcularComplementos(const TFiltroComplementos& filtro, const std::vector<int>& estados) {
   CodigoErro.clear();
   consultasRecalculo_ = 0;
   PResultado r;
@@ -303,10 +307,10 @@ bool TComplementoSaldo::RecalcularComplementos(const TFiltroComplementos& filtro
         r = Sessao().AbrirConsulta(
             "SELECT CMPSAL.NU_TIPO_INSO_EMPRA, CMPSAL.NU_INSCRICAO, CMPSAL.NU_PIS, CMPSAL.NU_CATEGORIA, "
             "CMPSAL.DT_ADMISSAO_VINCULO, CMPSAL.NU_COMPLEMENTO, CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA, "
-            "CMPSAL.VR_REMUNERACAO, VINC.DT_OPCAO FROM ZQMTBG07_COMPLEMENTO_SALDO CMPSAL JOIN "
+            "CMPSAL.VR_REMUNERACAO, CMPSAL.VR_DEPOSITO, VINC.DT_OPCAO FROM ZQMTBG07_COMPLEMENTO_SALDO CMPSAL JOIN "
             "ZQMTBG04_VINCULO_EMPREGATICIO VINC ON " +
-            TChaveVinculo::Juncao("VINC", "CMPSAL") + " WHERE VINC.IC_ESTADO_MOVIMENTO IN (0, 1)" +
-            filtro.Condicao("CMPSAL."));
+            TChaveVinculo::Juncao("VINC", "CMPSAL") + " WHERE VINC.IC_ESTADO_MOVIMENTO IN (" +
+            U::ListaInteiros(std::vector<int64_t>(estados.begin(), estados.end())) + ")" + filtro.Condicao("CMPSAL."));
         ++consultasRecalculo_;
       }))
     return false;
@@ -331,6 +335,9 @@ bool TComplementoSaldo::RecalcularComplementos(const TFiltroComplementos& filtro
       tudo = false;
       continue;
     }
+    // A row that holds the amounts already is left alone.
+    if (!r->Campo("VR_DEPOSITO").IsNull() && U::SQLValor(r->Campo("VR_DEPOSITO").AsFloat()) == U::SQLValor(deposito))
+      continue;
     const bool gravou = ProtegerBanco([&] {
       Sessao().ExecutarSQL("UPDATE ZQMTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = " + U::SQLValor(remuneracao) +
                            ", VR_DEPOSITO = " + U::SQLValor(deposito) + " WHERE " + c.Condicao() +

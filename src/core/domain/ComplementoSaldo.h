@@ -72,20 +72,23 @@ class TComplementoSaldo : public TNegocio {
   // again on a database error.
   bool AtualizarTotalRescisao();
   // The same for every link in the filter that has a rescission row, in one
-  // statement: the sum, or NULL for a link whose complements are gone. "0144"
-  // and false on a database error.
-  bool AtualizarTotais(const TFiltroComplementos& filtro);
+  // statement: the sum, or NULL for a link whose complements are gone. Only
+  // rows whose total differs are written, so that a job does not hold rows
+  // another copy of the program is writing. With states, only links in one of
+  // them. "0144" and false on a database error.
+  bool AtualizarTotais(const TFiltroComplementos& filtro, const std::vector<int>& estados = {});
   // Deletes the complement in the fields (todos false) or every complement of the
   // link, then, with atualizarTotal, AtualizarTotalRescisao. "0144" and the error
   // raised again on a database error.
   bool Excluir(bool todos, bool atualizarTotal);
   bool ExisteComplemento();
   // Recomputes the deposit of every complement of the links in movement state 0
-  // or 1 within the filter and stores remuneration and deposit. A complement
-  // whose deposit cannot be computed keeps its row ("0372"); a database error on
-  // one row, computing or storing its deposit, sets "0144", which a later "0372"
+  // or 1 (or in the states given) within the filter and stores remuneration and
+  // deposit; a row that holds them already is not written. A complement whose
+  // deposit cannot be computed keeps its row ("0372"); a database error on one
+  // row, computing or storing its deposit, sets "0144", which a later "0372"
   // does not replace; the walk goes on. True when every row was stored.
-  bool RecalcularComplementos(const TFiltroComplementos& filtro);
+  bool RecalcularComplementos(const TFiltroComplementos& filtro, const std::vector<int>& estados = {0, 1});
 
   // Rules; each clears CodigoErro first.
   bool ValidarComplementoPermitido();               // "0489"

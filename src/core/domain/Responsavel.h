@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "domain/Estabelecimento.h"
 
@@ -27,13 +29,19 @@ class TResponsavel : public TEstabelecimento {
   // Saves the responsible party: a new key is inserted as "R" and the former
   // responsible stays an employer ("A" becomes "E") or is deleted ("R"); an
   // employer that becomes the responsible turns "A". The open-movement row takes
-  // the new key. The former responsible is the row now in state "R" or "A". One
-  // unit: inside the caller's transaction when one is open, else its own; on a
-  // database error everything it wrote is undone, "0144" and false.
+  // the new key. The former responsible is the row now in state "R" or "A". A
+  // row whose columns already hold the values is not written. One unit: inside
+  // the caller's transaction when one is open, else its own; on a database
+  // error everything it wrote is undone, "0144" and false. The database keeps
+  // one responsible: when another copy of the program saved one first, the
+  // unit runs again over what that copy left (a transaction that reads the
+  // latest rows sees it).
   bool Gravar();
 
-  // Writes DataPagamento with the key into ZQMTBG01_ABERTURA_RECOLHIMENTO
-  // (inserted when empty, else updated). "0144" and false on a database error.
+  // Writes DataPagamento with the key into ZQMTBG01_ABERTURA_RECOLHIMENTO:
+  // inserted when empty, else updated, untouched when it holds them already.
+  // The database keeps one row: an insert another copy of the program made
+  // first is updated instead. "0144" and false on a database error.
   bool GravarAbertura();
 
   // Single statements used by Gravar; each answers false on a database error.
@@ -46,6 +54,12 @@ class TResponsavel : public TEstabelecimento {
 
  private:
   void Executar(const std::string& sql);
+  bool GravarUmaVez(int tipo, int64_t inscricao);
+  // The columns the save writes with their SQL values, and whether the row of
+  // the key already holds them.
+  std::vector<std::pair<std::string, std::string>> Colunas();
+  std::string CondicaoChave() const;
+  bool Inalterado();
 };
 
 }  // namespace tuvo

@@ -471,12 +471,10 @@ bool TArqFolha::CarregarComplemento(const std::string& l, std::string& competenc
 bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::string& competenciaFalha) {
   const std::string& tipo = registros_[i][RegTipoRegistro];
   if (tipo == "00") {
-    TResponsavel& r = *responsavel_;
-    PreencherResponsavel(r, l);
-    const bool ok = r.Gravar() && r.GravarAbertura();
+    // The responsible and the open movement are written last (GravarCabecalho):
+    // rows every copy of the program shares, held only while this load commits.
     if (!indice_->ExistemEmpresas()) cresce = true;
-    CodigoErro = r.CodigoErro;
-    return ok;
+    return true;
   }
   if (tipo == "10") {
     ultimaEmpresa_ = i;
@@ -485,10 +483,10 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
     bool ok;
     if (indice_->ExisteEmpresa(e.TipoInscricao, e.InscricaoNumero())) {
       ok = e.Alterar();
-      const TRegRegistro& cabecalho = registros_[0];
-      if (ok && registros_[i][RegTipoInscricao] == cabecalho[RegTipoInscricao] &&
-          registros_[i][RegInscricao] == cabecalho[RegInscricao])
-        Sessao().ExecutarSQL("UPDATE ZQMTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R'");
+      if (ok && EhResponsavel(i))
+        Sessao().ExecutarSQL("UPDATE ZQMTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R' AND " +
+                             std::string("NU_TIPO_INSO_EMPRA = ") + std::to_string(e.TipoInscricao) +
+                             " AND NU_INSCRICAO = " + std::to_string(e.InscricaoNumero()));
     } else {
       ok = e.Incluir();
       if (ok) indice_->RegistrarEmpresa(e.TipoInscricao, e.InscricaoNumero());
@@ -533,9 +531,47 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
   return CarregarComplemento(l, competenciaFalha);
 }
 
+bool TArqFolha::EhResponsavel(size_t i) const {
+  const TRegRegistro& cabecalho = registros_[0];
+  return cabecalho[RegTipoRegistro] == "00" && registros_[i][RegTipoRegistro] == "10" &&
+         registros_[i][RegTipoInscricao] == cabecalho[RegTipoInscricao] &&
+         registros_[i][RegInscricao] == cabecalho[RegInscricao];
+}
+
+bool TArqFolha::GravarCabecalho() {
+  const auto& l = Linhas();
+  TResponsavel& r = *responsavel_;
+  PreencherResponsavel(r, l[0]);
+  if (!r.Gravar()) {
+    CodigoErro = r.CodigoErro;
+    return false;
+  }
+  // A responsible the file also lists as an employer keeps what its employer
+  // record says of the columns both write, as when the header was loaded first.
+  for (size_t i = 1; i < registros_.size(); ++i) {
+    if (!EhResponsavel(i)) continue;
+    TEmpresa& e = *empresa_;
+    PreencherEmpresa(e, l[i]);
+    if (!e.Alterar()) {
+      CodigoErro = e.CodigoErro;
+      return false;
+    }
+    break;
+  }
+  if (!r.GravarAbertura()) {
+    CodigoErro = r.CodigoErro;
+    return false;
+  }
+  return true;
+}
+
 bool TArqFolha::PassarCarga() {
   MarcarEtapa(EtapaEmAndamento(3));
-  if (!Sessao().EmTransacao()) Sessao().IniciarTransacao();
+  // Each statement reads the latest committed rows: after waiting for another
+  // copy of the program that holds a row this load writes (the responsible,
+  // the open movement), the load takes what that copy left.
+  if (!Sessao().EmTransacao()) Sessao().IniciarTransacao(IsolamentoTransacao::LeituraConfirmada);
+  const uint64_t marca = Sessao().ContadorComandos();
   calculo_ = std::make_unique<TCalculo>(Sessao());
   complemento_->DefinirCalculo(calculo_.get());
 
@@ -562,6 +598,16 @@ bool TArqFolha::PassarCarga() {
     AvancarProgresso(cresce);
   }
 
+  if (falha == l.size() && !l.empty()) {
+    bool cabecalho = false;
+    try {
+      cabecalho = GravarCabecalho();
+    } catch (const std::exception&) {
+      CodigoErro = CodigoErroBanco;
+    }
+    if (!cabecalho) falha = 0;
+  }
+
   if (falha == l.size()) {
     try {
       if (!complemento_->AtualizarTotais(TFiltroComplementos::Todos())) throw EBancoDados("totais");
@@ -585,6 +631,12 @@ bool TArqFolha::PassarCarga() {
   DesfazerCarga();
   // A statement stopped by a cancel is not a failure of the file.
   if (Cancelar()) return false;
+  // Nor is one refused because another copy of the program holds or changed
+  // the same rows: the file is sound and its import can be repeated.
+  if (CodigoErro == CodigoErroBanco && Sessao().ConcorrenciaDesde(marca) && OutraCopiaNaCarga()) {
+    CodigoErro = CodigoErroConcorrencia;
+    return false;
+  }
   const bool semIndice = CodigoErro == "0372";
   TDadosInconsistencia d;
   d.numeroMensagem = semIndice ? 372 : 250;
@@ -594,6 +646,31 @@ bool TArqFolha::PassarCarga() {
   if (!registros_.empty()) d.DefinirResponsavel(registros_[0]);
   GravarInconsistencia(d);
   return false;
+}
+
+bool TArqFolha::OutraCopiaNaCarga() {
+  // A row held or changed under the load is another copy's work. A key found
+  // taken is too only when another copy is connected: alone on the database,
+  // the key is a row of its own that the load cannot write (a rescission row
+  // left without its link), a failure of the database recorded against the
+  // file, not a job to repeat.
+  try {
+    std::rethrow_exception(Sessao().UltimaConcorrencia());
+  } catch (const EBancoDados& e) {
+    if (!e.ChaveRepetida()) return true;
+  } catch (...) {
+    return true;
+  }
+  try {
+    return Sessao()
+               .AbrirConsulta(
+                   "SELECT COUNT(*) AS N FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                   "CURRENT_CONNECTION AND COALESCE(MON$SYSTEM_FLAG, 0) = 0")
+               ->Campo("N")
+               .AsInteger() > 0;
+  } catch (const std::exception&) {
+    return true;
+  }
 }
 
 // ========================================================= post-import

@@ -37,7 +37,9 @@ class TArqFolha : public TArquivo {
   // The whole import of the file named in NomeArquivo; true when the file was
   // valid and its data committed. Never raises for what the file holds; a
   // message number missing from the catalogue ends it with EAbortoArquivo
-  // ("0396"). On success the payment date of the open movement is read again
+  // ("0396"). A load refused because another copy of the program holds or
+  // changed the same rows records no inconsistency: false with CodigoErro
+  // "0521" and nothing kept. On success the payment date of the open movement is read again
   // (global::DataPagamentoMovimento) and RecarregarArvore is called.
   bool Importar() override;
 
@@ -93,9 +95,18 @@ class TArqFolha : public TArquivo {
   bool PassarChaves();
   bool PassarRegistros();
   bool PassarCarga();
+  // Whether the load's last refusal came from another copy of the program
+  // (after PassarCarga undid it): a lock or a changed row, or a key found
+  // taken while another copy is connected.
+  bool OutraCopiaNaCarga();
   bool VerificarSequencia(size_t indice);
   bool Carregar(size_t indice, const std::string& linha, bool& cresce, std::string& competenciaFalha);
   bool CarregarComplemento(const std::string& linha, std::string& competenciaFalha);
+  // Whether line i is the employer record of the header's responsible.
+  bool EhResponsavel(size_t i) const;
+  // The responsible and the open movement of the header, written at the end of
+  // the load; false with CodigoErro when the database refused them.
+  bool GravarCabecalho();
   void PreencherRegistro(size_t indice, const std::string& linha);
   void RegistrarEstrutura(int numeroMensagem, int linha, const std::string& conteudo = {});
   bool Cancelar();

@@ -21,6 +21,7 @@
 #include "domain/Rescisao.h"
 #include "domain/Responsavel.h"
 #include "domain/Trabalhador.h"
+#include "domain/TravaAbertura.h"
 #include "domain/Vinculo.h"
 #include "envelope/Envelope.h"
 #include "files/EAbortoArquivo.h"
@@ -189,6 +190,7 @@ ui::TPedidoArquivo TArqRescisorio::PedidoDestino() {
 
 bool TArqRescisorio::Processar() {
   CodigoErro.clear();
+  ErroConcorrencia = nullptr;
   Identificador.clear();
   QuantidadeEmpresas = QuantidadeVinculos = 0;
   Guias.clear();
@@ -228,8 +230,14 @@ bool TArqRescisorio::Processar() {
   std::optional<TArquivoSaida> saida;
   bool confirmado = false;
   auto removerTemporario = [&] { saida.reset(); };
+  const uint64_t marca = sessao.ContadorComandos();
   try {
     sessao.IniciarTransacao();
+    const std::optional<TDataHora> aberta = TTravaAbertura::Travar(sessao);
+    if (!aberta) throw EBancoDados::OutraCopia("Nenhum movimento aberto: outra cópia do programa o fechou.");
+    if (DataPagamentoEsperada > DataNula && datas::SoData(*aberta) != datas::SoData(DataPagamentoEsperada))
+      throw EBancoDados::OutraCopia("A data de pagamento do movimento foi alterada por outra cópia do programa.");
+    PontoDeParada("fechamento-travado");
     auto estado = std::make_unique<TEstado>(sessao);
     estado->calculo.ComandoInconsistencias = Comando;
     if (!Gerar(*estado)) {
@@ -274,8 +282,12 @@ bool TArqRescisorio::Processar() {
       if (sessao.EmTransacao()) sessao.DesfazerTransacao();
     }
     throw;
-  } catch (const std::exception&) {
-    if (CodigoErro.empty() && !Cancelado()) CodigoErro = CodigoErroBanco;
+  } catch (const std::exception& erro) {
+    const auto* banco = dynamic_cast<const EBancoDados*>(&erro);
+    if (CodigoErro.empty() && !Cancelado())
+      CodigoErro = (banco && banco->Concorrencia()) || sessao.ConcorrenciaDesde(marca) ? CodigoErroConcorrencia
+                                                                                       : CodigoErroBanco;
+    if (banco && banco->Concorrencia()) ErroConcorrencia = std::current_exception();
   }
   if (!confirmado) {
     removerTemporario();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -62,11 +63,21 @@ class TArqRescisorio : public TArquivo {
   // Raising undoes everything.
   std::function<void()> AntesDeConfirmar;
 
+  // The payment date the closing's checks used; when set, an open movement of
+  // another date (another copy of the program opened it again) refuses the run.
+  TDataHora DataPagamentoEsperada = DataNula;
+
   // The whole generation; true when the file was written and everything
-  // committed. On false CodigoErro holds the number of the inconsistency that
-  // stopped it, the envelope's code ("0489", "0490", "0491"), "0144" for a
-  // database failure, or nothing (cancelled).
+  // committed. Its transaction takes the open movement's row under lock first
+  // (TTravaAbertura), so that marks and closings of other copies of the
+  // program wait for it, and it for them. On false CodigoErro holds the number
+  // of the inconsistency that stopped it, the envelope's code ("0489",
+  // "0490", "0491"), "0144" for a database failure, "0521" when another copy
+  // of the program holds or changed the same data (the movement closed or
+  // opened again, marks changed meanwhile), or nothing (cancelled).
   bool Processar() override;
+  // The failure behind "0521" (for the error log).
+  std::exception_ptr ErroConcorrencia;
 
   // Writes stored lines again as an envelope at Destino (the generated-files
   // screen, "files save"): the file's employer-level guides dumped beside it

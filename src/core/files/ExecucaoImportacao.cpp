@@ -27,6 +27,23 @@ class TAcaoCancelamento {
   ui::IProgresso& progresso_;
 };
 
+// The display says when the run waits for another copy of the program, for
+// as long as the run lasts.
+class TAvisoEspera {
+ public:
+  TAvisoEspera(ui::IProgresso& progresso, TIbxUtils& sessao)
+      : sessao_(sessao), anterior_(std::move(sessao.AguardandoOutraCopia)) {
+    sessao_.AguardandoOutraCopia = [&progresso](bool aguardando) { progresso.AguardarOutraCopia(aguardando); };
+  }
+  ~TAvisoEspera() { sessao_.AguardandoOutraCopia = std::move(anterior_); }
+  TAvisoEspera(const TAvisoEspera&) = delete;
+  TAvisoEspera& operator=(const TAvisoEspera&) = delete;
+
+ private:
+  TIbxUtils& sessao_;
+  std::function<void(bool)> anterior_;
+};
+
 // Rolls back the session's open transaction. A cancel request that reached the
 // engine after the worker's last statement may make the first attempt fail;
 // the second one then runs.
@@ -61,6 +78,7 @@ TResultadoImportacao TExecucaoImportacao::Executar(TTarefaImportacao& tarefa, ui
   TResultadoImportacao r;
   {
     TAcaoCancelamento acao(progresso, sessao);
+    TAvisoEspera espera(progresso, sessao);
     std::mutex trava;
     std::condition_variable sinal;
     bool terminou = false;

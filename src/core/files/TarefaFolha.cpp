@@ -1,6 +1,7 @@
 #include "files/TarefaFolha.h"
 
 #include "files/ArqFolha.h"
+#include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo {
@@ -41,6 +42,12 @@ void TTarefaFolha::ConcluirImportacao(const TResultadoImportacao& r) {
     return;
   }
   if (nome_.empty()) return;
+  // Another copy of the program held or changed the same rows: the file is
+  // sound, nothing of it was kept, and its import can be repeated.
+  if (r.codigoErro == CodigoErroConcorrencia) {
+    u.ExibirConcorrencia("99");
+    return;
+  }
   if (r.codigoErro == "0396") {
     u.ExibirMensagemSimples("990396", ui::TipoMensagem::Erro);
     return;

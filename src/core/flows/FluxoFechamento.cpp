@@ -6,11 +6,13 @@
 #include "domain/MemoriaVinculos.h"
 #include "domain/ResponsavelExecucao.h"
 #include "domain/TransacaoNegocio.h"
+#include "domain/TravaAbertura.h"
 #include "domain/Vinculo.h"
 #include "files/ExecucaoImportacao.h"
 #include "files/TarefaImportacao.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "ui/EscolhaArquivo.h"
@@ -49,8 +51,17 @@ TFluxoFechamento::TFluxoFechamento(TArvore& arvore, IVisaoArvore& visao, TIbxUti
 
 bool TFluxoFechamento::Validar() {
   std::vector<TChaveVinculo> falhas;
+  validados_.clear();
   {
     TTransacaoNegocio transacao(sessao_);
+    // Failing links leave the movement: a change of participation, made under
+    // the open movement's lock like the others. Marks another copy of the
+    // program committed before it are read and checked here.
+    // A movement this program saw open and another copy closed meanwhile
+    // refuses the closing; links left marked without a movement fail their
+    // checks (0062) and leave it, as ever.
+    if (!TTravaAbertura::Travar(sessao_) && global::DataPagamentoMovimento > 0)
+      throw EBancoDados::OutraCopia("Nenhum movimento aberto: outra cópia do programa o fechou.");
     TInconsistencia inconsistencia(sessao_);
     inconsistencia.NumeroArquivo = ArquivoFechamento;
     if (!inconsistencia.ExcluirPorTipoArquivo()) throw EBancoDados("Falha ao excluir as inconsistências de fechamento");
@@ -63,6 +74,8 @@ bool TFluxoFechamento::Validar() {
       if (!arvore_.ValidarParticipacao(TArvore::Modo::Inconsistencia, &vinculo, TArvore::Contexto::Fechamento,
                                        &responsavel, &inconsistencia, &memoria))
         falhas.push_back(chave);
+      else
+        validados_.push_back(chave);
     }
     arvore_.GravarEstados(falhas, 0);
     transacao.Confirmar();
@@ -77,6 +90,12 @@ bool TFluxoFechamento::Validar() {
   return false;
 }
 
+bool TFluxoFechamento::HaMarcados() {
+  return !sessao_
+              .AbrirConsulta("SELECT FIRST 1 NU_PIS FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1")
+              ->Vazio();
+}
+
 ResultadoFechamento TFluxoFechamento::Fechar() {
   Codigo.clear();
   Identificador.clear();
@@ -85,13 +104,24 @@ ResultadoFechamento TFluxoFechamento::Fechar() {
   Guias.clear();
   TUtilitarios u(sessao_, mensageiro_);
 
-  // 1-3. Something to close, and every marked link still valid.
-  if (arvore_.ContarParticipantes() <= 0) {
+  // 1-3. Something to close, and every marked link still valid (the links the
+  // database holds marked, those another copy of the program marked included).
+  if (arvore_.ContarParticipantes() <= 0 && !HaMarcados()) {
     Codigo = "FE0108";
     u.ExibirMensagemSimples(Codigo, ui::TipoMensagem::Informacao);
     return ResultadoFechamento::SemParticipantes;
   }
-  if (!Validar()) {
+  const uint64_t marca = sessao_.ContadorComandos();
+  bool valido = false;
+  try {
+    valido = Validar();
+  } catch (const EBancoDados& e) {
+    if (!e.Concorrencia() && !sessao_.ConcorrenciaDesde(marca)) throw;
+    Codigo = std::string("FE") + CodigoErroConcorrencia;
+    u.ExibirConcorrencia("FE", e.Concorrencia() ? std::current_exception() : std::exception_ptr());
+    return ResultadoFechamento::Concorrencia;
+  }
+  if (!valido) {
     Codigo = "FE0368";
     u.ExibirMensagemSimples(Codigo, ui::TipoMensagem::Aviso);
     return ResultadoFechamento::ComInconsistencias;
@@ -112,16 +142,16 @@ ResultadoFechamento TFluxoFechamento::Fechar() {
   // 5. The generation; the links closed and the opening deleted in its transaction.
   TArqRescisorio arquivo(sessao_);
   arquivo.Destino = *destino;
-  std::vector<TChaveVinculo> marcados;
-  for (const auto& r : arvore_.Registros())
-    if (r.Trabalhador() && r.EstadoMovimento == 1) marcados.push_back(r.Chave);
+  arquivo.DataPagamentoEsperada = global::DataPagamentoMovimento;
+  const std::vector<TChaveVinculo> marcados = validados_;
   arquivo.AntesDeConfirmar = [&] {
-    // The generation wrote every link in state 1, the tree's marked links: all
-    // of them close in one statement. Any other count undoes the closing.
+    // The generation wrote every link in state 1, the links the checks passed:
+    // all of them close in one statement. Any other count (another copy of the
+    // program changed the marks in between) undoes the closing.
     const int64_t fechados = sessao_.ExecutarSQL(
         "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1");
     if (fechados != static_cast<int64_t>(marcados.size()) || fechados != arquivo.QuantidadeVinculos)
-      throw EBancoDados("Os vínculos fechados não são os vínculos do arquivo gerado");
+      throw EBancoDados::OutraCopia("Os vínculos fechados não são os vínculos do arquivo gerado");
     sessao_.ExecutarSQL("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
   };
   if (Preparar) Preparar(arquivo);
@@ -157,8 +187,15 @@ ResultadoFechamento TFluxoFechamento::Fechar() {
   }
   if (cancelado) return ResultadoFechamento::Cancelado;
 
+  // Another copy of the program holds or changed the movement: nothing was
+  // kept and the closing can be repeated.
+  if (arquivo.CodigoErro == CodigoErroConcorrencia) {
+    Codigo = std::string("FE") + CodigoErroConcorrencia;
+    u.ExibirConcorrencia("FE", arquivo.ErroConcorrencia);
+    return ResultadoFechamento::Concorrencia;
+  }
   // A failure: the report of what stopped it, or the envelope's code.
-  Codigo = arquivo.CodigoErro;
+  Codigo = arquivo.CodigoErro.empty() ? std::string() : "FE" + arquivo.CodigoErro;
   const bool inconsistencias =
       !sessao_
            .AbrirConsulta("SELECT FIRST 1 NU_MENSAGEM FROM ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = " +
@@ -172,8 +209,9 @@ ResultadoFechamento TFluxoFechamento::Fechar() {
     else
       u.ExibirMensagemSimples("990476", ui::TipoMensagem::Informacao);
   } else if (!Codigo.empty()) {
-    const bool envelope = Codigo == "0489" || Codigo == "0490" || Codigo == "0491";
-    u.ExibirMensagemSimples("FE" + Codigo, envelope ? ContextoMensagem::Envelope : ContextoMensagem::RegraNegocio,
+    const std::string& c = arquivo.CodigoErro;
+    const bool envelope = c == "0489" || c == "0490" || c == "0491";
+    u.ExibirMensagemSimples(Codigo, envelope ? ContextoMensagem::Envelope : ContextoMensagem::RegraNegocio,
                             ui::TipoMensagem::Erro);
   }
   return ResultadoFechamento::Falhou;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/ChaveVinculo.h"
 #include "files/ArqRescisorio.h"
 #include "tree/VisaoArvore.h"
 
@@ -32,6 +33,7 @@ enum class ResultadoFechamento {
   NaoConfirmado,       // 990404 answered no, or the declaration not ticked
   SemArquivo,          // no file chosen
   Falhou,              // the generation failed (FE0367 or 990476 shown)
+  Concorrencia,        // FE0521: another copy of the program holds or changed the movement; nothing kept
   Cancelado,           // stopped by a cancel: nothing kept
 };
 
@@ -52,8 +54,9 @@ class TFluxoFechamento {
 
   ResultadoFechamento Fechar();
 
-  // The code the run ended with ("FE0108", "FE0368", "990404", "0449", "0489"...);
-  // empty after a success or a cancel.
+  // The code the run ended with, as shown ("FE0108", "FE0368", "990404",
+  // "FE0449", "FE0489", "FE0144", "FE0521"...); empty after a success or a
+  // cancel.
   std::string Codigo;
   // What the generation produced (after Fechado).
   std::string Identificador;
@@ -66,12 +69,17 @@ class TFluxoFechamento {
   // The marked links validated again; failures recorded and taken out of the
   // movement (committed). False when any failed.
   bool Validar();
+  // Whether the database holds a marked link (another copy of the program may
+  // have marked what this tree does not show).
+  bool HaMarcados();
 
   TArvore& arvore_;
   IVisaoArvore& visao_;
   TIbxUtils& sessao_;
   ui::IMensageiro& mensageiro_;
   ui::IEscolhaArquivo& escolha_;
+  // The marked links the last Validar passed: the links the file closes.
+  std::vector<TChaveVinculo> validados_;
 };
 
 }  // namespace tuvo

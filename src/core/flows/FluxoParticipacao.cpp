@@ -1,13 +1,18 @@
 #include "flows/FluxoParticipacao.h"
 
+#include <exception>
+#include <optional>
 #include <vector>
 
 #include "app/Global.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/Inconsistencia.h"
+#include "domain/TransacaoNegocio.h"
+#include "domain/TravaAbertura.h"
 #include "flows/TarefaFuncao.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 #include "ui/Mensageiro.h"
@@ -63,7 +68,32 @@ void TFluxoParticipacao::RecusarImutavel() {
                            ui::IconeSistema::Informacao);
 }
 
+template <class Comando>
+ResultadoParticipacao TFluxoParticipacao::Proteger(Comando&& comando) {
+  const uint64_t marca = sessao_.ContadorComandos();
+  try {
+    return comando();
+  } catch (const EBancoDados& e) {
+    if (!e.Concorrencia() && !sessao_.ConcorrenciaDesde(marca)) throw;
+    TUtilitarios(sessao_, mensageiro_)
+        .ExibirConcorrencia("FE", e.Concorrencia() ? std::current_exception() : std::exception_ptr());
+    return ResultadoParticipacao::Concorrencia;
+  }
+}
+
 ResultadoParticipacao TFluxoParticipacao::Marcar(TNoArvore no) {
+  return Proteger([&] { return MarcarNo(no); });
+}
+
+ResultadoParticipacao TFluxoParticipacao::Desmarcar(TNoArvore no) {
+  return Proteger([&] { return DesmarcarNo(no); });
+}
+
+ResultadoParticipacao TFluxoParticipacao::RetirarFechamento(TNoArvore no) {
+  return Proteger([&] { return RetirarFechamentoNo(no); });
+}
+
+ResultadoParticipacao TFluxoParticipacao::MarcarNo(TNoArvore no) {
   const TRecArvore* r = arvore_.Registro(no);
   if (!r) return ResultadoParticipacao::SemNo;
   TUtilitarios u(sessao_, mensageiro_);
@@ -92,9 +122,17 @@ ResultadoParticipacao TFluxoParticipacao::Marcar(TNoArvore no) {
 
 ResultadoParticipacao TFluxoParticipacao::MarcarEmMassa(TNoArvore no, bool incluirSituacao3) {
   TArvore::TMarcacao marcacao;
+  bool semAbertura = false;
   // The whole marking, its inconsistencies included, in one transaction that
-  // commits only at the end.
+  // commits only at the end, under the lock of the open movement's row.
   auto trabalho = [&](ui::IProgresso* progresso) {
+    const std::optional<TDataHora> aberta = TTravaAbertura::Travar(sessao_);
+    if (!aberta) {
+      semAbertura = true;  // closed by another copy: nothing to write
+      return true;
+    }
+    if (datas::SoData(*aberta) != datas::SoData(global::DataPagamentoMovimento))
+      throw EBancoDados::OutraCopia("A data de pagamento do movimento foi alterada por outra cópia do programa.");
     LimparInconsistenciasFechamento();
     marcacao = arvore_.PrepararMarcacao(no, incluirSituacao3, progresso);
     return !marcacao.cancelada;
@@ -103,6 +141,10 @@ ResultadoParticipacao TFluxoParticipacao::MarcarEmMassa(TNoArvore no, bool inclu
                                           {"Lendo os vínculos", "Validando os vínculos", "Gravando a participação", ""},
                                           trabalho, Progresso, sessao_))
     return ResultadoParticipacao::Cancelado;
+  if (semAbertura) {
+    TUtilitarios(sessao_, mensageiro_).ExibirMensagemSimples("FE0062", ui::TipoMensagem::Erro);
+    return ResultadoParticipacao::SemAbertura;
+  }
   // The records and the view follow what was committed.
   arvore_.AplicarMarcacao(marcacao, visao_);
   if (!marcacao.falhou) return ResultadoParticipacao::Feito;
@@ -110,27 +152,32 @@ ResultadoParticipacao TFluxoParticipacao::MarcarEmMassa(TNoArvore no, bool inclu
   return ResultadoParticipacao::ComFalhas;
 }
 
-ResultadoParticipacao TFluxoParticipacao::Desmarcar(TNoArvore no) {
+ResultadoParticipacao TFluxoParticipacao::DesmarcarNo(TNoArvore no) {
   const TRecArvore* r = arvore_.Registro(no);
   if (!r) return ResultadoParticipacao::SemNo;
-  if (r == &arvore_.Registros().front()) {
-    // Every marked link, in one statement; closed links stay as they are.
-    arvore_.RetirarTodos(visao_, {1});
-    return ResultadoParticipacao::Feito;
+  const bool raiz = r == &arvore_.Registros().front();
+  if (!raiz) {
+    if (!r->Empresa() && !r->Trabalhador()) return ResultadoParticipacao::SemNo;
+    if (Fechado(r->EstadoMovimento)) {
+      RecusarImutavel();
+      return ResultadoParticipacao::Imutavel;
+    }
   }
-  if (!r->Empresa() && !r->Trabalhador()) return ResultadoParticipacao::SemNo;
-  if (Fechado(r->EstadoMovimento)) {
-    RecusarImutavel();
-    return ResultadoParticipacao::Imutavel;
-  }
-  if (r->Empresa())
+  // Under the lock of the open movement's row, when a movement is open (links
+  // left marked without one go out all the same).
+  TTransacaoNegocio transacao(sessao_);
+  TTravaAbertura::Travar(sessao_);
+  if (raiz)
+    arvore_.RetirarTodos(visao_, {1});  // every marked link, in one statement; closed links stay
+  else if (r->Empresa())
     arvore_.RetirarEmpresa(no, visao_, {1});
   else
     arvore_.Desmarcar(no, visao_);
+  transacao.Confirmar();
   return ResultadoParticipacao::Feito;
 }
 
-ResultadoParticipacao TFluxoParticipacao::RetirarFechamento(TNoArvore no) {
+ResultadoParticipacao TFluxoParticipacao::RetirarFechamentoNo(TNoArvore no) {
   const TRecArvore* r = arvore_.Registro(no);
   if (!r) return ResultadoParticipacao::SemNo;
   bool haFechados = false;

@@ -30,6 +30,7 @@ enum class ResultadoParticipacao {
   Desistiu,         // the confirmation was answered no
   SemNo,            // no node, or one no command applies to
   Cancelado,        // a marking stopped by a cancel: nothing of it was kept
+  Concorrencia,     // FE0521: another copy of the program holds or changed the same data; nothing kept
 };
 
 class TFluxoParticipacao {
@@ -44,13 +45,21 @@ class TFluxoParticipacao {
   // caller's thread.
   ui::IProgresso* Progresso = nullptr;
 
+  // Every command takes the open movement's row under lock first
+  // (TTravaAbertura), so that copies of the program changing participation or
+  // closing at once go one after the other. One that meets another copy
+  // holding or changing the same data (a lock it waited for in vain, a row
+  // changed under it) keeps nothing, shows FE0521 and answers Concorrencia.
+
   // Marks the node's scope for the open movement: the root every open link,
   // an employer its open links, a worker its link. Links whose account the bank
   // did not find (situation 3) are included only when the warning question is
   // answered yes. Failures of an employer's or of every link are recorded as
   // closing inconsistencies (the earlier ones are cleared first) and offered.
   // Marking an employer or everything is all or nothing: a failure or a cancel
-  // leaves every state and inconsistency as it was.
+  // leaves every state and inconsistency as it was. A movement another copy
+  // closed meanwhile refuses the marking with FE0062 (SemAbertura, or
+  // VinculoRecusado for one link).
   ResultadoParticipacao Marcar(TNoArvore no);
   // Takes the node's marked links out of the movement (the root: every marked
   // link); closed links stay closed.
@@ -64,9 +73,17 @@ class TFluxoParticipacao {
 
  private:
   bool ConfirmarAviso(const std::string& codigo);
+  // Runs a command; a failure because another copy of the program holds or
+  // changed the same data is shown (FE0521) and answered Concorrencia, any
+  // other is raised.
+  template <class Comando>
+  ResultadoParticipacao Proteger(Comando&& comando);
   // The marking of an employer or everything (after the warning), in one
   // transaction, through the progress display when there is one.
   ResultadoParticipacao MarcarEmMassa(TNoArvore no, bool incluirSituacao3);
+  ResultadoParticipacao MarcarNo(TNoArvore no);
+  ResultadoParticipacao DesmarcarNo(TNoArvore no);
+  ResultadoParticipacao RetirarFechamentoNo(TNoArvore no);
   void OferecerInconsistencias();
   void LimparInconsistenciasFechamento();
   void RecusarImutavel();

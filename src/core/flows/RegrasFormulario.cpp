@@ -55,6 +55,15 @@ bool Confirmar(TUtilitarios& utilitarios, const std::string& codigo, int botaoPa
 }
 
 TResultadoFormulario FalhaBanco(TUtilitarios& utilitarios, const std::string& prefixo) {
+  // A statement refused because another copy of the program holds or changed
+  // the same rows: nothing is wrong with the database, the operation can be
+  // repeated.
+  if (utilitarios.FalhaPorConcorrencia()) {
+    const std::string codigo = CodigoTela(prefixo, CodigoErroConcorrencia);
+    utilitarios.RegistrarConcorrencia();
+    utilitarios.ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
+    return {DesfechoFormulario::Concorrencia, codigo, {}, 0, {}};
+  }
   const std::string codigo = CodigoTela(prefixo, CodigoErroBanco);
   utilitarios.ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
   return {DesfechoFormulario::FalhaBanco, codigo, {}, 0, {}};

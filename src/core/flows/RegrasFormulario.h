@@ -52,7 +52,9 @@ TResultadoFormulario AplicarRegras(std::span<const TRegraFormulario> regras, con
 bool Confirmar(TUtilitarios& utilitarios, const std::string& codigo, int botaoPadrao);
 
 // A database write that failed and was rolled back: prefix + "0144" shown as an
-// error and answered.
+// error and answered; when its statement met another copy of the program
+// holding or changing the same rows, prefix + "0521" (Concorrencia) instead,
+// with the engine's detail in LogErro.log.
 TResultadoFormulario FalhaBanco(TUtilitarios& utilitarios, const std::string& prefixo);
 
 }  // namespace tuvo

@@ -18,6 +18,7 @@ enum class DesfechoFormulario {
   Recusado,       // a rule failed: the code was shown, the field takes the focus
   NaoConfirmado,  // the question was not answered yes: nothing written
   FalhaBanco,     // the database failed: rolled back, prefix + "0144" shown
+  Concorrencia,   // another copy of the program holds or changed the same data: rolled back, prefix + "0521" shown
 };
 
 struct TResultadoFormulario {

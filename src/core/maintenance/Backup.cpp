@@ -10,6 +10,7 @@
 #include "base/ArquivoSaida.h"
 #include "base/Datas.h"
 #include "base/Texto.h"
+#include "domain/AtualizacaoBanco.h"
 #include "domain/Inconsistencia.h"
 #include "domain/Vinculo.h"
 #include "files/ArqFolha.h"
@@ -325,10 +326,104 @@ void AvancarSequencia(TIbxUtils& s, const std::string& sequencia, const std::str
 
 }  // namespace
 
+namespace {
+
+// The value of a column of a statement; nothing when the column is absent or NULL.
+std::optional<std::string> Valor(const TInsercao& ins, const std::string& coluna) {
+  for (size_t i = 0; i < ins.colunas.size(); ++i)
+    if (ins.colunas[i] == coluna) return ins.valores[i];
+  return std::nullopt;
+}
+
+void DefinirValor(TInsercao& ins, const std::string& coluna, const std::string& valor) {
+  for (size_t i = 0; i < ins.colunas.size(); ++i)
+    if (ins.colunas[i] == coluna) ins.valores[i] = valor;
+}
+
+int64_t Numero(const std::optional<std::string>& v) {
+  if (!v) return 0;
+  try {
+    return std::stoll(*v);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+void TBackup::Inserir(const std::string& entrada, const std::string& tabela, const TInsercao& ins) {
+  std::string sql = "INSERT INTO " + tabela + " (", marcas;
+  for (size_t i = 0; i < ins.colunas.size(); ++i) {
+    sql += (i ? ", " : "") + ins.colunas[i];
+    marcas += i ? ", ?" : "?";
+  }
+  try {
+    sessao_.ExecutarParametros(sql + ") VALUES (" + marcas + ")", ins.valores);
+  } catch (const EBancoDados& e) {
+    if (e.Cancelada()) throw;
+    throw ERecusaBackup(entrada + ", linha " + std::to_string(ins.linha) + ": " + e.what());
+  }
+}
+
+void TBackup::UnificarResponsavel(std::vector<TInsercao>& linhas, const TArquivoZip& arquivo) {
+  responsavelEscolhido_.reset();
+  // The open movement's rows of the backup, read ahead: the first names the
+  // responsible that stays.
+  aberturas_.clear();
+  if (const TEntradaZip* entrada = arquivo.Procurar(ArquivoTabela(kTabelaAbertura))) {
+    auto leitura = arquivo.Abrir(*entrada);
+    TLeitorInsercoes leitor(entrada->nome, kTabelaAbertura, ColunasArmazenadas(sessao_, kTabelaAbertura),
+                            [&](char* destino, size_t tamanho) { return leitura->Ler(destino, tamanho); });
+    for (TInsercao ins; leitor.Proxima(ins);) aberturas_.push_back(std::move(ins));
+  }
+  std::vector<TAtualizacaoBanco::TResponsavelEncontrado> responsaveis;
+  std::vector<size_t> posicoes;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const std::string estado = texto::Aparar(Valor(linhas[i], "IC_ESTADO_EMPRESA").value_or(""));
+    if (estado != "R" && estado != "A") continue;
+    responsaveis.push_back({static_cast<int>(Numero(Valor(linhas[i], "NU_TIPO_INSO_EMPRA"))),
+                            Numero(Valor(linhas[i], "NU_INSCRICAO")), estado});
+    posicoes.push_back(i);
+  }
+  if (responsaveis.size() <= 1 && aberturas_.size() <= 1) return;
+  std::optional<std::pair<int, int64_t>> chaveAbertura;
+  if (!aberturas_.empty())
+    chaveAbertura = std::make_pair(static_cast<int>(Numero(Valor(aberturas_.front(), "NU_TIPO_INSO_EMPRA"))),
+                                   Numero(Valor(aberturas_.front(), "NU_INSCRICAO")));
+  const std::optional<size_t> escolhido = TAtualizacaoBanco::EscolherResponsavel(responsaveis, chaveAbertura);
+  if (escolhido)
+    responsavelEscolhido_ = std::make_pair(responsaveis[*escolhido].tipo, responsaveis[*escolhido].inscricao);
+  reconciliou_ = true;
+  // The others are former responsibles: an "A" stays an employer, an "R" goes.
+  std::vector<bool> excluir(linhas.size(), false);
+  for (size_t k = 0; k < responsaveis.size(); ++k) {
+    if (escolhido && k == *escolhido) continue;
+    if (responsaveis[k].estado == "A")
+      DefinirValor(linhas[posicoes[k]], "IC_ESTADO_EMPRESA", "E");
+    else
+      excluir[posicoes[k]] = true;
+  }
+  std::vector<TInsercao> ficam;
+  for (size_t i = 0; i < linhas.size(); ++i)
+    if (!excluir[i]) ficam.push_back(std::move(linhas[i]));
+  linhas = std::move(ficam);
+}
+
+void TBackup::UnificarAbertura(std::vector<TInsercao>& linhas) {
+  if (linhas.size() > 1) {
+    linhas.resize(1);  // the row every reader took
+    reconciliou_ = true;
+  }
+  if (!reconciliou_ || linhas.empty() || !responsavelEscolhido_) return;
+  DefinirValor(linhas.front(), "NU_TIPO_INSO_EMPRA", std::to_string(responsavelEscolhido_->first));
+  DefinirValor(linhas.front(), "NU_INSCRICAO", std::to_string(responsavelEscolhido_->second));
+}
+
 bool TBackup::Restaurar(const TArquivoZip& arquivo, bool revalidar, ui::IProgresso* progresso) {
   erros_.clear();
   contagens_.clear();
-  estruturaAlterada_ = inconsistencias_ = cancelado_ = false;
+  estruturaAlterada_ = inconsistencias_ = cancelado_ = concorrencia_ = reconciliou_ = false;
+  const uint64_t marca = sessao_.ContadorComandos();
   try {
     const TVersao versao = LerVersao(arquivo);
     sessao_.IniciarTransacao();
@@ -339,6 +434,8 @@ bool TBackup::Restaurar(const TArquivoZip& arquivo, bool revalidar, ui::IProgres
     return true;
   } catch (const std::exception& e) {
     erros_.push_back(e.what());
+    const auto* banco = dynamic_cast<const EBancoDados*>(&e);
+    concorrencia_ = (banco && banco->Concorrencia()) || sessao_.ConcorrenciaDesde(marca);
   }
   if (sessao_.EmTransacao()) {
     try {
@@ -407,22 +504,38 @@ void TBackup::RestaurarNaTransacao(const TArquivoZip& arquivo, const TVersao& ve
 
     std::vector<std::string> colunasConferidas;
     int64_t linhas = 0;
-    try {
-      linhas = leitor.Executar(sessao_, [&](const TInsercao& ins) {
-        if (ins.colunas != colunasConferidas) {
-          // Every column of the database must come from the backup.
-          for (const auto& c : colunasTabela) {
-            if (std::find(ins.colunas.begin(), ins.colunas.end(), c) == ins.colunas.end()) {
-              estruturaAlterada_ = true;
-              throw ERecusaBackup("Estrutura da tabela alterada. " + entrada.nome + ", linha " +
-                                  std::to_string(ins.linha) + ": falta a coluna " + c);
-            }
+    const auto conferir = [&](const TInsercao& ins) {
+      if (ins.colunas != colunasConferidas) {
+        // Every column of the database must come from the backup.
+        for (const auto& c : colunasTabela) {
+          if (std::find(ins.colunas.begin(), ins.colunas.end(), c) == ins.colunas.end()) {
+            estruturaAlterada_ = true;
+            throw ERecusaBackup("Estrutura da tabela alterada. " + entrada.nome + ", linha " +
+                                std::to_string(ins.linha) + ": falta a coluna " + c);
           }
-          colunasConferidas = ins.colunas;
         }
-        if (++linhas % 256 == 0) parar();
-        if (linhas == 2) PontoDeParada("restauracao-inserindo");
-      });
+        colunasConferidas = ins.colunas;
+      }
+      if (++linhas % 256 == 0) parar();
+      if (linhas == 2) PontoDeParada("restauracao-inserindo");
+    };
+    try {
+      if (tabela == kTabelaEmpresa || tabela == kTabelaAbertura) {
+        // Rows of a key the database keeps single: read whole, reconciled, inserted.
+        std::vector<TInsercao> todas;
+        for (TInsercao ins; leitor.Proxima(ins);) {
+          conferir(ins);
+          todas.push_back(std::move(ins));
+        }
+        if (tabela == kTabelaEmpresa)
+          UnificarResponsavel(todas, arquivo);
+        else
+          UnificarAbertura(todas);
+        for (const TInsercao& ins : todas) Inserir(entrada.nome, tabela, ins);
+        linhas = static_cast<int64_t>(todas.size());
+      } else {
+        linhas = leitor.Executar(sessao_, conferir);
+      }
     } catch (const ELeitorInsercoes& e) {
       throw ERecusaBackup(e.what());
     } catch (const EArquivoZip& e) {

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "maintenance/LeitorInsercoes.h"
+
 namespace tuvo {
 
 class TArquivoZip;
@@ -108,6 +110,15 @@ class TBackup {
 
   // A table of the database has a column the backup's statements lack (990479).
   bool EstruturaAlterada() const { return estruturaAlterada_; }
+  // The restore failed because another copy of the program holds or changed
+  // rows it must replace (its wait for them ran out): nothing changed.
+  bool Concorrencia() const { return concorrencia_; }
+  // The backup held two open movements or two responsibles (made before the
+  // database kept them single): the restore kept one of each (the first open
+  // movement; the responsible it names, else the first "R", else the first
+  // "A"; the other responsibles stay employers, "A" to "E", or go, "R"), and
+  // the open movement names the responsible kept.
+  bool Reconciliou() const { return reconciliou_; }
   // The revalidation of the last Restaurar recorded inconsistencies (990478).
   bool InconsistenciasEncontradas() const { return inconsistencias_; }
   // The restore was stopped by Continuar or the display's cancel.
@@ -131,6 +142,13 @@ class TBackup {
   bool DeveParar() const { return Continuar && !Continuar(); }
   void RestaurarNaTransacao(const TArquivoZip& arquivo, const TVersao& versao, bool revalidar,
                             ui::IProgresso* progresso);
+  // The tables whose rows the database keeps single (see Reconciliou).
+  static constexpr const char* kTabelaEmpresa = "ZQMTBG02_EMPRESA";
+  static constexpr const char* kTabelaAbertura = "ZQMTBG01_ABERTURA_RECOLHIMENTO";
+  void UnificarResponsavel(std::vector<TInsercao>& linhas, const TArquivoZip& arquivo);
+  void UnificarAbertura(std::vector<TInsercao>& linhas);
+  // One statement of a backup's table run as TLeitorInsercoes::Executar runs it.
+  void Inserir(const std::string& entrada, const std::string& tabela, const TInsercao& ins);
 
   TIbxUtils& sessao_;
   std::vector<std::string> tabelas_;
@@ -139,6 +157,10 @@ class TBackup {
   std::string semErro_;
   std::vector<std::pair<std::string, int64_t>> contagens_;
   bool estruturaAlterada_ = false;
+  bool concorrencia_ = false;
+  bool reconciliou_ = false;
+  std::vector<TInsercao> aberturas_;
+  std::optional<std::pair<int, int64_t>> responsavelEscolhido_;
   bool inconsistencias_ = false;
   bool cancelado_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "flows/NovaEdicaoIndices.h"
 #include "maintenance/ArquivoZip.h"
+#include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo {
@@ -57,7 +58,10 @@ bool TTarefaRestauracao::Executar(ui::IProgresso& progresso) {
     codigoErro_.clear();
     return true;
   }
-  codigoErro_ = backup_.Cancelado() ? "" : backup_.EstruturaAlterada() ? "0479" : "0104";
+  codigoErro_ = backup_.Cancelado()           ? ""
+                : backup_.Concorrencia()      ? CodigoErroConcorrencia
+                : backup_.EstruturaAlterada() ? "0479"
+                                              : "0104";
   detalhe_ = backup_.MensagemErro();
   return false;
 }
@@ -79,6 +83,12 @@ void TTarefaRestauracao::ConcluirImportacao(const TResultadoImportacao& r) {
     return;
   }
   if (r.erro) return;
+  // Another copy of the program holds rows the restore must replace: nothing
+  // changed, and the restore can be repeated once that copy is closed.
+  if (codigoErro_ == CodigoErroConcorrencia) {
+    u.ExibirConcorrencia("99");
+    return;
+  }
   u.ExibirMensagemSimples("99" + (codigoErro_.empty() ? std::string("0104") : codigoErro_), ui::TipoMensagem::Erro);
 }
 

@@ -118,6 +118,22 @@ std::string LerBlob(IAttachment* att, ITransaction* tra, ISC_QUAD id) {
 
 bool EBancoDados::Cancelada() const { return codigoMotor_ == isc_cancelled; }
 
+EBancoDados EBancoDados::OutraCopia(const std::string& mensagem) {
+  EBancoDados e(mensagem);
+  e.outraCopia_ = true;
+  return e;
+}
+
+bool EBancoDados::TravaOcupada() const {
+  // A lock time-out arrives as a deadlock with the update conflict behind it.
+  return codigoMotor_ == isc_deadlock || codigoMotor_ == isc_update_conflict || codigoMotor_ == isc_lock_conflict ||
+         codigoMotor_ == isc_lock_timeout;
+}
+
+bool EBancoDados::Concorrencia() const {
+  return outraCopia_ || TravaOcupada() || codigoMotor_ == isc_no_dup || codigoMotor_ == isc_unique_key_violation;
+}
+
 IMaster* MestreFb() {
   static IMaster* mestre = [] {
     TAmbienteMotor::Preparar();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -80,45 +81,60 @@ std::vector<std::string> TEsquema::ComandosDoScript(const std::string& script) {
   return comandos;
 }
 
-size_t TEsquema::CarregarTsv(TConexaoFb& con, TTransacaoFb& tra, const std::string& tabela, const fs::path& arquivo) {
+void TEsquema::LerTsv(const fs::path& arquivo, const std::function<void(const std::vector<std::string>&)>& colunas,
+                      const std::function<void(const std::vector<std::optional<std::string>>&)>& linha) {
   std::ifstream in(arquivo, std::ios::binary);
   if (!in) throw std::runtime_error("Não foi possível ler " + arquivo.string());
-  std::string linha;
-  if (!std::getline(in, linha)) return 0;
-  if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-  const auto colunas = texto::Dividir(linha, '\t');
-  std::string sql = "INSERT INTO " + tabela + " (";
-  std::string marcas;
-  for (size_t i = 0; i < colunas.size(); ++i) {
-    sql += (i ? ", " : "") + texto::Aparar(colunas[i]);
-    marcas += i ? ", ?" : "?";
-  }
-  sql += ") VALUES (" + marcas + ")";
-  TComandoPreparado cmd(con, tra, sql);
-  size_t n = 0, numero = 1;
-  std::vector<std::string> valores;
-  std::vector<const std::string*> ptrs;
-  while (std::getline(in, linha)) {
+  std::string texto;
+  if (!std::getline(in, texto)) return;
+  if (!texto.empty() && texto.back() == '\r') texto.pop_back();
+  std::vector<std::string> nomes;
+  for (const auto& c : texto::Dividir(texto, '\t')) nomes.push_back(texto::Aparar(c));
+  colunas(nomes);
+  size_t numero = 1;
+  std::vector<std::optional<std::string>> valores;
+  while (std::getline(in, texto)) {
     ++numero;
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    if (linha.empty()) continue;
-    auto campos = texto::Dividir(linha, '\t');
-    if (campos.size() != colunas.size())
+    if (!texto.empty() && texto.back() == '\r') texto.pop_back();
+    if (texto.empty()) continue;
+    const auto campos = texto::Dividir(texto, '\t');
+    if (campos.size() != nomes.size())
       throw std::runtime_error(arquivo.filename().string() + ":" + std::to_string(numero) + ": esperados " +
-                               std::to_string(colunas.size()) + " campos");
+                               std::to_string(nomes.size()) + " campos");
     valores.clear();
-    ptrs.clear();
-    for (auto& c : campos) valores.push_back(Desescapar(c));
-    for (size_t i = 0; i < valores.size(); ++i)
-      ptrs.push_back(campos[i].empty() || campos[i] == "\\N" ? nullptr : &valores[i]);
+    for (const auto& c : campos)
+      valores.push_back(c.empty() || c == "\\N" ? std::nullopt : std::optional<std::string>(Desescapar(c)));
     try {
-      cmd.Executar(ptrs);
+      linha(valores);
     } catch (const EBancoDados& e) {
       throw EBancoDados(arquivo.filename().string() + ":" + std::to_string(numero) + ": " + e.what(), e.CodigoSQL(),
                         e.CodigoMotor());
     }
-    ++n;
   }
+}
+
+size_t TEsquema::CarregarTsv(TConexaoFb& con, TTransacaoFb& tra, const std::string& tabela, const fs::path& arquivo) {
+  std::unique_ptr<TComandoPreparado> cmd;
+  size_t n = 0;
+  std::vector<const std::string*> ptrs;
+  LerTsv(
+      arquivo,
+      [&](const std::vector<std::string>& colunas) {
+        std::string sql = "INSERT INTO " + tabela + " (";
+        std::string marcas;
+        for (size_t i = 0; i < colunas.size(); ++i) {
+          sql += (i ? ", " : "") + colunas[i];
+          marcas += i ? ", ?" : "?";
+        }
+        sql += ") VALUES (" + marcas + ")";
+        cmd = std::make_unique<TComandoPreparado>(con, tra, sql);
+      },
+      [&](const std::vector<std::optional<std::string>>& valores) {
+        ptrs.clear();
+        for (const auto& v : valores) ptrs.push_back(v ? &*v : nullptr);
+        cmd->Executar(ptrs);
+        ++n;
+      });
   return n;
 }
 

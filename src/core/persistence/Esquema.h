@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tuvo {
 
@@ -35,6 +37,12 @@ class TEsquema {
   // and a backslash. Answers the rows loaded.
   static size_t CarregarTsv(TConexaoFb& con, TTransacaoFb& tra, const std::string& tabela,
                             const std::filesystem::path& arquivo);
+  // Reads such a file: `colunas` gets the column names once, then `linha` each
+  // row's values (nothing for NULL). Raises std::runtime_error for a file that
+  // cannot be read or a row of another field count.
+  static void LerTsv(const std::filesystem::path& arquivo,
+                     const std::function<void(const std::vector<std::string>&)>& colunas,
+                     const std::function<void(const std::vector<std::optional<std::string>>&)>& linha);
 };
 
 }  // namespace tuvo

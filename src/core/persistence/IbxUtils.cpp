@@ -1,5 +1,7 @@
 #include "persistence/IbxUtils.h"
 
+#include <thread>
+
 #include "base/Datas.h"
 #include "persistence/ComandoPreparado.h"
 #include "persistence/ComandoSQL.h"
@@ -48,6 +50,7 @@ void TIbxUtils::Conectar() {
   EsquecerTabelas();
   conexao_ = TConexaoFb::Anexar(parametros_);
   transacao_ = std::make_unique<TTransacaoFb>(*conexao_);
+  transacao_->DefinirEsperaTrava(EsperaSondagem);
   Conectado = true;
 }
 
@@ -56,9 +59,17 @@ TConexaoFb& TIbxUtils::Conexao() {
   return *conexao_;
 }
 
-void TIbxUtils::IniciarTransacao() {
+void TIbxUtils::IniciarTransacao() { IniciarTransacao(IsolamentoTransacao::Instantaneo); }
+
+void TIbxUtils::IniciarTransacao(IsolamentoTransacao isolamento) {
   Conexao();
-  transacao_->Iniciar();
+  if (transacao_->Ativa()) return;
+  transacao_->Iniciar(isolamento);
+  inicioTransacao_ = contador_.load();
+}
+
+IsolamentoTransacao TIbxUtils::Isolamento() const {
+  return transacao_ ? transacao_->Isolamento() : IsolamentoTransacao::Instantaneo;
 }
 
 void TIbxUtils::ConfirmarTransacao() {
@@ -141,7 +152,8 @@ PResultado TIbxUtils::AbrirConsulta(const std::string& sql, TComandoSQL& comando
 
 PResultado TIbxUtils::Consultar(const std::string& sql, TTransacaoFb& tra) {
   PResultado res;
-  Ler(sql, tra, [&] { res = tra.Conexao().Consultar(tra, sql); });
+  Ler(
+      sql, tra, [&] { res = tra.Conexao().Consultar(tra, sql); }, true);
   return res;
 }
 
@@ -150,18 +162,90 @@ void TIbxUtils::Percorrer(const std::string& sql, TComandoSQL* comando, bool dec
                           const std::function<void(std::vector<TValor>&)>& linhaLida) {
   if (!comando) Conexao();
   TTransacaoFb& tra = comando ? comando->Transacao() : *transacao_;
-  Ler(sql, tra, [&] { tra.Conexao().Percorrer(tra, sql, decimaisExatos, colunasLidas, linhaLida); });
+  Ler(
+      sql, tra, [&] { tra.Conexao().Percorrer(tra, sql, decimaisExatos, colunasLidas, linhaLida); }, false);
+}
+
+void TIbxUtils::RegistrarFalha(const std::exception& erro) {
+  ultimoErro_ = std::current_exception();
+  if (const auto* e = dynamic_cast<const EBancoDados*>(&erro); e && e->Concorrencia()) {
+    ultimaConcorrencia_ = ultimoErro_;
+    concorrencia_.store(contador_.load());
+  }
+}
+
+bool TIbxUtils::Repetir(const EBancoDados& erro, const TTransacaoFb& tra, bool jaAtiva,
+                        std::chrono::steady_clock::duration duracao, std::chrono::steady_clock::time_point limite,
+                        bool& esperou) const {
+  using namespace std::chrono;
+  esperou = false;
+  if (!erro.Concorrencia() || steady_clock::now() >= limite) return false;
+  // The engine gave up waiting: the other copy still holds the row. The
+  // engine counts its wait in whole seconds, so it ends after more than
+  // EsperaTrava - 1 seconds; a conflict met sooner is a commit of the other
+  // copy (one met later than that only costs another run). A statement that
+  // ran much longer than a wait failed for its own work.
+  const auto espera = seconds(tra.EsperaTrava());
+  esperou = duracao >= espera - milliseconds(1100) && duracao <= espera + milliseconds(1500);
+  if (esperou) return true;
+  // The other copy committed the row: a transaction that reads the latest
+  // rows, or the statement's own, takes it now.
+  return erro.TravaOcupada() && (!jaAtiva || tra.Isolamento() == IsolamentoTransacao::LeituraConfirmada);
+}
+
+template <class Tentativa>
+auto TIbxUtils::Aguardando(TTransacaoFb& tra, bool jaAtiva, Tentativa&& tentativa) -> decltype(tentativa()) {
+  using namespace std::chrono;
+  const auto limite = steady_clock::now() + EsperaMaxima;
+  bool aguardando = false;
+  struct TFim {
+    TIbxUtils& s;
+    bool& aguardando;
+    ~TFim() {
+      if (aguardando && s.AguardandoOutraCopia) s.AguardandoOutraCopia(false);
+    }
+  } fim{*this, aguardando};
+  for (int vez = 1;; ++vez) {
+    const auto inicio = steady_clock::now();
+    try {
+      return tentativa();
+    } catch (const EBancoDados& e) {
+      bool esperou = false;
+      const bool rep = vez < 1000 && Repetir(e, tra, jaAtiva, steady_clock::now() - inicio, limite, esperou);
+      if (!rep) throw;
+      if (esperou && !aguardando) {
+        aguardando = true;
+        if (AguardandoOutraCopia) AguardandoOutraCopia(true);
+      }
+      // A row committed under a transaction that reads the latest rows: the
+      // next run takes it; a tight loop gives the other copy no time.
+      if (!esperou) std::this_thread::sleep_for(milliseconds(std::min(vez, 50)));
+    }
+  }
 }
 
 template <class Acao>
-void TIbxUtils::Ler(const std::string& sql, TTransacaoFb& tra, Acao&& acao) {
+void TIbxUtils::Ler(const std::string& sql, TTransacaoFb& tra, Acao&& acao, bool repetivel) {
   const bool jaAtiva = tra.Ativa();
   ++contador_;
   ++contadorConsultas_;
   try {
     const TDataHora inicio = datas::Agora();
     if (!jaAtiva) tra.Iniciar();
-    acao();
+    // Only a query whose rows nobody has seen yet runs again (a lock taken
+    // with the rows).
+    if (repetivel)
+      Aguardando(tra, jaAtiva, [&] {
+        if (!tra.Ativa()) tra.Iniciar();
+        try {
+          acao();
+        } catch (const EBancoDados&) {
+          if (!jaAtiva && tra.Ativa()) tra.Desfazer();
+          throw;
+        }
+      });
+    else
+      acao();
     const TDataHora fim = datas::Agora();
     if (LogSQL) {
       const double diferenca = fim > inicio ? fim - inicio : 0.0;
@@ -169,7 +253,7 @@ void TIbxUtils::Ler(const std::string& sql, TTransacaoFb& tra, Acao&& acao) {
     }
     if (!jaAtiva) tra.Confirmar();
   } catch (const std::exception& e) {
-    ultimoErro_ = std::current_exception();
+    RegistrarFalha(e);
     // Roll back before logging: a log that cannot be written must not leave the
     // transaction this call opened behind.
     if (!jaAtiva && tra.Ativa()) {
@@ -205,8 +289,16 @@ int64_t TIbxUtils::Escrever(const std::string& sql, TTransacaoFb& tra, Acao&& ac
     if (jaAtiva || &tra != transacao_.get()) tabelasAlteradas_ = true;
   }
   try {
-    if (!jaAtiva) tra.Iniciar();
-    const int64_t linhas = acao();
+    const int64_t linhas = Aguardando(tra, jaAtiva, [&] {
+      if (!jaAtiva) tra.Iniciar();
+      try {
+        return acao();
+      } catch (const EBancoDados&) {
+        // The statement's own transaction goes with it; the next run starts another.
+        if (!jaAtiva && tra.Ativa()) tra.Desfazer();
+        throw;
+      }
+    });
     if (LogSQL) GravarLog(textoLog, nullptr);
     if (!jaAtiva) tra.Confirmar();
     return linhas;
@@ -217,7 +309,7 @@ int64_t TIbxUtils::Escrever(const std::string& sql, TTransacaoFb& tra, Acao&& ac
       } catch (...) {
       }
     }
-    ultimoErro_ = std::current_exception();
+    RegistrarFalha(e);
     if (LogSQL) {
       try {
         GravarLog(textoLog, &e);
@@ -251,7 +343,8 @@ void TIbxUtils::PercorrerParametros(const std::string& sql, const std::vector<st
                                     const std::function<void(std::vector<TValor>&)>& linhaLida) {
   Conexao();
   const auto ponteiros = Ponteiros(valores);
-  Ler(sql, *transacao_, [&] { Preparado(sql).Percorrer(ponteiros, colunasLidas, linhaLida); });
+  Ler(
+      sql, *transacao_, [&] { Preparado(sql).Percorrer(ponteiros, colunasLidas, linhaLida); }, false);
 }
 
 TComandoPreparado& TIbxUtils::Preparado(const std::string& sql) {

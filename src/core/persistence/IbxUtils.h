@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -19,19 +20,29 @@
 
 namespace tuvo {
 
+class EBancoDados;
 class TComandoPreparado;
 class TComandoSQL;
 class TMemoriaReferencias;
 
 class TIbxUtils : public TDBUtils {
  public:
+  // A statement that meets a row another transaction holds waits for it in
+  // turns of this many seconds (the engine's lock time-out of the session's
+  // transactions, which it keeps in whole seconds: a turn lasts more than one
+  // second); between turns the session tells AguardandoOutraCopia and runs the
+  // statement again, until EsperaMaxima has passed.
+  static constexpr int EsperaSondagem = 2;
+
   TIbxUtils();
   ~TIbxUtils() override;
 
   bool EmTransacao() const override;
   void PrepararConexao() override;
   void Conectar() override;
+  // A snapshot transaction (the default) or one of the given isolation.
   void IniciarTransacao() override;
+  void IniciarTransacao(IsolamentoTransacao isolamento);
   void ConfirmarTransacao() override;
   void DesfazerTransacao() override;
   PResultado AbrirConsulta(const std::string& sql) override;
@@ -102,6 +113,30 @@ class TIbxUtils : public TDBUtils {
   std::exception_ptr UltimoErro() const { return ultimoErro_; }
   std::string UltimaMensagemErro() const;
 
+  // ---------------------------------------------- other copies of the program
+  // Waiting for a row another copy holds: a statement that fails because the
+  // engine's wait ran out while that copy still holds the row, or because the
+  // copy committed the row under a transaction that reads the latest rows (or
+  // under the statement's own transaction), runs again, for at most
+  // EsperaMaxima in all. While it waits AguardandoOutraCopia is told true, and
+  // false once the statement ran or failed for good. The function is called on
+  // the thread running the statement.
+  std::function<void(bool aguardando)> AguardandoOutraCopia;
+  std::chrono::milliseconds EsperaMaxima{std::chrono::seconds(TTransacaoFb::EsperaPadrao)};
+  // Whether a statement run after the given count (ContadorComandos) failed
+  // because another copy of the program holds or changed the same data
+  // (EBancoDados::Concorrencia): what a business object's "0144" hides.
+  bool ConcorrenciaDesde(uint64_t contador) const { return concorrencia_.load() > contador; }
+  // The last such failure (empty when none).
+  std::exception_ptr UltimaConcorrencia() const { return ultimaConcorrencia_; }
+  // Whether the most recent failing statement was such a failure.
+  bool UltimoErroConcorrencia() const { return ultimoErro_ && ultimoErro_ == ultimaConcorrencia_; }
+  // Whether the open transaction has run no statement yet (a job that must
+  // take a lock first may then begin it again).
+  bool TransacaoSemComandos() const { return EmTransacao() && contador_.load() == inicioTransacao_; }
+  // The isolation of the open transaction.
+  IsolamentoTransacao Isolamento() const;
+
   TConexaoFb& Conexao();
   TTransacaoFb& Transacao() { return *transacao_; }
 
@@ -115,7 +150,17 @@ class TIbxUtils : public TDBUtils {
   // A read with the session's bookkeeping: in `tra`, or in one of its own
   // committed at once when that is not active; counted, timed and logged.
   template <class Acao>
-  void Ler(const std::string& sql, TTransacaoFb& tra, Acao&& acao);
+  void Ler(const std::string& sql, TTransacaoFb& tra, Acao&& acao, bool repetivel);
+  // Runs one attempt of a statement (tentativa) again while Repetir says so.
+  template <class Tentativa>
+  auto Aguardando(TTransacaoFb& tra, bool jaAtiva, Tentativa&& tentativa) -> decltype(tentativa());
+  // Whether a statement that failed with `erro` after running `duracao` runs
+  // again (see AguardandoOutraCopia); `esperou` tells that the engine's wait
+  // ran out.
+  bool Repetir(const EBancoDados& erro, const TTransacaoFb& tra, bool jaAtiva,
+               std::chrono::steady_clock::duration duracao, std::chrono::steady_clock::time_point limite,
+               bool& esperou) const;
+  void RegistrarFalha(const std::exception& erro);
   int64_t Executar(const std::string& sql, TTransacaoFb& tra);
   // Runs a write in the given transaction, or in one of its own when that is not
   // active, with the session's bookkeeping (count, reference tables, log).
@@ -133,6 +178,9 @@ class TIbxUtils : public TDBUtils {
 
   std::atomic<uint64_t> contador_{0};
   std::atomic<uint64_t> contadorConsultas_{0};
+  std::atomic<uint64_t> concorrencia_{0};
+  std::exception_ptr ultimaConcorrencia_;
+  uint64_t inicioTransacao_ = 0;
   std::unordered_map<std::string, std::unique_ptr<TResultado>> tabelas_;
   bool tabelasAlteradas_ = false;
   TMemoriaReferencias* memoriaReferencias_ = nullptr;

@@ -25,18 +25,24 @@ TTransacaoFb::~TTransacaoFb() {
   }
 }
 
-void TTransacaoFb::Iniciar() {
+void TTransacaoFb::Iniciar(IsolamentoTransacao isolamento) {
   if (tra_) return;
   ProtegerFb([&] {
     TStatusFb st;
     TReferenciaFb<IXpbBuilder> tpb(MestreFb()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
     tpb->insertTag(&st, somenteLeitura_ ? isc_tpb_read : isc_tpb_write);
-    tpb->insertTag(&st, isc_tpb_concurrency);
+    if (isolamento == IsolamentoTransacao::LeituraConfirmada) {
+      tpb->insertTag(&st, isc_tpb_read_committed);
+      tpb->insertTag(&st, isc_tpb_rec_version);
+    } else {
+      tpb->insertTag(&st, isc_tpb_concurrency);
+    }
     tpb->insertTag(&st, isc_tpb_wait);
     // Another copy of the program may hold a row: wait a while, then report it.
-    tpb->insertInt(&st, isc_tpb_lock_timeout, 30);
+    tpb->insertInt(&st, isc_tpb_lock_timeout, esperaTrava_);
     tra_ = TReferenciaFb<ITransaction>(
         conexao_.Handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st)));
+    isolamento_ = isolamento;
   });
 }
 

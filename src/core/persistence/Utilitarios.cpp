@@ -15,7 +15,9 @@
 #include "calculation/EdicaoIndices.h"
 #include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Negocio.h"
 #include "persistence/Parametros.h"
+#include "persistence/RegistroErro.h"
 
 namespace tuvo {
 
@@ -179,6 +181,38 @@ int TUtilitarios::ExibirMensagemSimples(const std::string& codigo, ui::TipoMensa
 int TUtilitarios::ExibirMensagemSimples(const std::string& codigo, ContextoMensagem contexto, ui::TipoMensagem tipo,
                                         int contextoAjuda, const std::string& texto, int botaoPadrao, unsigned botoes) {
   return ExibirMensagem(codigo, contexto, tipo, contextoAjuda, texto, botaoPadrao, {}, botoes);
+}
+
+void TUtilitarios::ExibirConcorrencia(const std::string& prefixo, std::exception_ptr erro) {
+  RegistrarConcorrencia(erro);
+  ExibirMensagemSimples(prefixo + CodigoErroConcorrencia, ui::TipoMensagem::Erro);
+}
+
+bool TUtilitarios::FalhaPorConcorrencia() const { return Sessao().UltimoErroConcorrencia(); }
+
+void TUtilitarios::RegistrarConcorrencia(std::exception_ptr erro) {
+  TIbxUtils& sessao = Sessao();
+  if (!erro) erro = sessao.UltimaConcorrencia();
+  std::string tecnica = "outra cópia do programa alterou os mesmos dados", tipo = "EBancoDados";
+  if (erro) {
+    try {
+      std::rethrow_exception(erro);
+    } catch (const std::exception& e) {
+      tecnica = e.what();
+    } catch (...) {
+    }
+  }
+  std::string texto;
+  try {
+    texto = MontarMensagem(CodigoErroConcorrencia, ui::TipoMensagem::Erro, {}, {}).first;
+  } catch (const std::exception&) {
+    texto = CodigoErroConcorrencia;
+  }
+  if (sessao.PastaLog.empty()) return;  // a session without a program folder
+  try {
+    TRegistroErro::Gravar(sessao.PastaLog, texto, tecnica, tipo, sessao.Janelas);
+  } catch (...) {
+  }
 }
 
 void TUtilitarios::MensagemConclusao(const std::string& prefixo, int situacao) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -97,6 +98,16 @@ class TUtilitarios : public TFormatacao {
   // Information with OK after a save: prefix + "0078" (situation 0), "0001" (1),
   // "0068" (2); any other situation shows nothing.
   void MensagemConclusao(const std::string& prefixo, int situacao);
+  // A job refused because another copy of the program holds or changed the
+  // same data: shows prefix + "0521" as an error and writes the engine's
+  // detail (the error given, else the session's last such failure) to
+  // LogErro.log in the program folder (RegistrarConcorrencia).
+  void ExibirConcorrencia(const std::string& prefixo, std::exception_ptr erro = {});
+  // Only the log entry: the text of "0521" and the engine's detail.
+  void RegistrarConcorrencia(std::exception_ptr erro = {});
+  // Whether the session's most recent failing statement failed because another
+  // copy of the program holds or changed the same data.
+  bool FalhaPorConcorrencia() const;
   // The finished text and kind ExibirMensagem would show (catalogue lookup, code
   // prefix, parameters), without showing it.
   std::pair<std::string, ui::TipoMensagem> MontarMensagem(const std::string& codigo, ui::TipoMensagem tipo,

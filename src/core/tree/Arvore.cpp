@@ -24,6 +24,7 @@
 #include "domain/ResponsavelExecucao.h"
 #include "domain/Trabalhador.h"
 #include "domain/TransacaoNegocio.h"
+#include "domain/TravaAbertura.h"
 #include "domain/Vinculo.h"
 #include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
@@ -98,6 +99,8 @@ struct TArvore::TContexto {
   TInconsistencia* inconsistencia = nullptr;
   // The run's links read at once, when the run has them.
   const TMemoriaVinculos* memoria = nullptr;
+  // The payment date the last validation checked against.
+  TDataHora pagamento = DataNula;
 };
 
 size_t TArvore::THashChave::operator()(const TChaveRegistro& k) const noexcept {
@@ -716,6 +719,7 @@ bool TArvore::Validar(TContexto& ctx, Modo modo, TVinculo& v, Contexto contexto)
 
   // 2. An open movement.
   const TDataHora pagamento = global::DataPagamentoMovimento;
+  ctx.pagamento = pagamento;
   if (!TChaveVinculo::DataInformada(pagamento)) {
     falhou("0062");
     return false;
@@ -790,7 +794,22 @@ bool TArvore::MarcarVinculo(size_t indice, IVisaoArvore& visao, TContexto& ctx, 
     if (v->EstadoMovimento != r.EstadoMovimento) DefinirEstadoVinculo(indice, v->EstadoMovimento, visao);
     return false;
   }
-  GravarEstado(r, 1);
+  // The mark enters the movement under its opening row's lock: a closing
+  // another copy of the program committed meanwhile leaves no movement to enter.
+  {
+    TTransacaoNegocio transacao(Sessao());
+    const std::optional<TDataHora> aberta = TTravaAbertura::Travar(Sessao());
+    if (!aberta) {
+      transacao.Desfazer();
+      CodigoErro.clear();
+      Reportar(ctx, modo, *v, "0062");
+      return false;
+    }
+    if (datas::SoData(*aberta) != datas::SoData(ctx.pagamento))
+      throw EBancoDados::OutraCopia("A data de pagamento do movimento foi alterada por outra cópia do programa.");
+    GravarEstado(r, 1);
+    transacao.Confirmar();
+  }
   DefinirEstadoVinculo(indice, 1, visao);
   return true;
 }
@@ -871,6 +890,7 @@ TArvore::TMarcacao TArvore::PrepararMarcacao(TNoArvore no, bool incluirSituacao3
     progresso->MarcarEtapa(ui::EtapaConcluida(2));
     progresso->MarcarEtapa(ui::EtapaEmAndamento(3));
   }
+  PontoDeParada("marcacao-gravando");
   GravarMarcacao(aMarcar, m, raiz ? 0 : static_cast<size_t>(e));
   if (progresso) progresso->MarcarEtapa(ui::EtapaConcluida(3));
   return m;
@@ -927,7 +947,7 @@ void TArvore::GravarMarcacao(const std::vector<TChaveVinculo>& aMarcar, const TM
   }
   auto exigir = [](int64_t linhas, size_t esperadas) {
     if (linhas != static_cast<int64_t>(esperadas))
-      throw EBancoDados("Os vínculos mudaram enquanto eram marcados: marque-os novamente.");
+      throw EBancoDados::OutraCopia("Os vínculos mudaram enquanto eram marcados: marque-os novamente.");
   };
   const std::string sql =
       "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE IC_ESTADO_MOVIMENTO = 0";
@@ -1090,9 +1110,17 @@ void TArvore::RetirarFechamento(TNoArvore no, IVisaoArvore& visao) {
   TIbxUtils& sessao = Sessao();
   try {
     TTransacaoNegocio transacao(sessao);
+    // One change of participation at a time (the open movement's row, when a
+    // movement is open).
+    TTravaAbertura::Travar(sessao);
+    PontoDeParada("retirada-gravando");
     TRescisao rescisao(sessao);
     if (!rescisao.LimparValoresCalculados(escopo))
       throw EBancoDados("Falha ao retirar a participação de movimento (" + rescisao.CodigoErro + ")");
+    // Only the links this withdrawal opens again (closed or guide processed),
+    // before their state changes: the other links' rows are not touched, so a
+    // closing another copy of the program runs meanwhile is not disturbed.
+    AtualizarComplementos(escopo, {2, 3});
     if (i == 0) {
       RetirarTodos(visao, {2, 3});
     } else if (alvo.Empresa()) {
@@ -1101,7 +1129,6 @@ void TArvore::RetirarFechamento(TNoArvore no, IVisaoArvore& visao) {
     } else {
       Desmarcar(no, visao);
     }
-    AtualizarComplementos(escopo);
     ExcluirAlteracoes(escopo);
     transacao.Confirmar();
   } catch (...) {
@@ -1122,13 +1149,14 @@ void TArvore::RetirarFechamento(TNoArvore no, IVisaoArvore& visao) {
   RemoverAlteracoes(visao, [&](const TRecArvore& r) { return escopo.Contem(r.Chave); });
 }
 
-void TArvore::AtualizarComplementos(const TEscopoVinculos& escopo) {
+void TArvore::AtualizarComplementos(const TEscopoVinculos& escopo, const TEstados& estados) {
   // The deposits carry the JAM of the current edition again now that their links
   // are open; a complement whose deposit cannot be computed (372) keeps its row.
   TComplementoSaldo complementos(Sessao());
-  if (!complementos.RecalcularComplementos(escopo) && complementos.CodigoErro == CodigoErroBanco)
+  if (!complementos.RecalcularComplementos(escopo, estados) && complementos.CodigoErro == CodigoErroBanco)
     throw EBancoDados("Falha ao recalcular os complementos de saldo");
-  if (!complementos.AtualizarTotais(escopo)) throw EBancoDados("Falha ao atualizar os totais dos complementos");
+  if (!complementos.AtualizarTotais(escopo, estados))
+    throw EBancoDados("Falha ao atualizar os totais dos complementos");
 }
 
 void TArvore::ExcluirAlteracoes(const TEscopoVinculos& escopo) {

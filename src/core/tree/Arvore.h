@@ -140,7 +140,11 @@ class TArvore {
 
   // Marks one worker (validation in message mode, context Participar). Does
   // nothing and answers false when incluirSituacao3 is false, the node is not a
-  // worker or its link is closed. True when the link was marked.
+  // worker or its link is closed. True when the link was marked. The state is
+  // written under the lock of the open movement's row (TTravaAbertura): no
+  // movement open any more (closed by another copy of the program) refuses it
+  // with "FE0062"; a payment date another copy changed since the validation
+  // raises EBancoDados::OutraCopia.
   bool Participar(TNoArvore no, IVisaoArvore& visao, bool incluirSituacao3);
   // Marks every open worker of the employer (and, unless incluirSituacao3, not
   // those whose account situation is 3), recording failures (context
@@ -190,10 +194,12 @@ class TArvore {
   void AtualizarEstadoEmpresa(TNoArvore no, IVisaoArvore& visao);
 
   // Withdraws the closing of the node's scope (the root: everything; an
-  // employer; a worker) in one transaction: clears the computed amounts, returns
-  // the closed and guide-processed links to state 0, recomputes the balance
-  // complements and deletes the cadastral changes. Any error undoes the database
-  // and the records and is raised again.
+  // employer; a worker) in one transaction, under the lock of the open
+  // movement's row when there is one: clears the computed amounts, recomputes
+  // the balance complements of the closed and guide-processed links, returns
+  // them to state 0 and deletes the cadastral changes. No row of another link
+  // is written. Any error undoes the database and the records and is raised
+  // again.
   void RetirarFechamento(TNoArvore no, IVisaoArvore& visao);
 
   // The participation validation of a link (a TVinculo with its row loaded; any
@@ -315,7 +321,7 @@ class TArvore {
   void RemoverAlteracoes(IVisaoArvore& visao, const std::function<bool(const TRecArvore&)>& escolher);
   // The closing withdrawal's steps over the balance complements and the
   // cadastral changes of the scope. Raise on a database error.
-  void AtualizarComplementos(const TEscopoVinculos& escopo);
+  void AtualizarComplementos(const TEscopoVinculos& escopo, const TEstados& estados);
   void ExcluirAlteracoes(const TEscopoVinculos& escopo);
 
   TIbxUtils* sessao_ = nullptr;

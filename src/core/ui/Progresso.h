@@ -16,6 +16,9 @@ namespace tuvo::ui {
 
 // Number of step lines of a run.
 inline constexpr int QuantidadeEtapas = 4;
+// What a display says while the run waits for another copy of the program.
+inline constexpr const char* TextoAguardandoOutraCopia =
+    "Aguardando outra cópia do programa, que está alterando os mesmos dados...";
 
 // Texts of the step lines; an empty text hides its line.
 using TEtapas = std::array<std::string, QuantidadeEtapas>;
@@ -62,6 +65,9 @@ class IProgresso {
   virtual void DefinirTotalProgresso(int64_t total) = 0;
   // Advances the bar by one; with estender the maximum grows by one first.
   virtual void AvancarProgresso(bool estender) = 0;
+  // The run waits for rows another copy of the program holds (true: say so,
+  // TextoAguardandoOutraCopia), or goes on (false). The default shows nothing.
+  virtual void AguardarOutraCopia(bool aguardando) { (void)aguardando; }
 
   // ---------------------------------------------------------- cancelling
   // Not virtual: the same for every display.

@@ -265,10 +265,10 @@ TEST_F(EmpresaTest, ADeleteInsideTheCallersTransactionUndoesOnlyItsOwnWork) {
 TEST_F(EmpresaTest, ListsBringOnlyEmployersInNameOrder) {
   InserirEmpresa(db, 1, CnpjA, "E", "ZETA COMERCIO");
   InserirEmpresa(db, 1, CnpjB, "A", "ALFA SERVICOS");
-  InserirEmpresa(db, 2, CeiA, "R", "BETA CONTABIL");
   InserirEmpresa(db, 1, CnpjC, "E", "GAMA INDUSTRIA");
   InserirVinculo(db, Chave(CnpjC, PisA, 11, D(1, 1, 2020)));
 
+  // The responsible that is also an employer ("A") is listed.
   TEmpresa e(db.Sessao());
   ASSERT_TRUE(e.CarregarTodas());
   ASSERT_EQ(e.QuantidadeRegistros(), 3);
@@ -277,6 +277,14 @@ TEST_F(EmpresaTest, ListsBringOnlyEmployersInNameOrder) {
   EXPECT_EQ(e.RazaoSocial, "GAMA INDUSTRIA");
   e.Proximo();
   EXPECT_EQ(e.RazaoSocial, "ZETA COMERCIO");
+
+  // A responsible that is only the responsible ("R") is not (the database
+  // keeps one responsible: the former one turns an employer).
+  db.Executar("UPDATE ZQMTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'E' WHERE NU_INSCRICAO = " + std::to_string(CnpjB));
+  InserirEmpresa(db, 2, CeiA, "R", "BETA CONTABIL");
+  ASSERT_TRUE(e.CarregarTodas());
+  ASSERT_EQ(e.QuantidadeRegistros(), 3);
+  EXPECT_EQ(e.RazaoSocial, "ALFA SERVICOS");
 
   ASSERT_TRUE(e.CarregarComVinculos());
   ASSERT_EQ(e.QuantidadeRegistros(), 1);

@@ -3,6 +3,9 @@
 // as one unit.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/domain/Cenario.h"
 #include "domain/Responsavel.h"
 
@@ -177,6 +180,91 @@ TEST_F(ResponsavelTest, SavingTheOpeningInsertsOrUpdatesTheOnlyRow) {
   EXPECT_EQ(db.Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
   EXPECT_EQ(Texto(db, "SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO", "DT_PAGAMENTO"), "15/05/2024");
   EXPECT_EQ(InscricaoAbertura(), "2-" + std::to_string(CeiA));
+}
+
+// Another copy of the program on the same database, through a session of its own.
+std::unique_ptr<TIbxUtils> OutraCopiaResponsavel(TBancoTeste& db) {
+  auto s = std::make_unique<TIbxUtils>();
+  s->CaminhoBanco = db.Arquivo().string();
+  s->Conectar();
+  return s;
+}
+
+TEST_F(ResponsavelTest, TheDatabaseKeepsOneResponsibleAndOneOpening) {
+  InserirEmpresa(db, 1, CnpjA, "R", "RESP");
+  AbrirMovimento(1, CnpjA);
+  for (const std::string sql :
+       {"INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA) VALUES (1, 7, 'A')",
+        "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) VALUES (1, 7, "
+        "'2024-04-11')"}) {
+    SCOPED_TRACE(sql);
+    try {
+      db.Executar(sql);
+      ADD_FAILURE() << "a second row was stored";
+    } catch (const EBancoDados& e) {
+      EXPECT_TRUE(e.ChaveRepetida()) << e.what();
+    }
+  }
+  // Employers are as many as ever.
+  InserirEmpresa(db, 1, CnpjB, "E", "LOJA");
+  InserirEmpresa(db, 2, CeiA, "E", "OBRA");
+  EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA"), 3);
+}
+
+// A save that changes nothing writes nothing, so that another copy of the
+// program holding the rows (loading a file of the same responsible) is not
+// waited for.
+TEST_F(ResponsavelTest, AnUnchangedResponsibleAndOpeningAreNotWritten) {
+  TResponsavel r(db.Sessao());
+  Preencher(r, 1, CnpjA, "RESP");
+  r.DataPagamento = D(10, 4, 2024);
+  ASSERT_TRUE(r.Gravar());
+  ASSERT_TRUE(r.GravarAbertura());
+  auto outra = OutraCopiaResponsavel(db);
+  outra->IniciarTransacao();
+  outra->ExecutarSQL("UPDATE ZQMTBG02_EMPRESA SET NO_BAIRRO = NO_BAIRRO");
+  outra->ExecutarSQL("UPDATE ZQMTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = DT_PAGAMENTO");
+  db.Sessao().EsperaMaxima = std::chrono::milliseconds(1500);
+  EXPECT_TRUE(r.Gravar()) << r.CodigoErro;
+  EXPECT_TRUE(r.GravarAbertura()) << r.CodigoErro;
+  // A change must wait for the other copy, and gives up after the bound.
+  r.DataPagamento = D(11, 4, 2024);
+  EXPECT_FALSE(r.GravarAbertura());
+  EXPECT_EQ(r.CodigoErro, "0144");
+  EXPECT_TRUE(db.Sessao().UltimoErroConcorrencia());
+  outra->DesfazerTransacao();
+  EXPECT_TRUE(r.GravarAbertura()) << r.CodigoErro;
+  EXPECT_EQ(Texto(db, "SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO", "DT_PAGAMENTO"), "11/04/2024");
+}
+
+// Two copies saving their responsible and opening at once: the later one waits
+// for the earlier, then writes over what it left (one row of each, its values).
+TEST_F(ResponsavelTest, AResponsibleAndOpeningAnotherCopySavedFirstAreSavedOver) {
+  auto outra = OutraCopiaResponsavel(db);
+  outra->IniciarTransacao();
+  TResponsavel primeira(*outra);
+  Preencher(primeira, 1, CnpjA, "PRIMEIRA");
+  primeira.DataPagamento = D(10, 4, 2024);
+  ASSERT_TRUE(primeira.Gravar());
+  ASSERT_TRUE(primeira.GravarAbertura());
+  std::thread confirmar([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    outra->ConfirmarTransacao();
+  });
+  db.Sessao().IniciarTransacao(IsolamentoTransacao::LeituraConfirmada);
+  TResponsavel segunda(db.Sessao());
+  Preencher(segunda, 1, CnpjB, "SEGUNDA");
+  segunda.DataPagamento = D(15, 4, 2024);
+  const bool gravou = segunda.Gravar() && segunda.GravarAbertura();
+  confirmar.join();
+  ASSERT_TRUE(gravou) << segunda.CodigoErro;
+  db.Sessao().ConfirmarTransacao();
+  EXPECT_EQ(db.Contar("ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"), 1);
+  EXPECT_EQ(Estado(1, CnpjB), "R");
+  EXPECT_EQ(Estado(1, CnpjA), "<nenhuma linha>");  // it was the responsible only
+  EXPECT_EQ(db.Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
+  EXPECT_EQ(InscricaoAbertura(), "1-" + std::to_string(CnpjB));
+  EXPECT_EQ(Texto(db, "SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO", "DT_PAGAMENTO"), "15/04/2024");
 }
 
 }  // namespace

@@ -175,11 +175,11 @@ TEST_F(FluxoFechamentoTest, AFailureLeavesNothingButTheInconsistency) {
   const CasoFalha casos[] = {
       {"balance below the minimum",
        {"UPDATE ZQMTBT14_ALIQUOTA_CALCULO_DPSTO SET VR_SALDO_RESCISORIO_MINIMO = 999999 WHERE NU_CATEGORIA = 1"},
-       "0449"},
+       "FE0449"},
       {"consigned without a contract",
        {"UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = 'S' WHERE " + ana},
-       "0519"},
-      {"envelope cannot be written", {}, "0491"},
+       "FE0519"},
+      {"envelope cannot be written", {}, "FE0491"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -190,7 +190,7 @@ TEST_F(FluxoFechamentoTest, AFailureLeavesNothingButTheInconsistency) {
     // neither write through it nor replace it.
     const fs::path alvo = db->Pasta() / "alvo.ZUT";
     antesDaGeracao = {};
-    if (c.codigo == "0491") {
+    if (c.codigo == "FE0491") {
       std::ofstream(alvo) << "x";
       antesDaGeracao = [&] { fs::create_symlink(alvo, destino); };
     }
@@ -200,16 +200,16 @@ TEST_F(FluxoFechamentoTest, AFailureLeavesNothingButTheInconsistency) {
     antesDaGeracao = {};
     EXPECT_EQ(r, ResultadoFechamento::Falhou) << fluxoCodigo;
     EXPECT_EQ(fluxoCodigo, c.codigo);
-    if (c.codigo == "0491") {
+    if (c.codigo == "FE0491") {
       EXPECT_TRUE(fs::is_symlink(destino));
       EXPECT_EQ(LerArquivo(alvo), "x");
       EXPECT_TRUE(Temporarios(destino.parent_path()).empty());
       fs::remove(destino);
     }
     NadaDoFechamento(c.nome);
-    if (c.codigo != "0491") {
+    if (c.codigo != "FE0491") {
       EXPECT_EQ(Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND NU_MENSAGEM = " +
-                       std::to_string(std::stoi(c.codigo))),
+                       std::to_string(std::stoi(c.codigo.substr(2)))),
                 1);
     }
   }
@@ -238,8 +238,8 @@ TEST_F(FluxoFechamentoTest, ALinkUnmarkedElsewhereDuringTheClosingUndoesIt) {
     db->Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE " + cenario.bruno.Condicao());
   };
   msg.Responder(ui::ResultadoSim);  // 990404
-  EXPECT_EQ(Fechar(), ResultadoFechamento::Falhou);
-  EXPECT_EQ(fluxoCodigo, "0144");
+  EXPECT_EQ(Fechar(), ResultadoFechamento::Concorrencia);
+  EXPECT_EQ(fluxoCodigo, "FE0521");
   for (const char* t : {"ZQMTBG08_GUIA_TOTALIZADORA", "ZQMTBG09_GUIA_INDIVIDUAL", "ZQMTBG13_ARQUIVO",
                         "ZQMTBG14_OCORRENCIA_GUIA", "ZQMTBG15_ENVIO_EMPRESA", "ZQMTBG16_ENVIO_EMPREGADO"})
     EXPECT_EQ(Contar(t), 0) << t;

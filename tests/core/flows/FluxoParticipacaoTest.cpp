@@ -448,7 +448,7 @@ namespace {
 
 // A link another copy of the program adds while the tree is shown is not in the
 // run's reading: the marking refuses to write rather than mark it unchecked,
-// and keeps nothing.
+// says that another copy changed the same data (FE0521) and keeps nothing.
 TEST(FluxoParticipacaoConcorrencia, ALinkAddedByAnotherCopyIsNeverMarkedUnchecked) {
   TBancoTeste db(NomeTesteAtual());
   kCenario.Inserir(db);
@@ -462,7 +462,9 @@ TEST(FluxoParticipacaoConcorrencia, ALinkAddedByAnotherCopyIsNeverMarkedUnchecke
   InserirVinculo(db, novo, VinculoParticipavel(0, novo.DataAdmissao()));
 
   TFluxoParticipacao fluxo(arvore, visao, db.Sessao(), msg);
-  EXPECT_THROW(fluxo.Marcar(visao.Primeiro()), EBancoDados);
+  EXPECT_EQ(fluxo.Marcar(visao.Primeiro()), ResultadoParticipacao::Concorrencia);
+  ASSERT_FALSE(msg.Mensagens().empty());
+  EXPECT_EQ(msg.Mensagens().back().texto.substr(0, 6), "FE0521");
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 0);
   EXPECT_FALSE(db.Sessao().EmTransacao());
   ASSERT_TRUE(arvore.PosicionarVinculo(kAna));

@@ -82,10 +82,12 @@ class RestauracaoTest : public ::testing::Test {
   void SetUp() override {
     db = std::make_unique<teste::TBancoTeste>(teste::NomeTesteAtual());
     pasta = db->Pasta();
-    // Two rows in every table: the awkward values, and NULL wherever allowed.
+    // Two rows in every table: the awkward values, and NULL wherever allowed;
+    // the open movement, which the database keeps to one row, only the first.
     for (const auto& t : TBackup::TabelasSistema()) {
       const auto colunas = teste::ColunasDaTabela(s(), t);
       for (int n : {1, 2}) {
+        if (n == 2 && t == "ZQMTBG01_ABERTURA_RECOLHIMENTO") continue;
         std::string sql = "INSERT INTO " + t + " (";
         std::vector<std::optional<std::string>> valores;
         for (size_t i = 0; i < colunas.size(); ++i) {
@@ -103,7 +105,8 @@ class RestauracaoTest : public ::testing::Test {
     arquivo = pasta / "backup.zip";
     TBackup backup(s());
     ASSERT_TRUE(backup.Gerar(arquivo)) << backup.MensagemErro();
-    for (const auto& [tabela, linhas] : backup.Contagens()) EXPECT_GE(linhas, 2) << tabela;
+    for (const auto& [tabela, linhas] : backup.Contagens())
+      EXPECT_GE(linhas, tabela == "ZQMTBG01_ABERTURA_RECOLHIMENTO" ? 1 : 2) << tabela;
   }
   TIbxUtils& s() { return db->Sessao(); }
 
@@ -359,6 +362,55 @@ TEST_F(RestauracaoTest, TheSequencesMovePastTheRestoredKeys) {
   EXPECT_GT(seq, 7000000);
   EXPECT_NO_THROW(db->Executar("INSERT INTO ZQMTBG19_RESPONSAVEL_HMLGO (NU_IDENTIFICADOR_ARQUIVO) VALUES ('" +
                                std::to_string(seq) + "')"));
+}
+
+// A backup made before the database kept the open movement and the responsible
+// single, holding two of each: the restore keeps one of each (the first
+// opening, the responsible it names, the other responsibles as the
+// responsible's save leaves them) instead of failing on the keys.
+TEST(RestauracaoUnicos, TwoOpeningsAndTwoResponsiblesOfAnOlderBackupAreReconciled) {
+  teste::TBancoTeste antigo(teste::NomeTesteAtual() + "_antigo");
+  antigo.Executar("DROP INDEX UK_ZQMTBG01_ABERTURA");
+  antigo.Executar("DROP INDEX UK_ZQMTBG02_RESPONSAVEL");
+  for (const char* sql :
+       {"INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, 11222333000181, 'RESPONSAVEL SO', 'R')",
+        "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, 98765432000198, 'RESPONSAVEL E EMPREGADOR', 'A')",
+        "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (1, 44556677000186, 'LOJA', 'E')",
+        "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+        "VALUES (1, 98765432000198, '2024-04-10')",
+        "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+        "VALUES (1, 11222333000181, '2024-04-12')"})
+    antigo.Executar(sql);
+  const fs::path zip = antigo.Pasta() / "antigo.zip";
+  {
+    TBackup backup(antigo.Sessao());
+    ASSERT_TRUE(backup.Gerar(zip)) << backup.MensagemErro();
+  }
+
+  teste::TBancoTeste novo(teste::NomeTesteAtual() + "_novo");
+  TArquivoZip arquivo(zip);
+  TBackup backup(novo.Sessao());
+  ASSERT_TRUE(backup.Restaurar(arquivo, false)) << backup.MensagemErro();
+  EXPECT_TRUE(backup.Reconciliou());
+  EXPECT_EQ(novo.Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
+  EXPECT_EQ(novo.Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO WHERE NU_INSCRICAO = 98765432000198 AND DT_PAGAMENTO = "
+                        "'2024-04-10'"),
+            1);
+  EXPECT_EQ(novo.Contar("ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"), 1);
+  EXPECT_EQ(novo.Contar("ZQMTBG02_EMPRESA WHERE NU_INSCRICAO = 98765432000198 AND IC_ESTADO_EMPRESA = 'A'"), 1);
+  EXPECT_EQ(novo.Contar("ZQMTBG02_EMPRESA WHERE NU_INSCRICAO = 11222333000181"), 0);
+  EXPECT_EQ(novo.Contar("ZQMTBG02_EMPRESA WHERE NU_INSCRICAO = 44556677000186 AND IC_ESTADO_EMPRESA = 'E'"), 1);
+  for (const auto& [tabela, linhas] : backup.Contagens()) {
+    if (tabela == "ZQMTBG02_EMPRESA") {
+      EXPECT_EQ(linhas, 2);
+    }
+    if (tabela == "ZQMTBG01_ABERTURA_RECOLHIMENTO") {
+      EXPECT_EQ(linhas, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // failures that must leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "persistence/ComandoSQL.h"
 #include "persistence/EBancoDados.h"
@@ -323,3 +327,133 @@ TEST_F(SessaoTest, LogShowsTheValuesOfAParameterStatement) {
   s().ExecutarParametros("INSERT INTO T_TESTE (ID, NOME) VALUES (?, ?)", {"1", std::nullopt});
   EXPECT_NE(Log().find("INSERT INTO T_TESTE (ID, NOME) VALUES (?, ?)\rValores: '1' NULL"), std::string::npos);
 }
+
+namespace {
+
+// Another copy of the program on the same database: a second session whose open
+// transaction holds a row of T_TESTE.
+class SessaoConcorrenteTest : public SessaoTest {
+ protected:
+  void SetUp() override {
+    SessaoTest::SetUp();
+    db->Executar("INSERT INTO T_TESTE (ID, NOME) VALUES (1, 'A')");
+    outra = std::make_unique<TIbxUtils>();
+    outra->CaminhoBanco = db->Arquivo().string();
+    outra->Conectar();
+    outra->IniciarTransacao();
+    outra->ExecutarSQL("UPDATE T_TESTE SET NOME = 'OUTRA' WHERE ID = 1");
+    s().AguardandoOutraCopia = [this](bool aguardando) { avisos.push_back(aguardando); };
+  }
+  void TearDown() override {
+    if (liberador.joinable()) liberador.join();
+    outra.reset();
+  }
+  // The other copy commits (or rolls back) a little later, from another thread.
+  void Liberar(bool confirmar) {
+    liberador = std::thread([this, confirmar] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      if (confirmar)
+        outra->ConfirmarTransacao();
+      else
+        outra->DesfazerTransacao();
+    });
+  }
+  std::unique_ptr<TIbxUtils> outra;
+  std::vector<bool> avisos;
+  std::thread liberador;
+};
+
+TEST_F(SessaoConcorrenteTest, AStatementWaitsForTheHeldRowSaysSoAndIsRefusedAsAConflictAfterTheBound) {
+  s().EsperaMaxima = std::chrono::milliseconds(2500);
+  const uint64_t marca = s().ContadorComandos();
+  try {
+    s().ExecutarSQL("UPDATE T_TESTE SET NOME = 'ESTA' WHERE ID = 1");
+    FAIL() << "the held row was written";
+  } catch (const EBancoDados& e) {
+    EXPECT_TRUE(e.Concorrencia()) << e.what();
+    EXPECT_TRUE(e.TravaOcupada()) << e.what();
+  }
+  EXPECT_EQ(avisos, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(s().ConcorrenciaDesde(marca));
+  EXPECT_TRUE(s().UltimoErroConcorrencia());
+  EXPECT_FALSE(s().EmTransacao());
+  outra->DesfazerTransacao();
+  EXPECT_EQ(db->Sessao().AbrirConsulta("SELECT NOME FROM T_TESTE")->Campo("NOME").AsString(), "A");
+}
+
+TEST_F(SessaoConcorrenteTest, AfterTheOtherCopyCommitsAStatementOfItsOwnOrReadingTheLatestRowsGoesOn) {
+  struct TCaso {
+    const char* nome;
+    std::optional<IsolamentoTransacao> transacao;  // none: the statement's own
+  };
+  for (const TCaso& caso :
+       {TCaso{"own", std::nullopt}, TCaso{"read committed", IsolamentoTransacao::LeituraConfirmada}}) {
+    SCOPED_TRACE(caso.nome);
+    if (!outra->EmTransacao()) {
+      outra->IniciarTransacao();
+      outra->ExecutarSQL("UPDATE T_TESTE SET NOME = 'OUTRA' WHERE ID = 1");
+    }
+    avisos.clear();
+    if (caso.transacao) s().IniciarTransacao(*caso.transacao);
+    Liberar(true);
+    EXPECT_EQ(s().ExecutarSQL("UPDATE T_TESTE SET NOME = NOME || '+ESTA' WHERE ID = 1"), 1);
+    if (caso.transacao) s().ConfirmarTransacao();
+    liberador.join();
+    // Whatever was said while it waited ends with "goes on".
+    if (!avisos.empty()) {
+      EXPECT_FALSE(avisos.back());
+    }
+    // The statement ran on the row the other copy committed.
+    EXPECT_EQ(db->Sessao().AbrirConsulta("SELECT NOME FROM T_TESTE")->Campo("NOME").AsString(), "OUTRA+ESTA");
+    db->Executar("UPDATE T_TESTE SET NOME = 'A' WHERE ID = 1");
+  }
+}
+
+TEST_F(SessaoConcorrenteTest, ASnapshotThatBeganBeforeTheOtherCopysCommitIsRefused) {
+  s().IniciarTransacao();
+  EXPECT_TRUE(s().TransacaoSemComandos());
+  EXPECT_EQ(s().Isolamento(), IsolamentoTransacao::Instantaneo);
+  s().AbrirConsulta("SELECT COUNT(*) FROM T_TESTE");
+  EXPECT_FALSE(s().TransacaoSemComandos());
+  Liberar(true);
+  EXPECT_THROW(
+      try { s().ExecutarSQL("UPDATE T_TESTE SET NOME = 'ESTA' WHERE ID = 1"); } catch (const EBancoDados& e) {
+        EXPECT_TRUE(e.Concorrencia());
+        throw;
+      },
+      EBancoDados);
+  s().DesfazerTransacao();
+}
+
+TEST_F(SessaoConcorrenteTest, ARowTheOtherCopyReleasesWithoutChangingIsWrittenAfterTheWait) {
+  s().IniciarTransacao();
+  Liberar(false);
+  EXPECT_EQ(s().ExecutarSQL("UPDATE T_TESTE SET NOME = 'ESTA' WHERE ID = 1"), 1);
+  s().ConfirmarTransacao();
+  if (!avisos.empty()) {
+    EXPECT_FALSE(avisos.back());
+  }
+}
+
+TEST(EBancoDadosTest, ConflictsWithAnotherCopyAreTheLockAndKeyCodesAndTheProgramsOwn) {
+  struct TCaso {
+    long codigo;
+    bool concorrencia, trava;
+  };
+  for (const TCaso& c : {TCaso{335544336, true, true},   // deadlock (also a lock time-out)
+                         TCaso{335544451, true, true},   // update conflict
+                         TCaso{335544345, true, true},   // lock conflict
+                         TCaso{335544510, true, true},   // lock time-out
+                         TCaso{335544349, true, false},  // unique index
+                         TCaso{335544665, true, false},  // primary or unique key
+                         TCaso{335544321, false, false}, TCaso{0, false, false}}) {
+    SCOPED_TRACE(c.codigo);
+    const EBancoDados e("x", 0, c.codigo);
+    EXPECT_EQ(e.Concorrencia(), c.concorrencia);
+    EXPECT_EQ(e.TravaOcupada(), c.trava);
+  }
+  EXPECT_TRUE(EBancoDados::OutraCopia("os vínculos mudaram").Concorrencia());
+  EXPECT_FALSE(EBancoDados::OutraCopia("os vínculos mudaram").TravaOcupada());
+}
+
+}  // namespace
