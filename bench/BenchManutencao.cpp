@@ -24,7 +24,7 @@
 #include "ApoioBench.h"
 #include "FolhaBench.h"
 #include "amostras/GeradorIndices.h"
-#include "app/PastaTrabalho.h"
+#include "base/PastaTrabalho.h"
 #include "maintenance/ArquivoZip.h"
 #include "maintenance/Backup.h"
 #include "maintenance/ImportacaoIndice.h"

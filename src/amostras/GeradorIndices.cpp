@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/PastaTrabalho.h"
+#include "base/PastaTrabalho.h"
 #include "maintenance/ArquivoZip.h"
 #include "maintenance/Backup.h"
 #include "maintenance/ImportacaoIndice.h"

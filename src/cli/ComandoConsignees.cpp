@@ -11,7 +11,7 @@
 
 #include "Cli.h"
 #include "app/Global.h"
-#include "app/PastaTrabalho.h"
+#include "base/PastaTrabalho.h"
 #include "maintenance/AtualizacaoConsignataria.h"
 #include "persistence/Utilitarios.h"
 

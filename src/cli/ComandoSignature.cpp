@@ -16,10 +16,10 @@
 
 #include "Cli.h"
 #include "TextoTerminal.h"
-#include "app/Configuracao.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "app/TratadorExcecao.h"
+#include "base/Configuracao.h"
 #include "base/EscapeControles.h"
 #include "envelope/Assinatura.h"
 #include "envelope/Envelope.h"

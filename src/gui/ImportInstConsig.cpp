@@ -7,7 +7,7 @@
 
 #include "CursorEspera.h"
 #include "app/Global.h"
-#include "app/PastaTrabalho.h"
+#include "base/PastaTrabalho.h"
 #include "maintenance/AtualizacaoConsignataria.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "DocumentoRelatorio.h"
-#include "app/PontoParada.h"
 #include "base/ArquivoSaida.h"
+#include "base/PontoParada.h"
 
 namespace tuvo::relatorios {
 

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/Configuracao.h"
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
-#include "app/PastaTrabalho.h"
 #include "app/TratadorExcecao.h"
 #include "base/ArquivoSaida.h"
+#include "base/Configuracao.h"
+#include "base/PastaTrabalho.h"
 #include "calculation/EdicaoIndices.h"
 #include "domain/AtualizacaoBanco.h"
 #include "files/ArqRescisorio.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/Configuracao.h"
 #include "base/ArquivoSaida.h"
+#include "base/Configuracao.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/Global.h"
-#include "app/PontoParada.h"
+#include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "base/Valores.h"
 #include "calculation/Calculo.h"

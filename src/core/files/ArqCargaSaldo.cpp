@@ -1,6 +1,6 @@
 #include "files/ArqCargaSaldo.h"
 
-#include "app/PontoParada.h"
+#include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "domain/AlteracaoCadastral.h"
 #include "domain/ContaSaldoTrabalhador.h"

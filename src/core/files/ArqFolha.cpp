@@ -1,7 +1,7 @@
 #include "files/ArqFolha.h"
 
 #include "app/Global.h"
-#include "app/PontoParada.h"
+#include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "calculation/Calculo.h"
 #include "calculation/EdicaoIndices.h"

@@ -8,9 +8,9 @@
 #include <unordered_set>
 
 #include "app/Global.h"
-#include "app/PastaTrabalho.h"
-#include "app/PontoParada.h"
 #include "base/ArquivoSaida.h"
+#include "base/PastaTrabalho.h"
+#include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "calculation/Calculo.h"
 #include "domain/ChaveVinculo.h"

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "app/PontoParada.h"
+#include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "files/ArqReenvioRejeitado.h"
 #include "files/EAbortoArquivo.h"

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "app/Global.h"
-#include "app/PastaTrabalho.h"
 #include "base/ArquivoSaida.h"
+#include "base/PastaTrabalho.h"
 #include "base/Texto.h"
 #include "domain/Responsavel.h"
 #include "domain/TransacaoNegocio.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/PastaTrabalho.h"
-#include "app/PontoParada.h"
 #include "base/ArquivoSaida.h"
 #include "base/Datas.h"
+#include "base/PastaTrabalho.h"
+#include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "domain/AtualizacaoBanco.h"
 #include "domain/Inconsistencia.h"

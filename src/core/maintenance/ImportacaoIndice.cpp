@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/PontoParada.h"
+#include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "flows/NovaEdicaoIndices.h"
 #include "maintenance/ArquivoZip.h"

@@ -9,7 +9,7 @@
 
 #include "app/Global.h"
 #include "app/Inicializacao.h"
-#include "app/PontoParada.h"
+#include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "base/Valores.h"
 #include "domain/AlteracaoCadastral.h"

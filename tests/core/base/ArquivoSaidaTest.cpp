@@ -14,6 +14,7 @@
 #include "base/ArquivoSaida.h"
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
+#include "support/ProcessosTeste.h"
 
 using namespace tuvo;
 namespace fs = std::filesystem;
@@ -29,15 +30,6 @@ std::vector<std::string> Nomes(const fs::path& pasta) {
 }
 
 void Criar(const fs::path& p, const std::string& conteudo) { std::ofstream(p, std::ios::binary) << conteudo; }
-
-// The number of a process that has just ended (and was reaped).
-pid_t ProcessoEncerrado() {
-  const pid_t filho = ::fork();
-  if (filho == 0) ::_exit(0);
-  int estado = 0;
-  ::waitpid(filho, &estado, 0);
-  return filho;
-}
 
 class ArquivoSaidaTest : public ::testing::Test {
  protected:
@@ -301,7 +293,7 @@ TEST_F(ArquivoSaidaTest, StartUpRemovesOnlyTheRecordedTemporariesOfDeadProcesses
   const fs::path registro = pasta / TArquivoSaida::PastaRegistro;
   fs::create_directories(registro);
   fs::permissions(registro, fs::perms::owner_all, fs::perm_options::replace);
-  const std::string morto = std::to_string(ProcessoEncerrado());
+  const std::string morto = std::to_string(teste::ProcessoEncerrado());
   const std::string vivo = std::to_string(::getppid());
   Criar(pasta / "vitima.txt", "intocado");
   auto registrar = [&](const std::string& pid, const std::string& aleatorio, const fs::path& temporario) {

@@ -1,4 +1,4 @@
-#include "app/PastaTrabalho.h"
+#include "base/PastaTrabalho.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

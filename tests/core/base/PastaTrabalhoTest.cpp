@@ -6,22 +6,14 @@
 
 #include <fstream>
 
-#include "app/PastaTrabalho.h"
+#include "base/PastaTrabalho.h"
 #include "support/BancoTeste.h"
+#include "support/ProcessosTeste.h"
 
 using namespace tuvo;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The number of a process that has just ended (and was reaped).
-pid_t ProcessoEncerrado() {
-  const pid_t filho = ::fork();
-  if (filho == 0) ::_exit(0);
-  int estado = 0;
-  ::waitpid(filho, &estado, 0);
-  return filho;
-}
 
 class PastaTrabalhoTest : public ::testing::Test {
  protected:
@@ -59,7 +51,7 @@ TEST_F(PastaTrabalhoTest, AMissingBaseFolderRaises) {
 }
 
 TEST_F(PastaTrabalhoTest, StartUpRemovesOnlyTheFoldersOfDeadProcesses) {
-  const std::string morto = std::to_string(ProcessoEncerrado());
+  const std::string morto = std::to_string(teste::ProcessoEncerrado());
   const std::string vivo = std::to_string(::getpid());
   for (const std::string& nome : {"tuvo-" + morto + "-1a2b3c4d", "tuvo-" + vivo + "-1a2b3c4d", "outro-" + morto + "-x",
                                   "tuvo-x" + morto + "-x", "tuvo-" + morto})

@@ -2,7 +2,7 @@
 // applicable line wins.
 #include <gtest/gtest.h>
 
-#include "app/Configuracao.h"
+#include "base/Configuracao.h"
 
 using tuvo::TConfiguracao;
 

@@ -1,4 +1,4 @@
-#include "app/Configuracao.h"
+#include "base/Configuracao.h"
 
 #include <fstream>
 

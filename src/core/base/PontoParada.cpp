@@ -1,4 +1,4 @@
-#include "app/PontoParada.h"
+#include "base/PontoParada.h"
 
 #include <chrono>
 #include <csignal>
