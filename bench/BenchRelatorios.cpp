@@ -14,13 +14,12 @@
 // the PDF writer have been used once) beside the floor's, and the preview's
 // drawing of page 1 and of the last page at 100%.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -321,10 +320,14 @@ const std::vector<TCaso>& Casos() {
        },
        "SELECT CO_BARRAS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NO_LOCALIDADE, NU_CEP, NU_INSCRICAO_GUIA, "
        "VR_TOTAL_RECOLHIDO FROM ZQMTBG08_GUIA_TOTALIZADORA ORDER BY CO_BARRAS"},
-      {"recibos", [] { return std::vector<std::string>{Guia(Linha(0), 0), TrabalhadoresGuia(Linha(0), 10000)}; },
+      {"recibos",
+       [] {
+         return std::vector<std::string>{Guia(Linha(0), 0), TrabalhadoresGuia(Linha(0), 10000)};
+       },
        [](TIbxUtils& s) -> std::optional<TRelatorio> {
          TREL_Padrao_Recolhimento rel(s);
-         if (rel.Montar(Linha(0), std::nullopt, std::nullopt, Emissao()) != SituacaoRelatorio::Pronto) return std::nullopt;
+         if (rel.Montar(Linha(0), std::nullopt, std::nullopt, Emissao()) != SituacaoRelatorio::Pronto)
+           return std::nullopt;
          return std::move(rel.Relatorio());
        },
        "SELECT T.NO_EMPREGADO, T.NU_PIS_GUIA, T.DT_ADMISSAO_GUIA, T.NU_CTPS, T.VR_REMUNERACAO_RESCISAO, "
@@ -344,8 +347,8 @@ const TCaso& Caso(const std::string& nome) {
 // Runs this program again to take one measure ("relatorio" or "piso") of a
 // case in a process of its own, and answers the figures it prints.
 std::map<std::string, std::string> MedirEmProcesso(const std::string& medida, const TCaso& caso) {
-  const std::string comando = fs::read_symlink("/proc/self/exe").string() + " --medir=" + medida + " " + caso.nome +
-                              " " + Pasta().string();
+  const std::string comando =
+      fs::read_symlink("/proc/self/exe").string() + " --medir=" + medida + " " + caso.nome + " " + Pasta().string();
   std::map<std::string, std::string> figuras;
   FILE* saida = popen(comando.c_str(), "r");
   if (!saida) return figuras;

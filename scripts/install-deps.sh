@@ -19,8 +19,8 @@ PACKAGES=(
   qt6-translations-l10n
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # fuzzing (libFuzzer comes with clang)
-  clang libclang-rt-14-dev
+  # fuzzing (libFuzzer comes with clang); the sources' layout (the "formato" test)
+  clang libclang-rt-14-dev clang-format
   # reports: the one font every page is drawn with; the report tests read the
   # PDF's text (pdftotext) and decode its bar code from a raster (pdftoppm, zbarimg)
   fonts-dejavu-core poppler-utils zbar-tools

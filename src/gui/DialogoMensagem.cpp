@@ -13,7 +13,7 @@ namespace tuvo::gui {
 namespace {
 
 const char* NomeBotao(int indice) {
-  static const char* nomes[] = {"Sim", "Nao", "OK", "Cancelar", "Abortar", "Repetir",
+  static const char* nomes[] = {"Sim",     "Nao",   "OK",           "Cancelar",     "Abortar", "Repetir",
                                 "Ignorar", "Todos", "NaoParaTodos", "SimParaTodos", "Ajuda"};
   return nomes[indice];
 }

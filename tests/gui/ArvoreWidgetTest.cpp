@@ -1,6 +1,4 @@
 // The tree widget as the tree model's view.
-#include "ArvoreWidget.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "ArvoreWidget.h"
 #include "Desenhos.h"
 #include "support/ContratoVisaoArvore.h"
 #include "tree/IconeArvore.h"
@@ -95,9 +94,9 @@ TEST_F(ArvoreWidgetTest, IsReadOnlyAndKeepsTheSelectionVisibleWithoutFocus) {
 }
 
 TEST(DesenhosArvore, EveryStateIconIsDrawnAndDistinct) {
-  const int numeros[] = {icone::Responsavel,          icone::EmpresaNaoParticipante,  icone::EmpresaParticipante,
-                         icone::EmpresaFechada,       icone::TrabalhadorNaoParticipante, icone::TrabalhadorParticipante,
-                         icone::TrabalhadorFechado,   icone::TrabalhadorGuiaProcessada, icone::AlteracaoCadastral};
+  const int numeros[] = {icone::Responsavel,        icone::EmpresaNaoParticipante,     icone::EmpresaParticipante,
+                         icone::EmpresaFechada,     icone::TrabalhadorNaoParticipante, icone::TrabalhadorParticipante,
+                         icone::TrabalhadorFechado, icone::TrabalhadorGuiaProcessada,  icone::AlteracaoCadastral};
   std::vector<QImage> imagens;
   for (int n : numeros) {
     const QImage img = TDesenhos::IconeArvore(n).pixmap(32, 32).toImage();

@@ -1,12 +1,10 @@
 // The message dialog and the desktop message port.
-#include "DialogoMensagem.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +12,7 @@
 #include <thread>
 
 #include "AmbienteJanelas.h"
+#include "DialogoMensagem.h"
 #include "JanelasQt.h"
 #include "MensageiroQt.h"
 
@@ -89,7 +88,7 @@ TEST(DialogoMensagem, TextIsWordWrappedAndShownAsPlainText) {
 struct CasoTecla {
   unsigned botoes;
   int padrao;
-  int focado;         // the button with the focus
+  int focado;  // the button with the focus
   int resultadoEnter;
   int resultadoEsc;
 };

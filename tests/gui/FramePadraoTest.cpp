@@ -1,6 +1,4 @@
 // The base data frame: browse mode, the edit mode and clearing the fields.
-#include "FramePadrao.h"
-
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,6 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "FramePadrao.h"
 #include "Navegacao.h"
 
 namespace tuvo::gui {
@@ -17,9 +16,7 @@ namespace {
 
 class TNavegacaoRegistrada : public INavegacao {
  public:
-  void HabilitarNavegacao(bool habilitar, bool painel) override {
-    chamadas.push_back({habilitar, painel});
-  }
+  void HabilitarNavegacao(bool habilitar, bool painel) override { chamadas.push_back({habilitar, painel}); }
   void ExibirCadastroSelecionado() override { ++recargas; }
   std::vector<std::pair<bool, bool>> chamadas;
   int recargas = 0;
@@ -146,7 +143,8 @@ TEST_P(FiltroDigitacaoTest, KeepsOnlyTheCharactersTheFilterAllows) {
 INSTANTIATE_TEST_SUITE_P(Filters, FiltroDigitacaoTest,
                          ::testing::Values(CasoFiltro{TFramePadrao::Filtro::Digitos, "12a3-4 ", "1234"},
                                            CasoFiltro{TFramePadrao::Filtro::Letras, "Ana 2x-", "Ana x"},
-                                           CasoFiltro{TFramePadrao::Filtro::LetrasDigitos, "Rua 10, ap 2", "Rua 10 ap 2"}));
+                                           CasoFiltro{TFramePadrao::Filtro::LetrasDigitos, "Rua 10, ap 2",
+                                                      "Rua 10 ap 2"}));
 
 TEST(FramePadraoAvanco, AFullFieldAndAChosenEntryMoveTheFocusOn) {
   TFramePadrao frame(QStringLiteral("frmAvanco"), QString());

@@ -1,12 +1,11 @@
 // The command-state rules over a tree in every participation state.
-#include "RegrasComandos.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "RegrasComandos.h"
 #include "tree/VisaoArvoreMemoria.h"
 
 namespace tuvo::gui {
@@ -88,6 +87,8 @@ TEST_P(RegrasComandosTest, CommandsFollowTabAndSelection) {
 const Aba M = Aba::Movimento;
 const Aba K = Aba::Cadastro;
 
+// One row per window state: the table reads best aligned as written.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegrasComandosTest,
     ::testing::Values(
@@ -179,6 +180,7 @@ TEST(ContextoComandos, TreeWideFactsFollowIconChangesAndRemovals) {
   // The participating employer removed with its workers.
   EXPECT_TRUE(ler().arvoreTemParticipante);
   a.v.Remover(a.nos.at("MERCADO"));
+  // clang-format on
   EXPECT_FALSE(ler().arvoreTemParticipante);
   EXPECT_TRUE(ler().arvoreTemNaoParticipante);
   a.v.Limpar();

@@ -211,8 +211,10 @@ TEST_F(SolicitacaoISTest, RowsMoveByKeyboardAlone) {
 TEST_F(SolicitacaoISTest, CompanyNamesNarrowInAGridOfFourteenRowsOrMore) {
   // Ten more companies make fourteen available.
   for (int i = 0; i < 10; ++i)
-    Executar("INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
-             "VALUES (2, " + std::to_string(100000000010 + i) + ", 'OBRA " + std::to_string(i) + "', 'E')");
+    Executar(
+        "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
+        "VALUES (2, " +
+        std::to_string(100000000010 + i) + ", 'OBRA " + std::to_string(i) + "', 'E')");
   ASSERT_TRUE(tela->Carregar());
   auto* disponiveis = tela->EmpresasDisponiveis();
   auto* selecionadas = tela->EmpresasSelecionadas();

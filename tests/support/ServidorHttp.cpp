@@ -67,8 +67,9 @@ struct TServidorHttp::TTls {
     }
     ExigirServidor(X509_sign(x, chave.get(), EVP_sha256()) > 0, "X509_sign");
     ctx.reset(SSL_CTX_new(TLS_server_method()));
-    ExigirServidor(ctx && SSL_CTX_use_certificate(ctx.get(), x) == 1 && SSL_CTX_use_PrivateKey(ctx.get(), chave.get()) == 1,
-           "SSL_CTX");
+    ExigirServidor(
+        ctx && SSL_CTX_use_certificate(ctx.get(), x) == 1 && SSL_CTX_use_PrivateKey(ctx.get(), chave.get()) == 1,
+        "SSL_CTX");
   }
 };
 

@@ -55,9 +55,9 @@ class TGuiaEmpresa : public TNegocio {
                                 bool decrescente = false);
   // The same guides with their worker counts (QuantidadeTrabalhadores),
   // streamed in no given order, one prepared statement run for each group of
-  // codes (TUtilitarios::GruposParametros), all in one transaction: each row, as the engine delivers it, is the only row of the
-  // current set and is handed to `registro` (TNegocio::PercorrerSQL); none is kept. False with "0144" on a database
-  // error.
+  // codes (TUtilitarios::GruposParametros), all in one transaction: each row, as the engine delivers it, is the only
+  // row of the current set and is handed to `registro` (TNegocio::PercorrerSQL); none is kept. False with "0144" on a
+  // database error.
   bool PercorrerPorCodigosBarras(const std::vector<std::string>& codigos, const std::function<void()>& registro);
   // The guides of the file IdentificadorArquivo; true only when there is one.
   bool CarregarPorArquivo();

@@ -74,8 +74,7 @@ class TBanda {
   // The model's element `e` as this band holds it: `e` itself when the band
   // keeps the model's text or bars (or `e` has none), else `variavel` filled
   // with `e`'s shape and the band's part read at `posicao`, which moves on.
-  const TElementoRelatorio& Expandir(const TElementoRelatorio& e, size_t& posicao,
-                                     TElementoRelatorio& variavel) const;
+  const TElementoRelatorio& Expandir(const TElementoRelatorio& e, size_t& posicao, TElementoRelatorio& variavel) const;
 
   std::shared_ptr<const TBanda> modelo_;
   // Per variable element of the model, in order, a code (LEB128): 0 for the

@@ -127,10 +127,10 @@ SituacaoRelatorio TRelInconsistencia::MontarDe(TInconsistencia& lista, const TPe
     relatorio = TRelPadraoPaisagem::Montar(titulo, emissao);
     TRelPadrao::Linha(relatorio, textoTipo);
     const std::string rotulo =
-        fechamento ? responsavel
-                   : "RESPONSÁVEL: " +
-                         InscricaoLinha(lista.TipoInscricaoResponsavel, lista.InscricaoResponsavel, false) + " - " +
-                         texto::Aparar(lista.RazaoSocialResponsavel);
+        fechamento
+            ? responsavel
+            : "RESPONSÁVEL: " + InscricaoLinha(lista.TipoInscricaoResponsavel, lista.InscricaoResponsavel, false) +
+                  " - " + texto::Aparar(lista.RazaoSocialResponsavel);
     TRelPadrao::Linha(relatorio, rotulo);
     TBanda& c = relatorio.cabecalho;
     const double yTitulos = c.altura + 1;

@@ -48,8 +48,7 @@ inline bool NaoParticipante(EstadoNo e) {
 }
 // Closed or guide processed: the states a closing withdrawal takes back.
 inline bool FechadoOuProcessado(EstadoNo e) {
-  return e == EstadoNo::EmpresaFechada || e == EstadoNo::TrabalhadorFechado ||
-         e == EstadoNo::TrabalhadorGuiaProcessada;
+  return e == EstadoNo::EmpresaFechada || e == EstadoNo::TrabalhadorFechado || e == EstadoNo::TrabalhadorGuiaProcessada;
 }
 
 }  // namespace tuvo
