@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/Texto.h"
+#include "domain/RegRegistro.h"
 #include "files/Arquivo.h"
-#include "files/RegRegistro.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 

@@ -18,7 +18,7 @@
 #include "amostras/EdicaoExemplo.h"
 #include "app/Global.h"
 #include "base/Datas.h"
-#include "calculation/EdicaoIndices.h"
+#include "domain/EdicaoIndices.h"
 #include "files/ExecucaoImportacao.h"
 #include "flows/NovaEdicaoIndices.h"
 #include "maintenance/TarefaImportacaoIndice.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/Global.h"
-#include "calculation/EdicaoIndices.h"
+#include "domain/EdicaoIndices.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 

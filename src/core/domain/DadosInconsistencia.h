@@ -8,7 +8,7 @@
 #include <string>
 
 #include "domain/ChaveVinculo.h"
-#include "files/RegRegistro.h"
+#include "domain/RegRegistro.h"
 
 namespace tuvo {
 

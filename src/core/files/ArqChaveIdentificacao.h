@@ -11,8 +11,8 @@
 #include <string>
 
 #include "base/Datas.h"
+#include "domain/RegRegistro.h"
 #include "files/Arquivo.h"
-#include "files/RegRegistro.h"
 
 namespace tuvo {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "base/Datas.h"
+#include "domain/RegRegistro.h"
 #include "files/Arquivo.h"
-#include "files/RegRegistro.h"
 
 namespace tuvo {
 

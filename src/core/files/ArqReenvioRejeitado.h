@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "domain/RegRegistro.h"
 #include "files/Arquivo.h"
-#include "files/RegRegistro.h"
 
 namespace tuvo {
 

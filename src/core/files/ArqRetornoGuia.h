@@ -21,8 +21,8 @@
 
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
+#include "domain/RegRegistro.h"
 #include "files/ArqGuia.h"
-#include "files/RegRegistro.h"
 
 namespace tuvo {
 

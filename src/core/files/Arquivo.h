@@ -24,7 +24,7 @@
 
 #include "base/Datas.h"
 #include "domain/DadosInconsistencia.h"
-#include "files/RegRegistro.h"
+#include "domain/RegRegistro.h"
 #include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
 

@@ -16,8 +16,8 @@
 
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
+#include "domain/RegRegistro.h"
 #include "files/Arquivo.h"
-#include "files/RegRegistro.h"
 
 namespace tuvo {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "files/RegRegistro.h"
+#include "domain/RegRegistro.h"
 #include "files/TarefaImportacao.h"
 
 namespace tuvo {

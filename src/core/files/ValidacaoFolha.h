@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/Datas.h"
-#include "calculation/EdicaoIndices.h"
+#include "domain/EdicaoIndices.h"
 #include "files/VerificacaoCampos.h"
 
 namespace tuvo {

@@ -1,8 +1,8 @@
 #include "flows/NovaEdicaoIndices.h"
 
 #include "app/Inicializacao.h"
-#include "calculation/EdicaoIndices.h"
 #include "domain/ComplementoSaldo.h"
+#include "domain/EdicaoIndices.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Negocio.h"

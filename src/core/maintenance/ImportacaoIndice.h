@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "calculation/EdicaoIndices.h"
+#include "domain/EdicaoIndices.h"
 
 namespace tuvo {
 

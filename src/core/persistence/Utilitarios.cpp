@@ -12,7 +12,7 @@
 
 #include "app/Global.h"
 #include "base/Texto.h"
-#include "calculation/EdicaoIndices.h"
+#include "domain/EdicaoIndices.h"
 #include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Negocio.h"

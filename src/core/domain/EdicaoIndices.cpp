@@ -1,4 +1,4 @@
-#include "calculation/EdicaoIndices.h"
+#include "domain/EdicaoIndices.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 
 #include "amostras/EdicaoExemplo.h"
 #include "calculation/DiaUtil.h"
-#include "calculation/EdicaoIndices.h"
 #include "core/domain/Cenario.h"
+#include "domain/EdicaoIndices.h"
 #include "persistence/IbxUtils.h"
 #include "support/EdicaoTeste.h"
 
