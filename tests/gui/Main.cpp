@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
       }
     }
   ::testing::InitGoogleTest(&argc, argv);
+  tuvo::teste::LimparPastasAoPassar();
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   anterior = qInstallMessageHandler(FiltrarAvisos);
   tuvo::gui::TAplicacaoQt app(argc, argv);

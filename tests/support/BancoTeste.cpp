@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <vector>
 
 #include "persistence/Esquema.h"
 
@@ -35,13 +38,56 @@ std::vector<fs::path> Temporarios(const fs::path& pasta) {
   return r;
 }
 
+namespace {
+
+// The folders PastaTeste made while the running test runs; none outside a test
+// (a suite's shared folder, made before its first test, stays).
+struct TPastasDoTeste {
+  std::mutex trava;
+  bool emTeste = false;
+  std::vector<fs::path> pastas;
+};
+
+TPastasDoTeste& PastasDoTeste() {
+  static TPastasDoTeste pastas;
+  return pastas;
+}
+
+class TLimpezaPastas : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    std::lock_guard<std::mutex> guarda(PastasDoTeste().trava);
+    PastasDoTeste().emTeste = true;
+    PastasDoTeste().pastas.clear();
+  }
+  void OnTestEnd(const ::testing::TestInfo& teste) override {
+    std::vector<fs::path> pastas;
+    {
+      std::lock_guard<std::mutex> guarda(PastasDoTeste().trava);
+      PastasDoTeste().emTeste = false;
+      pastas.swap(PastasDoTeste().pastas);
+    }
+    if (!teste.result()->Passed() || std::getenv("TUVO_TESTE_MANTER_PASTAS")) return;
+    for (const auto& p : pastas) {
+      std::error_code ec;
+      fs::remove_all(p, ec);
+    }
+  }
+};
+
+}  // namespace
+
 fs::path PastaTeste(const std::string& nome) {
   fs::path p = fs::path(TUVO_TEST_WORK) / nome;
   std::error_code ec;
   fs::remove_all(p, ec);
   fs::create_directories(p);
+  std::lock_guard<std::mutex> guarda(PastasDoTeste().trava);
+  if (PastasDoTeste().emTeste) PastasDoTeste().pastas.push_back(p);
   return p;
 }
+
+void LimparPastasAoPassar() { ::testing::UnitTest::GetInstance()->listeners().Append(new TLimpezaPastas); }
 
 static fs::path CaminhoModelo() { return fs::path(TUVO_TEST_WORK) / "modelo" / "TUVO.FDB"; }
 

@@ -12,8 +12,15 @@
 
 namespace tuvo::teste {
 
-// Folder under the build tree for this test's files, emptied on creation.
+// Folder under the build tree for this test's files, emptied on creation. A
+// folder made while a test runs is removed when that test passes (kept when it
+// fails, to look at, or always with TUVO_TESTE_MANTER_PASTAS set).
 std::filesystem::path PastaTeste(const std::string& nome);
+
+// Removes, once each test has passed, the folders PastaTeste made while it ran
+// (the build tree would otherwise keep several gigabytes of them). Installed by
+// the test programs' entry points.
+void LimparPastasAoPassar();
 
 // Path of the template database file; builds it when missing.
 std::filesystem::path Modelo();

@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
       }
     }
   ::testing::InitGoogleTest(&argc, argv);
+  tuvo::teste::LimparPastasAoPassar();
   return RUN_ALL_TESTS();
 }
