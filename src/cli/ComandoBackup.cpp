@@ -26,8 +26,8 @@
 #include "files/ExecucaoImportacao.h"
 #include "maintenance/TarefaBackup.h"
 #include "maintenance/TarefaRestauracao.h"
-#include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
+#include "ui/CodigosErro.h"
 
 namespace fs = std::filesystem;
 

@@ -20,8 +20,8 @@
 #include "files/ExecucaoImportacao.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
 #include "files/TarefaFolha.h"
-#include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
+#include "ui/CodigosErro.h"
 
 namespace tuvo::cli {
 

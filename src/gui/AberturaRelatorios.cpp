@@ -9,7 +9,6 @@
 #include "QReportPreview.h"
 #include "app/Global.h"
 #include "domain/Vinculo.h"
-#include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
 #include "records/GuiaTrabalhador.h"
 #include "reports/Emissao.h"
@@ -21,6 +20,7 @@
 #include "reports/RelOcorrenciaSaldo.h"
 #include "tree/Arvore.h"
 #include "tree/RecArvore.h"
+#include "ui/CodigosErro.h"
 
 namespace tuvo::gui {
 

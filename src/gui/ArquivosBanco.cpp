@@ -15,8 +15,8 @@
 #include "files/TarefaCargaSaldo.h"
 #include "files/TarefaChaveIdentificacao.h"
 #include "files/TarefaRetornoGuia.h"
-#include "persistence/Negocio.h"
 #include "persistence/Utilitarios.h"
+#include "ui/CodigosErro.h"
 #include "ui/Mensageiro.h"
 
 namespace fs = std::filesystem;

@@ -12,17 +12,11 @@
 #include "persistence/EBancoDados.h"
 #include "persistence/ENegocio.h"
 #include "persistence/Resultado.h"
+#include "ui/CodigosErro.h"
 
 namespace tuvo {
 
 class TIbxUtils;
-
-// Error code of every failed database operation.
-inline constexpr const char* CodigoErroBanco = "0144";
-// Error code of a job refused because another copy of the program holds or
-// changed the same data (EBancoDados::Concorrencia): nothing was kept and the
-// job can be repeated once the other copy is done.
-inline constexpr const char* CodigoErroConcorrencia = "0521";
 
 // How to derive:
 //   class TEmpresa : public TNegocio {
