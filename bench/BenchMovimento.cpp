@@ -24,9 +24,9 @@
 #include "amostras/EdicaoExemplo.h"
 #include "amostras/GeradorFolha.h"
 #include "app/Global.h"
-#include "app/Inicializacao.h"
 #include "calculation/Calculo.h"
 #include "calculation/Simulacao.h"
+#include "domain/CargaDatasMovimento.h"
 #include "domain/EscopoVinculos.h"
 #include "domain/Vinculo.h"
 #include "files/ArqFolha.h"
@@ -119,9 +119,7 @@ void Medir(benchmark::State& state, Operacao operacao, Alcance alcance = Alcance
     auto s = Copia(tamanho, "execucao");
     TMensageiroMudo mensageiro;
     // The process dates, as start-up reads them.
-    auto r = s->AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-    global::DataPagamentoMovimento = r->Campo("DT_PAGAMENTO").AsData();
-    TInicializacao::CarregarDataEditalProrata(*s);
+    TCargaDatasMovimento::Recarregar(*s);
     if (operacao != Operacao::Marcar)
       s->ExecutarSQL("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1");
     TArvore arvore(*s, mensageiro);

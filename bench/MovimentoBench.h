@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/Global.h"
-#include "app/Inicializacao.h"
+#include "domain/CargaDatasMovimento.h"
 #include "flows/FluxoParticipacao.h"
 #include "persistence/IbxUtils.h"
 #include "tree/Arvore.h"
@@ -52,11 +52,7 @@ inline std::unique_ptr<TIbxUtils> ConectarBanco(const std::filesystem::path& arq
 }
 
 // The process dates, as start-up reads them (no movement open: no payment date).
-inline void CarregarDatas(TIbxUtils& s) {
-  auto r = s.AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-  global::DataPagamentoMovimento = r->Vazio() ? DataNula : r->Campo("DT_PAGAMENTO").AsData();
-  TInicializacao::CarregarDataEditalProrata(s);
-}
+inline void CarregarDatas(TIbxUtils& s) { TCargaDatasMovimento::Recarregar(s); }
 
 // The pages the engine has written for this connection (its monitoring
 // counters); a query of its own, outside the counted statements.

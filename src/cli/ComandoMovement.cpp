@@ -115,8 +115,8 @@ int ComandoMovement(TOpcoes& o) {
   // A refusal was shown; a database failure ("0144") is an error.
   if (r == ResultadoAbertura::FalhaBanco) return SaidaErro;
   if (r != ResultadoAbertura::Gravada) return SaidaRecusado;
-  std::cout << "Movimento aberto: data de recolhimento " << TFormatacao::DataParaTexto(global::DataPagamentoMovimento)
-            << "\n";
+  std::cout << "Movimento aberto: data de recolhimento "
+            << TFormatacao::DataParaTexto(global::DatasMovimento().Pagamento) << "\n";
   return SaidaOk;
 }
 

@@ -39,8 +39,9 @@ std::string TextoMensagem(TInconsistencia& i, TUtilitarios& u, int tipoArquivo) 
   } else if (tipoArquivo == 1 && i.NumeroMensagem == 372) {
     const std::string c = texto::Aparar(i.Conteudo);
     const std::string competencia = c.size() >= 6 ? c.substr(0, 2) + "/" + c.substr(2, 4) : c;
-    texto = U::SubstituirParametros(
-        texto, {competencia, global::DataEditalProrata > DataNula ? U::DataParaTexto(global::DataEditalProrata) : ""});
+    texto = U::SubstituirParametros(texto, {competencia, global::DatasMovimento().EditalProrata > DataNula
+                                                             ? U::DataParaTexto(global::DatasMovimento().EditalProrata)
+                                                             : ""});
   }
   return texto;
 }

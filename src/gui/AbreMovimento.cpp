@@ -74,8 +74,8 @@ void TfrmAbreMovimento::HabilitarComandos(bool movimentoAberto) {
 
 void TfrmAbreMovimento::MostrarDados() {
   if (Editando()) return;
-  const bool aberto = global::DataPagamentoMovimento > 0;
-  dteDataRecolhimento_->DefinirData(aberto ? global::DataPagamentoMovimento : DataNula);
+  const bool aberto = global::DatasMovimento().Pagamento > 0;
+  dteDataRecolhimento_->DefinirData(aberto ? global::DatasMovimento().Pagamento : DataNula);
   HabilitarComandos(aberto);
   Modo(false);
 }
@@ -84,7 +84,7 @@ void TfrmAbreMovimento::NovaAbertura() {
   const bool editar = !Editando();
   dataAnterior_ = dteDataRecolhimento_->Data();
   if (dataAnterior_ > 0)
-    global::DataPagamentoMovimento = dataAnterior_;
+    global::DatasMovimento().Pagamento = dataAnterior_;
   else
     HabilitarComandos(false);
   ModoNavegacao(!editar);
@@ -99,7 +99,7 @@ void TfrmAbreMovimento::Salvar() {
     dteDataRecolhimento_->setFocus(Qt::OtherFocusReason);
     return;
   }
-  dteDataRecolhimento_->DefinirData(global::DataPagamentoMovimento);
+  dteDataRecolhimento_->DefinirData(global::DatasMovimento().Pagamento);
   HabilitarComandos(true);
   TFramePadrao::Salvar();
   Modo(false);

@@ -30,7 +30,7 @@ class TfrmAbreMovimento : public TFramePadrao {
   std::function<void()> AoFechar;
   std::function<void()> AoGravar;
 
-  // Shows the open movement's date (DataPagamentoMovimento) and enables
+  // Shows the open movement's date (the session's payment date) and enables
   // Simulação and Fechamento when there is one; clears the date and disables
   // them otherwise.
   void MostrarDados() override;

@@ -56,6 +56,7 @@
 #include "base/Formatacao.h"
 #include "calculation/Simulacao.h"
 #include "domain/AlteracaoCadastral.h"
+#include "domain/CargaDatasMovimento.h"
 #include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
 #include "domain/Responsavel.h"
@@ -774,7 +775,7 @@ void TfrmPrincipal::AtualizarTela() {
 }
 
 bool TfrmPrincipal::RecarregarArvore(ui::IProgresso* progresso) {
-  TInicializacao::CarregarDataPagamentoMovimento();
+  TCargaDatasMovimento::RecarregarPagamento(global::SessaoAtual());
   bool ok = false;
   {
     TArvoreWidget::TBloqueioSelecao bloqueio(*arvore_);

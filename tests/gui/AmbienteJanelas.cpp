@@ -12,6 +12,7 @@
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "base/Texto.h"
+#include "domain/CargaDatasMovimento.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "records/EmpregadoHmlgo.h"
@@ -91,7 +92,7 @@ void CarregarEdicaoExemplo(TDataHora mes) {
     if (sessao.EmTransacao()) sessao.DesfazerTransacao();
     throw;
   }
-  TInicializacao::CarregarDataEditalProrata();
+  TCargaDatasMovimento::RecarregarEdital(global::SessaoAtual());
 }
 
 fs::path FixtureArvore() { return fs::path(TUVO_SOURCE_DIR) / "tests" / "fixtures" / "arvore.sql"; }
@@ -108,8 +109,6 @@ void TesteJanelas::TearDown() {
   global::Janelas = nullptr;
   global::EscolhaArquivo = nullptr;
   global::Utilitarios.reset();
-  global::DataPagamentoMovimento = DataNula;
-  global::DataEditalProrata = DataNula;
 }
 
 void TesteJanelas::AbrirPrograma(bool comArvore) {
@@ -117,8 +116,7 @@ void TesteJanelas::AbrirPrograma(bool comArvore) {
   ASSERT_TRUE(TInicializacao::AbrirBancoDados(pasta));
   if (comArvore) {
     for (const auto& c : ComandosArquivo(FixtureArvore())) Executar(c);
-    TInicializacao::CarregarDataEditalProrata();
-    TInicializacao::CarregarDataPagamentoMovimento();
+    TCargaDatasMovimento::Recarregar(global::SessaoAtual());
   }
 }
 

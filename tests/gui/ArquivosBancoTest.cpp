@@ -28,7 +28,7 @@
 #include "amostras/GeradorFolha.h"
 #include "amostras/GeradorRetornoGuia.h"
 #include "app/Global.h"
-#include "app/Inicializacao.h"
+#include "domain/CargaDatasMovimento.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
 #include "support/CmsTeste.h"
@@ -201,8 +201,7 @@ class GuiasProcessadasTest : public teste::TesteJanelas {
     ASSERT_EQ(f.erro, "");
     rescisorio = f.rescisorio;
     trabalhadores = f.vinculos;
-    TInicializacao::CarregarDataEditalProrata();
-    TInicializacao::CarregarDataPagamentoMovimento();
+    TCargaDatasMovimento::Recarregar(global::SessaoAtual());
   }
 
   teste::TEscolhaArquivoRoteiro escolha;

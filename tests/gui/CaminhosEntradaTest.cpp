@@ -80,7 +80,7 @@ TEST_F(CaminhosEntradaTest, ImportingAPayrollFileLoadsItAndClosesTheWizard) {
   ASSERT_GE(mensageiro.Mensagens().size(), 2u);
   EXPECT_EQ(mensageiro.Mensagens()[0].texto.rfind("990074 - ", 0), 0u) << mensageiro.Mensagens()[0].texto;
   EXPECT_EQ(mensageiro.Mensagens()[1].texto.rfind("990075 - ", 0), 0u);
-  EXPECT_GT(global::DataPagamentoMovimento, 0);
+  EXPECT_GT(global::DatasMovimento().Pagamento, 0);
   EXPECT_FALSE(global::SessaoAtual().EmTransacao());
 }
 

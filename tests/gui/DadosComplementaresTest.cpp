@@ -139,7 +139,7 @@ TEST_F(DadosComplementaresTest, TheDialogsChecksFocusTheirFieldsAndCancelarStore
 TEST_F(DadosComplementaresTest, WithoutAnOpenMovementNoDialogOpens) {
   TfrmDadosComplementares* f = Mostrar("MERCADO BOA VISTA LTDA/JOSE CARLOS LIMA");
   ASSERT_NE(f, nullptr);
-  global::DataPagamentoMovimento = DataNula;
+  global::DatasMovimento().Pagamento = DataNula;
   f->Abas()->setCurrentIndex(2);
   f->BotaoNovoComplemento()->setFocus();
   ASSERT_EQ(janela->focusWidget(), f->BotaoNovoComplemento());

@@ -119,7 +119,7 @@ TEST_F(FluxoMovimentoTest, ImportMarkOpenSimulateAndLookAtTheGrids) {
   mensageiro.Limpar();
   QTest::mouseClick(abertura->BotaoSalvar(), Qt::LeftButton);
   ASSERT_FALSE(abertura->Editando()) << (mensageiro.Mensagens().empty() ? "" : mensageiro.Ultima().texto);
-  EXPECT_EQ(global::DataPagamentoMovimento, D(10, 4, 2024));
+  EXPECT_EQ(global::DatasMovimento().Pagamento, D(10, 4, 2024));
   EXPECT_EQ(Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO = '2024-04-10'"), 1);
   EXPECT_TRUE(Arvore().isEnabled());
   EXPECT_TRUE(abertura->BotaoSimulacao()->isEnabled());

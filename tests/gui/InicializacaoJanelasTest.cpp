@@ -40,6 +40,7 @@ class InicializacaoJanelasTest : public teste::TesteJanelas {
     inicio.ExibirPrincipal = [this] {
       passos.push_back("principal");
       sessaoAbertaNaPrincipal = global::Sessao != nullptr;
+      if (global::Sessao) pagamentoNaPrincipal = global::DatasMovimento().Pagamento;
     };
   }
   TInicializacaoJanelas::TOpcoes Opcoes(const fs::path& p) {
@@ -48,6 +49,7 @@ class InicializacaoJanelasTest : public teste::TesteJanelas {
     return o;
   }
   bool sessaoAbertaNaPrincipal = false;
+  TDataHora pagamentoNaPrincipal = DataNula;
 };
 
 TEST_F(InicializacaoJanelasTest, MissingIniShowsTheBoxAndNoWindow) {
@@ -98,7 +100,7 @@ TEST_F(InicializacaoJanelasTest, WithEmployersOnlyTheMainWindowIsShown) {
   teste::TBancoTeste::ExecutarNoArquivo(p / "BD" / "TUVO.FDB", teste::ComandosArquivo(teste::FixtureArvore()));
   EXPECT_EQ(inicio.Executar(Opcoes(p)), SaidaNormal);
   EXPECT_EQ(passos, (std::vector<std::string>{"principal"}));
-  EXPECT_EQ(global::DataPagamentoMovimento, datas::CodificarData(2024, 4, 10));
+  EXPECT_EQ(pagamentoNaPrincipal, datas::CodificarData(2024, 4, 10));
 }
 
 TEST_F(InicializacaoJanelasTest, ThePerUserFolderIsCreatedOnFirstStart) {

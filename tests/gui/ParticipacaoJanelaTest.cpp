@@ -219,7 +219,7 @@ TEST_F(ParticipacaoJanelaTest, TheOpeningFrameRefusesDatesTheEditionDoesNotCover
           << mensageiro.Ultima().texto;
     }
     EXPECT_TRUE(f->Editando());
-    EXPECT_EQ(global::DataPagamentoMovimento, D(10, 4, 2024));
+    EXPECT_EQ(global::DatasMovimento().Pagamento, D(10, 4, 2024));
   }
   QTest::mouseClick(f->BotaoCancelar(), Qt::LeftButton);
   EXPECT_FALSE(f->Editando());

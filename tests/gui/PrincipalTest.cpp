@@ -323,7 +323,7 @@ TEST_F(PrincipalTest, ReloadingRebuildsTheTreeAndReadsThePaymentDateAgain) {
   Executar("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
   Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
   ASSERT_TRUE(janela->RecarregarArvore());
-  EXPECT_EQ(global::DataPagamentoMovimento, DataNula);
+  EXPECT_EQ(global::DatasMovimento().Pagamento, DataNula);
   EXPECT_EQ(Arvore().Selecionado(), Arvore().Primeiro());
   EXPECT_EQ(Arvore().Icone(No("MERCADO BOA VISTA LTDA")), icone::EmpresaNaoParticipante);
   EXPECT_EQ(Arvore().Icone(No("OFICINA SAO JORGE ME")), icone::EmpresaNaoParticipante);

@@ -12,8 +12,6 @@ std::unique_ptr<TIbxUtils> Sessao;
 std::unique_ptr<TUtilitarios> Utilitarios;
 std::unique_ptr<TArvore> Arvore;
 
-TDataHora DataEditalProrata = DataNula;
-TDataHora DataPagamentoMovimento = DataNula;
 std::string SelecionaArquivoVoltrana = "S";
 std::string GravaArquivo = "N";
 std::filesystem::path PastaCertificados;
@@ -27,5 +25,7 @@ TIbxUtils& SessaoAtual() {
   if (!Sessao) throw std::logic_error("Sessão do banco de dados não aberta");
   return *Sessao;
 }
+
+TDatasMovimento& DatasMovimento() { return SessaoAtual().Datas(); }
 
 }  // namespace tuvo::global

@@ -1,14 +1,14 @@
-// Process-wide state: the one database session, the utilities object, the company
-// tree model, the null date, the two process-wide dates and the configuration
-// values. Only start-up, the movement-opening screen and the exit command change
-// them; everything else reads them.
+// Process-wide state: the one database session (which carries the movement's
+// dates), the utilities object, the company tree model and the configuration
+// values. Only start-up and the exit command change them; everything else reads
+// them.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "base/Datas.h"
+#include "base/DatasMovimento.h"
 
 namespace tuvo {
 
@@ -31,10 +31,6 @@ extern std::unique_ptr<TUtilitarios> Utilitarios;
 // Employer/worker tree model.
 extern std::unique_ptr<TArvore> Arvore;
 
-// Edition date of the pro-rata index table; DataNula when the table is empty.
-extern TDataHora DataEditalProrata;
-// Payment date of the open collection movement; DataNula when none is open.
-extern TDataHora DataPagamentoMovimento;
 // Configuration values (MELQ.ini).
 extern std::string SelecionaArquivoVoltrana;
 extern std::string GravaArquivo;
@@ -54,6 +50,8 @@ extern ui::IEscolhaArquivo* EscolhaArquivo;
 
 // The session, raising when start-up has not opened it.
 TIbxUtils& SessaoAtual();
+// The movement's dates the session carries (raising as SessaoAtual).
+TDatasMovimento& DatasMovimento();
 
 }  // namespace global
 }  // namespace tuvo

@@ -11,7 +11,7 @@
 #include "base/Configuracao.h"
 #include "base/PastaTrabalho.h"
 #include "domain/AtualizacaoBanco.h"
-#include "domain/EdicaoIndices.h"
+#include "domain/CargaDatasMovimento.h"
 #include "files/ArqRescisorio.h"
 #include "persistence/AmbienteMotor.h"
 #include "persistence/Esquema.h"
@@ -60,8 +60,7 @@ bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
     global::SelecionaArquivoVoltrana = "S";
     global::GravaArquivo = "N";
     // Read before the SQL log is switched on: these two queries are never logged.
-    CarregarDataEditalProrata();
-    CarregarDataPagamentoMovimento();
+    TCargaDatasMovimento::Recarregar(*global::Sessao);
     global::SelecionaArquivoVoltrana = config.SelecionaArquivoVoltrana;
     global::GravaArquivo = config.GravaArquivo;
     global::PastaCertificados = config.PastaConfianca(pasta);
@@ -83,19 +82,6 @@ bool TInicializacao::AbrirBancoDados(const fs::path& pasta) {
     }
   }
   return false;
-}
-
-void TInicializacao::CarregarDataEditalProrata() { CarregarDataEditalProrata(global::SessaoAtual()); }
-
-void TInicializacao::CarregarDataEditalProrata(TIbxUtils& sessao) {
-  global::DataEditalProrata = TEdicaoIndices::Ler(sessao).Edital;
-}
-
-void TInicializacao::CarregarDataPagamentoMovimento() { CarregarDataPagamentoMovimento(global::SessaoAtual()); }
-
-void TInicializacao::CarregarDataPagamentoMovimento(TIbxUtils& sessao) {
-  auto r = sessao.AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-  global::DataPagamentoMovimento = r->Vazio() ? DataNula : r->Campo("DT_PAGAMENTO").AsData();
 }
 
 void TInicializacao::CriarPastasTrabalho(const fs::path& pasta) {

@@ -21,14 +21,6 @@ class TInicializacao {
   // recorded in the program folder's register.
   static bool AbrirBancoDados(const std::filesystem::path& pasta);
 
-  // The process-wide edition date (of the loaded index edition) and payment
-  // date (of the open movement), DataNula when absent; with no session given,
-  // through the process-wide one.
-  static void CarregarDataEditalProrata();
-  static void CarregarDataEditalProrata(TIbxUtils& sessao);
-  static void CarregarDataPagamentoMovimento();
-  static void CarregarDataPagamentoMovimento(TIbxUtils& sessao);
-
   // Creates the working folders under the program folder when missing; each is a
   // single non-recursive create whose failure is ignored. Then removes the private
   // temporary folders that processes no longer running left behind

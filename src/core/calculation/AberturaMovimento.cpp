@@ -70,7 +70,7 @@ ResultadoAbertura TAberturaMovimento::SalvarDataPagamento(TDataHora data) {
     util.ExibirMensagemSimples(responsavel.CodigoErro, ui::TipoMensagem::Erro);
     return ResultadoAbertura::FalhaBanco;
   }
-  global::DataPagamentoMovimento = data;
+  Sessao().Datas().Pagamento = data;
   return ResultadoAbertura::Gravada;
 }
 

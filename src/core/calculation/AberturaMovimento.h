@@ -1,7 +1,7 @@
 // Opening the collection movement: the payment date the employer will pay the
 // guides on is checked against the index edition and the business days and
 // stored as the one row of ZQMTBG01_ABERTURA_RECOLHIMENTO, mirrored in
-// global::DataPagamentoMovimento. The opening frame and the command line use it.
+// the session's payment date (Datas().Pagamento). The opening frame and the command line use it.
 #pragma once
 
 #include "base/Datas.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Global.h"
 #include "domain/EdicaoIndices.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -79,7 +78,7 @@ bool TDiaUtil::RegimeProrataNovo(TDataHora maiorRecolhimento) {
 }
 
 bool TDiaUtil::PagamentoNaJanelaDoEdital(TDataHora x) {
-  return TEdicaoIndices::Ler(Sessao()).Janela(global::DataEditalProrata).Contem(x);
+  return TEdicaoIndices::Ler(Sessao()).Janela(Sessao().Datas().EditalProrata).Contem(x);
 }
 
 TDataHora TDiaUtil::MesEditalDoPagamento(TDataHora p) { return MesEditalDoPagamento(p, RegimeProrataNovo()); }

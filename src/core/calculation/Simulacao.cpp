@@ -174,7 +174,7 @@ std::optional<ResultadoSimulacao> TSimulacao::Preparar(TNoArvore no) {
     escopo_ = registro->Empresa() ? TEscopoVinculos::Empresa(registro->Chave.TipoInscricao, registro->Chave.Inscricao)
                                   : TEscopoVinculos::Vinculo(registro->Chave);
   }
-  if (!TChaveVinculo::DataInformada(global::DataPagamentoMovimento))
+  if (!Sessao().Datas().MovimentoAberto())
     return recusar("FE0062", ui::TipoMensagem::Erro, ResultadoSimulacao::SemAbertura);
   return std::nullopt;
 }
@@ -239,7 +239,7 @@ bool TSimulacao::Executar(ui::IProgresso* progresso) {
       empresa.TipoInscricao = vinculo.TipoInscricao;
       empresa.Inscricao = vinculo.Inscricao;
       empresa.RazaoSocial = texto::MaiusculasAcentos(texto::Aparar(vinculo.Empresa().RazaoSocial));
-      empresa.DataPrevistaPagamento = global::DataPagamentoMovimento;
+      empresa.DataPrevistaPagamento = Sessao().Datas().Pagamento;
       temEmpresa = true;
     }
     // b. Validated again.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/Global.h"
 #include "base/Texto.h"
 #include "base/Valores.h"
 #include "calculation/Calculo.h"
@@ -41,7 +40,7 @@ const char* const kColunasChave = "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_
 
 TComplementoSaldo::TComplementoSaldo(TIbxUtils& sessao) : TNegocio(sessao) {
   TComplementoSaldo::Inicializar();
-  DataEdital = global::DataEditalProrata;
+  DataEdital = sessao.Datas().EditalProrata;
 }
 
 TComplementoSaldo::~TComplementoSaldo() { TComplementoSaldo::Limpar(); }

@@ -27,7 +27,7 @@ using TFiltroComplementos = TEscopoVinculos;
 
 class TComplementoSaldo : public TNegocio {
  public:
-  // Takes the edition date of the loaded index tables (global::DataEditalProrata).
+  // Takes the edition date of the loaded index tables (the session's Datas().EditalProrata).
   // The aliquot table (ZQMTBT14_ALIQUOTA_CALCULO_DPSTO) is read once, on the
   // first deposit.
   explicit TComplementoSaldo(TIbxUtils& sessao);

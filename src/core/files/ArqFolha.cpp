@@ -1,6 +1,5 @@
 #include "files/ArqFolha.h"
 
-#include "app/Global.h"
 #include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "calculation/Calculo.h"
@@ -300,7 +299,7 @@ bool TArqFolha::ImportarArquivo() {
   // What the passes ask of the database, read once.
   indice_->CarregarArmazenados(Sessao());
   const TEdicaoIndices edicao = TEdicaoIndices::Ler(Sessao());
-  const TDataHora edital = edicao.Edital > 0 ? edicao.Edital : global::DataEditalProrata;
+  const TDataHora edital = edicao.Edital > 0 ? edicao.Edital : Sessao().Datas().EditalProrata;
   const TJanelaRecolhimento janela = edicao.Janela(edital);
   complemento_->DataEdital = edital;
   validacao_ = std::make_unique<TValidacaoFolha>(*this, *indice_, janela);
@@ -311,7 +310,7 @@ bool TArqFolha::ImportarArquivo() {
 
   MarcarEtapa(EtapaEmAndamento(4));
   auto r = Sessao().AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-  global::DataPagamentoMovimento = r->Vazio() ? DataNula : r->Campo("DT_PAGAMENTO").AsData();
+  Sessao().Datas().Pagamento = r->Vazio() ? DataNula : r->Campo("DT_PAGAMENTO").AsData();
   if (RecarregarArvore) RecarregarArvore();
   MarcarEtapa(EtapaConcluida(4));
   return true;

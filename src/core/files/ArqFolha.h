@@ -40,7 +40,7 @@ class TArqFolha : public TArquivo {
   // ("0396"). A load refused because another copy of the program holds or
   // changed the same rows records no inconsistency: false with CodigoErro
   // "0521" and nothing kept. On success the payment date of the open movement is read again
-  // (global::DataPagamentoMovimento) and RecarregarArvore is called.
+  // (the session's Datas().Pagamento) and RecarregarArvore is called.
   bool Importar() override;
 
   // Clears both validity flags, then records as TArquivo does.

@@ -1,6 +1,5 @@
 #include "flows/FluxoComplemento.h"
 
-#include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/ComplementoSaldo.h"
 #include "domain/Rescisao.h"
@@ -61,7 +60,7 @@ TPainelComplementos TFluxoComplemento::Carregar(const TChaveVinculo& chave) {
 TResultadoFormulario TFluxoComplemento::PodeIncluir(const TChaveVinculo& chave, int tipo) {
   TUtilitarios u(sessao_, mensageiro_);
   const std::string prefixo = Prefixo(tipo);
-  if (!TChaveVinculo::DataInformada(global::DataPagamentoMovimento)) {
+  if (!sessao_.Datas().MovimentoAberto()) {
     const std::string codigo = CodigoTela(prefixo, "0062");
     u.ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
     return TResultadoFormulario::Recusa(codigo, {});
@@ -137,7 +136,7 @@ TResultadoFormulario TFluxoComplemento::Incluir(const TChaveVinculo& chave, int 
       const std::string codigo = CodigoTela(prefixo, "0372");
       u.ExibirMensagem(
           codigo, ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim,
-          {c.MesCompetencia + "/" + c.AnoCompetencia, TCamposTrabalhador::TextoData(global::DataEditalProrata)},
+          {c.MesCompetencia + "/" + c.AnoCompetencia, TCamposTrabalhador::TextoData(sessao_.Datas().EditalProrata)},
           ui::BotoesOK);
       return TResultadoFormulario::Recusa(codigo, "remuneration");
     }

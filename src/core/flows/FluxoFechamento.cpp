@@ -1,6 +1,5 @@
 #include "flows/FluxoFechamento.h"
 
-#include "app/Global.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/Inconsistencia.h"
 #include "domain/MemoriaVinculos.h"
@@ -60,7 +59,7 @@ bool TFluxoFechamento::Validar() {
     // A movement this program saw open and another copy closed meanwhile
     // refuses the closing; links left marked without a movement fail their
     // checks (0062) and leave it, as ever.
-    if (!TTravaAbertura::Travar(sessao_) && global::DataPagamentoMovimento > 0)
+    if (!TTravaAbertura::Travar(sessao_) && sessao_.Datas().Pagamento > 0)
       throw EBancoDados::OutraCopia("Nenhum movimento aberto: outra cópia do programa o fechou.");
     TInconsistencia inconsistencia(sessao_);
     inconsistencia.NumeroArquivo = ArquivoFechamento;
@@ -142,7 +141,7 @@ ResultadoFechamento TFluxoFechamento::Fechar() {
   // 5. The generation; the links closed and the opening deleted in its transaction.
   TArqRescisorio arquivo(sessao_);
   arquivo.Destino = *destino;
-  arquivo.DataPagamentoEsperada = global::DataPagamentoMovimento;
+  arquivo.DataPagamentoEsperada = sessao_.Datas().Pagamento;
   const std::vector<TChaveVinculo> marcados = validados_;
   arquivo.AntesDeConfirmar = [&] {
     // The generation wrote every link in state 1, the links the checks passed:
@@ -169,7 +168,7 @@ ResultadoFechamento TFluxoFechamento::Fechar() {
 
   if (sucesso) {
     // The tree takes what was committed.
-    global::DataPagamentoMovimento = DataNula;
+    sessao_.Datas().Pagamento = DataNula;
     TArvore::TMarcacao fechados;
     for (const TChaveVinculo& c : marcados) {
       if (arvore_.PosicionarVinculo(c)) fechados.estados.emplace_back(arvore_.Atual().NoArvore, 2);

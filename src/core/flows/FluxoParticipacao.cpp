@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/Global.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/Inconsistencia.h"
 #include "domain/TransacaoNegocio.h"
@@ -21,8 +20,6 @@
 namespace tuvo {
 
 namespace {
-
-bool MovimentoAberto() { return TChaveVinculo::DataInformada(global::DataPagamentoMovimento); }
 
 bool Fechado(int estado) { return estado == 2 || estado == 3; }
 
@@ -98,7 +95,7 @@ ResultadoParticipacao TFluxoParticipacao::MarcarNo(TNoArvore no) {
   if (!r) return ResultadoParticipacao::SemNo;
   TUtilitarios u(sessao_, mensageiro_);
   if (r == &arvore_.Registros().front()) {
-    if (!MovimentoAberto()) {
+    if (!sessao_.Datas().MovimentoAberto()) {
       u.ExibirMensagemSimples("FE0062", ui::TipoMensagem::Informacao);
       return ResultadoParticipacao::SemAbertura;
     }
@@ -109,7 +106,7 @@ ResultadoParticipacao TFluxoParticipacao::MarcarNo(TNoArvore no) {
     RecusarImutavel();
     return ResultadoParticipacao::Imutavel;
   }
-  if (!MovimentoAberto()) {
+  if (!sessao_.Datas().MovimentoAberto()) {
     u.ExibirMensagemSimples("FE0062", ui::TipoMensagem::Erro);
     return ResultadoParticipacao::SemAbertura;
   }
@@ -131,7 +128,7 @@ ResultadoParticipacao TFluxoParticipacao::MarcarEmMassa(TNoArvore no, bool inclu
       semAbertura = true;  // closed by another copy: nothing to write
       return true;
     }
-    if (datas::SoData(*aberta) != datas::SoData(global::DataPagamentoMovimento))
+    if (datas::SoData(*aberta) != datas::SoData(sessao_.Datas().Pagamento))
       throw EBancoDados::OutraCopia("A data de pagamento do movimento foi alterada por outra cópia do programa.");
     LimparInconsistenciasFechamento();
     marcacao = arvore_.PrepararMarcacao(no, incluirSituacao3, progresso);

@@ -1,6 +1,6 @@
 #include "flows/NovaEdicaoIndices.h"
 
-#include "app/Inicializacao.h"
+#include "domain/CargaDatasMovimento.h"
 #include "domain/ComplementoSaldo.h"
 #include "domain/EdicaoIndices.h"
 #include "persistence/EBancoDados.h"
@@ -26,8 +26,7 @@ int64_t TNovaEdicaoIndices::AplicarNaTransacao(TIbxUtils& sessao) {
 
 void TNovaEdicaoIndices::RecarregarDatas(TIbxUtils& sessao) {
   sessao.EsquecerTabelas();
-  TInicializacao::CarregarDataEditalProrata(sessao);
-  TInicializacao::CarregarDataPagamentoMovimento(sessao);
+  TCargaDatasMovimento::Recarregar(sessao);
 }
 
 }  // namespace tuvo

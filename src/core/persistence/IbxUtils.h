@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/DatasMovimento.h"
 #include "persistence/ConexaoFb.h"
 #include "persistence/DBUtils.h"
 #include "persistence/TransacaoFb.h"
@@ -140,6 +141,11 @@ class TIbxUtils : public TDBUtils {
   TConexaoFb& Conexao();
   TTransacaoFb& Transacao() { return *transacao_; }
 
+  // The movement's dates of this database (read when it opens, kept current by
+  // the jobs that change them).
+  TDatasMovimento& Datas() { return datas_; }
+  const TDatasMovimento& Datas() const { return datas_; }
+
   // Statements run through this session since it was created, and the queries
   // among them (for measurements; answers kept by the session are not counted).
   uint64_t ContadorComandos() const { return contador_.load(); }
@@ -184,6 +190,7 @@ class TIbxUtils : public TDBUtils {
   std::unordered_map<std::string, std::unique_ptr<TResultado>> tabelas_;
   bool tabelasAlteradas_ = false;
   TMemoriaReferencias* memoriaReferencias_ = nullptr;
+  TDatasMovimento datas_;
   // Statements of ExecutarParametros by text; released before the connection.
   std::unordered_map<std::string, std::unique_ptr<TComandoPreparado>> preparados_;
 };

@@ -604,13 +604,13 @@ bool TUtilitarios::ValidarDataDigitada(const std::string& texto, const std::stri
 // ========================================================== pro-rata helpers
 
 std::string TUtilitarios::FaixaProrata(bool curto) {
-  return TEdicaoIndices::Ler(Sessao()).Janela(global::DataEditalProrata).Texto(curto);
+  return TEdicaoIndices::Ler(Sessao()).Janela(Sessao().Datas().EditalProrata).Texto(curto);
 }
 
 bool TUtilitarios::ProrataAposDia19() { return TEdicaoIndices::Ler(Sessao()).RegimeNovo(); }
 
 bool TUtilitarios::DentroFaixaProrata(TDataHora data) {
-  return TEdicaoIndices::Ler(Sessao()).Janela(global::DataEditalProrata).Contem(data);
+  return TEdicaoIndices::Ler(Sessao()).Janela(Sessao().Datas().EditalProrata).Contem(data);
 }
 
 // ================================================== environment and lists

@@ -267,7 +267,7 @@ class TUtilitarios : public TFormatacao {
 
   // The lowest and highest DT_RECOLHIMENTO_PRORATA: "lowest à highest" (curto) or
   // "(entre lowest e highest)"; with no rows, the 10th of the month of
-  // DataEditalProrata to the 9th of the next ("00/00/0000" when that is DataNula).
+  // the session's EditalProrata to the 9th of the next ("00/00/0000" when that is DataNula).
   std::string FaixaProrata(bool curto);
   // The highest DT_RECOLHIMENTO_PRORATA falls after the 19th; false with no rows.
   bool ProrataAposDia19();

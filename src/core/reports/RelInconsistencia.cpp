@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/Inconsistencia.h"
 #include "persistence/EBancoDados.h"
+#include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
 #include "reports/FormatosRelatorio.h"
 #include "reports/RelPadrao.h"
@@ -118,7 +118,7 @@ SituacaoRelatorio TRelInconsistencia::MontarDe(TInconsistencia& lista, const TPe
   } catch (const EBancoDados&) {
     return SituacaoRelatorio::ErroBanco;
   }
-  prorata.dataEdital = global::DataEditalProrata;
+  prorata.dataEdital = sessao_.Datas().EditalProrata;
 
   TRelatorio relatorio;
   // The page header, when the first row is known (the loads take the

@@ -8,11 +8,11 @@
 #include <unordered_set>
 
 #include "app/Global.h"
-#include "app/Inicializacao.h"
 #include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "base/Valores.h"
 #include "domain/AlteracaoCadastral.h"
+#include "domain/CargaDatasMovimento.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/ComplementoSaldo.h"
 #include "domain/ContaSaldoTrabalhador.h"
@@ -416,7 +416,7 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
 }
 
 bool TArvore::RecarregarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
-  TInicializacao::CarregarDataPagamentoMovimento(Sessao());
+  TCargaDatasMovimento::RecarregarPagamento(Sessao());
   if (!MontarArvore(visao, progresso)) return false;
   if (visao.Primeiro()) visao.Selecionar(visao.Primeiro());
   return true;
@@ -718,7 +718,7 @@ bool TArvore::Validar(TContexto& ctx, Modo modo, TVinculo& v, Contexto contexto)
   }
 
   // 2. An open movement.
-  const TDataHora pagamento = global::DataPagamentoMovimento;
+  const TDataHora pagamento = Sessao().Datas().Pagamento;
   ctx.pagamento = pagamento;
   if (!TChaveVinculo::DataInformada(pagamento)) {
     falhou("0062");
@@ -1076,7 +1076,7 @@ void TArvore::AtualizarEstadoEmpresa(TNoArvore no, IVisaoArvore& visao) {
 
 void TArvore::ApagarAbertura() {
   Sessao().ExecutarSQL("DELETE FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
-  global::DataPagamentoMovimento = DataNula;
+  Sessao().Datas().Pagamento = DataNula;
 }
 
 // ------------------------------------------------------ closing withdrawal

@@ -117,16 +117,16 @@ TEST_F(InicializacaoTest, EmptyIniOpensWithDefaultsAndLoadsDates) {
   EXPECT_EQ(global::SelecionaArquivoVoltrana, "S");
   EXPECT_EQ(global::GravaArquivo, "N");
   EXPECT_EQ(global::PastaCertificados, fs::path());
-  EXPECT_EQ(global::DataPagamentoMovimento, datas::CodificarData(2024, 3, 15));
-  EXPECT_EQ(global::DataEditalProrata, datas::CodificarData(2024, 3, 1));
+  EXPECT_EQ(global::Sessao->Datas().Pagamento, datas::CodificarData(2024, 3, 15));
+  EXPECT_EQ(global::Sessao->Datas().EditalProrata, datas::CodificarData(2024, 3, 1));
   EXPECT_TRUE(caixas.caixas.empty());
 }
 
 TEST_F(InicializacaoTest, EmptyTablesGiveNullDatesAndFirstRun) {
   const auto pasta = teste::PastaPrograma(teste::NomeTesteAtual(), "");
   ASSERT_TRUE(TInicializacao::AbrirBancoDados(pasta));
-  EXPECT_EQ(global::DataPagamentoMovimento, DataNula);
-  EXPECT_EQ(global::DataEditalProrata, DataNula);
+  EXPECT_EQ(global::Sessao->Datas().Pagamento, DataNula);
+  EXPECT_EQ(global::Sessao->Datas().EditalProrata, DataNula);
   EXPECT_FALSE(TInicializacao::ExistemEmpresas());
   global::Sessao->ExecutarSQL(
       "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA) VALUES (1, 191, 'E')");

@@ -28,7 +28,7 @@ class AberturaMovimentoTest : public ::testing::Test {
           "IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES ('2024-02-01', '" +
           std::string(d) + "', 0.01, 0.02, 0.03)");
   }
-  void TearDown() override { global::DataPagamentoMovimento = DataNula; }
+  void TearDown() override { db->Sessao().Datas().Pagamento = DataNula; }
 
   std::unique_ptr<TBancoTeste> db;
   TMensageiroRoteiro msg;
@@ -50,7 +50,7 @@ TEST_P(PaymentDate, IsRefusedWithItsMessageAndNothingIsStored) {
   ASSERT_EQ(msg.Mensagens().size(), 1u);
   EXPECT_EQ(msg.Ultima().texto.rfind(c.mensagem, 0), 0u) << msg.Ultima().texto;
   EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 0);
-  EXPECT_EQ(global::DataPagamentoMovimento, DataNula);
+  EXPECT_EQ(db->Sessao().Datas().Pagamento, DataNula);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,22 +96,22 @@ TEST_F(AberturaMovimentoTest, ADateOfTheTableOpensTheMovementAndThenChangesIt) {
   TAberturaMovimento abertura(db->Sessao(), msg);
   EXPECT_EQ(abertura.SalvarDataPagamento(D(15, 2, 2024) + 0.5), ResultadoAbertura::Gravada);
   EXPECT_TRUE(msg.Mensagens().empty());
-  EXPECT_EQ(global::DataPagamentoMovimento, D(15, 2, 2024));
+  EXPECT_EQ(db->Sessao().Datas().Pagamento, D(15, 2, 2024));
   EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO WHERE NU_TIPO_INSO_EMPRA = 1 AND NU_INSCRICAO = " +
                        std::to_string(CnpjA) + " AND DT_PAGAMENTO = '2024-02-15'"),
             1);
   EXPECT_EQ(abertura.SalvarDataPagamento(D(8, 3, 2024)), ResultadoAbertura::Gravada);
   EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
   EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO = '2024-03-08'"), 1);
-  EXPECT_EQ(global::DataPagamentoMovimento, D(8, 3, 2024));
+  EXPECT_EQ(db->Sessao().Datas().Pagamento, D(8, 3, 2024));
 }
 
 TEST_F(AberturaMovimentoTest, AnEmptyTableGivesThePeriodOfTheEditionMonth) {
   db->Executar("DELETE FROM ZQMTBT18_INDICE_PRORATA");
-  global::DataEditalProrata = D(1, 2, 2024);
+  db->Sessao().Datas().EditalProrata = D(1, 2, 2024);
   TAberturaMovimento abertura(db->Sessao(), msg);
   EXPECT_EQ(abertura.SalvarDataPagamento(D(15, 2, 2024)), ResultadoAbertura::ForaDoPeriodo);
-  global::DataEditalProrata = DataNula;
+  db->Sessao().Datas().EditalProrata = DataNula;
   EXPECT_EQ(msg.Ultima().texto, "FE0201 - Data de recolhimento fora do período permitido: 10/02/2024 à 09/03/2024");
 }
 

@@ -49,9 +49,9 @@ class SimulacaoTest : public ::testing::Test {
   void SetUp() override {
     db = std::make_unique<TBancoTeste>(NomeTesteAtual());
     cenario.Inserir(*db);
-    global::DataPagamentoMovimento = kPagamento;
+    db->Sessao().Datas().Pagamento = kPagamento;
   }
-  void TearDown() override { global::DataPagamentoMovimento = DataNula; }
+  void TearDown() override { db->Sessao().Datas().Pagamento = DataNula; }
 
   void Montar() {
     arvore = std::make_unique<TArvore>(db->Sessao(), msg);
@@ -169,7 +169,7 @@ TEST_F(SimulacaoTest, NoParticipantsInTheScope) {
 
 TEST_F(SimulacaoTest, NoOpenMovement) {
   Montar();
-  global::DataPagamentoMovimento = DataNula;
+  db->Sessao().Datas().Pagamento = DataNula;
   EXPECT_EQ(simulacao->Simular(v.Primeiro()), ResultadoSimulacao::SemAbertura);
   ASSERT_EQ(msg.Mensagens().size(), 1u);
   EXPECT_EQ(msg.Ultima().texto.rfind("FE0062 - ", 0), 0u);

@@ -40,7 +40,7 @@ class ArqRescisorioTest : public ::testing::Test {
   void SetUp() override {
     db = std::make_unique<TBancoTeste>(NomeTesteAtual());
     cenario.Inserir(*db);
-    global::DataPagamentoMovimento = kPagamento;
+    db->Sessao().Datas().Pagamento = kPagamento;
     db->Executar("UPDATE OR INSERT INTO ZQMTBT22_PARAMETRO_SISTEMA VALUES ('3.3.15', '2099-01-01')");
     // ANA: consigned, two contracts, alimony of 30 %.
     Atualizar(*db, "ZQMTBG04_VINCULO_EMPREGATICIO", "IC_CONSIGNADO = 'S'", cenario.ana);
@@ -71,7 +71,7 @@ class ArqRescisorioTest : public ::testing::Test {
     InserirEmpresa(*db, 2, CeiA, "E", "Obra São João");
     InserirVinculo(*db, obra, VinculoParticipavel(1, obra.DataAdmissao()));
   }
-  void TearDown() override { global::DataPagamentoMovimento = DataNula; }
+  void TearDown() override { db->Sessao().Datas().Pagamento = DataNula; }
 
   // The closing's file for the scenario, its lines as written.
   std::vector<std::string> Gerar() {

@@ -48,7 +48,7 @@ class ArqRetornoGuiaTest : public ::testing::Test {
     // contact, and no indemnified notice beside Ana's worked one.
     db.Executar("UPDATE ZQMTBG02_EMPRESA SET NO_CONTATO = 'MARIA SOUZA' WHERE NU_INSCRICAO = " + std::to_string(CnpjA));
     db.Executar("UPDATE ZQMTBG06_INFORMACAO_RESCISAO SET VR_AVISO_PREVIO = 0 WHERE NU_PIS = " + std::to_string(PisA));
-    global::DataPagamentoMovimento = kPagamento;
+    db.Sessao().Datas().Pagamento = kPagamento;
     const fs::path destino = db.Pasta() / "saida" / "GuiaTUVO.ZUT";
     fs::create_directories(destino.parent_path());
     TArvore arvore(db.Sessao(), msg);
@@ -67,7 +67,7 @@ class ArqRetornoGuiaTest : public ::testing::Test {
     ASSERT_EQ(Processados(), 0);
     msg.Limpar();
   }
-  void TearDown() override { global::DataPagamentoMovimento = DataNula; }
+  void TearDown() override { db.Sessao().Datas().Pagamento = DataNula; }
 
   TLinhas Processado(std::vector<FalhaRetornoGuia> falhas = {}) const {
     TOpcoesRetornoGuia o;

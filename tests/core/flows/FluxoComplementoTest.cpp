@@ -30,12 +30,12 @@ class FluxoComplemento : public ::testing::Test {
     InserirTrabalhador(db, PisA);
     InserirVinculo(db, kJoseComplemento);
     InserirSimplificado(db, kEdital, D(1, 1, 2009), D(1, 12, 2023), 0.5);
-    global::DataEditalProrata = kEdital;
-    global::DataPagamentoMovimento = kPagamento;
+    db.Sessao().Datas().EditalProrata = kEdital;
+    db.Sessao().Datas().Pagamento = kPagamento;
   }
   ~FluxoComplemento() override {
-    global::DataEditalProrata = DataNula;
-    global::DataPagamentoMovimento = DataNula;
+    db.Sessao().Datas().EditalProrata = DataNula;
+    db.Sessao().Datas().Pagamento = DataNula;
   }
   std::vector<std::string> Codigos() const {
     std::vector<std::string> codigos;
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogoComplemento, ::testing::ValuesIn(kDialogo
                          [](const ::testing::TestParamInfo<TCasoDialogo>& i) { return std::string(i.param.nome); });
 
 TEST_F(FluxoComplemento, WithoutAnOpenMovementNothingIsOffered) {
-  global::DataPagamentoMovimento = DataNula;
+  db.Sessao().Datas().Pagamento = DataNula;
   EXPECT_EQ(fluxo.PodeIncluir(kJoseComplemento, 2).codigo, "440062");
 }
 

@@ -40,11 +40,11 @@ class FluxoFechamentoTest : public ::testing::Test {
   void SetUp() override {
     db = std::make_unique<TBancoTeste>(NomeTesteAtual());
     cenario.Inserir(*db);
-    global::DataPagamentoMovimento = kPagamento;
+    db->Sessao().Datas().Pagamento = kPagamento;
     destino = db->Pasta() / "saida" / "GuiaTUVO.ZUT";
     fs::create_directories(destino.parent_path());
   }
-  void TearDown() override { global::DataPagamentoMovimento = DataNula; }
+  void TearDown() override { db->Sessao().Datas().Pagamento = DataNula; }
 
   ResultadoFechamento Fechar(bool declarar = true, ui::IProgresso* progresso = nullptr) {
     arvore = std::make_unique<TArvore>(db->Sessao(), msg);
@@ -146,7 +146,7 @@ TEST_F(FluxoFechamentoTest, TheFileIsWrittenRegisteredAndTheLinksClosed) {
   // The links closed, their parcels stored, the opening gone.
   EXPECT_EQ(Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2"), 3);
   EXPECT_EQ(Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 0);
-  EXPECT_EQ(global::DataPagamentoMovimento, DataNula);
+  EXPECT_EQ(db->Sessao().Datas().Pagamento, DataNula);
   EXPECT_EQ(Contar("ZQMTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL"), 3);
   ASSERT_TRUE(arvore->PosicionarVinculo(cenario.ana));
   EXPECT_EQ(arvore->Atual().EstadoMovimento, 2);

@@ -273,7 +273,7 @@ class FluxoParticipacao : public ::testing::TestWithParam<TCasoParticipacao> {
     kCenario.Inserir(*db);
     db->Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
   }
-  void TearDown() override { global::DataPagamentoMovimento = DataNula; }
+  void TearDown() override { db->Sessao().Datas().Pagamento = DataNula; }
 
   int EstadoNoBanco(const TChaveVinculo& c) {
     return std::stoi(Texto(*db, "SELECT IC_ESTADO_MOVIMENTO FROM ZQMTBG04_VINCULO_EMPREGATICIO WHERE " + c.Condicao(),
@@ -404,7 +404,7 @@ TEST(FluxoMovimentoCancelado, ACancelledRunKeepsNothing) {
   db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
   BrunoFalha(db);
   InconsistenciaAntiga(db);
-  global::DataPagamentoMovimento = kPagamento;
+  db.Sessao().Datas().Pagamento = kPagamento;
   TMensageiroRoteiro msg;
   TArvore arvore(db.Sessao(), msg);
   TVisaoArvoreMemoria visao;
@@ -439,7 +439,7 @@ TEST(FluxoMovimentoCancelado, ACancelledRunKeepsNothing) {
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"), 3);
   EXPECT_EQ(db.Contar("ZQMTBG18_INCONSISTENCIA_ARQUIVO"), 1);
   EXPECT_FALSE(db.Sessao().EmTransacao());
-  global::DataPagamentoMovimento = DataNula;
+  db.Sessao().Datas().Pagamento = DataNula;
 }
 
 }  // namespace
@@ -453,7 +453,7 @@ TEST(FluxoParticipacaoConcorrencia, ALinkAddedByAnotherCopyIsNeverMarkedUnchecke
   TBancoTeste db(NomeTesteAtual());
   kCenario.Inserir(db);
   db.Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
-  global::DataPagamentoMovimento = kPagamento;
+  db.Sessao().Datas().Pagamento = kPagamento;
   TMensageiroRoteiro msg;
   TArvore arvore(db.Sessao(), msg);
   TVisaoArvoreMemoria visao;
@@ -469,7 +469,7 @@ TEST(FluxoParticipacaoConcorrencia, ALinkAddedByAnotherCopyIsNeverMarkedUnchecke
   EXPECT_FALSE(db.Sessao().EmTransacao());
   ASSERT_TRUE(arvore.PosicionarVinculo(kAna));
   EXPECT_EQ(arvore.Atual().EstadoMovimento, 0);
-  global::DataPagamentoMovimento = DataNula;
+  db.Sessao().Datas().Pagamento = DataNula;
 }
 
 }  // namespace

@@ -36,12 +36,12 @@ class NovaEdicaoIndices : public ::testing::Test {
     c.Remuneracao = 1000;
     ASSERT_TRUE(c.Incluir()) << c.CodigoErro;
     GravarAbertura(db, D(15, 3, 2024));
-    global::DataPagamentoMovimento = D(15, 3, 2024);
-    global::DataEditalProrata = D(1, 3, 2024);
+    db.Sessao().Datas().Pagamento = D(15, 3, 2024);
+    db.Sessao().Datas().EditalProrata = D(1, 3, 2024);
   }
   void TearDown() override {
-    global::DataPagamentoMovimento = DataNula;
-    global::DataEditalProrata = DataNula;
+    db.Sessao().Datas().Pagamento = DataNula;
+    db.Sessao().Datas().EditalProrata = DataNula;
   }
   // Replaces the edition by one of that month whose January 2023 JAM index is given.
   void Edicao(TDataHora edital, double jam) {
@@ -71,8 +71,8 @@ TEST_F(NovaEdicaoIndices, TheOpeningGoesAndTheComplementsTakeTheNewEdition) {
   EXPECT_EQ(db.Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 0);
   EXPECT_DOUBLE_EQ(Coluna("ZQMTBG07_COMPLEMENTO_SALDO", "VR_DEPOSITO"), 100.0);
   EXPECT_DOUBLE_EQ(Coluna("ZQMTBG06_INFORMACAO_RESCISAO", "VR_DEPOSITO_CMPLO_SALDO"), 100.0);
-  EXPECT_EQ(global::DataEditalProrata, D(1, 4, 2024));
-  EXPECT_EQ(global::DataPagamentoMovimento, DataNula);
+  EXPECT_EQ(db.Sessao().Datas().EditalProrata, D(1, 4, 2024));
+  EXPECT_EQ(db.Sessao().Datas().Pagamento, DataNula);
 }
 
 // The command line loads an edition through the connection, where the session
@@ -105,7 +105,7 @@ TEST_F(NovaEdicaoIndices, ADatabaseErrorIsRaisedAndTheCallerUndoesEverything) {
   TNovaEdicaoIndices::RecarregarDatas(db.Sessao());
   EXPECT_EQ(db.Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 1);
   EXPECT_DOUBLE_EQ(Coluna("ZQMTBG07_COMPLEMENTO_SALDO", "VR_DEPOSITO"), 120.0);
-  EXPECT_EQ(global::DataPagamentoMovimento, D(15, 3, 2024));
+  EXPECT_EQ(db.Sessao().Datas().Pagamento, D(15, 3, 2024));
 }
 
 }  // namespace

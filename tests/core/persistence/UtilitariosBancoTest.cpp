@@ -323,9 +323,9 @@ class ProrataTest : public UtilitariosBancoTest {
     TabelaVazia(*db, "ZQMTBT18_INDICE_PRORATA",
                 "DT_EDITAL_PRORATA DATE, DT_RECOLHIMENTO_PRORATA DATE, IN_ATRASO_MES DOUBLE PRECISION, "
                 "IN_ATRASO_1_MES DOUBLE PRECISION, IN_ATRASO_2_MESES DOUBLE PRECISION");
-    editalAnterior = global::DataEditalProrata;
+    editalAnterior = db->Sessao().Datas().EditalProrata;
   }
-  void TearDown() override { global::DataEditalProrata = editalAnterior; }
+  void TearDown() override { db->Sessao().Datas().EditalProrata = editalAnterior; }
   void Recolhimento(const std::string& data) {
     db->Executar(
         "INSERT INTO ZQMTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
@@ -336,12 +336,12 @@ class ProrataTest : public UtilitariosBancoTest {
 };
 
 TEST_F(ProrataTest, AnEmptyTableUsesTheEditionMonth) {
-  global::DataEditalProrata = D(15, 3, 2024);
+  db->Sessao().Datas().EditalProrata = D(15, 3, 2024);
   EXPECT_EQ(util->FaixaProrata(true), "10/03/2024 à 09/04/2024");
   EXPECT_EQ(util->FaixaProrata(false), "(entre 10/03/2024 e 09/04/2024)");
-  global::DataEditalProrata = D(5, 12, 2023);
+  db->Sessao().Datas().EditalProrata = D(5, 12, 2023);
   EXPECT_EQ(util->FaixaProrata(true), "10/12/2023 à 09/01/2024");
-  global::DataEditalProrata = DataNula;
+  db->Sessao().Datas().EditalProrata = DataNula;
   EXPECT_EQ(util->FaixaProrata(true), "00/00/0000 à 00/00/0000");
   EXPECT_FALSE(util->ProrataAposDia19());
   EXPECT_FALSE(util->DentroFaixaProrata(D(15, 3, 2024)));
@@ -370,11 +370,11 @@ TEST_F(ProrataTest, TheWindowIsThePeriodShown) {
 }
 
 TEST_F(ProrataTest, WithoutAnEditionTheWindowComesFromTheEditionMonth) {
-  global::DataEditalProrata = D(15, 3, 2024);
+  db->Sessao().Datas().EditalProrata = D(15, 3, 2024);
   EXPECT_TRUE(util->DentroFaixaProrata(D(10, 3, 2024)));
   EXPECT_TRUE(util->DentroFaixaProrata(D(9, 4, 2024)));
   EXPECT_FALSE(util->DentroFaixaProrata(D(10, 4, 2024)));
-  global::DataEditalProrata = DataNula;
+  db->Sessao().Datas().EditalProrata = DataNula;
 }
 
 TEST_F(UtilitariosBancoTest, TheSystemVersionIsTheOneWithTheLatestDate) {

@@ -37,9 +37,9 @@ class ArvoreTest : public ::testing::Test {
   void SetUp() override {
     db = std::make_unique<TBancoTeste>(NomeTesteAtual());
     arvore = std::make_unique<TArvore>(db->Sessao(), msg);
-    global::DataPagamentoMovimento = kPagamento;
+    db->Sessao().Datas().Pagamento = kPagamento;
   }
-  void TearDown() override { global::DataPagamentoMovimento = DataNula; }
+  void TearDown() override { db->Sessao().Datas().Pagamento = DataNula; }
 
   void Cenario() {
     InserirResponsavel(*db);
@@ -239,9 +239,9 @@ TEST_F(ArvoreTest, AResponsibleThatIsAlsoAnEmployerIsRootAndEmployer) {
 
 TEST_F(ArvoreTest, ReloadingReadsTheMovementDateAndSelectsTheRoot) {
   Cenario();
-  global::DataPagamentoMovimento = DataNula;
+  db->Sessao().Datas().Pagamento = DataNula;
   ASSERT_TRUE(arvore->RecarregarArvore(v));
-  EXPECT_EQ(global::DataPagamentoMovimento, kPagamento);
+  EXPECT_EQ(db->Sessao().Datas().Pagamento, kPagamento);
   EXPECT_EQ(v.Selecionado(), Raiz());
 }
 
@@ -560,7 +560,7 @@ TEST_F(ArvoreTest, DeletingTheOpeningClosesTheMovement) {
   Cenario();
   arvore->ApagarAbertura();
   EXPECT_EQ(db->Contar("ZQMTBG01_ABERTURA_RECOLHIMENTO"), 0);
-  EXPECT_EQ(global::DataPagamentoMovimento, DataNula);
+  EXPECT_EQ(db->Sessao().Datas().Pagamento, DataNula);
 }
 
 // ------------------------------------------------------ closing withdrawal
@@ -591,9 +591,9 @@ TEST_F(RetiradaFechamento, OfAnEmployerReturnsTheLinksAndClearsWhatTheClosingLef
   // The current edition (February 2024) carries JAM 0.5 for December 2023: the
   // complement's deposit becomes 80.00 + 40.00 once its link is open again.
   InserirSimplificado(*db, D(1, 2, 2024), D(1, 12, 2023), 0.5);
-  global::DataEditalProrata = D(1, 2, 2024);
+  db->Sessao().Datas().EditalProrata = D(1, 2, 2024);
   arvore->RetirarFechamento(alfa, v);
-  global::DataEditalProrata = DataNula;
+  db->Sessao().Datas().EditalProrata = DataNula;
   EXPECT_EQ(EstadoNoBanco(carla), 0);
   EXPECT_EQ(Computados(carla), 0);
   EXPECT_EQ(db->Contar("ZQMTBG07_COMPLEMENTO_SALDO WHERE VR_DEPOSITO = 120 AND " + carla.Condicao()), 1);
@@ -647,9 +647,9 @@ TEST_F(RetiradaFechamento, AnErrorHalfwayUndoesEverythingInTheDatabaseAndTheTree
 // index table gone) is no missing index: the withdrawal is undone.
 TEST_F(RetiradaFechamento, ADatabaseFailureRecalculatingTheComplementsUndoesEverything) {
   db->Executar("DROP TABLE ZQMTBT17_INDICE_SIMPLIFICADO");
-  global::DataEditalProrata = D(1, 2, 2024);
+  db->Sessao().Datas().EditalProrata = D(1, 2, 2024);
   EXPECT_THROW(arvore->RetirarFechamento(Empresa("ALFA OBRAS"), v), EBancoDados);
-  global::DataEditalProrata = DataNula;
+  db->Sessao().Datas().EditalProrata = DataNula;
   EXPECT_EQ(EstadoNoBanco(carla), 2);
   EXPECT_EQ(Computados(carla), 1);
   EXPECT_FALSE(db->Sessao().EmTransacao());

@@ -61,7 +61,7 @@ class Participacao : public ::testing::TestWithParam<TCaso> {
     InserirTrabalhador(*db, PisA, "ANA LIMA");
     InserirVinculo(*db, kAna, VinculoParticipavel());
   }
-  void TearDown() override { global::DataPagamentoMovimento = DataNula; }
+  void TearDown() override { db->Sessao().Datas().Pagamento = DataNula; }
 
   std::vector<int> Codigos() {
     std::vector<int> r;
@@ -89,7 +89,7 @@ TEST_P(Participacao, CodesInBothModes) {
   TArvore arvore(db->Sessao(), msg);
   TVisaoArvoreMemoria visao;
   ASSERT_TRUE(arvore.MontarArvore(visao));
-  global::DataPagamentoMovimento = pagamento;
+  db->Sessao().Datas().Pagamento = pagamento;
 
   for (const auto& contexto : caso.contextos) {
     SCOPED_TRACE(static_cast<int>(contexto));
@@ -294,14 +294,14 @@ TEST(ParticipacaoVinculo, APassingFullValidationClearsThePendingMark) {
   InserirVinculo(db, kAna, dados);
   TMensageiroRoteiro msg;
   TArvore arvore(db.Sessao(), msg);
-  global::DataPagamentoMovimento = kPagamento;
+  db.Sessao().Datas().Pagamento = kPagamento;
   TVinculo v(db.Sessao());
   v.DefinirChave(kAna);
   ASSERT_TRUE(v.CarregarPelaChave());
   EXPECT_TRUE(arvore.ValidarParticipacao(TArvore::ModoInconsistencia, &v, C::Fechamento));
   EXPECT_FALSE(v.PendenteValidacao);
   EXPECT_EQ(db.Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO = 'N' AND IC_ESTADO_MOVIMENTO = 1"), 1);
-  global::DataPagamentoMovimento = DataNula;
+  db.Sessao().Datas().Pagamento = DataNula;
 }
 
 }  // namespace
@@ -324,7 +324,7 @@ TEST(ParticipacaoEmMassa, LinksWithoutAKnownMovementCodeAreRefusedAloneAndInBulk
   for (const auto& c : {semCodigo, desconhecido, bom}) InserirVinculo(db, c, VinculoParticipavel());
   Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "CO_MOVIMENTACAO = NULL", semCodigo);
   Atualizar(db, "ZQMTBG04_VINCULO_EMPREGATICIO", "CO_MOVIMENTACAO = 'ZZ'", desconhecido);
-  global::DataPagamentoMovimento = kPagamento;
+  db.Sessao().Datas().Pagamento = kPagamento;
   TMensageiroRoteiro msg;
   TArvore arvore(db.Sessao(), msg);
   TVisaoArvoreMemoria visao;
@@ -350,7 +350,7 @@ TEST(ParticipacaoEmMassa, LinksWithoutAKnownMovementCodeAreRefusedAloneAndInBulk
                                               "338 17000000013 BRUNO COSTA BETA COMERCIO"}));
   ASSERT_TRUE(arvore.PosicionarVinculo(bom));
   EXPECT_EQ(arvore.Atual().EstadoMovimento, 1);
-  global::DataPagamentoMovimento = DataNula;
+  db.Sessao().Datas().Pagamento = DataNula;
 }
 
 }  // namespace
