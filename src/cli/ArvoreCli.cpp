@@ -47,10 +47,7 @@ std::string EscreverEmpresa(int tipo, int64_t inscricao) {
   return std::to_string(tipo) + "," + TFormatacao::CompletarZeros(std::to_string(inscricao), 14);
 }
 
-TArvore& ArvoreGlobal() {
-  if (!global::Arvore) global::Arvore = std::make_unique<TArvore>();
-  return *global::Arvore;
-}
+TArvore& ArvoreGlobal() { return global::ArvoreAtual(); }
 
 int AbrirArvore(TOpcoes& o, TVisaoArvoreMemoria& visao) {
   if (!AbrirPrograma(o)) return SaidaErro;

@@ -59,14 +59,6 @@ int Fechar(TOpcoes& o) {
   }
   TVisaoArvoreMemoria visao;
   if (const int aberta = AbrirArvore(o, visao); aberta != SaidaOk) return aberta;
-  TMensageiroCli mensageiroErros(std::cerr, std::cerr, TMensageiroCli::RespostaDaOpcao(o.resposta));
-  ui::IMensageiro* anterior = global::Mensageiro;
-  if (json) global::Mensageiro = &mensageiroErros;
-  struct TRestaurar {
-    ui::IMensageiro* anterior;
-    ~TRestaurar() { global::Mensageiro = anterior; }
-  } restaurar{anterior};
-
   TIbxUtils& sessao = global::SessaoAtual();
   TArvore& arvore = ArvoreGlobal();
   TFluxoFechamento fluxo(arvore, visao, sessao, *global::Mensageiro, *global::EscolhaArquivo);
@@ -110,7 +102,7 @@ int ComandoMovement(TOpcoes& o) {
   // The digits of the text, day first; a text that is not a date is refused by
   // the opening's own check (FE0063).
   const TDataHora data = TFormatacao::TextoParaData(args[1], OrdemData::DiaMesAno);
-  TAberturaMovimento abertura;
+  TAberturaMovimento abertura(global::SessaoAtual(), *global::Mensageiro);
   const ResultadoAbertura r = abertura.SalvarDataPagamento(data);
   // A refusal was shown; a database failure ("0144") is an error.
   if (r == ResultadoAbertura::FalhaBanco) return SaidaErro;

@@ -1,4 +1,5 @@
 // tuvo-cli: the command-line program; every main job of the system, scriptable.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -43,13 +44,15 @@ int main(int argc, char** argv) {
   }
   o.argumentos = args;
 
-  // Process-wide objects, as the desktop program has them.
-  cli::TMensageiroCli mensageiro(std::cout, std::cerr, cli::TMensageiroCli::RespostaDaOpcao(o.resposta));
+  // Process-wide objects, as the desktop program has them. A command asked for
+  // JSON keeps standard output for it: its messages go to the error stream.
+  const bool saidaJson = std::find(o.argumentos.begin(), o.argumentos.end(), "--json") != o.argumentos.end();
+  cli::TMensageiroCli mensageiro(saidaJson ? std::cerr : std::cout, std::cerr,
+                                 cli::TMensageiroCli::RespostaDaOpcao(o.resposta));
   global::Mensageiro = &mensageiro;
   cli::TEscolhaArquivoCli escolha(std::cerr, o.arquivo, o.resposta.value_or(false));
   global::EscolhaArquivo = &escolha;
   global::Utilitarios = std::make_unique<TUtilitarios>();
-  global::Arvore = std::make_unique<TArvore>();
 
   for (const auto& c : cli::Comandos()) {
     if (o.comando != c.nome) continue;

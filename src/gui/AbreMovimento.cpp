@@ -94,7 +94,7 @@ void TfrmAbreMovimento::NovaAbertura() {
 
 void TfrmAbreMovimento::Salvar() {
   TCursorEspera espera;
-  TAberturaMovimento abertura;
+  TAberturaMovimento abertura(global::SessaoAtual(), *global::Mensageiro);
   if (abertura.SalvarDataPagamento(dteDataRecolhimento_->Data()) != ResultadoAbertura::Gravada) {
     dteDataRecolhimento_->setFocus(Qt::OtherFocusReason);
     return;

@@ -77,10 +77,7 @@ TInicializacaoJanelas::TInicializacaoJanelas() {
   };
 }
 
-void TInicializacaoJanelas::CriarObjetosGlobais() {
-  global::Utilitarios = std::make_unique<TUtilitarios>();
-  global::Arvore = std::make_unique<TArvore>();
-}
+void TInicializacaoJanelas::CriarObjetosGlobais() { global::Utilitarios = std::make_unique<TUtilitarios>(); }
 
 void TInicializacaoJanelas::LiberarObjetosGlobais() {
   global::Arvore.reset();

@@ -672,10 +672,7 @@ void TfrmPrincipal::InformarFalhaArvore() {
   ComTratamento([&] { std::rethrow_exception(modelo.Erro); });
 }
 
-TArvore& TfrmPrincipal::Modelo() {
-  if (!global::Arvore) global::Arvore = std::make_unique<TArvore>();
-  return *global::Arvore;
-}
+TArvore& TfrmPrincipal::Modelo() { return global::ArvoreAtual(); }
 
 void TfrmPrincipal::AoSelecionar(TNoArvore no) {
   if (no) {

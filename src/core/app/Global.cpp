@@ -26,6 +26,14 @@ TIbxUtils& SessaoAtual() {
   return *Sessao;
 }
 
+TArvore& ArvoreAtual() {
+  if (!Arvore) {
+    if (!Mensageiro) throw std::logic_error("Nenhum meio de exibir mensagens foi definido");
+    Arvore = std::make_unique<TArvore>(SessaoAtual(), *Mensageiro);
+  }
+  return *Arvore;
+}
+
 TDatasMovimento& DatasMovimento() { return SessaoAtual().Datas(); }
 
 }  // namespace tuvo::global

@@ -28,7 +28,7 @@ namespace global {
 extern std::unique_ptr<TIbxUtils> Sessao;
 // Utilities object (messages, validation, formatting).
 extern std::unique_ptr<TUtilitarios> Utilitarios;
-// Employer/worker tree model.
+// Employer/worker tree model of the open database (see ArvoreAtual).
 extern std::unique_ptr<TArvore> Arvore;
 
 // Configuration values (MELQ.ini).
@@ -50,6 +50,10 @@ extern ui::IEscolhaArquivo* EscolhaArquivo;
 
 // The session, raising when start-up has not opened it.
 TIbxUtils& SessaoAtual();
+// The tree model of the open database, bound to the session and the message
+// port; created at the first call (raising as SessaoAtual, or when no message
+// port is set) and released with the session (TInicializacao::Encerrar).
+TArvore& ArvoreAtual();
 // The movement's dates the session carries (raising as SessaoAtual).
 TDatasMovimento& DatasMovimento();
 

@@ -16,6 +16,7 @@
 #include "persistence/AmbienteMotor.h"
 #include "persistence/Esquema.h"
 #include "persistence/IbxUtils.h"
+#include "tree/Arvore.h"
 #include "ui/Mensageiro.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +105,8 @@ bool TInicializacao::ExistemEmpresas() {
 }
 
 void TInicializacao::Encerrar() {
+  // The tree model is bound to the session: it goes first.
+  global::Arvore.reset();
   if (!global::Sessao) return;
   try {
     global::Sessao->Encerrar();

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "app/Global.h"
 #include "calculation/DiaUtil.h"
 #include "domain/Responsavel.h"
 #include "persistence/IbxUtils.h"
@@ -13,13 +12,9 @@ namespace tuvo {
 
 using U = TUtilitarios;
 
-TIbxUtils& TAberturaMovimento::Sessao() const { return sessao_ ? *sessao_ : global::SessaoAtual(); }
+TIbxUtils& TAberturaMovimento::Sessao() const { return *sessao_; }
 
-ui::IMensageiro& TAberturaMovimento::Mensageiro() const {
-  if (mensageiro_) return *mensageiro_;
-  if (!global::Mensageiro) throw std::logic_error("Nenhum meio de exibir mensagens foi definido");
-  return *global::Mensageiro;
-}
+ui::IMensageiro& TAberturaMovimento::Mensageiro() const { return *mensageiro_; }
 
 ResultadoAbertura TAberturaMovimento::SalvarDataPagamento(TDataHora data) {
   U util(Sessao(), Mensageiro());

@@ -27,8 +27,6 @@ enum class ResultadoAbertura {
 
 class TAberturaMovimento {
  public:
-  // Uses the process-wide session and message port.
-  TAberturaMovimento() = default;
   TAberturaMovimento(TIbxUtils& sessao, ui::IMensageiro& mensageiro) : sessao_(&sessao), mensageiro_(&mensageiro) {}
 
   // Checks the date (its time of day is dropped) and stores the opening through

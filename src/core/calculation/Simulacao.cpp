@@ -5,7 +5,6 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/Global.h"
 #include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "base/Valores.h"
@@ -50,20 +49,14 @@ std::string TLinhaEmpresaSimulacao::InscricaoFormatada() const {
   return U::FormatarInscricao(TipoInscricao, Inscricao);
 }
 
-TSimulacao::TSimulacao(TArvore& arvore, IVisaoArvore& visao) : arvore_(arvore), visao_(visao) {}
-
 TSimulacao::TSimulacao(TArvore& arvore, IVisaoArvore& visao, TIbxUtils& sessao, ui::IMensageiro& mensageiro)
     : arvore_(arvore), visao_(visao), sessao_(&sessao), mensageiro_(&mensageiro) {}
 
 TSimulacao::~TSimulacao() = default;
 
-TIbxUtils& TSimulacao::Sessao() const { return sessao_ ? *sessao_ : global::SessaoAtual(); }
+TIbxUtils& TSimulacao::Sessao() const { return *sessao_; }
 
-ui::IMensageiro& TSimulacao::Mensageiro() const {
-  if (mensageiro_) return *mensageiro_;
-  if (!global::Mensageiro) throw std::logic_error("Nenhum meio de exibir mensagens foi definido");
-  return *global::Mensageiro;
-}
+ui::IMensageiro& TSimulacao::Mensageiro() const { return *mensageiro_; }
 
 double TSimulacao::Total() const {
   long long centavos = 0;

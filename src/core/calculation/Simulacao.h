@@ -68,8 +68,6 @@ enum class ResultadoSimulacao {
 
 class TSimulacao {
  public:
-  // Uses the process-wide session and message port.
-  TSimulacao(TArvore& arvore, IVisaoArvore& visao);
   TSimulacao(TArvore& arvore, IVisaoArvore& visao, TIbxUtils& sessao, ui::IMensageiro& mensageiro);
   ~TSimulacao();
   TSimulacao(const TSimulacao&) = delete;

@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/Global.h"
 #include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "base/Valores.h"
@@ -107,19 +106,13 @@ size_t TArvore::THashChave::operator()(const TChaveRegistro& k) const noexcept {
   return k.chave.Hash() ^ (static_cast<size_t>(k.tipoNo) * 0x9e3779b97f4a7c15ULL);
 }
 
-TArvore::TArvore() = default;
-
 TArvore::TArvore(TIbxUtils& sessao, ui::IMensageiro& mensageiro) : sessao_(&sessao), mensageiro_(&mensageiro) {}
 
 TArvore::~TArvore() = default;
 
-TIbxUtils& TArvore::Sessao() const { return sessao_ ? *sessao_ : global::SessaoAtual(); }
+TIbxUtils& TArvore::Sessao() const { return *sessao_; }
 
-ui::IMensageiro& TArvore::Mensageiro() const {
-  if (mensageiro_) return *mensageiro_;
-  if (!global::Mensageiro) throw std::logic_error("Nenhum meio de exibir mensagens foi definido");
-  return *global::Mensageiro;
-}
+ui::IMensageiro& TArvore::Mensageiro() const { return *mensageiro_; }
 
 TUtilitarios TArvore::Utilitarios() const { return TUtilitarios(Sessao(), Mensageiro()); }
 

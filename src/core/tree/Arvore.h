@@ -46,10 +46,8 @@ using TEstados = std::vector<int>;
 
 class TArvore {
  public:
-  // Uses the process-wide session and message port, looked up at each call (the
-  // process creates its tree model before the session exists).
-  TArvore();
-  // Bound to a session and a message port (tests, tools).
+  // Bound to a session and a message port; the program's own is created by
+  // start-up once the database is open (global::ArvoreAtual).
   TArvore(TIbxUtils& sessao, ui::IMensageiro& mensageiro);
   ~TArvore();
   TArvore(const TArvore&) = delete;
