@@ -21,7 +21,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/Global.h"
 #include "envelope/Envelope.h"
 #include "envelope/EstadoEnvelope.h"
 
@@ -371,15 +370,6 @@ bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo, con
 bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo, const fs::path& pastaConfianca) {
   std::string motivo;
   return VerificarAssinatura(mensagem, conteudo, pastaConfianca, motivo);
-}
-
-bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo) {
-  return VerificarAssinatura(mensagem, conteudo, global::PastaCertificados);
-}
-
-bool VerificarAssinatura(const std::string& mensagem) {
-  std::string conteudo;
-  return VerificarAssinatura(mensagem, conteudo);
 }
 
 }  // namespace tuvo

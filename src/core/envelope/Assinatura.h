@@ -49,9 +49,5 @@ bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo,
                          const std::filesystem::path& pastaConfianca, std::string& motivo);
 bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo,
                          const std::filesystem::path& pastaConfianca);
-// The same with the configured trust folder (MELQ.ini's PASTA_CERTIFICADOS,
-// global::PastaCertificados; none when not configured).
-bool VerificarAssinatura(const std::string& mensagem, std::string& conteudo);
-bool VerificarAssinatura(const std::string& mensagem);
 
 }  // namespace tuvo

@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-#include "app/Global.h"
 #include "envelope/Assinatura.h"
 #include "envelope/Envelope.h"
 #include "support/BancoTeste.h"
@@ -326,23 +325,6 @@ TEST(Signature, TheMachinesTrustStoreCounts) {
     EXPECT_FALSE(VerificarAssinatura(AssinarCms(kConteudo, Pki().impostor), conteudo, {}));
   }
   EXPECT_FALSE(VerificarAssinatura(mensagem, conteudo, {}));
-}
-
-// With no folder given, the configured one applies.
-TEST(Signature, ShortFormsUseTheConfiguredFolder) {
-  const fs::path pasta = tuvo::teste::PastaTeste(tuvo::teste::NomeTesteAtual());
-  Pki().ac.GravarCertificado(pasta / "ac.pem");
-  const std::string banco = AssinarCms(kConteudo, Pki().banco), impostor = AssinarCms(kConteudo, Pki().impostor);
-  std::string conteudo;
-  tuvo::global::PastaCertificados = pasta;
-  EXPECT_TRUE(VerificarAssinatura(banco, conteudo));
-  EXPECT_EQ(conteudo, kConteudo);
-  EXPECT_TRUE(VerificarAssinatura(banco));
-  EXPECT_FALSE(VerificarAssinatura(impostor));
-  EXPECT_EQ(ErroEnvelope(), "0491");
-  tuvo::global::PastaCertificados.clear();
-  EXPECT_FALSE(VerificarAssinatura(banco));
-  EXPECT_EQ(ErroEnvelope(), "0491");
 }
 
 namespace {
