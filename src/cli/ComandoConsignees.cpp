@@ -29,7 +29,7 @@ int ComandoConsignees(TOpcoes& o) {
   atualizacao.Acompanhar = [](int progresso, const std::string& status) {
     if (!status.empty()) std::cerr << progresso << "% " << status << "\n";
   };
-  TUtilitarios u(sessao);
+  TUtilitarios u(sessao, *global::Mensageiro);
   if (!atualizacao.Atualizar()) {
     u.ExibirMensagemSimples(atualizacao.CodigoErro(), ui::TipoMensagem::Erro);
     std::cerr << "Detalhe: " << atualizacao.Detalhe() << "\n";

@@ -46,7 +46,7 @@ fs::path PastaConfiancaConfigurada(const fs::path& pastaPrograma) {
 // database opens, the code alone otherwise.
 void MostrarRecusa(const TOpcoes& o, const fs::path& pastaPrograma, const std::string& codigo) {
   if (EhPastaPrograma(pastaPrograma) && AbrirPrograma(o)) {
-    global::Utilitarios->ExibirMensagemSimples(codigo, ContextoMensagem::AssinaturaRecibo);
+    global::UtilitariosAtuais().ExibirMensagemSimples(codigo, ContextoMensagem::AssinaturaRecibo);
     return;
   }
   ui::TPedidoMensagem pedido;

@@ -52,7 +52,6 @@ int main(int argc, char** argv) {
   global::Mensageiro = &mensageiro;
   cli::TEscolhaArquivoCli escolha(std::cerr, o.arquivo, o.resposta.value_or(false));
   global::EscolhaArquivo = &escolha;
-  global::Utilitarios = std::make_unique<TUtilitarios>();
 
   for (const auto& c : cli::Comandos()) {
     if (o.comando != c.nome) continue;

@@ -28,10 +28,10 @@ bool TAberturaRelatorios::Mostrar(SituacaoRelatorio situacao, TRelatorio& relato
                                   const std::string& codigoVazio) {
   switch (situacao) {
     case SituacaoRelatorio::SemDados:
-      global::Utilitarios->ExibirMensagemSimples(codigoVazio, ui::TipoMensagem::Informacao);
+      global::UtilitariosAtuais().ExibirMensagemSimples(codigoVazio, ui::TipoMensagem::Informacao);
       return false;
     case SituacaoRelatorio::ErroBanco:
-      global::Utilitarios->ExibirMensagemSimples(CodigoErroBanco);
+      global::UtilitariosAtuais().ExibirMensagemSimples(CodigoErroBanco);
       return false;
     case SituacaoRelatorio::Pronto:
       break;

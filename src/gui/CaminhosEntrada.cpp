@@ -59,8 +59,8 @@ bool TCaminhosEntrada::CadastrarResponsavel(TfrmEntrada& entrada) {
     return false;
   }
   if (!form->ObterDados()) return false;
-  if (global::Utilitarios->ExibirMensagemSimples("000035", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim,
-                                                 ui::BotoesSimNao) != ui::ResultadoSim)
+  if (global::UtilitariosAtuais().ExibirMensagemSimples("000035", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim,
+                                                        ui::BotoesSimNao) != ui::ResultadoSim)
     return false;
   return form->IncluirResponsavel();
 }

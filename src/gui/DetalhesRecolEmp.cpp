@@ -186,13 +186,14 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
   definir("lblTotalTrabalhador", TFormatos::Valor(static_cast<double>(calculo.CentavosTrabalhador()) / 100.0));
   definir("lblTotal", TFormatos::Valor(calculo.ValorTotal()));
 
-  if (!ok && calculo.CodigoErro != 0 && global::Utilitarios) {
+  if (!ok && calculo.CodigoErro != 0 && global::Sessao) {
     if (calculo.CodigoErro == TCalculo::ErroIndice)
-      global::Utilitarios->ExibirMensagem("000372", ContextoMensagem::DetalheRecolhimento, ui::TipoMensagem::Erro, 0,
-                                          {}, ui::BotaoSim, {global::Utilitarios->FaixaProrata(false)}, ui::BotoesOK);
+      global::UtilitariosAtuais().ExibirMensagem("000372", ContextoMensagem::DetalheRecolhimento,
+                                                 ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim,
+                                                 {global::UtilitariosAtuais().FaixaProrata(false)}, ui::BotoesOK);
     else
-      global::Utilitarios->ExibirMensagemSimples(TFormatacao::CompletarZeros(std::to_string(calculo.CodigoErro), 6),
-                                                 ui::TipoMensagem::Erro);
+      global::UtilitariosAtuais().ExibirMensagemSimples(
+          TFormatacao::CompletarZeros(std::to_string(calculo.CodigoErro), 6), ui::TipoMensagem::Erro);
   }
   return ok;
 }

@@ -47,7 +47,7 @@ bool TfrmImportInstConsig::Atualizar(const std::filesystem::path& pastaPrograma)
   try {
     trabalho = std::make_unique<TPastaTrabalho>();
   } catch (const std::exception&) {
-    global::Utilitarios->ExibirMensagemSimples("0507", ui::TipoMensagem::Erro);
+    global::UtilitariosAtuais().ExibirMensagemSimples("0507", ui::TipoMensagem::Erro);
     return false;
   }
   TAtualizacaoConsignataria atualizacao(global::SessaoAtual(), pastaPrograma, trabalho->Caminho());
@@ -60,9 +60,9 @@ bool TfrmImportInstConsig::Atualizar(const std::filesystem::path& pastaPrograma)
     ok = atualizacao.Atualizar();
   }
   if (ok)
-    global::Utilitarios->ExibirMensagemSimples("0078", ui::TipoMensagem::Informacao);
+    global::UtilitariosAtuais().ExibirMensagemSimples("0078", ui::TipoMensagem::Informacao);
   else
-    global::Utilitarios->ExibirMensagemSimples(atualizacao.CodigoErro(), ui::TipoMensagem::Erro);
+    global::UtilitariosAtuais().ExibirMensagemSimples(atualizacao.CodigoErro(), ui::TipoMensagem::Erro);
   return ok;
 }
 

@@ -77,8 +77,6 @@ TInicializacaoJanelas::TInicializacaoJanelas() {
   };
 }
 
-void TInicializacaoJanelas::CriarObjetosGlobais() { global::Utilitarios = std::make_unique<TUtilitarios>(); }
-
 void TInicializacaoJanelas::LiberarObjetosGlobais() {
   global::Arvore.reset();
   global::Utilitarios.reset();

@@ -46,9 +46,8 @@ class TInicializacaoJanelas {
   // released whatever happens.
   int Executar(const TOpcoes& opcoes);
 
-  // The process-wide objects created before start-up and freed after it: the
-  // utilities object and the tree model (module initialisation/finalisation).
-  static void CriarObjetosGlobais();
+  // Frees what is left of the process-wide objects after start-up ended (the
+  // utilities object and the tree model are created with the open database).
   static void LiberarObjetosGlobais();
 };
 

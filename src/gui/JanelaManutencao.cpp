@@ -92,7 +92,7 @@ std::optional<fs::path> TJanelaManutencao::EscolherArquivo(ui::TPedidoArquivo pe
   std::error_code ec;
   fs::create_directories(pasta, ec);
   if (!fs::is_directory(pasta, ec)) {
-    global::Utilitarios->ExibirMensagemSimples("990137", ui::TipoMensagem::Erro);
+    global::UtilitariosAtuais().ExibirMensagemSimples("990137", ui::TipoMensagem::Erro);
     return std::nullopt;
   }
   pedido.filtro = "Arquivos Zip|*.zip";

@@ -122,8 +122,7 @@ TfrmPrincipal::TfrmPrincipal(TMontador montador, QWidget* pai) : QMainWindow(pai
 
   // 2. The version text, read once.
   ComTratamento([&] {
-    if (global::Utilitarios && global::Sessao)
-      versao_ = QString::fromStdString(global::Utilitarios->VersaoSistema(true));
+    if (global::Sessao) versao_ = QString::fromStdString(global::UtilitariosAtuais().VersaoSistema(true));
   });
 
   RegistrarFluxos();
@@ -901,8 +900,7 @@ void TfrmPrincipal::MostrarSobre() {
   ExecutarTelaModal([this] {
     QString vigencia;
     ComTratamento([&] {
-      if (global::Utilitarios && global::Sessao)
-        vigencia = QString::fromStdString(global::Utilitarios->FaixaProrata(true));
+      if (global::Sessao) vigencia = QString::fromStdString(global::UtilitariosAtuais().FaixaProrata(true));
     });
     TfrmSobre sobre(versao_, vigencia, this);
     ExecutarDialogo(sobre);
@@ -1050,7 +1048,7 @@ void TfrmPrincipal::ConectarFuncionarios() {
     return !funcionarios_->ListasCarregadas() || funcionarios_->RecarregarConsignatarias(global::SessaoAtual());
   });
   funcionarios_->AoAvisar = [](const std::string& codigo) {
-    if (global::Utilitarios) global::Utilitarios->ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
+    if (global::Sessao) global::UtilitariosAtuais().ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
   };
 }
 

@@ -116,7 +116,7 @@ QWidget* TfrmResponsavel::CampoDaChave(const std::string& chave) const {
 
 bool TfrmResponsavel::ObterDados() {
   if (!entidade_) return false;
-  const TResultadoFormulario r = TFluxoResponsavel::ObterDados(Campos(), *entidade_, TUtilitarios());
+  const TResultadoFormulario r = TFluxoResponsavel::ObterDados(Campos(), *entidade_, global::UtilitariosAtuais());
   if (!r.Feito()) {
     FocarCampo(r.campo);
     return false;
@@ -148,13 +148,13 @@ void TfrmResponsavel::Salvar() {
 bool TfrmResponsavel::IncluirResponsavel() {
   if (!entidade_) return false;
   if (entidade_->Gravar()) {
-    if (global::Utilitarios) global::Utilitarios->ExibirMensagemSimples("000078", ui::TipoMensagem::Informacao);
+    if (global::Sessao) global::UtilitariosAtuais().ExibirMensagemSimples("000078", ui::TipoMensagem::Informacao);
     return true;
   }
   // Gravar has undone its unit; the entity's message in a plain box.
   std::string texto = entidade_->CodigoErro;
-  if (global::Utilitarios && !texto.empty())
-    texto = global::Utilitarios->MontarMensagem(texto, ui::TipoMensagem::Erro, "", {}).first;
+  if (global::Sessao && !texto.empty())
+    texto = global::UtilitariosAtuais().MontarMensagem(texto, ui::TipoMensagem::Erro, "", {}).first;
   if (global::Mensageiro) global::Mensageiro->CaixaSistema(texto, ui::TituloAplicacao, ui::IconeSistema::Erro);
   return false;
 }

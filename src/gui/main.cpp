@@ -10,9 +10,6 @@ int main(int argc, char** argv) {
   using namespace tuvo::gui;
   if (auto codigo = TInicializacaoJanelas::AtenderPedidoTexto({argv + 1, argv + argc}, std::cout)) return *codigo;
   TSinalTermino::Preparar();
-  // Module initialisation: the utilities object and the tree model exist before
-  // the application object.
-  TInicializacaoJanelas::CriarObjetosGlobais();
   int codigo = SaidaNormal;
   {
     TAplicacaoQt app(argc, argv);

@@ -97,10 +97,7 @@ void CarregarEdicaoExemplo(TDataHora mes) {
 
 fs::path FixtureArvore() { return fs::path(TUVO_SOURCE_DIR) / "tests" / "fixtures" / "arvore.sql"; }
 
-void TesteJanelas::SetUp() {
-  global::Mensageiro = &mensageiro;
-  global::Utilitarios = std::make_unique<TUtilitarios>();
-}
+void TesteJanelas::SetUp() { global::Mensageiro = &mensageiro; }
 
 void TesteJanelas::TearDown() {
   TInicializacao::Encerrar();

@@ -258,7 +258,8 @@ void CapturarCargasManutencao(TfrmPrincipal& janela) {
   {
     ui::TPedidoMensagem pedido;
     pedido.botoes = ui::BotoesSimNao;
-    const auto [texto, tipo] = global::Utilitarios->MontarMensagem("CT0209", ui::TipoMensagem::Confirmacao, "", {});
+    const auto [texto, tipo] =
+        global::UtilitariosAtuais().MontarMensagem("CT0209", ui::TipoMensagem::Confirmacao, "", {});
     pedido.texto = texto;
     pedido.tipo = tipo;
     pedido.titulo = ui::TituloTipo(tipo);
@@ -393,7 +394,7 @@ void CapturarPrincipal() {
     trabalhador->Paginas()->setCurrentIndex(TfrmFuncionarios::Cadastrais);
   }
   {
-    TEscolhaSaldo escolha(global::SessaoAtual(), *global::Utilitarios);
+    TEscolhaSaldo escolha(global::SessaoAtual(), global::UtilitariosAtuais());
     if (escolha.Preparar(TChaveVinculo(1, 45723174000110, 12033445566, 1, datas::CodificarData(2020, 9, 1)))) {
       TfrmSaldoRecisorio dialogo(escolha, &janela);
       dialogo.Preparar();
@@ -440,7 +441,7 @@ void CapturarPrincipal() {
   pedido.tipo = ui::TipoMensagem::Confirmacao;
   pedido.botoes = ui::BotoesSimNao;
   pedido.botaoPadrao = ui::BotaoNao;
-  const auto [texto, tipo] = global::Utilitarios->MontarMensagem("FE0224", pedido.tipo, "", {});
+  const auto [texto, tipo] = global::UtilitariosAtuais().MontarMensagem("FE0224", pedido.tipo, "", {});
   pedido.texto = texto;
   pedido.tipo = tipo;
   pedido.titulo = ui::TituloTipo(tipo);
@@ -449,7 +450,8 @@ void CapturarPrincipal() {
   Salvar(&mensagem, "mensagem-confirmacao");
   mensagem.hide();
 
-  TfrmSobre sobre(janela.VersaoTexto(), QString::fromStdString(global::Utilitarios->FaixaProrata(true)), &janela);
+  TfrmSobre sobre(janela.VersaoTexto(), QString::fromStdString(global::UtilitariosAtuais().FaixaProrata(true)),
+                  &janela);
   sobre.show();
   Salvar(&sobre, "sobre");
   sobre.hide();
@@ -553,7 +555,6 @@ std::vector<std::string> Comandos(const fs::path& arquivo) {
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  TInicializacaoJanelas::CriarObjetosGlobais();
   int codigo = 0;
   {
     TAplicacaoQt app(argc, argv);

@@ -34,6 +34,14 @@ TArvore& ArvoreAtual() {
   return *Arvore;
 }
 
+TUtilitarios& UtilitariosAtuais() {
+  if (!Utilitarios) {
+    if (!Mensageiro) throw std::logic_error("Nenhum meio de exibir mensagens foi definido");
+    Utilitarios = std::make_unique<TUtilitarios>(SessaoAtual(), *Mensageiro);
+  }
+  return *Utilitarios;
+}
+
 TDatasMovimento& DatasMovimento() { return SessaoAtual().Datas(); }
 
 }  // namespace tuvo::global

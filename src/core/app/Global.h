@@ -26,7 +26,8 @@ namespace global {
 
 // The only database session (owned); null until start-up opens the database.
 extern std::unique_ptr<TIbxUtils> Sessao;
-// Utilities object (messages, validation, formatting).
+// Utilities object (messages, validation, formatting) of the open database (see
+// UtilitariosAtuais).
 extern std::unique_ptr<TUtilitarios> Utilitarios;
 // Employer/worker tree model of the open database (see ArvoreAtual).
 extern std::unique_ptr<TArvore> Arvore;
@@ -54,6 +55,9 @@ TIbxUtils& SessaoAtual();
 // port; created at the first call (raising as SessaoAtual, or when no message
 // port is set) and released with the session (TInicializacao::Encerrar).
 TArvore& ArvoreAtual();
+// The utilities object bound to the session and the message port; created and
+// released as ArvoreAtual.
+TUtilitarios& UtilitariosAtuais();
 // The movement's dates the session carries (raising as SessaoAtual).
 TDatasMovimento& DatasMovimento();
 

@@ -105,8 +105,9 @@ bool TInicializacao::ExistemEmpresas() {
 }
 
 void TInicializacao::Encerrar() {
-  // The tree model is bound to the session: it goes first.
+  // The tree model and the utilities object are bound to the session: they go first.
   global::Arvore.reset();
+  global::Utilitarios.reset();
   if (!global::Sessao) return;
   try {
     global::Sessao->Encerrar();

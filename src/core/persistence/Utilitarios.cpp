@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/EdicaoIndices.h"
 #include "persistence/ENegocio.h"
@@ -43,11 +42,10 @@ void DefinirErroConversao(const char* codigo, const std::string& conteudo) {
 
 // =================================================================== binding
 
-TIbxUtils& TUtilitarios::Sessao() const { return sessao_ ? *sessao_ : global::SessaoAtual(); }
+TIbxUtils& TUtilitarios::Sessao() const { return *sessao_; }
 
 ui::IMensageiro& TUtilitarios::Mensageiro() const {
   if (mensageiro_) return *mensageiro_;
-  if (global::Mensageiro) return *global::Mensageiro;
   throw std::logic_error("Nenhum mensageiro definido para exibir mensagens");
 }
 
@@ -626,11 +624,6 @@ std::string TUtilitarios::VersaoSistema(bool comData) {
     if (!data.empty()) versao += " - " + data;
   }
   return versao;
-}
-
-std::vector<std::string> TUtilitarios::PastasConfiguradas(const std::string& subchave,
-                                                          const std::vector<std::string>& nomes) {
-  return PastasConfiguradas(global::PastaPrograma, subchave, nomes);
 }
 
 std::vector<std::string> TUtilitarios::PastasConfiguradas(const fs::path& pastaPrograma, const std::string& subchave,

@@ -60,13 +60,10 @@ struct TListaEscolha {
 
 class TUtilitarios : public TFormatacao {
  public:
-  // Uses the process-wide session (global::SessaoAtual()) and message port
-  // (global::Mensageiro), looked up at each call: the process creates its
-  // utilities object before the session exists.
-  TUtilitarios() = default;
-  // Bound to a session; messages still go to global::Mensageiro.
+  // Bound to a session only: for the queries and formats; showing a message
+  // through it is a programming error (std::logic_error).
   explicit TUtilitarios(TIbxUtils& sessao) : sessao_(&sessao) {}
-  // Bound to a session and a message port (tests, secondary tools).
+  // Bound to a session and a message port.
   TUtilitarios(TIbxUtils& sessao, ui::IMensageiro& mensageiro) : sessao_(&sessao), mensageiro_(&mensageiro) {}
 
   // ---------------------------------------------------------------- messages
@@ -284,8 +281,6 @@ class TUtilitarios : public TFormatacao {
   // (trailing "\" or "/" of the sub-key ignored; names compared ignoring case).
   // A missing file, section or value, or a value that is not an existing folder,
   // answers the program folder.
-  static std::vector<std::string> PastasConfiguradas(const std::string& subchave,
-                                                     const std::vector<std::string>& nomes);
   static std::vector<std::string> PastasConfiguradas(const std::filesystem::path& pastaPrograma,
                                                      const std::string& subchave,
                                                      const std::vector<std::string>& nomes);

@@ -6,7 +6,6 @@
 
 #include <fstream>
 
-#include "app/Global.h"
 #include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -190,19 +189,10 @@ TEST(UtilitariosMensagens, ADatabaseFailureShowsTheAccessError) {
   EXPECT_EQ(roteiro.Ultima().tipo, ui::TipoMensagem::Erro);
 }
 
-TEST(UtilitariosMensagens, TheProcessObjectUsesTheGlobalSessionAndMessenger) {
-  teste::TMensageiroRoteiro roteiro;
-  ui::IMensageiro* anterior = global::Mensageiro;
-  global::Mensageiro = &roteiro;
-  U util;  // created before any session exists, as at start-up
-  util.ExibirMensagemSimples("0224", ui::TipoMensagem::Aviso);
-  global::Mensageiro = anterior;
-  ASSERT_EQ(roteiro.Mensagens().size(), 1u);
-  EXPECT_EQ(roteiro.Ultima().texto, "Não foi possível acessar a base de dados");
-
-  global::Mensageiro = nullptr;
+TEST(UtilitariosMensagens, WithoutAMessagePortShowingAMessageIsAProgrammingError) {
+  TIbxUtils semConexao;
+  U util(semConexao);
   EXPECT_THROW(util.ExibirMensagemSimples("0224", ui::TipoMensagem::Aviso, 0, "texto"), std::logic_error);
-  global::Mensageiro = anterior;
 }
 
 TEST_F(UtilitariosBancoTest, CompletionMessageBySituation) {
@@ -547,12 +537,6 @@ TEST(PastasConfiguradas, SectionOfTheConfigurationFile) {
   EXPECT_EQ(U::PastasConfiguradas(programa, "Outra", {"Falta"}),
             std::vector<std::string>{(programa / "Outros").string()});
   EXPECT_EQ(U::PastasConfiguradas(programa, "Sem Secao", {"Caminho"}), std::vector<std::string>{p});
-
-  const fs::path anterior = global::PastaPrograma;
-  global::PastaPrograma = programa;
-  const auto pelaGlobal = U::PastasConfiguradas("Ambiente\\", {"Caminho"});
-  global::PastaPrograma = anterior;
-  EXPECT_EQ(pelaGlobal, std::vector<std::string>{(programa / "Indices").string()});
 }
 
 TEST(LimparPasta, DeletesFilesAndKeepsSubfolders) {
