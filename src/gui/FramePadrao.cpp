@@ -122,6 +122,7 @@ void TFramePadrao::ModoNavegacao(bool navegando) {
   btnCancelar_->setVisible(!navegando);
   btnCancelar_->setEnabled(!navegando);
   if (QPushButton* padrao = BotaoPadrao()) padrao->setVisible(navegando);
+  AoMudarNavegacao(navegando);
 }
 
 void TFramePadrao::keyPressEvent(QKeyEvent* evento) {

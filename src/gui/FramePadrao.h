@@ -91,6 +91,9 @@ class TFramePadrao : public QWidget {
   // Enter presses the default button (see BotaoPadrao); otherwise it goes on to
   // the window that holds the frame.
   void keyPressEvent(QKeyEvent* evento) override;
+  // Called at the end of every ModoNavegacao, for a frame that locks its fields
+  // while browsing.
+  virtual void AoMudarNavegacao(bool navegando) { (void)navegando; }
 
  private:
   INavegacao* navegacao_ = nullptr;
