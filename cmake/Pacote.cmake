@@ -7,7 +7,7 @@
 # Installed layout under the prefix (/usr in the package):
 #   bin/tuvo, bin/tuvo-cli
 #   share/tuvo/db/schema.sql, share/tuvo/db/ref/*.tsv   (TInstalacao, TEsquema)
-#   share/tuvo/ajuda/index.html                          (Ajuda / F1)
+#   share/tuvo/ajuda/index.html, share/tuvo/ajuda/imagens/*.png   (Ajuda / F1)
 # The programs find share/tuvo beside their bin folder, so an extracted package
 # runs from any folder. User data never lives here: the program folder is under
 # the user's data folder, and removing the package leaves it alone.
@@ -53,6 +53,8 @@ install(FILES "${CMAKE_SOURCE_DIR}/db/schema.sql" DESTINATION "${TUVO_PACOTE_SHA
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/db/ref/" DESTINATION "${TUVO_PACOTE_SHARE}/db/ref" COMPONENT tuvo
         FILES_MATCHING PATTERN "*.tsv")
 install(FILES "${CMAKE_SOURCE_DIR}/docs/ajuda/index.html" DESTINATION "${TUVO_PACOTE_SHARE}/ajuda" COMPONENT tuvo)
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/docs/ajuda/imagens/" DESTINATION "${TUVO_PACOTE_SHARE}/ajuda/imagens"
+        COMPONENT tuvo FILES_MATCHING PATTERN "*.png")
 
 # --- Desktop entry, metainfo, icons ----------------------------------------
 

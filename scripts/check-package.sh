@@ -58,6 +58,9 @@ esperados=(
 for lado in 16 22 24 32 48 64 128 256; do
   esperados+=("/usr/share/icons/hicolor/${lado}x${lado}/apps/$ID.png")
 done
+for imagem in "$RAIZ"/docs/ajuda/imagens/*.png; do
+  esperados+=("/usr/share/tuvo/ajuda/imagens/$(basename "$imagem")")
+done
 for tabela in "$RAIZ"/db/ref/*.tsv; do
   esperados+=("/usr/share/tuvo/db/ref/$(basename "$tabela")")
 done

@@ -1,7 +1,9 @@
 #include "AplicacaoQt.h"
 
+#include <QStyleFactory>
 #include <exception>
 
+#include "EstiloSetaOrdem.h"
 #include "app/TratadorExcecao.h"
 #include "ui/Mensageiro.h"
 
@@ -13,6 +15,9 @@ TAplicacaoQt::TAplicacaoQt(int& argc, char** argv) : QApplication(argc, argv) {
   // The main window is shown in its own loop; closing a window never ends the
   // process behind start-up's back.
   setQuitOnLastWindowClosed(false);
+  // The style chosen for this machine (or by -style), with the grids' sort
+  // arrows pointing the way the rows go.
+  setStyle(new TEstiloSetaOrdem(QStyleFactory::create(style()->name())));
 
   traducaoQtInstalada_ = traducaoQt_.Carregar() && installTranslator(&traducaoQt_);
   if (!traducaoQtInstalada_)

@@ -264,6 +264,8 @@ void TfrmArquivosEnviadosTv::PreencherArquivos(const std::string& manter) {
   if (gradeArquivos_->ColunaOrdenada() < 0) gradeArquivos_->Ordenar(ArqGeracao, Qt::AscendingOrder);
   gradeArquivos_->Preencher(std::move(linhas));
   gradeArquivos_->setColumnWidth(ArqNome + 1, arquivos_.size() > 17 ? 325 : 267);
+  // A longer name or the date and time shown whole (the widths above are the least).
+  gradeArquivos_->AjustarColunas();
   if (!manter.empty()) MarcarArquivo(manter);
   AtualizarBotoes();
 }

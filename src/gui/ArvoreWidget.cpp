@@ -3,10 +3,13 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Desenhos.h"
 
@@ -53,6 +56,35 @@ std::vector<QTreeWidgetItem*> Subarvore(QTreeWidgetItem* raiz) {
 
 }  // namespace
 
+int TArvoreWidget::LarguraNomes() const {
+  const QFontMetrics medidas = fontMetrics();
+  const int margens = 4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+  int largura = 0;
+  // Only what shows: the children of expanded items.
+  std::vector<std::pair<const QTreeWidgetItem*, int>> pendentes;
+  for (int i = 0; i < topLevelItemCount(); ++i) pendentes.emplace_back(topLevelItem(i), rootIsDecorated() ? 1 : 0);
+  while (!pendentes.empty()) {
+    const auto [item, nivel] = pendentes.back();
+    pendentes.pop_back();
+    largura = std::max(largura,
+                       nivel * indentation() + iconSize().width() + margens + medidas.horizontalAdvance(item->text(0)));
+    if (item->isExpanded())
+      for (int i = 0; i < item->childCount(); ++i) pendentes.emplace_back(item->child(i), nivel + 1);
+  }
+  return largura + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+void TArvoreWidget::AjustarColuna() {
+  const int extras = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  header()->setStretchLastSection(false);
+  setColumnWidth(0, std::max(viewport()->width(), LarguraNomes() - extras));
+}
+
+void TArvoreWidget::resizeEvent(QResizeEvent* evento) {
+  QTreeWidget::resizeEvent(evento);
+  AjustarColuna();
+}
+
 TArvoreWidget::TArvoreWidget(QWidget* pai) : QTreeWidget(pai) {
   setObjectName(QStringLiteral("tvCadastro"));
   setColumnCount(1);
@@ -68,6 +100,8 @@ TArvoreWidget::TArvoreWidget(QWidget* pai) : QTreeWidget(pai) {
   p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
   p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(p);
+  connect(this, &QTreeWidget::itemExpanded, this, [this] { AjustarColuna(); });
+  connect(this, &QTreeWidget::itemCollapsed, this, [this] { AjustarColuna(); });
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* atual, QTreeWidgetItem*) { AoMudarItemAtual(atual); });
 }

@@ -41,6 +41,14 @@ class TArvoreWidget : public QTreeWidget, public IVisaoArvore {
   TNoArvore Selecionado() const override;
   const TContagemIcones& ContagemIcones() const override { return contagem_; }
 
+  // The width the tree needs to show every name it shows whole (the items under
+  // expanded nodes, with their indentation and icon), frame and scroll bar included.
+  int LarguraNomes() const;
+  // The names' column as wide as the names shown (at least the tree's width): a
+  // name longer than the room is scrolled to, never cut. Run on a resize, an
+  // expand or a collapse.
+  void AjustarColuna();
+
   // The widget item of a node (null for none) and the node of an item.
   QTreeWidgetItem* Item(TNoArvore no) const;
   TNoArvore NoDoItem(const QTreeWidgetItem* item) const;
@@ -66,6 +74,7 @@ class TArvoreWidget : public QTreeWidget, public IVisaoArvore {
 
  protected:
   void mousePressEvent(QMouseEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
   void contextMenuEvent(QContextMenuEvent* evento) override;
 
  private:

@@ -37,7 +37,7 @@ TfrmEmpresas::TfrmEmpresas(QWidget* pai)
   auto* pagina = new QWidget(this);
   pagina->setObjectName(QStringLiteral("tsEmpresa"));
   auto* l = new QVBoxLayout(pagina);
-  l->setContentsMargins(0, 0, 0, 0);
+  l->setContentsMargins(6, 6, 6, 6);
   l->setSpacing(6);
   cbCNAE_ = Lista("cbCNAE", pagina);
   cbFPAS_ = Lista("cbFPAS", pagina);
@@ -50,7 +50,7 @@ TfrmEmpresas::TfrmEmpresas(QWidget* pai)
   codigos->addWidget(Grupo(" SIMPLES ", "Opção:", cbSimples_, pagina), 2);
   l->addLayout(codigos);
   l->addStretch(1);
-  Corpo()->addWidget(pagina, 1);
+  AdicionarPagina(pagina, Q("Empresa"));
 
   btnNovoTrabalhador_ = new QPushButton(Q("&Novo Trabalhador"), this);
   btnNovoTrabalhador_->setObjectName(QStringLiteral("btnNovoTrabalhador"));

@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 
 #include "TextoQt.h"
@@ -57,6 +59,20 @@ TFrameEstabelecimento::TFrameEstabelecimento(const QString& nome, const QString&
 }
 
 TFrameEstabelecimento::~TFrameEstabelecimento() = default;
+
+void TFrameEstabelecimento::AdicionarPagina(QWidget* pagina, const QString& titulo) {
+  paginas_ = new QTabWidget(this);
+  paginas_->setObjectName(QStringLiteral("pc") + pagina->objectName().mid(2));
+  paginas_->addTab(pagina, titulo);
+  Corpo()->addWidget(paginas_, 1);
+  HabilitarPagina(!Navegando());
+}
+
+void TFrameEstabelecimento::HabilitarPagina(bool habilitar) {
+  if (paginas_) paginas_->widget(0)->setEnabled(habilitar);
+}
+
+void TFrameEstabelecimento::AoMudarNavegacao(bool navegando) { HabilitarPagina(!navegando); }
 
 QGroupBox* TFrameEstabelecimento::GrupoInscricao(QWidget* pai) {
   auto* g = new QGroupBox(Q(" Inscrição "), pai);

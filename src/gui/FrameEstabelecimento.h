@@ -14,6 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
+class QTabWidget;
 
 namespace tuvo {
 class TIbxUtils;
@@ -51,9 +52,20 @@ class TFrameEstabelecimento : public TFramePadrao {
   QComboBox* UF() const { return cbUF_; }
   QLineEdit* DDD() const { return edtDDD_; }
   QLineEdit* Telefone() const { return edtTelefone_; }
+  // The form's single tab page ("Empresa", "Responsável"); disabled while
+  // browsing, so the fields look and behave read-only until Alterar.
+  QTabWidget* Paginas() const { return paginas_; }
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void AoMudarNavegacao(bool navegando) override;
+
+  // Puts the form's fields on its single tab page in the body (disabled until
+  // the form edits).
+  void AdicionarPagina(QWidget* pagina, const QString& titulo);
+  // Enables the page for a form driven from outside browse mode (the start-up
+  // wizard's inclusion).
+  void HabilitarPagina(bool habilitar);
 
   // The groups of the shared fields, for the forms' layouts.
   QGroupBox* GrupoInscricao(QWidget* pai);
@@ -83,6 +95,7 @@ class TFrameEstabelecimento : public TFramePadrao {
   void AoSairDDD();
 
   int tipoMascara_ = 0;
+  QTabWidget* paginas_ = nullptr;
   QComboBox* cbTipo_ = nullptr;
   QLineEdit* edtNumero_ = nullptr;
   QLineEdit* edtRazaoSocial_ = nullptr;

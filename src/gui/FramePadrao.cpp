@@ -122,6 +122,7 @@ void TFramePadrao::ModoNavegacao(bool navegando) {
   btnCancelar_->setVisible(!navegando);
   btnCancelar_->setEnabled(!navegando);
   if (QPushButton* padrao = BotaoPadrao()) padrao->setVisible(navegando);
+  AoMudarNavegacao(navegando);
 }
 
 void TFramePadrao::keyPressEvent(QKeyEvent* evento) {
@@ -163,6 +164,12 @@ void TFramePadrao::PreencherLista(QComboBox* lista, const std::vector<std::strin
   lista->clear();
   for (const auto& texto : itens) lista->addItem(QString::fromStdString(texto));
   lista->setCurrentIndex(-1);
+  // An entry longer than the field (a movement code's description) shows whole
+  // as the field's hint; the open list shows every entry whole.
+  if (!lista->property("dicaEntrada").toBool()) {
+    lista->setProperty("dicaEntrada", true);
+    QObject::connect(lista, &QComboBox::currentTextChanged, lista, [lista](const QString& t) { lista->setToolTip(t); });
+  }
 }
 
 void TFramePadrao::AtivarAvancoAutomatico() {

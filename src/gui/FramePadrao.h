@@ -80,7 +80,8 @@ class TFramePadrao : public QWidget {
   // Typing filters a field may carry.
   enum class Filtro { Digitos, Letras, LetrasDigitos };
   static void AplicarFiltro(QLineEdit* campo, Filtro filtro);
-  // Fills a drop-down list with the entries, none chosen.
+  // Fills a drop-down list with the entries, none chosen; the chosen entry is
+  // also the list's hint, for one longer than the field.
   static void PreencherLista(QComboBox* lista, const std::vector<std::string>& itens);
   // Moves the focus on when an edit field fills up to its maximum length or a
   // drop-down closes with a choice, for every such field of the frame.
@@ -91,6 +92,9 @@ class TFramePadrao : public QWidget {
   // Enter presses the default button (see BotaoPadrao); otherwise it goes on to
   // the window that holds the frame.
   void keyPressEvent(QKeyEvent* evento) override;
+  // Called at the end of every ModoNavegacao, for a frame that locks its fields
+  // while browsing.
+  virtual void AoMudarNavegacao(bool navegando) { (void)navegando; }
 
  private:
   INavegacao* navegacao_ = nullptr;

@@ -78,13 +78,28 @@ TGradeMarcacao::TGradeMarcacao(std::vector<TColunaGrade> colunas, QWidget* pai)
     const int c = static_cast<int>(i) + 1;
     setColumnWidth(c, defs[i].largura);
     setColumnHidden(c, defs[i].oculta);
+    if (defs[i].elastica) horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     if (!defs[i].icones.empty()) setItemDelegateForColumn(c, new TDelegadoIcone(this));
   }
+  AjustarColunas();
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TGradeMarcacao::AoClicarCabecalho);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     AtualizarCaixa();
     emit marcasMudaram();
   });
+}
+
+void TGradeMarcacao::AjustarColunas() {
+  const auto& defs = modelo_->Colunas();
+  QHeaderView* cabecalho = horizontalHeader();
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    const int c = static_cast<int>(i) + 1;
+    // A hidden column keeps the width it will show with again.
+    if (defs[i].oculta || isColumnHidden(c) || defs[i].elastica || !defs[i].icones.empty()) continue;
+    // Never narrower than it is: the defined width, or a narrower one a window chose.
+    const int largura = std::max(cabecalho->sectionSizeHint(c), sizeHintForColumn(c));
+    if (largura > columnWidth(c)) setColumnWidth(c, largura);
+  }
 }
 
 void TGradeMarcacao::DefinirModo(Modo modo) {
@@ -104,6 +119,7 @@ void TGradeMarcacao::DefinirModo(Modo modo) {
 void TGradeMarcacao::Preencher(std::vector<TLinhaGrade> linhas) {
   modelo_->Preencher(std::move(linhas));
   if (colunaOrdenada_ >= 0) modelo_->Ordenar(colunaOrdenada_, direcao_);
+  AjustarColunas();
   if (Quantidade() > 0)
     MarcarSomente(0);
   else
@@ -202,6 +218,7 @@ void TGradeMarcacao::Acrescentar(std::vector<TLinhaGrade> linhas) {
     modelo_->Ordenar(colunaOrdenada_, direcao_, &ordem);
     primeira = static_cast<int>(std::find(ordem.begin(), ordem.end(), antes) - ordem.begin());
   }
+  AjustarColunas();
   MarcarSomente(primeira);
 }
 
@@ -222,6 +239,7 @@ void TGradeMarcacao::Ordenar(int coluna, Qt::SortOrder direcao) {
   direcao_ = direcao;
   horizontalHeader()->setSortIndicatorShown(true);
   horizontalHeader()->setSortIndicator(coluna + 1, direcao);
+  AjustarColunas();  // the headings with the arrow's room
   MarcarLinhas(novas, novaAtual);
   const QString& texto = defs[static_cast<std::size_t>(coluna)].ordenacao;
   if (!texto.isEmpty()) {

@@ -68,6 +68,12 @@ class TGradeMarcacao : public QTableView {
   // column's text alone.
   void DefinirSufixoDirecao(bool sufixo) { sufixoDirecao_ = sufixo; }
 
+  // Widens each column to its heading (with room for the sort arrow once the
+  // grid is sorted) and to the texts shown, never narrowing one (a window may
+  // narrow a column on purpose); an elastic column takes what is left. Run
+  // whenever the rows or the order change.
+  void AjustarColunas();
+
   void LigarSelecionarTodos(QCheckBox* caixa);
   void DefinirParceira(TGradeMarcacao* parceira);
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "CursorEspera.h"
+#include "LargurasColunas.h"
 #include "TextoQt.h"
 #include "base/Datas.h"
 #include "base/Formatacao.h"
@@ -138,15 +139,11 @@ void TfrmLocalizar::AoMudarAlvo() {
   if (empresa) {
     grade_->setColumnCount(2);
     grade_->setHorizontalHeaderLabels({Q("Razão Social"), Q("Inscrição")});
-    grade_->setColumnWidth(0, 390);
-    grade_->setColumnWidth(1, 125);
   } else {
     grade_->setColumnCount(3);
     grade_->setHorizontalHeaderLabels({Q("Nome"), Q("PIS/PASEP"), Q("Data Admissão")});
-    grade_->setColumnWidth(0, 290);
-    grade_->setColumnWidth(1, 136);
-    grade_->setColumnWidth(2, 88);
   }
+  AjustarColunas();
   if (ChaveAtual() == ChaveLocalizar::Nome) edtConteudo_->setMaxLength(empresa ? 115 : 70);
   edtConteudo_->setFocus(Qt::OtherFocusReason);
   DefinirPadrao(btnLocalizar_);
@@ -177,9 +174,18 @@ void TfrmLocalizar::Localizar() {
                                                                       : QString()));
     }
   }
+  AjustarColunas();
   grade_->setCurrentCell(0, 0);
   grade_->setFocus(Qt::OtherFocusReason);
   DefinirPadrao(btnFechar_);
+}
+
+void TfrmLocalizar::AjustarColunas() {
+  // The name takes the room left; the inscription, the PIS and the date show whole.
+  if (AlvoAtual() == AlvoLocalizar::Empresa)
+    TLargurasColunas::AoConteudo(grade_, {0, 125}, 0);
+  else
+    TLargurasColunas::AoConteudo(grade_, {0, 136, 88}, 0);
 }
 
 std::optional<TAchado> TfrmLocalizar::Resultado() const {

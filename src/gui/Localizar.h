@@ -54,6 +54,7 @@ class TfrmLocalizar : public QDialog {
   void AoMudarChave();
   // The grid's columns for the target, empty, with the focus on the text.
   void AoMudarAlvo();
+  void AjustarColunas();
   void DefinirPadrao(QPushButton* botao);
 
   TFluxoLocalizar fluxo_;

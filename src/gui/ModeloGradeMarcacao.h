@@ -48,6 +48,9 @@ struct TColunaGrade {
   std::vector<TIconeValorGrade> icones;
   // Hovering a cell shows its whole text as a hint (for texts wider than the column).
   bool dicaTexto = false;
+  // The column takes whatever width the grid has left (a name between short
+  // columns), so the others show whole without scrolling sideways.
+  bool elastica = false;
 };
 
 struct TLinhaGrade {

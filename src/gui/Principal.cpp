@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -142,6 +143,23 @@ TfrmPrincipal::TfrmPrincipal(TMontador montador, QWidget* pai) : QMainWindow(pai
     if (ok && arvore_->Primeiro()) ComTratamento([&] { arvore_->Selecionar(arvore_->Primeiro()); });
   }
   AplicarRegras();
+}
+
+void TfrmPrincipal::resizeEvent(QResizeEvent* evento) {
+  QMainWindow::resizeEvent(evento);
+  // Once the splitter has taken the new size.
+  QTimer::singleShot(0, this, [this] { AjustarDivisor(); });
+}
+
+void TfrmPrincipal::AjustarDivisor() {
+  auto* divisor = qobject_cast<QSplitter*>(centralWidget());
+  if (!divisor || divisor->count() != 2) return;
+  const QList<int> tamanhos = divisor->sizes();
+  const int total = tamanhos[0] + tamanhos[1];
+  const int bordas = painelEsquerdo_->width() - arvore_->width();
+  const int desejada = std::min(arvore_->LarguraNomes() + bordas, total * 45 / 100);
+  const int esquerda = std::min(desejada, total - painel_->minimumSizeHint().width());
+  if (esquerda > tamanhos[0]) divisor->setSizes({esquerda, total - esquerda});
 }
 
 TfrmPrincipal::~TfrmPrincipal() {

@@ -170,6 +170,7 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   void CriarAcoes();
@@ -177,6 +178,9 @@ class TfrmPrincipal : public QMainWindow, public INavegacao {
   void CriarBarraFerramentas();
   void CriarMenusArvore();
   void CriarPainel();
+  // Widens the tree's side (never narrows it) so its names show whole, while
+  // the window has room: at most 45 % of it, the forms keeping their minimum.
+  void AjustarDivisor();
   void RegistrarFluxos();
   void MontarMenuRelatorios(QMenu* menu, bool barra);
   QAction* Espelho(Comando c, const QString& legenda);

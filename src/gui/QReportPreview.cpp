@@ -98,19 +98,29 @@ TQReportPreview::TQReportPreview(TRelatorio relatorio, QWidget* pai, int zoomIni
   imprimirMenu->setShortcut(QKeySequence("Ctrl+I"));
   imprimirMenu->setEnabled(botoes.Printer);
   arquivo->addSeparator();
-  arquivo->addAction("Sai&r", QKeySequence("Ctrl+R"), this, &QDialog::reject);
+  QAction* sair = arquivo->addAction("Sai&r", QKeySequence("Ctrl+R"), this, &QDialog::reject);
+  sair->setObjectName("mnuSair");
+  // Also the window's own: Ctrl+R closes whatever has the focus.
+  addAction(sair);
   QMenu* visualizar = menus->addMenu("&Visualizar");
   QAction* maisMenu = visualizar->addAction("Mais zoom", this, [this] {
     DefinirAumentar(true);
     PassoZoom();
   });
-  maisMenu->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
+  maisMenu->setObjectName("mnuMaisZoom");
+  // Shown as "Ctrl++"; the numeric keypad's plus and "=" (plus without Shift)
+  // work as well.
+  maisMenu->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)),
+                          QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   maisMenu->setEnabled(botoes.ZoomIn);
   QAction* menosMenu = visualizar->addAction("Menos zoom", this, [this] {
     DefinirAumentar(false);
     PassoZoom();
   });
-  menosMenu->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus)));
+  menosMenu->setObjectName("mnuMenosZoom");
+  menosMenu->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                           QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
   menosMenu->setEnabled(botoes.ZoomOut);
   layout->setMenuBar(menus);
 
@@ -158,6 +168,7 @@ TQReportPreview::TQReportPreview(TRelatorio relatorio, QWidget* pai, int zoomIni
   layout->addWidget(barra);
 
   rolagem_ = new QScrollArea(this);
+  rolagem_->setObjectName("RolagemPagina");
   rolagem_->setAlignment(Qt::AlignHCenter);
   rolagem_->setBackgroundRole(QPalette::Dark);
   area_ = new TPaginaPreview(*this, rolagem_);
@@ -171,6 +182,12 @@ TQReportPreview::TQReportPreview(TRelatorio relatorio, QWidget* pai, int zoomIni
   layout->addWidget(barraStatus);
 
   AplicarZoom(zoomInicial);
+
+  // Wide enough for every toolbar button (none hidden behind the toolbar's
+  // extension arrow), within the screen; Visualizar opens it maximised.
+  const QRect tela = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+  const int largura = std::max({barra->sizeHint().width(), menus->sizeHint().width(), 800});
+  resize(std::min(largura, tela.width()), std::min(600, tela.height()));
 }
 
 TQReportPreview::~TQReportPreview() = default;

@@ -23,7 +23,7 @@ TfrmResponsavel::TfrmResponsavel(QWidget* pai)
   auto* pagina = new QWidget(this);
   pagina->setObjectName(QStringLiteral("tsResponsavel"));
   auto* l = new QVBoxLayout(pagina);
-  l->setContentsMargins(0, 0, 0, 0);
+  l->setContentsMargins(6, 6, 6, 6);
   l->setSpacing(6);
 
   // " Contato na Empresa  "
@@ -46,7 +46,7 @@ TfrmResponsavel::TfrmResponsavel(QWidget* pai)
   l->addWidget(GrupoEndereco(pagina, false));
   l->addWidget(gContato);
   l->addStretch(1);
-  Corpo()->addWidget(pagina, 1);
+  AdicionarPagina(pagina, Q("Responsável"));
 
   // Tab order: the form's field table (the contact group after the address).
   setTabOrder(UF(), edtContato_);
@@ -77,6 +77,7 @@ void TfrmResponsavel::DefinirEntidade(std::unique_ptr<TResponsavel> entidade) { 
 void TfrmResponsavel::PrepararInclusao() {
   DefinirModo(ModoEdicao::Inserindo);
   LimparCampos();
+  HabilitarPagina(true);
   Tipo()->setEnabled(true);
   Numero()->setEnabled(true);
   Tipo()->setFocus(Qt::OtherFocusReason);

@@ -64,6 +64,9 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TSimulacao& simulacao, TIbxUtils& sessa
       "strgrdEmpresa", {Q("Inscrição"), Q("Razão Social"), Q("Data Prevista Pgto"), Q("Valor a Recolher"), Q("Tipo")},
       paginaEmpresa);
   strgrdEmpresa_->setColumnHidden(EmpTipo, true);
+  // Opens by inscription, ascending, and says so (a header left as it comes
+  // sorts descending).
+  strgrdEmpresa_->horizontalHeader()->setSortIndicator(EmpInscricao, Qt::AscendingOrder);
   strgrdEmpresa_->setSortingEnabled(true);
   auto* le = new QVBoxLayout(paginaEmpresa);
   le->addWidget(strgrdEmpresa_);
@@ -86,7 +89,8 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TSimulacao& simulacao, TIbxUtils& sessa
   strgrdTrabalhador_ =
       NovaGrade("strgrdTrabalhador", {Q("PIS/PASEP"), Q("Nome"), Q("Admissão"), Q("Valor")}, paginaTrabalhador);
   strgrdTrabalhador_->horizontalHeader()->setSectionsClickable(true);
-  strgrdTrabalhador_->horizontalHeader()->setSortIndicatorShown(true);
+  // No arrow until a column is chosen: the workers come in the tree's order.
+  strgrdTrabalhador_->horizontalHeader()->setSortIndicatorShown(false);
   auto* lt = new QVBoxLayout(paginaTrabalhador);
   lt->addLayout(cabecalho);
   lt->addWidget(strgrdTrabalhador_);
@@ -184,6 +188,7 @@ void TfrmSimulaMovimento::OrdenarPor(int coluna) {
   simulacao_.OrdenarTrabalhadores(campo, descendente);
   strgrdTrabalhador_->horizontalHeader()->setSortIndicator(coluna,
                                                            descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+  strgrdTrabalhador_->horizontalHeader()->setSortIndicatorShown(true);
   PreencherTrabalhadores();
 }
 

@@ -43,7 +43,12 @@ std::vector<TColunaGrade> ColunasTrabalhadoresIS() {
   admissao.tipo = TipoOrdenacaoGrade::Data;
   TColunaGrade categoria{Q("Categoria"), 60};
   categoria.alinhamento = Qt::AlignCenter;
-  return {estado, {Q("PIS/PASEP"), 110}, {Q("Nome"), 230}, admissao, categoria};
+  // The name takes the room the other columns leave: Admissão and Categoria
+  // show whole without scrolling sideways.
+  TColunaGrade nome{Q("Nome"), 230};
+  nome.elastica = true;
+  nome.dicaTexto = true;
+  return {estado, {Q("PIS/PASEP"), 110}, nome, admissao, categoria};
 }
 
 // A grid with its caption above it.

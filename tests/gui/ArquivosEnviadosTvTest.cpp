@@ -5,6 +5,7 @@
 // icons and hints of the file list, the column widths of each kind and list
 // size, and "AE0229" on every way out of an empty employer tab.
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "AmbienteJanelas.h"
 #include "ArquivosEnviadosTv.h"
@@ -50,6 +52,17 @@ class ArquivosEnviadosTvTest : public teste::TesteJanelas {
     std::vector<int> l;
     for (int c = 1; c < g.Modelo().columnCount(); ++c) l.push_back(g.isColumnHidden(c) ? 0 : g.columnWidth(c));
     return l;
+  }
+  // What the columns must measure: the window's width for each (0: hidden),
+  // widened to the column's heading and texts where those are wider.
+  static std::vector<int> Esperadas(const TGradeMarcacao& g, std::vector<int> minimas) {
+    for (size_t i = 0; i < minimas.size(); ++i) {
+      if (minimas[i] == 0) continue;
+      const int secao = static_cast<int>(i) + 1;
+      minimas[i] = std::max({minimas[i], g.horizontalHeader()->sectionSizeHint(secao),
+                             static_cast<const QAbstractItemView&>(g).sizeHintForColumn(secao)});
+    }
+    return minimas;
   }
   std::string UltimoCodigo() const {
     return mensageiro.Mensagens().empty() ? std::string() : mensageiro.Ultima().texto.substr(0, 6);
@@ -181,22 +194,33 @@ TEST_F(ArquivosEnviadosTvTest, ColumnWidthsFollowTheFileKindAndTheListSize) {
                                    "/arquivos/S" + std::to_string(i) + ".ZUT");
   });
   auto c = Controle();
-  // Arquivo, Data de Geração, Nome do Arquivo; the name widens past 17 files.
-  const auto lista = [&] {
+  // Arquivo, Data de Geração, Nome do Arquivo; the name widens past 17 files;
+  // each also as wide as its heading and texts: the date with its time
+  // ("01/04/2024 10:30:10") is wider than the 112 pixels it had.
+  const auto lista = [&](int nome) {
     const auto l = Larguras(*c->GradeArquivos());
-    return std::vector<int>{l[2], l[3], l[4]};
+    const auto e = Esperadas(*c->GradeArquivos(), {0, 0, 274, 112, nome});
+    EXPECT_GT(e[3], 112);
+    return std::make_pair(std::vector<int>{l[2], l[3], l[4]}, std::vector<int>{e[2], e[3], e[4]});
   };
   EXPECT_EQ(c->GradeArquivos()->Quantidade(), 17);
-  EXPECT_EQ(lista(), (std::vector<int>{274, 112, 267}));
+  {
+    const auto [medidas, esperadas] = lista(267);
+    EXPECT_EQ(medidas, esperadas);
+  }
   Executar(
       "INSERT INTO ZQMTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, DT_GERACAO_ARQUIVO) VALUES "
       "('202404021030150001234567890999', 7, '/arquivos/T.ZUT', '2024-04-02 10:30:15')");
   ASSERT_TRUE(c->Carregar());
   EXPECT_EQ(c->GradeArquivos()->Quantidade(), 18);
-  EXPECT_EQ(lista(), (std::vector<int>{274, 112, 325}));
+  {
+    const auto [medidas, esperadas] = lista(325);
+    EXPECT_EQ(medidas, esperadas);
+  }
 
   // Employers: Inscrição, Razão Social, the kind's date, Valor Total, Código de
-  // Barras, Data Recolhimento (hidden type); workers: PIS/PASEP, Nome, Admissão, Valor.
+  // Barras, Data Recolhimento (hidden type); workers: PIS/PASEP, Nome, Admissão,
+  // Valor; each widened to its heading and texts where those are wider.
   const struct {
     const char* arquivo;
     std::vector<int> empresas;
@@ -213,10 +237,10 @@ TEST_F(ArquivosEnviadosTvTest, ColumnWidthsFollowTheFileKindAndTheListSize) {
     c->VoltarLista();
     Marcar(*c, caso.arquivo);
     ASSERT_TRUE(c->AbrirDetalhes());
-    EXPECT_EQ(Larguras(*c->GradeEmpresas()), caso.empresas);
+    EXPECT_EQ(Larguras(*c->GradeEmpresas()), Esperadas(*c->GradeEmpresas(), caso.empresas));
     if (caso.trabalhadores.empty()) continue;
     ASSERT_TRUE(c->AbrirTrabalhadores());
-    EXPECT_EQ(Larguras(*c->GradeTrabalhadores()), caso.trabalhadores);
+    EXPECT_EQ(Larguras(*c->GradeTrabalhadores()), Esperadas(*c->GradeTrabalhadores(), caso.trabalhadores));
   }
 }
 

@@ -5,9 +5,11 @@
 // columns' widths after each fill.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <functional>
 
 #include "AmbienteJanelas.h"
@@ -217,7 +219,11 @@ TEST_F(ConsultaSaldoCarregadoISTest, TheBalanceColumnsNarrowWithTheRowCountAtEve
   MarcarEmpresa("MERCADO BOA VISTA LTDA");
   tela->Abas()->setCurrentIndex(T::AbaTrabalhador);
   EXPECT_EQ(tela->GradeTrabalhadores()->Quantidade(), 15);
-  EXPECT_EQ(tela->GradeTrabalhadores()->columnWidth(saldoRescisorio), 100);
+  // Narrowed to 100 unless its heading or amounts need more: never cut.
+  const TGradeMarcacao* g = tela->GradeTrabalhadores();
+  EXPECT_EQ(g->columnWidth(saldoRescisorio),
+            std::max({100, g->horizontalHeader()->sectionSizeHint(saldoRescisorio),
+                      static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(saldoRescisorio)}));
 }
 
 }  // namespace

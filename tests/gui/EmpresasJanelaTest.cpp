@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "AmbienteJanelas.h"
@@ -102,6 +103,45 @@ TEST_F(EmpresasJanelaTest, AlterRenamesTheNodeAndExcluirRemovesIt) {
   f->BotaoExcluir()->click();
   EXPECT_EQ(UltimoCodigo(), "100068");
   EXPECT_FALSE(janela->Arvore()->Existe(no));
+}
+
+// Browsing, the company's fields sit on the single tab page "Empresa" and take
+// no keys; Alterar opens the page, Cancelar and Salvar lock it again.
+TEST_F(EmpresasJanelaTest, TheFieldsAreReadOnlyWhileBrowsingAndOpenWithAlterar) {
+  const TNoArvore no = teste::NoPorCaminho(*janela->Arvore(), "ESCOLA ABC");
+  ASSERT_TRUE(no);
+  janela->Arvore()->Selecionar(no);
+  TfrmEmpresas* f = Form();
+  ASSERT_EQ(janela->FrameVisivel(), f);
+  QTabWidget* paginas = f->Paginas();
+  ASSERT_NE(paginas, nullptr);
+  ASSERT_EQ(paginas->count(), 1);
+  EXPECT_EQ(paginas->tabText(0).toStdString(), "Empresa");
+  const std::vector<QWidget*> campos = {f->Tipo(), f->Numero(), f->RazaoSocial(), f->CEP(),    f->UF(),
+                                        f->DDD(),  f->CNAE(),   f->FPAS(),        f->Simples()};
+  auto editaveis = [&] {
+    int n = 0;
+    for (QWidget* c : campos) n += c->isEnabled() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(editaveis(), 0);
+  const QString antes = f->RazaoSocial()->text();
+  QTest::keyClicks(f->RazaoSocial(), "X");
+  EXPECT_EQ(f->RazaoSocial()->text(), antes);
+
+  f->BotaoAlterar()->click();
+  // Everything but the key (type and number) opens.
+  EXPECT_EQ(editaveis(), static_cast<int>(campos.size()) - 2);
+  f->BotaoCancelar()->click();
+  EXPECT_EQ(editaveis(), 0);
+
+  // A new company (from the root) opens every field.
+  janela->Arvore()->Selecionar(janela->Arvore()->Primeiro());
+  janela->ExecutarComando(Comando::NovoEmpresa);
+  ASSERT_EQ(janela->FrameVisivel(), f);
+  EXPECT_EQ(editaveis(), static_cast<int>(campos.size()));
+  f->BotaoCancelar()->click();
+  EXPECT_EQ(editaveis(), 0);
 }
 
 TEST_F(EmpresasJanelaTest, F8AltersTheShownCompany) {

@@ -208,6 +208,7 @@ TEST_F(EntradaResponsavelTest, SavingAsksAndInsertsTheResponsibleThenCloses) {
 
 TEST(ResponsavelForm, ExitRulesPadTheNumberPostalCodeAndAreaCode) {
   TfrmResponsavel f;
+  f.ModoNavegacao(false);  // editing: browsing, the fields take no keys
   f.show();
   QApplication::setActiveWindow(&f);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -233,6 +234,7 @@ TEST(ResponsavelForm, ExitRulesPadTheNumberPostalCodeAndAreaCode) {
 
 TEST(ResponsavelForm, TheNumberMovesOnOnlyWhenItsMaskIsFull) {
   TfrmResponsavel f;
+  f.ModoNavegacao(false);  // editing: browsing, the fields take no keys
   f.show();
   QApplication::setActiveWindow(&f);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));

@@ -3,13 +3,16 @@
 // steps of the zoom list, printing to a PDF-mode printer (a finished range print
 // keeps the preview, Cancelar closes it), the print dialog's page choices, and
 // the error box without a printer.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -161,4 +164,91 @@ TEST_F(QReportPreviewTest, TheDialogsCurrentPageAndSelectionPrintOnlyThePageOnSc
     }
   }
   EXPECT_EQ(preview.PaginaAtual(), 7);
+}
+
+TEST_F(QReportPreviewTest, TheZoomShortcutsReadCtrlPlusAndCtrlMinusAndWorkFromBothKeyboards) {
+  TQReportPreview preview(Listagem15());
+  auto* mais = preview.findChild<QAction*>("mnuMaisZoom");
+  auto* menos = preview.findChild<QAction*>("mnuMenosZoom");
+  ASSERT_NE(mais, nullptr);
+  ASSERT_NE(menos, nullptr);
+  EXPECT_EQ(mais->shortcut().toString(QKeySequence::NativeText), "Ctrl++");
+  EXPECT_EQ(menos->shortcut().toString(QKeySequence::NativeText), "Ctrl+-");
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  const struct {
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    int zoom;
+  } casos[] = {
+      {Qt::Key_Plus, Qt::ControlModifier, 200},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 300},
+      {Qt::Key_Minus, Qt::ControlModifier, 200},
+      {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 100},
+  };
+  for (const auto& c : casos) {
+    QTest::keyClick(&preview, c.tecla, c.modificadores);
+    EXPECT_EQ(preview.Zoom(), c.zoom) << c.tecla << " " << c.modificadores.toInt();
+  }
+}
+
+TEST_F(QReportPreviewTest, CtrlRClosesThePreviewWhateverHasTheFocus) {
+  for (const char* foco : {"ListaZoom", "RolagemPagina", "BarraPreview"}) {
+    TQReportPreview preview(Listagem15());
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    QWidget* alvo = preview.findChild<QWidget*>(foco);
+    ASSERT_NE(alvo, nullptr) << foco;
+    if (auto* lista = qobject_cast<QComboBox*>(alvo)) alvo = lista->lineEdit();
+    alvo->setFocus();
+    QTest::keyClick(alvo, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(preview.isVisible()) << foco;
+    EXPECT_EQ(preview.result(), QDialog::Rejected) << foco;
+  }
+}
+
+TEST_F(QReportPreviewTest, TypingOrChoosingAZoomKeepsThePageOnScreen) {
+  TQReportPreview preview(Listagem15());
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  preview.IrPara(7);
+  QComboBox* lista = preview.ListaZoom();
+  for (const char* zoom : {"250", "40%", "100"}) {
+    Digitar(lista, zoom);
+    EXPECT_EQ(preview.PaginaAtual(), 7) << zoom;
+    EXPECT_EQ(preview.TextoStatus(), "Página 7 de 15") << zoom;
+  }
+  lista->setCurrentIndex(0);
+  emit lista->activated(0);
+  EXPECT_EQ(preview.Zoom(), TQReportPreview::ValoresZoom().front());
+  EXPECT_EQ(preview.PaginaAtual(), 7);
+}
+
+// Visualizar opens the preview maximised; by itself it opens as wide as its
+// toolbar wants (within the screen), and at 1366×768 every toolbar button shows,
+// none left behind the toolbar's extension arrow.
+TEST_F(QReportPreviewTest, OpensMaximisedOrWideEnoughForEveryToolbarButton) {
+  bool maximizada = false;
+  teste::QuandoModal([&](QWidget* w) {
+    maximizada = w->isMaximized() || (w->windowState() & Qt::WindowMaximized);
+    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+  });
+  TQReportPreview::Visualizar(Listagem15());
+  EXPECT_TRUE(maximizada);
+
+  TQReportPreview preview(Listagem15());
+  auto* barra = preview.findChild<QToolBar*>("BarraPreview");
+  ASSERT_NE(barra, nullptr);
+  const int tela = preview.screen()->availableGeometry().width();
+  EXPECT_EQ(preview.width(), std::min(std::max(barra->sizeHint().width(), 800), tela));
+  preview.resize(1366, 768);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  for (QAction* a : barra->actions()) {
+    if (a->isSeparator()) continue;
+    QWidget* w = barra->widgetForAction(a);
+    ASSERT_NE(w, nullptr) << a->text().toStdString();
+    EXPECT_TRUE(w->isVisible()) << a->text().toStdString();
+    EXPECT_LE(w->geometry().right(), barra->contentsRect().right()) << a->text().toStdString();
+  }
 }

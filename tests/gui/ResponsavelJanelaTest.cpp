@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "AmbienteJanelas.h"
@@ -44,6 +45,26 @@ TEST_F(ResponsavelJanelaTest, SalvarRenamesTheRoot) {
   EXPECT_EQ(janela->Arvore()->Texto(janela->Arvore()->Primeiro()), "ESCRITORIO CONTABIL NOVO");
   EXPECT_TRUE(form->Navegando());
   EXPECT_TRUE(janela->NavegacaoHabilitada());
+}
+
+// Browsing, the responsible's fields sit on the single tab page "Responsável"
+// and take no keys; Alterar opens the page and Cancelar locks it again.
+TEST_F(ResponsavelJanelaTest, TheFieldsAreReadOnlyWhileBrowsingAndOpenWithAlterar) {
+  QTabWidget* paginas = form->Paginas();
+  ASSERT_NE(paginas, nullptr);
+  ASSERT_EQ(paginas->count(), 1);
+  EXPECT_EQ(paginas->tabText(0).toStdString(), "Responsável");
+  ASSERT_TRUE(form->Navegando());
+  for (QWidget* c : std::initializer_list<QWidget*>{form->Tipo(), form->Numero(), form->RazaoSocial(), form->DDD()})
+    EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+  const QString antes = form->RazaoSocial()->text();
+  QTest::keyClicks(form->RazaoSocial(), "X");
+  EXPECT_EQ(form->RazaoSocial()->text(), antes);
+  form->BotaoAlterar()->click();
+  for (QWidget* c : std::initializer_list<QWidget*>{form->Tipo(), form->Numero(), form->RazaoSocial(), form->DDD()})
+    EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+  form->BotaoCancelar()->click();
+  EXPECT_FALSE(form->RazaoSocial()->isEnabled());
 }
 
 TEST_F(ResponsavelJanelaTest, ARefusedFieldKeepsTheFormEditing) {

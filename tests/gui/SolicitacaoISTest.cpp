@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
@@ -287,6 +289,35 @@ TEST_F(SolicitacaoISTest, WorkersShowTheirMovementStateAsTheTreeDoesAndTheButton
   for (int aba : {TelaIS::AbaEmpresa, TelaIS::AbaTrabalhador})
     for (int b = 0; b < 4; ++b)
       EXPECT_EQ(tela->BotaoMover(static_cast<TelaIS::Aba>(aba), b)->toolTip(), QString::fromUtf8(dicas[aba][b]));
+}
+
+// At the size the window opens with, both worker grids show "Admissão" and
+// "Categoria" whole, heading and dates, without a sideways scroll bar; the name
+// takes what is left.
+TEST_F(SolicitacaoISTest, TheWorkerGridsShowAdmissaoAndCategoriaWithoutScrollingSideways) {
+  tela->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+  QApplication::processEvents();
+  Marcar(tela->EmpresasDisponiveis(), {"MERCADO BOA VISTA LTDA"});
+  tela->BotaoMover(TelaIS::AbaEmpresa, 0)->click();
+  Marcar(tela->EmpresasSelecionadas(), {"MERCADO BOA VISTA LTDA"});
+  tela->Abas()->setCurrentIndex(TelaIS::AbaTrabalhador);
+  ASSERT_EQ(tela->Abas()->currentIndex(), TelaIS::AbaTrabalhador);
+  QApplication::processEvents();
+  ASSERT_GT(tela->TrabalhadoresSelecionados()->Quantidade(), 0);
+  for (TGradeMarcacao* g : {tela->TrabalhadoresDisponiveis(), tela->TrabalhadoresSelecionados()}) {
+    SCOPED_TRACE(g->objectName().toStdString());
+    QHeaderView* h = g->horizontalHeader();
+    EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+    for (int secao : {4, 5}) {  // Admissão, Categoria (after the mark column)
+      SCOPED_TRACE(g->model()->headerData(secao, Qt::Horizontal).toString().toStdString());
+      EXPECT_LE(h->sectionViewportPosition(secao) + h->sectionSize(secao), g->viewport()->width());
+      EXPECT_GE(h->sectionSize(secao), h->sectionSizeHint(secao));
+      if (g->Quantidade() > 0) {
+        EXPECT_GE(h->sectionSize(secao), static_cast<const QAbstractItemView*>(g)->sizeHintForColumn(secao));
+      }
+    }
+  }
 }
 
 }  // namespace

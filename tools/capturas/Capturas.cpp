@@ -13,7 +13,9 @@
 // reports: the preview on a guide, the guide's page, a receipt page and four
 // listings.
 //
-//   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]
+// With --guia, the pictures the user's guide shows are also saved there, small.
+//
+//   tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql] [--guia PASTA_GUIA]
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -29,9 +31,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <string_view>
 
 #include "AdicionarCompetencia.h"
 #include "AplicacaoQt.h"
@@ -97,11 +102,44 @@ using U = TUtilitarios;
 namespace tuvo::gui {
 // The balance road's windows (CapturasConsultas.cpp).
 void CapturarConsultas(TfrmPrincipal& janela, const QString& pasta);
+// The small copy a picture of the user's guide keeps (with --guia).
+void SalvarParaGuia(const QPixmap& captura, const char* nome);
 }  // namespace tuvo::gui
 
 namespace {
 
 QString saida;
+// With --guia: where the user's guide's pictures go (docs/ajuda/imagens).
+QString guia;
+
+// The pictures the user's guide shows, saved small: at most 720 pixels wide,
+// in 256 colours.
+const char* const kImagensGuia[] = {"assistente",
+                                    "dialogo-arquivo-folha",
+                                    "progresso-importacao",
+                                    "principal-cadastro-responsavel",
+                                    "principal-cadastro-empresa",
+                                    "principal-cadastro-trabalhador",
+                                    "principal-cadastro-trabalhador-edicao",
+                                    "principal-movimento-abertura",
+                                    "simulacao-empresas",
+                                    "fechamento-declaracao",
+                                    "localizar",
+                                    "solicitacao-saldo-trabalhadores",
+                                    "reenvio-guias-processadas",
+                                    "relatorio-previa-guia"};
+
+void GuardarParaGuia(const QPixmap& captura, const char* nome) {
+  if (guia.isEmpty() || std::none_of(std::begin(kImagensGuia), std::end(kImagensGuia),
+                                     [nome](const char* n) { return std::string_view(n) == nome; }))
+    return;
+  QImage imagem = captura.toImage();
+  if (imagem.width() > 720) imagem = imagem.scaledToWidth(720, Qt::SmoothTransformation);
+  imagem = imagem.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  const QString arquivo = QDir(guia).filePath(QString::fromLatin1(nome) + QStringLiteral(".png"));
+  if (!imagem.save(arquivo, "PNG", 0)) std::cerr << "não foi possível gravar " << arquivo.toStdString() << "\n";
+  std::cout << arquivo.toStdString() << "\n";
+}
 
 void Esperar() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -110,8 +148,10 @@ void Esperar() {
 void Salvar(QWidget* w, const char* nome) {
   Esperar();
   const QString arquivo = QDir(saida).filePath(QString::fromLatin1(nome) + QStringLiteral(".png"));
-  if (!w->grab().save(arquivo)) std::cerr << "não foi possível gravar " << arquivo.toStdString() << "\n";
+  const QPixmap captura = w->grab();
+  if (!captura.save(arquivo)) std::cerr << "não foi possível gravar " << arquivo.toStdString() << "\n";
   std::cout << arquivo.toStdString() << "\n";
+  GuardarParaGuia(captura, nome);
 }
 
 // ------------------------------------------------------------- reports
@@ -566,15 +606,18 @@ int main(int argc, char** argv) {
         saida = args[++i];
       else if (args[i] == QStringLiteral("--fixture") && i + 1 < args.size())
         fixture = args[++i];
+      else if (args[i] == QStringLiteral("--guia") && i + 1 < args.size())
+        guia = args[++i];
       else
         resto << args[i];
     }
     auto opcoes = TInicializacaoJanelas::LerArgumentos(resto);
     if (!opcoes || !opcoes->pasta || saida.isEmpty()) {
-      std::cerr << "Uso: tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql]\n";
+      std::cerr << "Uso: tuvo-capturas --dir PASTA --saida PASTA_PNG [--fixture ARQUIVO.sql] [--guia PASTA_GUIA]\n";
       return 2;
     }
     QDir().mkpath(saida);
+    if (!guia.isEmpty()) QDir().mkpath(guia);
     try {
       const fs::path pasta = fs::absolute(*opcoes->pasta);
       const bool novo = !fs::exists(TPastaPrograma::ArquivoBanco(pasta));
@@ -636,3 +679,5 @@ int main(int argc, char** argv) {
   TInicializacaoJanelas::LiberarObjetosGlobais();
   return codigo;
 }
+
+void tuvo::gui::SalvarParaGuia(const QPixmap& captura, const char* nome) { GuardarParaGuia(captura, nome); }

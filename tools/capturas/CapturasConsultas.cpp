@@ -30,14 +30,19 @@
 
 namespace tuvo::gui {
 
+// The small copy a picture of the user's guide keeps (Capturas.cpp).
+void SalvarParaGuia(const QPixmap& captura, const char* nome);
+
 namespace {
 
 void Salvar(QWidget* w, const QString& pasta, const char* nome) {
   w->show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   const QString arquivo = QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png"));
-  if (!w->grab().save(arquivo)) std::cerr << "não foi possível gravar " << arquivo.toStdString() << "\n";
+  const QPixmap captura = w->grab();
+  if (!captura.save(arquivo)) std::cerr << "não foi possível gravar " << arquivo.toStdString() << "\n";
   std::cout << arquivo.toStdString() << "\n";
+  SalvarParaGuia(captura, nome);
 }
 
 class TEscolhaNenhuma : public ui::IEscolhaArquivo {
