@@ -24,7 +24,8 @@ class SimulaMovimentoTest : public teste::TesteJanelas {
   void SetUp() override {
     teste::TesteJanelas::SetUp();
     AbrirPrograma(/*comArvore=*/false);
-    simulacao = std::make_unique<TSimulacao>(arvore, visao, global::SessaoAtual(), mensageiro);
+    arvore = std::make_unique<TArvore>(global::SessaoAtual(), mensageiro);
+    simulacao = std::make_unique<TSimulacao>(*arvore, visao, global::SessaoAtual(), mensageiro);
     // Employers as the calculation leaves them: not in inscription order.
     for (int64_t inscricao : {45723174000110LL, 11222333000181LL, 78703486000111LL}) {
       TLinhaEmpresaSimulacao e;
@@ -57,7 +58,7 @@ class SimulaMovimentoTest : public teste::TesteJanelas {
     return v;
   }
 
-  TArvore arvore;
+  std::unique_ptr<TArvore> arvore;
   TArvoreWidget visao;
   std::unique_ptr<TSimulacao> simulacao;
 };
