@@ -107,7 +107,7 @@ void TFrameEstabelecimento::Concluir() {
   // The masked fields move on once their digits fill the mask.
   auto avancarCheio = [this](QLineEdit* campo, std::function<size_t()> digitos) {
     connect(campo, &QLineEdit::textEdited, this, [this, campo, digitos] {
-      if (campo->hasFocus() && Digitos(campo).size() >= digitos()) focusNextChild();
+      if (campo->hasFocus() && Digitos(campo).size() >= digitos()) AvancarFoco();
     });
   };
   avancarCheio(edtNumero_, [this] { return tipoMascara_ == 2 ? size_t{12} : size_t{14}; });
@@ -160,9 +160,11 @@ void TFrameEstabelecimento::AoSairCEP() {
 }
 
 void TFrameEstabelecimento::AoSairDDD() {
+  // The area code is kept in four digits ("71" shows "0071"); an empty one
+  // stays empty.
   const std::string d = Digitos(edtDDD_);
-  const long long v = d.empty() ? 0 : std::stoll(d.substr(0, 9));
-  edtDDD_->setText(Q(TFormatacao::CompletarZeros(std::to_string(v), 4)));
+  if (d.empty()) return;
+  edtDDD_->setText(Q(TFormatacao::CompletarZeros(std::to_string(std::stoll(d.substr(0, 9))), 4)));
 }
 
 TCamposEstabelecimento TFrameEstabelecimento::Campos() const {

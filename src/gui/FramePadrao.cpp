@@ -1,6 +1,7 @@
 #include "FramePadrao.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -168,15 +169,38 @@ void TFramePadrao::PreencherLista(QComboBox* lista, const std::vector<std::strin
 void TFramePadrao::AtivarAvancoAutomatico() {
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
     if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
-    if (e->maxLength() >= 32767) continue;
+    if (e->maxLength() >= 32767 || !e->inputMask().isEmpty()) continue;
     connect(e, &QLineEdit::textEdited, this, [this, e](const QString& texto) {
-      if (e->hasFocus() && texto.length() >= e->maxLength()) focusNextChild();
+      if (e->hasFocus() && texto.length() >= e->maxLength()) AvancarFoco();
     });
   }
   for (QComboBox* c : findChildren<QComboBox*>())
     connect(c, qOverload<int>(&QComboBox::activated), this, [this, c](int indice) {
-      if (indice >= 0 && c->hasFocus()) focusNextChild();
+      if (indice >= 0 && c->hasFocus()) AvancarFoco();
     });
+}
+
+void TFramePadrao::AvancarFoco() {
+  focusNextChild();
+  QWidget* alcancado = QApplication::focusWidget();
+  if (!alcancado || !isAncestorOf(alcancado)) return;
+  if (!avancadoPara_) qApp->installEventFilter(this);
+  avancadoPara_ = alcancado;
+}
+
+bool TFramePadrao::eventFilter(QObject* objeto, QEvent* evento) {
+  if (avancadoPara_ && objeto->isWidgetType()) {
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::KeyPress || tipo == QEvent::MouseButtonPress) {
+      const auto* tecla = tipo == QEvent::KeyPress ? static_cast<QKeyEvent*>(evento) : nullptr;
+      const bool absorver =
+          tecla && objeto == avancadoPara_ && tecla->key() == Qt::Key_Tab && tecla->modifiers() == Qt::NoModifier;
+      avancadoPara_ = nullptr;
+      qApp->removeEventFilter(this);
+      if (absorver) return true;
+    }
+  }
+  return QWidget::eventFilter(objeto, evento);
 }
 
 }  // namespace tuvo::gui

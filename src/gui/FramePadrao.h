@@ -4,6 +4,7 @@
 // mode that locks the main navigation while a record is being edited.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -83,14 +84,20 @@ class TFramePadrao : public QWidget {
   // Fills a drop-down list with the entries, none chosen.
   static void PreencherLista(QComboBox* lista, const std::vector<std::string>& itens);
   // Moves the focus on when an edit field fills up to its maximum length or a
-  // drop-down closes with a choice, for every such field of the frame.
+  // drop-down closes with a choice, for every such field of the frame (masked
+  // fields move on by their own rule).
   void AtivarAvancoAutomatico();
+  // Moves the focus to the next field in Tab order because a field filled up.
+  // A Tab the user presses right after, out of habit, before any other key or
+  // click, is taken as already done: it does not skip the field reached.
+  void AvancarFoco();
 
  protected:
   INavegacao* Navegacao() const { return navegacao_; }
   // Enter presses the default button (see BotaoPadrao); otherwise it goes on to
   // the window that holds the frame.
   void keyPressEvent(QKeyEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   INavegacao* navegacao_ = nullptr;
@@ -102,6 +109,8 @@ class TFramePadrao : public QWidget {
   QPushButton* btnSalvar_ = nullptr;
   QPushButton* btnCancelar_ = nullptr;
   bool navegando_ = true;
+  // The field an automatic move reached, while the user's next Tab is absorbed.
+  QPointer<QWidget> avancadoPara_;
 };
 
 }  // namespace tuvo::gui

@@ -78,5 +78,54 @@ TEST_F(ResponsavelJanelaTest, KeyingACompanysInscriptionFillsTheFormWithIt) {
   EXPECT_EQ(form->Contato()->text().toStdString(), "");
 }
 
+// A full CEP moves the focus on once, to UF; a Tab pressed right after by
+// habit does not skip UF.
+TEST_F(ResponsavelJanelaTest, AFullCepMovesOnOnceAndTheUsersTabDoesNotSkipAField) {
+  form->BotaoAlterar()->click();
+  QApplication::processEvents();  // Alterar's own focus on Tipo
+  form->CEP()->clear();
+  form->CEP()->setFocus(Qt::TabFocusReason);
+  form->CEP()->home(false);
+  QTest::keyClicks(form->CEP(), "71234567");
+  QApplication::processEvents();
+  EXPECT_EQ(form->CEP()->text().toStdString(), "71234-567");
+  EXPECT_EQ(QApplication::focusWidget(), form->UF());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), form->UF());
+  // The next Tab is the user's own: it moves on.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), form->Contato());
+}
+
+// The area code keeps its four digits as typed ("0071") through saving and
+// reading back; an empty one stays empty when the field is left.
+TEST_F(ResponsavelJanelaTest, TheAreaCodeKeepsItsFourDigitsAndAnEmptyOneStaysEmpty) {
+  form->BotaoAlterar()->click();
+  QApplication::processEvents();  // Alterar's own focus on Tipo
+  form->DDD()->clear();
+  form->DDD()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form->DDD(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(form->DDD()->text().toStdString(), "");
+
+  form->DDD()->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(form->DDD(), "71");
+  form->Telefone()->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(form->DDD()->text().toStdString(), "0071");
+
+  form->DDD()->clear();
+  form->DDD()->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(form->DDD(), "0071");
+  mensageiro.Responder(ui::ResultadoSim);
+  form->BotaoSalvar()->click();
+  ASSERT_TRUE(form->Navegando()) << mensageiro.Ultima().texto;
+  janela->RecarregarArvore();
+  form->MostrarDados();
+  EXPECT_EQ(form->DDD()->text().toStdString(), "0071");
+}
+
 }  // namespace
 }  // namespace tuvo::gui

@@ -71,7 +71,10 @@ TCamposEstabelecimento TCamposEstabelecimento::DoEstabelecimento(TEstabeleciment
   const int64_t cep = U::TextoParaInt64(U::ApenasDigitos(end.CEP));
   c.cep = cep > 0 ? U::CompletarZeros(std::to_string(cep), 8) : std::string();
   c.uf = texto::Aparar(end.UF);
-  c.ddd = e.DDD;
+  // The area code in the four digits of the bank's layout ("0071", stored as
+  // 71); none stays empty.
+  const int64_t ddd = U::TextoParaInt64(U::ApenasDigitos(e.DDD));
+  c.ddd = ddd > 0 ? U::CompletarZeros(std::to_string(ddd), 4) : std::string();
   c.telefone = e.Telefone;
   return c;
 }
