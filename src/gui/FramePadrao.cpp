@@ -1,5 +1,6 @@
 #include "FramePadrao.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +17,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "EditData.h"
 #include "Navegacao.h"
+#include "app/Global.h"
+#include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
 
@@ -67,12 +71,11 @@ TFramePadrao::TFramePadrao(const QString& nome, const QString& titulo, QWidget* 
   connect(btnExcluir_, &QPushButton::clicked, this, [this] { Excluir(); });
   connect(btnSalvar_, &QPushButton::clicked, this, [this] { Salvar(); });
   connect(btnCancelar_, &QPushButton::clicked, this, [this] { Cancelar(); });
-  // Cancelar is the frame's Cancel button: Escape presses it while it is shown.
+  // Cancelar is the frame's Cancel button: Escape presses it while it is shown,
+  // after asking when something was typed (see Escape).
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(esc, &QShortcut::activated, this, [this] {
-    if (btnCancelar_->isVisible() && btnCancelar_->isEnabled()) btnCancelar_->click();
-  });
+  connect(esc, &QShortcut::activated, this, [this] { Escape(); });
 
   // Salvar and Cancelar stand where Alterar and Excluir stand.
   barra_ = new QHBoxLayout;
@@ -110,8 +113,39 @@ void TFramePadrao::LimparCampos() {
   for (QPlainTextEdit* t : findChildren<QPlainTextEdit*>()) t->clear();
 }
 
+void TFramePadrao::Escape() {
+  // A pop-up of the form (a calendar, an open list) closes alone.
+  if (QWidget* popup = QApplication::activePopupWidget(); popup && isAncestorOf(popup)) {
+    popup->close();
+    return;
+  }
+  if (!btnCancelar_->isVisible() || !btnCancelar_->isEnabled()) return;
+  // A stray Escape must not throw away what was typed.
+  if (alterado_ && global::Mensageiro &&
+      global::Mensageiro->Exibir(ui::PerguntaSimNao("Descartar os dados digitados?", ui::BotaoNao)) != ui::ResultadoSim)
+    return;
+  btnCancelar_->click();
+}
+
+void TFramePadrao::AcompanharDigitacao() {
+  if (acompanhando_) return;
+  acompanhando_ = true;
+  // Only what the user does counts: typing, choosing in a list, ticking a box,
+  // picking a date; not the form filling its own fields.
+  const auto marcar = [this] {
+    if (!navegando_) alterado_ = true;
+  };
+  for (QLineEdit* e : findChildren<QLineEdit*>()) connect(e, &QLineEdit::textEdited, this, marcar);
+  for (QComboBox* c : findChildren<QComboBox*>()) connect(c, qOverload<int>(&QComboBox::activated), this, marcar);
+  for (QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (b->isCheckable()) connect(b, &QAbstractButton::clicked, this, marcar);
+  for (TEditData* d : findChildren<TEditData*>()) connect(d, &TEditData::DataAlterada, this, marcar);
+}
+
 void TFramePadrao::ModoNavegacao(bool navegando) {
   navegando_ = navegando;
+  alterado_ = false;
+  if (!navegando) AcompanharDigitacao();
   if (navegacao_) navegacao_->HabilitarNavegacao(navegando, true);
   const bool edita = PermiteEdicao();
   btnAlterar_->setVisible(navegando);

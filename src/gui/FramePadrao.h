@@ -68,6 +68,13 @@ class TFramePadrao : public QWidget {
   QPushButton* BotaoSalvar() const { return btnSalvar_; }
   QPushButton* BotaoCancelar() const { return btnCancelar_; }
 
+  // Escape while editing: closes the form's open pop-up if there is one;
+  // otherwise presses Cancelar, asking first ("Descartar os dados digitados?",
+  // default Não) when the user typed or chose something since editing began.
+  void Escape();
+  // Whether the user changed a field since the form entered edit mode.
+  bool Alterado() const { return alterado_; }
+
   // The frame's default button ("&Nova Empresa", "&Novo Trabalhador"): shown
   // only while browsing, and pressed by Enter while shown and enabled. Enter
   // never presses Salvar.
@@ -100,6 +107,9 @@ class TFramePadrao : public QWidget {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // Watches the fields for the user's own changes (once, on the first edit).
+  void AcompanharDigitacao();
+
   INavegacao* navegacao_ = nullptr;
   QLabel* titulo_ = nullptr;
   QVBoxLayout* corpo_ = nullptr;
@@ -109,6 +119,8 @@ class TFramePadrao : public QWidget {
   QPushButton* btnSalvar_ = nullptr;
   QPushButton* btnCancelar_ = nullptr;
   bool navegando_ = true;
+  bool acompanhando_ = false;
+  bool alterado_ = false;
   // The field an automatic move reached, while the user's next Tab is absorbed.
   QPointer<QWidget> avancadoPara_;
 };
