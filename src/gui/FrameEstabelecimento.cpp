@@ -114,6 +114,23 @@ void TFrameEstabelecimento::Concluir() {
   avancarCheio(edtCEP_, [] { return size_t{8}; });
   AoMudarTipo();
   AtivarAvancoAutomatico();
+  // The name and address texts take letters without accents, digits and
+  // blanks: what is typed is shown as the rule will take it (upper case, the
+  // accent dropped, anything else left out) instead of refused at Salvar.
+  for (const char* chave : {campo::RazaoSocial, campo::Logradouro, campo::Bairro, campo::Cidade}) {
+    auto* e = qobject_cast<QLineEdit*>(CampoDaChave(chave));
+    if (!e || !TCamposEstabelecimento::SemAcentos(chave)) continue;
+    e->setToolTip(Q("Somente letras sem acento, números e espaços"));
+    connect(e, &QLineEdit::textEdited, this, [e](const QString& texto) {
+      const QString ajustado = Q(TCamposEstabelecimento::AjustarDigitacao(texto.toStdString()));
+      if (ajustado == texto) return;
+      // The cursor stays after the same characters typed.
+      const int cursor = static_cast<int>(
+          Q(TCamposEstabelecimento::AjustarDigitacao(texto.left(e->cursorPosition()).toStdString())).size());
+      e->setText(ajustado);
+      e->setCursorPosition(cursor);
+    });
+  }
 }
 
 bool TFrameEstabelecimento::eventFilter(QObject* objeto, QEvent* evento) {

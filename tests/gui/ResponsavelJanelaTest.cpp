@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,21 @@
 
 namespace tuvo::gui {
 namespace {
+
+// Types a text as a keyboard would, accented letters included (QTest's own
+// typing takes ASCII only).
+void Digitar(QWidget* w, const QString& texto) {
+  for (const QChar c : texto) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(w, c.toLatin1());
+      continue;
+    }
+    QKeyEvent pressiona(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &pressiona);
+    QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &solta);
+  }
+}
 
 class ResponsavelJanelaTest : public teste::TesteJanelaPrincipal {
  protected:
@@ -50,6 +66,9 @@ TEST_F(ResponsavelJanelaTest, ARefusedFieldKeepsTheFormEditing) {
   Renomear("ESCRITORIO  CONTABIL");
   form->BotaoSalvar()->click();
   EXPECT_EQ(UltimoCodigo(), "000177");
+  // The message names the field the focus goes to.
+  const std::string texto = mensageiro.Ultima().texto;
+  EXPECT_NE(texto.find("\nCampo: Razão Social"), std::string::npos) << texto;
   EXPECT_FALSE(form->Navegando());
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), form->RazaoSocial());
@@ -76,6 +95,27 @@ TEST_F(ResponsavelJanelaTest, KeyingACompanysInscriptionFillsTheFormWithIt) {
   EXPECT_EQ(form->RazaoSocial()->text().toStdString(), "MERCADO BOA VISTA LTDA");
   EXPECT_EQ(form->Numero()->text().toStdString(), "45.723.174/0001-10");
   EXPECT_EQ(form->Contato()->text().toStdString(), "");
+}
+
+// The name and address texts take what is typed as their rule will: upper
+// case, accents dropped, other characters left out, the cursor kept in place.
+TEST_F(ResponsavelJanelaTest, NameAndAddressTextsDropAccentsAsTheyAreTyped) {
+  form->BotaoAlterar()->click();
+  QApplication::processEvents();
+  form->RazaoSocial()->clear();
+  form->RazaoSocial()->setFocus(Qt::TabFocusReason);
+  Digitar(form->RazaoSocial(), QString::fromUtf8("padaria são joão-2"));
+  EXPECT_EQ(form->RazaoSocial()->text().toStdString(), "PADARIA SAO JOAO2");
+  form->RazaoSocial()->setCursorPosition(7);
+  Digitar(form->RazaoSocial(), QString::fromUtf8(" ç"));
+  EXPECT_EQ(form->RazaoSocial()->text().toStdString(), "PADARIA C SAO JOAO2");
+  EXPECT_EQ(form->RazaoSocial()->cursorPosition(), 9);
+  form->Cidade()->clear();
+  form->Cidade()->setFocus(Qt::TabFocusReason);
+  Digitar(form->Cidade(), QString::fromUtf8("Brasília"));
+  EXPECT_EQ(form->Cidade()->text().toStdString(), "BRASILIA");
+  EXPECT_FALSE(form->Email()->toolTip().contains(QStringLiteral("acento")));
+  EXPECT_TRUE(form->Logradouro()->toolTip().contains(QStringLiteral("acento")));
 }
 
 // A full CEP moves the focus on once, to UF; a Tab pressed right after by
