@@ -120,16 +120,7 @@ void TFrameEstabelecimento::Concluir() {
   for (const char* chave : {campo::RazaoSocial, campo::Logradouro, campo::Bairro, campo::Cidade}) {
     auto* e = qobject_cast<QLineEdit*>(CampoDaChave(chave));
     if (!e || !TCamposEstabelecimento::SemAcentos(chave)) continue;
-    e->setToolTip(Q("Somente letras sem acento, números e espaços"));
-    connect(e, &QLineEdit::textEdited, this, [e](const QString& texto) {
-      const QString ajustado = Q(TCamposEstabelecimento::AjustarDigitacao(texto.toStdString()));
-      if (ajustado == texto) return;
-      // The cursor stays after the same characters typed.
-      const int cursor = static_cast<int>(
-          Q(TCamposEstabelecimento::AjustarDigitacao(texto.left(e->cursorPosition()).toStdString())).size());
-      e->setText(ajustado);
-      e->setCursorPosition(cursor);
-    });
+    AjustarAoDigitar(e, TCamposEstabelecimento::AjustarDigitacao);
   }
 }
 

@@ -194,6 +194,17 @@ void TFramePadrao::AplicarFiltro(QLineEdit* campo, Filtro filtro) {
   campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(padrao)), campo));
 }
 
+void TFramePadrao::AjustarAoDigitar(QLineEdit* campo, std::string (*ajuste)(const std::string&)) {
+  campo->setToolTip(QString::fromUtf8("Somente letras sem acento, números e espaços"));
+  QObject::connect(campo, &QLineEdit::textEdited, campo, [campo, ajuste](const QString& texto) {
+    const QString ajustado = QString::fromStdString(ajuste(texto.toStdString()));
+    if (ajustado == texto) return;
+    const auto antes = QString::fromStdString(ajuste(texto.left(campo->cursorPosition()).toStdString())).size();
+    campo->setText(ajustado);
+    campo->setCursorPosition(static_cast<int>(antes));
+  });
+}
+
 void TFramePadrao::PreencherLista(QComboBox* lista, const std::vector<std::string>& itens) {
   lista->clear();
   for (const auto& texto : itens) lista->addItem(QString::fromStdString(texto));

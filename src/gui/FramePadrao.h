@@ -88,6 +88,10 @@ class TFramePadrao : public QWidget {
   // Typing filters a field may carry.
   enum class Filtro { Digitos, Letras, LetrasDigitos };
   static void AplicarFiltro(QLineEdit* campo, Filtro filtro);
+  // Shows what is typed into a field of unaccented letters as its rule takes it
+  // (the flow's adjustment: upper case, accents dropped...), the cursor kept
+  // after the same characters, with a tooltip saying what the field takes.
+  static void AjustarAoDigitar(QLineEdit* campo, std::string (*ajuste)(const std::string&));
   // Fills a drop-down list with the entries, none chosen.
   static void PreencherLista(QComboBox* lista, const std::vector<std::string>& itens);
   // Moves the focus on when an edit field fills up to its maximum length or a

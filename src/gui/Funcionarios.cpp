@@ -26,6 +26,7 @@
 #include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "domain/ListasCadastro.h"
+#include "flows/CamposEstabelecimento.h"
 
 namespace tuvo::gui {
 
@@ -419,6 +420,9 @@ void TfrmFuncionarios::Conectar() {
     Edicao(chave)->installEventFilter(this);
   for (const char* chave : {"category", "notice", "alimony", "withdrawal", "taker-type"})
     Lista(chave)->installEventFilter(this);
+
+  // The name takes letters without accents: typed as its rule takes it.
+  AjustarAoDigitar(Edicao("name"), TCamposEstabelecimento::AjustarDigitacao);
 
   // The PIS and the CPF move on at their 11th digit.
   for (const char* chave : {"pis", "cpf"}) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,21 +18,6 @@
 
 namespace tuvo::gui {
 namespace {
-
-// Types a text as a keyboard would, accented letters included (QTest's own
-// typing takes ASCII only).
-void Digitar(QWidget* w, const QString& texto) {
-  for (const QChar c : texto) {
-    if (c.unicode() < 0x80) {
-      QTest::keyClick(w, c.toLatin1());
-      continue;
-    }
-    QKeyEvent pressiona(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &pressiona);
-    QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &solta);
-  }
-}
 
 class ResponsavelJanelaTest : public teste::TesteJanelaPrincipal {
  protected:
@@ -104,15 +88,15 @@ TEST_F(ResponsavelJanelaTest, NameAndAddressTextsDropAccentsAsTheyAreTyped) {
   QApplication::processEvents();
   form->RazaoSocial()->clear();
   form->RazaoSocial()->setFocus(Qt::TabFocusReason);
-  Digitar(form->RazaoSocial(), QString::fromUtf8("padaria são joão-2"));
+  teste::DigitarTexto(form->RazaoSocial(), QString::fromUtf8("padaria são joão-2"));
   EXPECT_EQ(form->RazaoSocial()->text().toStdString(), "PADARIA SAO JOAO2");
   form->RazaoSocial()->setCursorPosition(7);
-  Digitar(form->RazaoSocial(), QString::fromUtf8(" ç"));
+  teste::DigitarTexto(form->RazaoSocial(), QString::fromUtf8(" ç"));
   EXPECT_EQ(form->RazaoSocial()->text().toStdString(), "PADARIA C SAO JOAO2");
   EXPECT_EQ(form->RazaoSocial()->cursorPosition(), 9);
   form->Cidade()->clear();
   form->Cidade()->setFocus(Qt::TabFocusReason);
-  Digitar(form->Cidade(), QString::fromUtf8("Brasília"));
+  teste::DigitarTexto(form->Cidade(), QString::fromUtf8("Brasília"));
   EXPECT_EQ(form->Cidade()->text().toStdString(), "BRASILIA");
   EXPECT_FALSE(form->Email()->toolTip().contains(QStringLiteral("acento")));
   EXPECT_TRUE(form->Logradouro()->toolTip().contains(QStringLiteral("acento")));
