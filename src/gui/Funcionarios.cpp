@@ -26,7 +26,6 @@
 #include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "domain/ListasCadastro.h"
-#include "flows/CamposEstabelecimento.h"
 
 namespace tuvo::gui {
 
@@ -422,7 +421,7 @@ void TfrmFuncionarios::Conectar() {
     Lista(chave)->installEventFilter(this);
 
   // The name takes letters without accents: typed as its rule takes it.
-  AjustarAoDigitar(Edicao("name"), TCamposEstabelecimento::AjustarDigitacao);
+  AjustarAoDigitar(Edicao("name"), TCamposTrabalhador::AjustarNome);
 
   // The PIS and the CPF move on at their 11th digit.
   for (const char* chave : {"pis", "cpf"}) {

@@ -7,6 +7,7 @@
 #include "domain/Rescisao.h"
 #include "domain/Trabalhador.h"
 #include "domain/Vinculo.h"
+#include "flows/CamposEstabelecimento.h"
 #include "flows/RegrasFormulario.h"
 #include "persistence/Utilitarios.h"
 
@@ -86,6 +87,12 @@ std::string* TCamposTrabalhador::Campo(const std::string& chave) {
 std::string TCamposTrabalhador::Rotulo(const std::string& chave) {
   const auto i = Campos().find(chave);
   return i == Campos().end() ? std::string() : i->second.rotulo;
+}
+
+std::string TCamposTrabalhador::AjustarNome(const std::string& texto) {
+  std::string r = TCamposEstabelecimento::AjustarDigitacao(texto);
+  std::erase_if(r, [](char c) { return c >= '0' && c <= '9'; });
+  return r;
 }
 
 int TCamposTrabalhador::Pagina(const std::string& chave) {

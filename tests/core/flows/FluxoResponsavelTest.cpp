@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/tree/CenarioArvore.h"
+#include "flows/CamposTrabalhador.h"
 #include "flows/FluxoResponsavel.h"
 #include "persistence/IbxUtils.h"
 #include "support/MensageiroRoteiro.h"
@@ -195,4 +196,6 @@ TEST(CamposEstabelecimentoDigitacao, AccentsAndCaseGoAsTypedAndOtherCharactersAr
   EXPECT_TRUE(TCamposEstabelecimento::SemAcentos(campo::RazaoSocial));
   EXPECT_TRUE(TCamposEstabelecimento::SemAcentos(campo::Cidade));
   EXPECT_FALSE(TCamposEstabelecimento::SemAcentos(campo::Email));
+  // A worker's name takes no digits either.
+  EXPECT_EQ(TCamposTrabalhador::AjustarNome("Aline2 Conceição"), "ALINE CONCEICAO");
 }
