@@ -1,5 +1,6 @@
 #include "AberturaConsultas.h"
 
+#include "ArquivosBanco.h"
 #include "ArquivosEnviadosTv.h"
 #include "ArvoreWidget.h"
 #include "Comandos.h"
@@ -73,8 +74,12 @@ void TAberturaConsultas::Guias(TfrmPrincipal& principal) {
     consulta.DefinirArvore(&TfrmPrincipal::Modelo(), principal.Arvore());
     consulta.DefinirPedidoChave(PedidoChave(&consulta));
   };
+  // The protocol import the filter offers runs once the filter has closed.
+  bool importar = false;
+  filtro.ImportarProtocolo = [&importar] { importar = true; };
   TfrmPrincipal::ExecutarDialogo(filtro);
   principal.AtualizarTela();
+  if (importar) TArquivosBanco::ImportarProtocolo(principal);
 }
 
 bool TAberturaConsultas::ArquivosGerados(QWidget* pai) {

@@ -40,6 +40,11 @@ bool TAberturaRelatorios::Mostrar(SituacaoRelatorio situacao, TRelatorio& relato
   return true;
 }
 
+bool TAberturaRelatorios::NadaEscolhido() {
+  global::Utilitarios->ExibirMensagemSimples("RE0290", ui::TipoMensagem::Aviso);
+  return false;
+}
+
 bool TAberturaRelatorios::Inconsistencias(int tipoArquivo, QWidget* pai) {
   TRelInconsistencia rel(global::SessaoAtual());
   SituacaoRelatorio s;

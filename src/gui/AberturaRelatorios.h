@@ -22,6 +22,9 @@ class TAberturaRelatorios {
   // whether the preview was shown.
   static bool Mostrar(SituacaoRelatorio situacao, TRelatorio& relatorio, QWidget* pai,
                       const std::string& codigoVazio = "RE0086");
+  // "Imprimir" with nothing chosen in a selection window: says so ("RE0290",
+  // "Nenhum registro selecionado.") instead of doing nothing. Answers false.
+  static bool NadaEscolhido();
   // The load inconsistency listing of a file kind (1, 2, 4, 5).
   static bool Inconsistencias(int tipoArquivo, QWidget* pai);
   // The closing's inconsistency listing.

@@ -83,6 +83,8 @@ ui::TPedidoArquivo TArquivosBanco::PedidoProtocolo() {
   ui::TPedidoArquivo p;
   p.titulo = "Selecione o arquivo de Protocolo";
   p.filtro = "Arquivo de Protocolo|*.xml";
+  // The receipt comes back for the rescission file, which is saved there.
+  p.pasta = PastaDoPrograma("Arquivos/Guia Rescisoria");
   return p;
 }
 

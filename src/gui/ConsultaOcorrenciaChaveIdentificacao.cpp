@@ -385,7 +385,10 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Imprimir() {
   std::vector<int> empresas, trabalhadores;
   if (aba == AbaResponsavel) {
     const auto m = Dados(*grdResponsaveis_);
-    if (m.empty()) return;
+    if (m.empty()) {
+      TAberturaRelatorios::NadaEscolhido();
+      return;
+    }
     arquivo = responsaveis_[static_cast<size_t>(m.front())].identificador;
   } else if (aba == AbaEmpresa) {
     for (int d : Dados(*grdEmpresas_)) empresas.push_back(empresas_[static_cast<size_t>(d)].linha);

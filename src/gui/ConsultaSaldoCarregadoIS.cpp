@@ -365,7 +365,10 @@ void TfrmConsultaSaldoCarregadoIS::Imprimir() {
   const TEmissao emissao = TEmissao::Agora(sessao_);
   if (abas_->currentIndex() == AbaEmpresa) {
     const int i = EmpresaMarcada();
-    if (i < 0) return;
+    if (i < 0) {
+      TAberturaRelatorios::NadaEscolhido();
+      return;
+    }
     const auto& e = empresas_[static_cast<size_t>(i)];
     TRelSaldoEmpresa rel(sessao_);
     SituacaoRelatorio s;
@@ -377,7 +380,10 @@ void TfrmConsultaSaldoCarregadoIS::Imprimir() {
     return;
   }
   const int c = ContaMarcada();
-  if (c < 0 || !carregada_) return;
+  if (c < 0 || !carregada_) {
+    TAberturaRelatorios::NadaEscolhido();
+    return;
+  }
   const TContaSaldoCarregada& conta = contas_[static_cast<size_t>(c)];
   TContaSaldoTrabalhador dados(sessao_);
   dados.CarregaRelacionados = false;

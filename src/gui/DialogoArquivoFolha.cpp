@@ -1,8 +1,8 @@
 #include "DialogoArquivoFolha.h"
 
 #include "EscolhaArquivoQt.h"
+#include "PastasArquivos.h"
 #include "TextoQt.h"
-#include "app/Global.h"
 
 namespace tuvo::gui {
 
@@ -21,16 +21,19 @@ bool TDialogoArquivoFolha::ArquivoAceito(const QString& caminho) {
   return Pedido({}, {}, {}).Aceita(caminho.toStdString());
 }
 
+namespace {
+// The payroll file is expected in the program folder's "Arquivos".
+QString PastaFolha() { return Q(TPastasArquivos::DoPrograma("Arquivos").string()); }
+}  // namespace
+
 std::optional<std::filesystem::path> TDialogoArquivoFolha::EscolherNoAssistente() {
-  const QString pasta =
-      global::PastaPrograma.empty() ? QString() : QString::fromStdString((global::PastaPrograma / "Arquivos").string());
   return TEscolhaArquivoQt::Atual().Escolher(Pedido(Q("Selecione o arquivo de folha de pagamento para importação"),
-                                                    Q("Arquivo de importação de folha de pagamento"), pasta));
+                                                    Q("Arquivo de importação de folha de pagamento"), PastaFolha()));
 }
 
 std::optional<std::filesystem::path> TDialogoArquivoFolha::EscolherNaPrincipal() {
   return TEscolhaArquivoQt::Atual().Escolher(
-      Pedido(Q("Selecione o arquivo de TUVO para importação"), Q("Arquivo de importação TUVO"), QString()));
+      Pedido(Q("Selecione o arquivo de TUVO para importação"), Q("Arquivo de importação TUVO"), PastaFolha()));
 }
 
 }  // namespace tuvo::gui

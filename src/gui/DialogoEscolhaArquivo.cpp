@@ -1,5 +1,6 @@
 #include "DialogoEscolhaArquivo.h"
 
+#include "PastasArquivos.h"
 #include "TextoQt.h"
 #include "app/Global.h"
 #include "ui/Mensageiro.h"
@@ -7,7 +8,7 @@
 namespace tuvo::gui {
 
 TDialogoEscolhaArquivo::TDialogoEscolhaArquivo(ui::TPedidoArquivo pedido, QWidget* pai)
-    : QFileDialog(pai, Q(pedido.titulo), pedido.pasta.empty() ? QString() : Q(pedido.pasta.string())),
+    : QFileDialog(pai, Q(pedido.titulo), Q(TPastasArquivos::Inicial(pedido.pasta).string())),
       pedido_(std::move(pedido)) {
   setObjectName(QStringLiteral("dlgEscolhaArquivo"));
   // The program's own dialog: the same on every desktop, and one that can refuse

@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,8 +76,31 @@ QCalendarWidget* TEditData::Calendario() {
     l->addWidget(calendario_);
     connect(calendario_, &QCalendarWidget::clicked, this, [this](const QDate& d) { AoEscolher(d); });
     connect(calendario_, &QCalendarWidget::activated, this, [this](const QDate& d) { AoEscolher(d); });
+    // Escape belongs to the pop-up: it closes the calendar and nothing else
+    // (not the form's Cancelar, whose Escape shortcut would reach it).
+    popup_->installEventFilter(this);
+    for (QWidget* w : popup_->findChildren<QWidget*>()) w->installEventFilter(this);
   }
   return calendario_;
+}
+
+bool TEditData::eventFilter(QObject* objeto, QEvent* evento) {
+  const QEvent::Type tipo = evento->type();
+  if ((tipo == QEvent::ShortcutOverride || tipo == QEvent::KeyPress) && popup_ && popup_->isVisible() &&
+      static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+    // Taking the override keeps every Escape shortcut away; the key press
+    // that follows closes the pop-up.
+    evento->accept();
+    if (tipo == QEvent::KeyPress) FecharCalendario();
+    return true;
+  }
+  return QWidget::eventFilter(objeto, evento);
+}
+
+void TEditData::FecharCalendario() {
+  if (!popup_ || !popup_->isVisible()) return;
+  popup_->hide();
+  edicao_->setFocus(Qt::PopupFocusReason);
 }
 
 void TEditData::AbrirCalendario() {

@@ -37,6 +37,9 @@ class TEditData : public QWidget {
   QCalendarWidget* Calendario();
   // Drops the calendar down on the date shown (today's when there is none).
   void AbrirCalendario();
+  // Closes the calendar, the focus back in the field (Escape in the calendar).
+  void FecharCalendario();
+  QWidget* PainelCalendario() const { return popup_; }
 
  signals:
   // The user changed the date (typing or choosing it in the calendar).
@@ -44,6 +47,7 @@ class TEditData : public QWidget {
 
  protected:
   void changeEvent(QEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void AoEscolher(const QDate& data);

@@ -123,13 +123,21 @@ void TFrameEstabelecimento::Concluir() {
   // The masked fields move on once their digits fill the mask.
   auto avancarCheio = [this](QLineEdit* campo, std::function<size_t()> digitos) {
     connect(campo, &QLineEdit::textEdited, this, [this, campo, digitos] {
-      if (campo->hasFocus() && Digitos(campo).size() >= digitos()) focusNextChild();
+      if (campo->hasFocus() && Digitos(campo).size() >= digitos()) AvancarFoco();
     });
   };
   avancarCheio(edtNumero_, [this] { return tipoMascara_ == 2 ? size_t{12} : size_t{14}; });
   avancarCheio(edtCEP_, [] { return size_t{8}; });
   AoMudarTipo();
   AtivarAvancoAutomatico();
+  // The name and address texts take letters without accents, digits and
+  // blanks: what is typed is shown as the rule will take it (upper case, the
+  // accent dropped, anything else left out) instead of refused at Salvar.
+  for (const char* chave : {campo::RazaoSocial, campo::Logradouro, campo::Bairro, campo::Cidade}) {
+    auto* e = qobject_cast<QLineEdit*>(CampoDaChave(chave));
+    if (!e || !TCamposEstabelecimento::SemAcentos(chave)) continue;
+    AjustarAoDigitar(e, TCamposEstabelecimento::AjustarDigitacao);
+  }
 }
 
 bool TFrameEstabelecimento::eventFilter(QObject* objeto, QEvent* evento) {
@@ -176,9 +184,11 @@ void TFrameEstabelecimento::AoSairCEP() {
 }
 
 void TFrameEstabelecimento::AoSairDDD() {
+  // The area code is kept in four digits ("71" shows "0071"); an empty one
+  // stays empty.
   const std::string d = Digitos(edtDDD_);
-  const long long v = d.empty() ? 0 : std::stoll(d.substr(0, 9));
-  edtDDD_->setText(Q(TFormatacao::CompletarZeros(std::to_string(v), 4)));
+  if (d.empty()) return;
+  edtDDD_->setText(Q(TFormatacao::CompletarZeros(std::to_string(std::stoll(d.substr(0, 9))), 4)));
 }
 
 TCamposEstabelecimento TFrameEstabelecimento::Campos() const {

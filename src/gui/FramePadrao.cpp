@@ -1,6 +1,8 @@
 #include "FramePadrao.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -15,7 +17,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "EditData.h"
 #include "Navegacao.h"
+#include "app/Global.h"
+#include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
 
@@ -66,12 +71,11 @@ TFramePadrao::TFramePadrao(const QString& nome, const QString& titulo, QWidget* 
   connect(btnExcluir_, &QPushButton::clicked, this, [this] { Excluir(); });
   connect(btnSalvar_, &QPushButton::clicked, this, [this] { Salvar(); });
   connect(btnCancelar_, &QPushButton::clicked, this, [this] { Cancelar(); });
-  // Cancelar is the frame's Cancel button: Escape presses it while it is shown.
+  // Cancelar is the frame's Cancel button: Escape presses it while it is shown,
+  // after asking when something was typed (see Escape).
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(esc, &QShortcut::activated, this, [this] {
-    if (btnCancelar_->isVisible() && btnCancelar_->isEnabled()) btnCancelar_->click();
-  });
+  connect(esc, &QShortcut::activated, this, [this] { Escape(); });
 
   // Salvar and Cancelar stand where Alterar and Excluir stand.
   barra_ = new QHBoxLayout;
@@ -109,8 +113,39 @@ void TFramePadrao::LimparCampos() {
   for (QPlainTextEdit* t : findChildren<QPlainTextEdit*>()) t->clear();
 }
 
+void TFramePadrao::Escape() {
+  // A pop-up of the form (a calendar, an open list) closes alone.
+  if (QWidget* popup = QApplication::activePopupWidget(); popup && isAncestorOf(popup)) {
+    popup->close();
+    return;
+  }
+  if (!btnCancelar_->isVisible() || !btnCancelar_->isEnabled()) return;
+  // A stray Escape must not throw away what was typed.
+  if (alterado_ && global::Mensageiro &&
+      global::Mensageiro->Exibir(ui::PerguntaSimNao("Descartar os dados digitados?", ui::BotaoNao)) != ui::ResultadoSim)
+    return;
+  btnCancelar_->click();
+}
+
+void TFramePadrao::AcompanharDigitacao() {
+  if (acompanhando_) return;
+  acompanhando_ = true;
+  // Only what the user does counts: typing, choosing in a list, ticking a box,
+  // picking a date; not the form filling its own fields.
+  const auto marcar = [this] {
+    if (!navegando_) alterado_ = true;
+  };
+  for (QLineEdit* e : findChildren<QLineEdit*>()) connect(e, &QLineEdit::textEdited, this, marcar);
+  for (QComboBox* c : findChildren<QComboBox*>()) connect(c, qOverload<int>(&QComboBox::activated), this, marcar);
+  for (QAbstractButton* b : findChildren<QAbstractButton*>())
+    if (b->isCheckable()) connect(b, &QAbstractButton::clicked, this, marcar);
+  for (TEditData* d : findChildren<TEditData*>()) connect(d, &TEditData::DataAlterada, this, marcar);
+}
+
 void TFramePadrao::ModoNavegacao(bool navegando) {
   navegando_ = navegando;
+  alterado_ = false;
+  if (!navegando) AcompanharDigitacao();
   if (navegacao_) navegacao_->HabilitarNavegacao(navegando, true);
   const bool edita = PermiteEdicao();
   btnAlterar_->setVisible(navegando);
@@ -160,6 +195,17 @@ void TFramePadrao::AplicarFiltro(QLineEdit* campo, Filtro filtro) {
   campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(padrao)), campo));
 }
 
+void TFramePadrao::AjustarAoDigitar(QLineEdit* campo, std::string (*ajuste)(const std::string&)) {
+  campo->setToolTip(QString::fromUtf8("Somente letras sem acento, números e espaços"));
+  QObject::connect(campo, &QLineEdit::textEdited, campo, [campo, ajuste](const QString& texto) {
+    const QString ajustado = QString::fromStdString(ajuste(texto.toStdString()));
+    if (ajustado == texto) return;
+    const auto antes = QString::fromStdString(ajuste(texto.left(campo->cursorPosition()).toStdString())).size();
+    campo->setText(ajustado);
+    campo->setCursorPosition(static_cast<int>(antes));
+  });
+}
+
 void TFramePadrao::PreencherLista(QComboBox* lista, const std::vector<std::string>& itens) {
   lista->clear();
   for (const auto& texto : itens) lista->addItem(QString::fromStdString(texto));
@@ -175,15 +221,38 @@ void TFramePadrao::PreencherLista(QComboBox* lista, const std::vector<std::strin
 void TFramePadrao::AtivarAvancoAutomatico() {
   for (QLineEdit* e : findChildren<QLineEdit*>()) {
     if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
-    if (e->maxLength() >= 32767) continue;
+    if (e->maxLength() >= 32767 || !e->inputMask().isEmpty()) continue;
     connect(e, &QLineEdit::textEdited, this, [this, e](const QString& texto) {
-      if (e->hasFocus() && texto.length() >= e->maxLength()) focusNextChild();
+      if (e->hasFocus() && texto.length() >= e->maxLength()) AvancarFoco();
     });
   }
   for (QComboBox* c : findChildren<QComboBox*>())
     connect(c, qOverload<int>(&QComboBox::activated), this, [this, c](int indice) {
-      if (indice >= 0 && c->hasFocus()) focusNextChild();
+      if (indice >= 0 && c->hasFocus()) AvancarFoco();
     });
+}
+
+void TFramePadrao::AvancarFoco() {
+  focusNextChild();
+  QWidget* alcancado = QApplication::focusWidget();
+  if (!alcancado || !isAncestorOf(alcancado)) return;
+  if (!avancadoPara_) qApp->installEventFilter(this);
+  avancadoPara_ = alcancado;
+}
+
+bool TFramePadrao::eventFilter(QObject* objeto, QEvent* evento) {
+  if (avancadoPara_ && objeto->isWidgetType()) {
+    const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::KeyPress || tipo == QEvent::MouseButtonPress) {
+      const auto* tecla = tipo == QEvent::KeyPress ? static_cast<QKeyEvent*>(evento) : nullptr;
+      const bool absorver =
+          tecla && objeto == avancadoPara_ && tecla->key() == Qt::Key_Tab && tecla->modifiers() == Qt::NoModifier;
+      avancadoPara_ = nullptr;
+      qApp->removeEventFilter(this);
+      if (absorver) return true;
+    }
+  }
+  return QWidget::eventFilter(objeto, evento);
 }
 
 }  // namespace tuvo::gui

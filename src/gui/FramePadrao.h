@@ -4,6 +4,7 @@
 // mode that locks the main navigation while a record is being edited.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -67,6 +68,13 @@ class TFramePadrao : public QWidget {
   QPushButton* BotaoSalvar() const { return btnSalvar_; }
   QPushButton* BotaoCancelar() const { return btnCancelar_; }
 
+  // Escape while editing: closes the form's open pop-up if there is one;
+  // otherwise presses Cancelar, asking first ("Descartar os dados digitados?",
+  // default Não) when the user typed or chose something since editing began.
+  void Escape();
+  // Whether the user changed a field since the form entered edit mode.
+  bool Alterado() const { return alterado_; }
+
   // The frame's default button ("&Nova Empresa", "&Novo Trabalhador"): shown
   // only while browsing, and pressed by Enter while shown and enabled. Enter
   // never presses Salvar.
@@ -80,12 +88,21 @@ class TFramePadrao : public QWidget {
   // Typing filters a field may carry.
   enum class Filtro { Digitos, Letras, LetrasDigitos };
   static void AplicarFiltro(QLineEdit* campo, Filtro filtro);
+  // Shows what is typed into a field of unaccented letters as its rule takes it
+  // (the flow's adjustment: upper case, accents dropped...), the cursor kept
+  // after the same characters, with a tooltip saying what the field takes.
+  static void AjustarAoDigitar(QLineEdit* campo, std::string (*ajuste)(const std::string&));
   // Fills a drop-down list with the entries, none chosen; the chosen entry is
   // also the list's hint, for one longer than the field.
   static void PreencherLista(QComboBox* lista, const std::vector<std::string>& itens);
   // Moves the focus on when an edit field fills up to its maximum length or a
-  // drop-down closes with a choice, for every such field of the frame.
+  // drop-down closes with a choice, for every such field of the frame (masked
+  // fields move on by their own rule).
   void AtivarAvancoAutomatico();
+  // Moves the focus to the next field in Tab order because a field filled up.
+  // A Tab the user presses right after, out of habit, before any other key or
+  // click, is taken as already done: it does not skip the field reached.
+  void AvancarFoco();
 
  protected:
   INavegacao* Navegacao() const { return navegacao_; }
@@ -95,8 +112,12 @@ class TFramePadrao : public QWidget {
   // Called at the end of every ModoNavegacao, for a frame that locks its fields
   // while browsing.
   virtual void AoMudarNavegacao(bool navegando) { (void)navegando; }
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // Watches the fields for the user's own changes (once, on the first edit).
+  void AcompanharDigitacao();
+
   INavegacao* navegacao_ = nullptr;
   QLabel* titulo_ = nullptr;
   QVBoxLayout* corpo_ = nullptr;
@@ -106,6 +127,10 @@ class TFramePadrao : public QWidget {
   QPushButton* btnSalvar_ = nullptr;
   QPushButton* btnCancelar_ = nullptr;
   bool navegando_ = true;
+  bool acompanhando_ = false;
+  bool alterado_ = false;
+  // The field an automatic move reached, while the user's next Tab is absorbed.
+  QPointer<QWidget> avancadoPara_;
 };
 
 }  // namespace tuvo::gui

@@ -420,11 +420,14 @@ void TfrmFuncionarios::Conectar() {
   for (const char* chave : {"category", "notice", "alimony", "withdrawal", "taker-type"})
     Lista(chave)->installEventFilter(this);
 
+  // The name takes letters without accents: typed as its rule takes it.
+  AjustarAoDigitar(Edicao("name"), TCamposTrabalhador::AjustarNome);
+
   // The PIS and the CPF move on at their 11th digit.
   for (const char* chave : {"pis", "cpf"}) {
     QLineEdit* e = Edicao(chave);
     connect(e, &QLineEdit::textEdited, this, [this, e] {
-      if (e->hasFocus() && Digitos(e).size() == 11) focusNextChild();
+      if (e->hasFocus() && Digitos(e).size() == 11) AvancarFoco();
     });
   }
   connect(Lista("category"), qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
@@ -448,7 +451,7 @@ void TfrmFuncionarios::Conectar() {
   connect(Edicao("taker-inscription"), &QLineEdit::textEdited, this, [this] {
     QLineEdit* e = Edicao("taker-inscription");
     const size_t cheio = tipoMascaraTomador_ == 1 ? 14 : 12;
-    if (e->hasFocus() && Digitos(e).size() >= cheio) focusNextChild();
+    if (e->hasFocus() && Digitos(e).size() >= cheio) AvancarFoco();
   });
   // Closing the withdrawal list on 01 or 02 goes to the telephone; on another
   // code the first page stays with the focus where it is.

@@ -1,6 +1,7 @@
 #include "ImportacaoIndice.h"
 
 #include "EscolhaArquivoQt.h"
+#include "PastasArquivos.h"
 #include "app/Global.h"
 #include "files/ExecucaoImportacao.h"
 #include "maintenance/TarefaImportacaoIndice.h"
@@ -18,6 +19,7 @@ ui::TPedidoArquivo TfrmImportacaoIndice::Pedido() {
   pedido.titulo = "Importar arquivo de índice...";
   pedido.filtro = "Arquivos de importação (*.zip)|*.zip";
   pedido.nome = "IND_TUVO.zip";
+  pedido.pasta = TPastasArquivos::DoPrograma("Arquivos");
   pedido.nomesAceitos = {"IndicesTUVO.zip", "IND_TUVO.zip"};
   return pedido;
 }

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -26,6 +28,7 @@
 #include "CursorEspera.h"
 #include "DocumentoRelatorio.h"
 #include "EscolhaArquivoQt.h"
+#include "PastasArquivos.h"
 #include "SaidaPdf.h"
 #include "app/Global.h"
 #include "ui/Mensageiro.h"
@@ -85,6 +88,9 @@ const std::vector<int>& TQReportPreview::ValoresZoom() {
 TQReportPreview::TQReportPreview(TRelatorio relatorio, QWidget* pai, int zoomInicial, const TEnabledButtons& botoes)
     : QDialog(pai), documento_(std::make_unique<relatorios::TDocumentoRelatorio>(std::move(relatorio))) {
   setObjectName("QReportPreview");
+  AbrirPasta = [](const std::filesystem::path& pasta) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(pasta.string())));
+  };
   setWindowTitle(QString::fromStdString(documento_->Relatorio().titulo.empty() ? std::string("Relatório")
                                                                                : documento_->Relatorio().titulo));
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -349,15 +355,30 @@ void TQReportPreview::ExportarPdf() {
   pedido.modo = ui::ModoArquivo::Salvar;
   pedido.titulo = "Exportar relatorio para formato pdf";
   pedido.filtro = "Arquivo PDF|*.pdf";
-  pedido.pasta = global::PastaPrograma;
+  pedido.pasta = TPastasArquivos::Pdf();
   pedido.nome = "RelatorioTUVO.pdf";
   pedido.extensaoPadrao = "pdf";
   const auto arquivo = TEscolhaArquivoQt::Atual().Escolher(pedido);
   if (!arquivo || arquivo->filename().string().find_first_not_of(' ') == std::string::npos) return;
-  TCursorEspera espera;
   std::string erro;
-  if (relatorios::TSaidaPdf::Gravar(*documento_, *arquivo, erro) == relatorios::ResultadoPdf::Erro)
+  relatorios::ResultadoPdf resultado;
+  {
+    TCursorEspera espera;
+    resultado = relatorios::TSaidaPdf::Gravar(*documento_, *arquivo, erro);
+  }
+  if (resultado == relatorios::ResultadoPdf::Erro) {
     global::Mensageiro->CaixaSistema(erro, ui::TituloAplicacao, ui::IconeSistema::Erro);
+    return;
+  }
+  // Where the PDF went, and its folder opened on request; the next export
+  // proposes the same folder.
+  const std::filesystem::path pasta = arquivo->parent_path();
+  TPastasArquivos::LembrarPdf(pasta);
+  ui::TPedidoMensagem aviso = ui::PerguntaSimNao(
+      "Relatório exportado para:\n" + arquivo->string() + "\n\nDeseja abrir a pasta do arquivo?", ui::BotaoNao);
+  aviso.tipo = ui::TipoMensagem::Informacao;
+  aviso.titulo = ui::TituloTipo(ui::TipoMensagem::Informacao);
+  if (global::Mensageiro->Exibir(aviso) == ui::ResultadoSim && AbrirPasta) AbrirPasta(pasta);
 }
 
 }  // namespace tuvo::gui

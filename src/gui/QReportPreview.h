@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QString>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,8 +88,12 @@ class TQReportPreview : public QDialog {
   // What the print dialog's answer prints: every page, the range (from..to),
   // or, for the current page and the selection alike, the page on screen.
   bool ImprimirEscolha(QPrinter& impressora, QAbstractPrintDialog::PrintRange faixa, int de, int ate, int copias);
-  // "Exportar para PDF": the save dialog, then the PDF.
+  // "Exportar para PDF": the save dialog (in the last folder a PDF went to, else
+  // the user's documents), then the PDF; a written PDF is named in a message that
+  // offers to open its folder (default Não).
   void ExportarPdf();
+  // Opens a folder in the desktop's file manager.
+  std::function<void(const std::filesystem::path&)> AbrirPasta;
 
  private:
   void AtualizarStatus();

@@ -80,6 +80,10 @@ void RegrasEditar(const TContextoComandos& c, TEstadoComandos& s) {
   }
   if (!movimento) return;
   if (c.nivel == 0) {
+    // On the root they act on the whole tree: nothing to mark or unmark is
+    // nothing to do.
+    s[C::MarcarParticipacao].habilitado = c.arvoreTemNaoParticipante;
+    s[C::DesmarcarParticipacao].habilitado = c.arvoreTemParticipante;
     s[C::RetirarFechamento].habilitado = c.arvoreTemFechado;
     return;
   }

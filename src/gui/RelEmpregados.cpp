@@ -11,6 +11,7 @@
 #include "CursorEspera.h"
 #include "app/Global.h"
 #include "reports/Emissao.h"
+#include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
 
@@ -46,7 +47,12 @@ TfrmRelEmpregados::TfrmRelEmpregados(std::vector<int64_t> inscricoes, bool todas
 }
 
 bool TfrmRelEmpregados::Imprimir() {
-  if (ordens_->checkedId() < 0) return false;
+  if (ordens_->checkedId() < 0) {
+    // Nothing chosen is said, not ignored.
+    global::Mensageiro->Exibir({ui::TipoMensagem::Aviso, ui::TituloTipo(ui::TipoMensagem::Aviso),
+                                "Selecione a ordenação do relatório.", ui::BotoesOK, ui::BotaoOK});
+    return false;
+  }
   const auto ordem = static_cast<OrdemTrabalhadores>(ordens_->checkedId());
   TRelTrabalhadores rel(global::SessaoAtual(), inscricoes_, todas_);
   imprimir_->setEnabled(false);

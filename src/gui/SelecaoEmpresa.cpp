@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "AberturaRelatorios.h"
 #include "CursorEspera.h"
 #include "RelEmpregados.h"
 #include "app/Global.h"
@@ -26,6 +27,10 @@ void TfrmSelecaoEmpresa::Imprimir() {
   {
     TCursorEspera espera;
     if (!todas) inscricoes = Inscricoes();
+  }
+  if (!todas && inscricoes.empty()) {
+    TAberturaRelatorios::NadaEscolhido();
+    return;
   }
   TfrmRelEmpregados relatorio(std::move(inscricoes), todas, OrdemDe(Ordenacao()), this);
   TCursorEspera normal(Qt::ArrowCursor);

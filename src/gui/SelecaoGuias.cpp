@@ -62,12 +62,26 @@ bool TfrmSelecaoGuias::Consultar() {
   TfrmConsultaGuiasTotal consulta(global::SessaoAtual(), *global::Mensageiro, *modo, this);
   if (Preparar) Preparar(consulta);
   const bool mostrar = consulta.Carregar({}, true) > 0;
-  if (mostrar)
+  if (mostrar) {
     consulta.exec();
-  else
-    u.ExibirMensagemSimples("ZU0087", ui::TipoMensagem::Informacao);
+    setEnabled(true);
+    return true;
+  }
+  // Nothing listed right after a closing: its guides wait for the bank's
+  // protocol. Say so and offer the import rather than a bare "nothing found".
+  if (ImportarProtocolo && TConsultaGuias(global::SessaoAtual(), *global::Mensageiro).AguardamProtocolo(*modo)) {
+    const int resposta =
+        u.ExibirMensagem("ZU0540", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim, {}, ui::BotoesSimNao);
+    setEnabled(true);
+    if (resposta == ui::ResultadoSim) {
+      accept();
+      ImportarProtocolo();
+    }
+    return false;
+  }
+  u.ExibirMensagemSimples("ZU0087", ui::TipoMensagem::Informacao);
   setEnabled(true);
-  return mostrar;
+  return false;
 }
 
 }  // namespace tuvo::gui

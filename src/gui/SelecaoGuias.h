@@ -1,7 +1,7 @@
 // "Filtro de Pesquisa de Guia" (Relatórios › Guias › Por Guias): the choice of
 // the guides to consult - processed at the bank, issued for payment, or all -
-// and "&Consultar", which opens "Consulta de Guias" in that mode, or shows
-// "ZU0087" when it has nothing to list.
+// and "&Consultar", which opens "Consulta de Guias" in that mode, or says why it
+// has nothing to list.
 #pragma once
 
 #include <QDialog>
@@ -27,9 +27,15 @@ class TfrmSelecaoGuias : public QDialog {
   // window hands it the company tree and the key dialogs).
   std::function<void(TfrmConsultaGuiasTotal&)> Preparar;
 
+  // The bank's protocol import (Relatórios > Guias > Por Protocolo), offered
+  // when the consultation is empty only because guides wait for it.
+  std::function<void()> ImportarProtocolo;
+
   // "&Consultar": "ZU0264" without a choice; otherwise the consultation of the
   // mode, loaded without a file and with the protocol flag, shown modally when
-  // it lists a guide ("ZU0087" otherwise). Answers whether it was shown.
+  // it lists a guide. Empty while issued guides wait for the bank's protocol,
+  // "ZU0540" explains it and offers the import (Sim closes the filter and runs
+  // ImportarProtocolo); otherwise "ZU0087". Answers whether it was shown.
   bool Consultar();
 
   std::optional<ModoConsultaGuias> ModoEscolhido() const;

@@ -111,6 +111,22 @@ TEST_F(CliReport, ReceiptsOfASettledGuideAndOfAnUnsettledOne) {
   ConferirGolden("demonstrativo.txt", texto);
 }
 
+// Each bold label stands a space apart from its value ("Nome: JOSE DA SILVA",
+// "Admissão: 04/01/2010"), not glued to it.
+TEST_F(CliReport, ReceiptLabelsStandApartFromTheirValues) {
+  ASSERT_EQ(Rodar("receipt --barcode " + kLinhaGuia + " --order name", "recibo"), 0) << Erros();
+  const auto vaos = VaosAposRotulos(pdf_);
+  ASSERT_GE(vaos.size(), 20u);
+  bool nome = false, admissao = false;
+  for (const auto& [par, vao] : vaos) {
+    EXPECT_GE(vao, 0.75) << par;  // a space of the 8-point font is about 0.9 mm
+    nome |= par == "Nome: JOSE";
+    admissao |= par == "Admissão: 04/01/2010";
+  }
+  EXPECT_TRUE(nome);
+  EXPECT_TRUE(admissao);
+}
+
 TEST_F(CliReport, AReceiptForListedWorkersPrintsThemInTheGivenOrder) {
   ASSERT_EQ(
       Rodar("receipt --barcode " + kLinhaGuia + " --worker 20000000013,04012010,1 --worker 12345678919,04012010,1",

@@ -37,8 +37,9 @@ class AberturaConsultasTest : public teste::TesteJanelaPrincipal {
     teste::TesteJanelaPrincipal::TearDown();
   }
 
- private:
   teste::TEscolhaArquivoRoteiro escolha_;
+
+ private:
   ui::IEscolhaArquivo* anterior_ = nullptr;
 };
 
@@ -81,6 +82,33 @@ TEST_F(AberturaConsultasTest, DeletingAGuideFromTheMenuReturnsItsLinkToClosedInT
   janela->ExecutarComando(Comando::GuiasPorGuias);
   EXPECT_EQ(listadas, 1);
   EXPECT_EQ(modelo.Registro(modelo.NoVinculo(kPedro))->EstadoMovimento, 2);
+}
+
+// Right after a closing, Por Guias finds nothing because the file waits for
+// the bank's protocol: ZU0540 offers the import, and Sim closes the filter and
+// asks for the receipt.
+TEST_F(AberturaConsultasTest, AnEmptyConsultationAfterAClosingLeadsToTheProtocolImport) {
+  Executar(
+      "INSERT INTO ZQMTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, DT_GERACAO_ARQUIVO) VALUES "
+      "('202403011030150001234567890001', 3, 'GuiaTUVO.ZUT', '2024-03-01 10:30:15')");
+  Executar(
+      "INSERT INTO ZQMTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_GUIA, "
+      "NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DT_RECOLHIMENTO, VR_TOTAL_RECOLHIDO) VALUES ('8581', "
+      "'202403011030150001234567890001', 1, 60701190000104, 'OFICINA SAO JORGE ME', '2024-03-10', 10.00)");
+  bool fechado = false;
+  teste::QuandoModal([&](QWidget* w) {
+    auto* filtro = dynamic_cast<TfrmSelecaoGuias*>(w);
+    ASSERT_NE(filtro, nullptr);
+    mensageiro.Responder(ui::ResultadoSim);
+    filtro->Consultar();
+    fechado = !filtro->isVisible();
+    if (!fechado) filtro->reject();
+  });
+  janela->ExecutarComando(Comando::GuiasPorGuias);
+  EXPECT_EQ(Codigos(), std::vector<std::string>{"ZU0540"});
+  EXPECT_TRUE(fechado);
+  ASSERT_EQ(escolha_.Pedidos().size(), 1u);  // the receipt asked for (and cancelled)
+  EXPECT_EQ(escolha_.Pedidos()[0].titulo, "Selecione o arquivo de Protocolo");
 }
 
 // The consultation's "&Localizar" asks through the company key dialog on the

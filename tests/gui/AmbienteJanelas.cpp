@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <fstream>
@@ -68,6 +70,19 @@ void EscolherItem(QComboBox* lista, const QString& inicio) {
       return;
     }
   ADD_FAILURE() << "no entry " << inicio.toStdString();
+}
+
+void DigitarTexto(QWidget* w, const QString& texto) {
+  for (const QChar c : texto) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(w, c.toLatin1());
+      continue;
+    }
+    QKeyEvent pressiona(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &pressiona);
+    QKeyEvent solta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &solta);
+  }
 }
 
 void QuandoModal(std::function<void(QWidget*)> passo) {

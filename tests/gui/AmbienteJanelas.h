@@ -49,6 +49,10 @@ TNoArvore NoPorCaminho(const gui::TArvoreWidget& arvore, const std::string& cami
 // failure when none does).
 void EscolherItem(QComboBox* lista, const QString& inicio);
 
+// Types a text into the widget as a keyboard would, accented letters included
+// (QTest's own typing takes ASCII only).
+void DigitarTexto(QWidget* w, const QString& texto);
+
 // Runs `passo` on the next modal window as soon as it is shown (the caller then
 // opens it with exec()).
 void QuandoModal(std::function<void(QWidget*)> passo);

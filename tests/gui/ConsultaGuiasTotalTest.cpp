@@ -1,6 +1,7 @@
 // The guide consultation windows over the guide scenario: the filter dialog
 // opening "Consulta de Guias" ("Todas Guias" without duplicates, "ZU0087" when
-// nothing is listed), the worker tab refused with two guides marked
+// nothing is listed, "ZU0540" offering the protocol import when the guides wait
+// for it), the worker tab refused with two guides marked
 // ("ZU0229"), the workers of one guide, a PIS in two guides through
 // "Seleção de Consulta de Guias", the select-all delete, the guide state
 // icons with their hints and the name columns' widths after each fill.
@@ -80,6 +81,42 @@ TEST_F(ConsultaGuiasTotalTest, NothingToListShowsZU0087) {
   filtro.Opcoes()->button(static_cast<int>(ModoConsultaGuias::Processadas))->click();
   EXPECT_FALSE(filtro.Consultar());
   EXPECT_EQ(UltimoCodigo(), "ZU0087");
+}
+
+// Right after a closing the consultation is empty because the file waits for
+// the bank's protocol: ZU0540 says so and offers the import; Sim closes the
+// filter and runs it, Não leaves the filter as it was.
+TEST_F(ConsultaGuiasTotalTest, AnEmptyConsultationAfterAClosingOffersTheProtocolImport) {
+  AbrirCenario();
+  Executar(std::string("DELETE FROM ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS <> '") + CenarioGuias::GuiaGama + "'");
+  Executar(std::string("DELETE FROM ZQMTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS <> '") + CenarioGuias::GuiaGama + "'");
+  TfrmSelecaoGuias filtro;
+  int importacoes = 0;
+  filtro.ImportarProtocolo = [&] { ++importacoes; };
+  filtro.show();
+
+  mensageiro.Responder(ui::ResultadoNao);
+  EXPECT_FALSE(filtro.Consultar());
+  EXPECT_EQ(Codigos(), std::vector<std::string>{"ZU0540"});
+  EXPECT_NE(mensageiro.Ultima().texto.find("Por Protocolo"), std::string::npos) << mensageiro.Ultima().texto;
+  EXPECT_EQ(mensageiro.Ultima().botoes, ui::BotoesSimNao);
+  EXPECT_EQ(importacoes, 0);
+  EXPECT_TRUE(filtro.isVisible());
+  EXPECT_TRUE(filtro.isEnabled());
+
+  mensageiro.Responder(ui::ResultadoSim);
+  EXPECT_FALSE(filtro.Consultar());
+  EXPECT_EQ(importacoes, 1);
+  EXPECT_FALSE(filtro.isVisible());
+
+  // The processed guides do not wait for a protocol: the plain "nothing found".
+  mensageiro.Limpar();
+  TfrmSelecaoGuias processadas;
+  processadas.ImportarProtocolo = [&] { ++importacoes; };
+  processadas.Opcoes()->button(static_cast<int>(ModoConsultaGuias::Processadas))->click();
+  EXPECT_FALSE(processadas.Consultar());
+  EXPECT_EQ(UltimoCodigo(), "ZU0087");
+  EXPECT_EQ(importacoes, 1);
 }
 
 TEST_F(ConsultaGuiasTotalTest, TwoGuidesMarkedKeepTheGuideTab) {

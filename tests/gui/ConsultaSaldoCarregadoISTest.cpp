@@ -95,6 +95,14 @@ TEST_F(ConsultaSaldoCarregadoISTest, CompanyTabThenWorkerTabShowTheLoadedBalance
   EXPECT_EQ(tela->GradeEmpresas()->Marcadas(), std::vector<int>{1});
 }
 
+// Imprimir with no company marked says so instead of doing nothing.
+TEST_F(ConsultaSaldoCarregadoISTest, ImprimirWithNothingMarkedSaysSo) {
+  tela->GradeEmpresas()->Desmarcar();
+  tela->BotaoImprimir()->click();
+  ASSERT_EQ(mensageiro.Mensagens().size(), 1u);
+  EXPECT_EQ(mensageiro.Ultima().texto, "RE0290 - Nenhum registro selecionado.");
+}
+
 TEST_F(ConsultaSaldoCarregadoISTest, CompanyDeleteShowsSr0068OrSr0362OrSr0381) {
   mensageiro.Responder(ui::ResultadoSim);
   tela->GradeEmpresas()->MarcarSomente(1);

@@ -1,17 +1,21 @@
 // The payroll file choice accepts only an existing file called TUVO.re; the
 // program's file dialog shows a request and keeps asking while the choice is
-// refused.
+// refused; each dialog opens where its file is expected.
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <fstream>
 
 #include "AmbienteJanelas.h"
+#include "ArquivosBanco.h"
 #include "DialogoArquivoFolha.h"
 #include "DialogoEscolhaArquivo.h"
 #include "EscolhaArquivoQt.h"
+#include "ImportacaoIndice.h"
+#include "PastasArquivos.h"
 #include "app/Global.h"
 #include "support/BancoTeste.h"
+#include "support/EscolhaArquivoRoteiro.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +106,54 @@ TEST_F(DialogoArquivoFolhaTest, ASaveRequestBecomesASaveDialogThatAnswersTheFull
   EXPECT_EQ(porta.Escolher(pedido), pasta / "Guia.ZUT");
   ASSERT_EQ(mensageiro.Caixas().size(), 1u);
   EXPECT_EQ(mensageiro.Caixas()[0].texto, "A pasta " + (pasta / "ausente").string() + " não existe.");
+}
+
+// Each file dialog opens where its file is expected: the payroll in
+// "Arquivos", the bank's receipt beside the rescission file, never the
+// working directory.
+TEST_F(DialogoArquivoFolhaTest, EachRequestNamesTheFolderWhereItsFileIsExpected) {
+  global::PastaPrograma = pasta;
+  teste::TEscolhaArquivoRoteiro escolha;
+  ui::IEscolhaArquivo* anterior = global::EscolhaArquivo;
+  global::EscolhaArquivo = &escolha;
+  escolha.Cancelar();
+  EXPECT_FALSE(TDialogoArquivoFolha::EscolherNaPrincipal());
+  escolha.Cancelar();
+  EXPECT_FALSE(TDialogoArquivoFolha::EscolherNoAssistente());
+  global::EscolhaArquivo = anterior;
+  ASSERT_EQ(escolha.Pedidos().size(), 2u);
+  EXPECT_EQ(escolha.Pedidos()[0].pasta, pasta / "Arquivos");
+  EXPECT_EQ(escolha.Pedidos()[1].pasta, pasta / "Arquivos");
+  EXPECT_EQ(TArquivosBanco::PedidoProtocolo().pasta, pasta / "Arquivos/Guia Rescisoria");
+  EXPECT_EQ(TfrmImportacaoIndice::Pedido().pasta, pasta / "Arquivos");
+  global::PastaPrograma.clear();
+}
+
+// The dialog opens in the requested folder, or in its nearest existing parent
+// when it is missing; with no folder, in the user's documents - never in the
+// process's working directory.
+TEST_F(DialogoArquivoFolhaTest, TheDialogOpensInTheNearestExistingFolderNeverTheWorkingDirectory) {
+  const fs::path anterior = fs::current_path();
+  fs::create_directories(pasta / "trabalho");
+  fs::current_path(pasta / "trabalho");
+  const struct {
+    fs::path pedida;
+    fs::path esperada;
+  } casos[] = {
+      {pasta / "minusculo", pasta / "minusculo"},
+      {pasta / "Arquivos" / "Guia Rescisoria", pasta},
+      {fs::path(), TPastasArquivos::Documentos()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pedida.string());
+    ui::TPedidoArquivo pedido;
+    pedido.pasta = c.pedida;
+    TDialogoEscolhaArquivo d(pedido);
+    const fs::path aberta(d.directory().absolutePath().toStdString());
+    EXPECT_EQ(aberta, c.esperada);
+    EXPECT_NE(aberta, pasta / "trabalho");
+  }
+  fs::current_path(anterior);
 }
 
 }  // namespace

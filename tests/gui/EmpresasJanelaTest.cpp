@@ -1,5 +1,5 @@
 // The company form in the main window, driven as a user drives it: a new
-// company keyed in (the CEI zero-filled, the area code "0000" when left empty,
+// company keyed in (the CEI zero-filled, the area code left empty stays empty,
 // Salvar adds its node under the root), the inscription of a company on file
 // refused with 100207, Alterar renaming the node, a refused field keeping the
 // form editing, and Excluir.
@@ -47,8 +47,8 @@ TEST_F(EmpresasJanelaTest, ANewCompanyKeyedInGetsItsNodeUnderTheRoot) {
   Escolher(f->UF(), QStringLiteral("SP"));
   f->DDD()->setFocus(Qt::OtherFocusReason);
   QTest::keyClick(f->DDD(), Qt::Key_Tab);
-  EXPECT_EQ(f->DDD()->text().toStdString(), "0000");
-  // "0000" is no area code: the save points at it.
+  EXPECT_EQ(f->DDD()->text().toStdString(), "");
+  // An empty area code is none: the save points at it.
   f->BotaoSalvar()->click();
   EXPECT_EQ(UltimoCodigo(), "100024");
   EXPECT_FALSE(f->Navegando());

@@ -222,7 +222,7 @@ TEST(ResponsavelForm, ExitRulesPadTheNumberPostalCodeAndAreaCode) {
   EXPECT_EQ(TfrmResponsavel::Digitos(f.Numero()), "");
   f.DDD()->setFocus();
   f.Telefone()->setFocus();
-  EXPECT_EQ(f.DDD()->text().toStdString(), "0000");
+  EXPECT_EQ(f.DDD()->text().toStdString(), "");  // left empty, it stays empty
   f.DDD()->setFocus();
   f.DDD()->selectAll();
   QTest::keyClicks(f.DDD(), "11");

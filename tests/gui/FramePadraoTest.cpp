@@ -1,6 +1,10 @@
-// The base data frame: browse mode, the edit mode and clearing the fields.
+// The base data frame: browse mode, the edit mode and clearing the fields;
+// Escape that asks before throwing typed data away and leaves a date's
+// calendar to close alone; a Tab right after an automatic move.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -8,6 +12,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "AmbienteJanelas.h"
+#include "EditData.h"
 #include "FramePadrao.h"
 #include "Navegacao.h"
 
@@ -167,6 +173,111 @@ TEST(FramePadraoAvanco, AFullFieldAndAChosenEntryMoveTheFocusOn) {
   EXPECT_TRUE(lista->hasFocus());
   emit lista->activated(1);
   EXPECT_TRUE(ultimo->hasFocus());
+}
+
+// After a field filled up and moved the focus on, a Tab the user presses at
+// once stays on the field reached; the next one moves on; a key typed in
+// between makes the Tab an ordinary one.
+TEST(FramePadraoAvanco, ATabRightAfterAnAutomaticMoveDoesNotSkipTheFieldReached) {
+  TFramePadrao frame(QStringLiteral("frmAvanco"), QString());
+  auto* uf = new QLineEdit;
+  uf->setMaxLength(2);
+  auto* segundo = new QLineEdit;
+  auto* terceiro = new QLineEdit;
+  for (QWidget* w : std::initializer_list<QWidget*>{uf, segundo, terceiro}) frame.Corpo()->addWidget(w);
+  frame.AtivarAvancoAutomatico();
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  uf->setFocus();
+  QTest::keyClicks(uf, QStringLiteral("SP"));
+  ASSERT_TRUE(segundo->hasFocus());
+  QTest::keyClick(segundo, Qt::Key_Tab);
+  EXPECT_TRUE(segundo->hasFocus());
+  QTest::keyClick(segundo, Qt::Key_Tab);
+  EXPECT_TRUE(terceiro->hasFocus());
+
+  uf->setFocus();
+  uf->clear();
+  QTest::keyClicks(uf, QStringLiteral("RJ"));
+  ASSERT_TRUE(segundo->hasFocus());
+  QTest::keyClicks(segundo, QStringLiteral("X"));
+  QTest::keyClick(segundo, Qt::Key_Tab);
+  EXPECT_TRUE(terceiro->hasFocus());
+}
+
+// Escape on a form being edited: with nothing typed it cancels at once; with
+// something typed it asks, "Não" by default, and cancels only on "Sim"; in a
+// date's open calendar it closes the calendar alone.
+class FramePadraoEscapeTest : public teste::TesteJanelas {
+ protected:
+  void SetUp() override {
+    teste::TesteJanelas::SetUp();
+    frame.DefinirNavegacao(&navegacao);
+    nome = new QLineEdit;
+    data = new TEditData;
+    frame.Corpo()->addWidget(nome);
+    frame.Corpo()->addWidget(data);
+    TFramePadrao::DefinirModo(ModoEdicao::Visualizando);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    frame.Alterar();
+  }
+
+  TNavegacaoRegistrada navegacao;
+  TFramePadrao frame{QStringLiteral("frmEscape"), QStringLiteral("Cadastro de Teste")};
+  QLineEdit* nome = nullptr;
+  TEditData* data = nullptr;
+};
+
+TEST_F(FramePadraoEscapeTest, WithNothingTypedEscapeCancelsWithoutAsking) {
+  nome->setFocus();
+  QTest::keyClick(nome, Qt::Key_Escape);
+  EXPECT_TRUE(frame.Navegando());
+  EXPECT_TRUE(mensageiro.Mensagens().empty());
+}
+
+TEST_F(FramePadraoEscapeTest, WithSomethingTypedEscapeAsksAndKeepsItUnlessTheAnswerIsYes) {
+  nome->setFocus();
+  QTest::keyClicks(nome, QStringLiteral("ANA"));
+  EXPECT_TRUE(frame.Alterado());
+  mensageiro.Responder(ui::ResultadoNao);
+  QTest::keyClick(nome, Qt::Key_Escape);
+  ASSERT_EQ(mensageiro.Mensagens().size(), 1u);
+  EXPECT_EQ(mensageiro.Ultima().texto, "Descartar os dados digitados?");
+  EXPECT_EQ(mensageiro.Ultima().botaoPadrao, ui::BotaoNao);
+  EXPECT_FALSE(frame.Navegando());
+  EXPECT_EQ(nome->text().toStdString(), "ANA");
+
+  mensageiro.Responder(ui::ResultadoSim);
+  QTest::keyClick(nome, Qt::Key_Escape);
+  EXPECT_EQ(mensageiro.Mensagens().size(), 2u);
+  EXPECT_TRUE(frame.Navegando());
+  EXPECT_EQ(navegacao.recargas, 1);  // Cancelar shows the stored record again
+
+  // A new edit starts clean.
+  frame.Alterar();
+  EXPECT_FALSE(frame.Alterado());
+}
+
+TEST_F(FramePadraoEscapeTest, EscapeInTheDatesCalendarClosesOnlyTheCalendar) {
+  data->AbrirCalendario();
+  QCalendarWidget* c = data->Calendario();
+  ASSERT_TRUE(data->PainelCalendario()->isVisible());
+  QWidget* foco = QApplication::focusWidget();
+  ASSERT_NE(foco, nullptr);
+  ASSERT_TRUE(data->PainelCalendario()->isAncestorOf(foco)) << foco->metaObject()->className();
+  QTest::keyClick(foco, Qt::Key_Escape);
+  EXPECT_FALSE(data->PainelCalendario()->isVisible());
+  EXPECT_FALSE(c->isVisible());
+  EXPECT_FALSE(frame.Navegando());
+  EXPECT_TRUE(mensageiro.Mensagens().empty());
+  EXPECT_TRUE(data->Edicao()->hasFocus());
+  // A date picked in the calendar counts as typed.
+  data->AbrirCalendario();
+  emit c->clicked(QDate(2024, 4, 15));
+  EXPECT_TRUE(frame.Alterado());
 }
 
 }  // namespace

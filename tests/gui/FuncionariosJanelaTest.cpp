@@ -96,6 +96,16 @@ TEST_F(FuncionariosJanelaTest, ANewWorkerKeyedInGetsItsNodeUnderTheCompany) {
   EXPECT_FALSE(f->Paginas()->widget(TfrmFuncionarios::Cadastrais)->isEnabled());
 }
 
+// The worker's name is typed as its rule takes it: upper case, no accents,
+// no digits.
+TEST_F(FuncionariosJanelaTest, TheNameDropsAccentsAsItIsTyped) {
+  TfrmFuncionarios* f = Novo();
+  ASSERT_NE(f, nullptr);
+  f->Edicao("name")->setFocus(Qt::OtherFocusReason);
+  teste::DigitarTexto(f->Edicao("name"), QString::fromUtf8("Aline2 Conceição"));
+  EXPECT_EQ(f->Edicao("name")->text().toStdString(), "ALINE CONCEICAO");
+}
+
 TEST_F(FuncionariosJanelaTest, AnAdmissionBeforeTheOptionLawLeavesTheOptionOpen) {
   TfrmFuncionarios* f = Novo();
   Escolher(f->Lista("category"), QStringLiteral("01"));

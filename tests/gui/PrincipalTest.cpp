@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 #include "AbreMovimento.h"
@@ -83,6 +84,24 @@ TEST_F(PrincipalTest, WindowHasItsCaptionSizeMenusToolbarAndTabs) {
   EXPECT_EQ(janela->Abas()->tabText(1).toStdString(), "&Movimento");
   EXPECT_GE(janela->Abas()->parentWidget()->minimumWidth(), 50);
   EXPECT_FALSE(janela->Acao(C::ArquivoReenvioRejeitado)->isVisible());
+}
+
+// Every entry of a menu is reachable from the keyboard: each has its own
+// accelerator letter within its menu.
+TEST_F(PrincipalTest, MenuEntriesHaveDistinctAccelerators) {
+  Abrir();
+  for (QMenu* m : janela->Menus()) {
+    if (m->title() != QStringLiteral("E&xibir")) continue;
+    std::set<QChar> letras;
+    for (QAction* a : m->actions()) {
+      if (a->isSeparator()) continue;
+      const QString texto = a->text();
+      const qsizetype e = texto.indexOf(QLatin1Char('&'));
+      ASSERT_TRUE(e >= 0 && e + 1 < texto.size()) << texto.toStdString();
+      EXPECT_TRUE(letras.insert(texto.at(e + 1).toLower()).second) << texto.toStdString();
+    }
+    EXPECT_EQ(letras.size(), 3u);
+  }
 }
 
 TEST_F(PrincipalTest, StartsOnTheRootWithTheResponsibleShown) {

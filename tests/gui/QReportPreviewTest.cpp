@@ -20,6 +20,7 @@
 
 #include "AmbienteJanelas.h"
 #include "DocumentoRelatorio.h"
+#include "PastasArquivos.h"
 #include "QReportPreview.h"
 #include "reports/RelPadrao.h"
 #include "support/BancoTeste.h"
@@ -251,4 +252,43 @@ TEST_F(QReportPreviewTest, OpensMaximisedOrWideEnoughForEveryToolbarButton) {
     EXPECT_TRUE(w->isVisible()) << a->text().toStdString();
     EXPECT_LE(w->geometry().right(), barra->contentsRect().right()) << a->text().toStdString();
   }
+
+namespace {
+class QReportPreviewExportacaoTest : public teste::TesteEscolhaArquivo {};
+}  // namespace
+
+// "Exportar para PDF" proposes the user's documents, then the last folder a PDF
+// went to; a written PDF is named with its full path and its folder opens only
+// on Sim.
+TEST_F(QReportPreviewExportacaoTest, AnExportedPdfIsNamedAndItsFolderOpensOnRequest) {
+  TPastasArquivos::LembrarPdf({});  // no PDF exported yet in this run
+  TQReportPreview preview(Listagem15());
+  std::vector<std::filesystem::path> abertas;
+  preview.AbrirPasta = [&](const std::filesystem::path& p) { abertas.push_back(p); };
+  std::filesystem::create_directories(pasta / "pdfs");
+  const auto destino = pasta / "pdfs" / "listagem.pdf";
+
+  escolha.Responder(destino);
+  mensageiro.Responder(ui::ResultadoNao);
+  preview.ExportarPdf();
+  ASSERT_TRUE(std::filesystem::exists(destino));
+  ASSERT_EQ(escolha.Pedidos().size(), 1u);
+  EXPECT_EQ(escolha.Pedidos()[0].pasta, TPastasArquivos::Documentos());
+  ASSERT_EQ(mensageiro.Mensagens().size(), 1u);
+  EXPECT_EQ(mensageiro.Ultima().texto,
+            "Relatório exportado para:\n" + destino.string() + "\n\nDeseja abrir a pasta do arquivo?");
+  EXPECT_EQ(mensageiro.Ultima().botaoPadrao, ui::BotaoNao);
+  EXPECT_TRUE(abertas.empty());
+
+  escolha.Responder(pasta / "pdfs" / "outra.pdf");
+  mensageiro.Responder(ui::ResultadoSim);
+  preview.ExportarPdf();
+  ASSERT_EQ(escolha.Pedidos().size(), 2u);
+  EXPECT_EQ(escolha.Pedidos()[1].pasta, pasta / "pdfs");
+  EXPECT_EQ(abertas, std::vector<std::filesystem::path>{pasta / "pdfs"});
+
+  // Cancelled: nothing written, nothing said.
+  escolha.Cancelar();
+  preview.ExportarPdf();
+  EXPECT_EQ(mensageiro.Mensagens().size(), 2u);
 }

@@ -1,5 +1,6 @@
-// "Relatório de Trabalhadores": without an ordering chosen nothing is printed
-// and the dialog stays; with one and no link, the listing's empty message.
+// "Relatório de Trabalhadores": without an ordering chosen nothing is printed,
+// the user is told to choose one and the dialog stays; with one and no link,
+// the listing's empty message.
 #include <QAbstractButton>
 #include <QButtonGroup>
 
@@ -21,7 +22,9 @@ TEST_F(RelEmpregadosTest, WithoutAnOrderingNothingIsPrinted) {
   EXPECT_EQ(dialogo.windowTitle(), "Relatório de Trabalhadores");
   EXPECT_FALSE(dialogo.Imprimir());
   EXPECT_TRUE(dialogo.isVisible());
-  EXPECT_TRUE(mensageiro.Mensagens().empty());
+  ASSERT_EQ(mensageiro.Mensagens().size(), 1u);
+  EXPECT_EQ(mensageiro.Ultima().texto, "Selecione a ordenação do relatório.");
+  EXPECT_EQ(mensageiro.Ultima().tipo, ui::TipoMensagem::Aviso);
 }
 
 TEST_F(RelEmpregadosTest, AnOrderingOverCompaniesWithoutLinksShowsTheEmptyMessage) {

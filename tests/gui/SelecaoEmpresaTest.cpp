@@ -109,6 +109,20 @@ TEST_F(SelecaoEmpresaTest, TheMenuOpensTheSelectionAndImprimirOpensTheWorkerList
   EXPECT_TRUE(janela.NavegacaoHabilitada());
 }
 
+// Imprimir with no company marked and "Selecionar Todas" clear says so and
+// opens nothing (a listing window shown would wait here).
+TEST_F(SelecaoEmpresaTest, ImprimirWithNothingChosenSaysSo) {
+  TfrmSelecaoEmpresa d;
+  ASSERT_TRUE(Preencher(d));
+  d.show();
+  d.Grade()->Desmarcar();
+  ASSERT_TRUE(d.Inscricoes().empty());
+  d.BotaoImprimir()->click();
+  ASSERT_EQ(mensageiro.Mensagens().size(), 1u);
+  EXPECT_EQ(mensageiro.Ultima().texto, "RE0290 - Nenhum registro selecionado.");
+  EXPECT_TRUE(d.isVisible());
+}
+
 TEST_F(SelecaoEmpresaTest, WithoutCompaniesNothingIsShown) {
   Executar("DELETE FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA <> 'R'");
   EXPECT_FALSE(TfrmSelecaoEmpresa::Abrir(nullptr));  // a shown dialog would wait here

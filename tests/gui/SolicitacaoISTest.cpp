@@ -259,6 +259,9 @@ TEST_F(SolicitacaoISTest, RequestTakesTheWorkersLeftSelectedAndAllOfACompanyNeve
   tela->BotaoSolicitar()->click();
   EXPECT_TRUE(std::filesystem::exists(destino)) << Mostrado();
   EXPECT_FALSE(tela->isVisible());
+  // The user is told which file was written.
+  EXPECT_EQ(Mostrado(), "SS0485");
+  EXPECT_NE(mensageiro.Ultima().texto.find(destino.string()), std::string::npos) << mensageiro.Ultima().texto;
   EXPECT_EQ(Contar("ZQMTBG16_ENVIO_EMPREGADO"), 4);  // 2 of the shop, both of the workshop
 }
 

@@ -58,7 +58,11 @@ TEST_F(TeclaEnterTest, WhileTheResponsibleIsEditedEnterDoesNotSave) {
   QTest::keyClick(form->RazaoSocial(), Qt::Key_Enter);
   EXPECT_FALSE(form->Navegando());
   EXPECT_TRUE(mensageiro.Mensagens().empty());  // no save question
+  // Escape throws the typed name away once the user agrees.
+  mensageiro.Responder(ui::ResultadoSim);
   QTest::keyClick(form->RazaoSocial(), Qt::Key_Escape);
+  ASSERT_EQ(mensageiro.Mensagens().size(), 1u);
+  EXPECT_EQ(mensageiro.Ultima().texto, "Descartar os dados digitados?");
   EXPECT_TRUE(form->Navegando());
   EXPECT_TRUE(form->BotaoNovaEmpresa()->isVisible());
   EXPECT_EQ(form->RazaoSocial()->text().toStdString(), "ESCRITORIO CONTABIL MODELO LTDA");

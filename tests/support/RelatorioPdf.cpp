@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,6 +31,36 @@ std::string Saida(const std::string& comando) {
 }  // namespace
 
 std::string TextoPdf(const fs::path& pdf) { return Saida("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null"); }
+
+std::vector<std::pair<std::string, double>> VaosAposRotulos(const fs::path& pdf) {
+  struct TPalavra {
+    double x0, y0, x1;
+    std::string texto;
+  };
+  std::vector<TPalavra> palavras;
+  std::istringstream linhas(Saida("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null"));
+  auto atributo = [](const std::string& l, const std::string& nome) {
+    const size_t i = l.find(nome + "=\"");
+    return i == std::string::npos ? 0.0 : std::stod(l.substr(i + nome.size() + 2));
+  };
+  for (std::string l; std::getline(linhas, l);) {
+    const size_t inicio = l.find("<word ");
+    const size_t fimTag = l.find('>', inicio);
+    const size_t fim = l.find("</word>");
+    if (inicio == std::string::npos || fim == std::string::npos) continue;
+    palavras.push_back(
+        {atributo(l, "xMin"), atributo(l, "yMin"), atributo(l, "xMax"), l.substr(fimTag + 1, fim - fimTag - 1)});
+  }
+  std::vector<std::pair<std::string, double>> vaos;
+  constexpr double kMmPorPonto = 25.4 / 72;
+  for (size_t i = 0; i + 1 < palavras.size(); ++i) {
+    const TPalavra& a = palavras[i];
+    const TPalavra& b = palavras[i + 1];
+    if (a.texto.empty() || a.texto.back() != ':' || std::abs(a.y0 - b.y0) > 1 || b.x0 < a.x1) continue;
+    vaos.emplace_back(a.texto + " " + b.texto, (b.x0 - a.x1) * kMmPorPonto);
+  }
+  return vaos;
+}
 
 std::vector<std::string> CodigosNoPdf(const fs::path& pdf, int dpi) {
   const fs::path base = pdf.parent_path() / (pdf.stem().string() + "-" + std::to_string(dpi));

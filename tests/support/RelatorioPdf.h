@@ -7,12 +7,16 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tuvo::teste {
 
 // `pdftotext -layout` of the file ("" when it fails).
 std::string TextoPdf(const std::filesystem::path& pdf);
+// The gaps, in millimetres, between each word ending in ":" and the word that
+// follows it on the same line (`pdftotext -bbox`), as "Nome: JOSE" -> gap.
+std::vector<std::pair<std::string, double>> VaosAposRotulos(const std::filesystem::path& pdf);
 // Every bar code zbarimg reads in the pages rasterised by pdftoppm at the
 // resolution, as "TYPE:DATA" ("I2/5:0123...").
 std::vector<std::string> CodigosNoPdf(const std::filesystem::path& pdf, int dpi);

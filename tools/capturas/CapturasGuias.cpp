@@ -10,12 +10,15 @@
 
 #include "ArquivosEnviadosTv.h"
 #include "ConsultaGuiasTotal.h"
+#include "DialogoMensagem.h"
 #include "GradeMarcacao.h"
 #include "SelecaoArqEnvio.h"
 #include "SelecaoConsultaGuias.h"
 #include "SelecaoGuias.h"
 #include "app/Global.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/Utilitarios.h"
+#include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
 
@@ -90,6 +93,25 @@ void CapturarConsultasGuias(QWidget* pai, void (*salvar)(QWidget*, const char*))
     filtro.show();
     salvar(&filtro, "guias-filtro");
     filtro.hide();
+  }
+  {
+    // The empty consultation right after a closing: the offer of the protocol import.
+    ui::TPedidoMensagem pedido;
+    pedido.tipo = ui::TipoMensagem::Confirmacao;
+    pedido.titulo = ui::TituloTipo(pedido.tipo);
+    pedido.texto = TUtilitarios(sessao, *global::Mensageiro).MontarMensagem("ZU0540", pedido.tipo, {}, {}).first;
+    pedido.botoes = ui::BotoesSimNao;
+    TfrmMensagem mensagem(pedido, pai);
+    mensagem.show();
+    salvar(&mensagem, "guias-aguardam-protocolo");
+    mensagem.hide();
+  }
+  {
+    // Escape on a form with typed data.
+    TfrmMensagem mensagem(ui::PerguntaSimNao("Descartar os dados digitados?", ui::BotaoNao), pai);
+    mensagem.show();
+    salvar(&mensagem, "formulario-descartar");
+    mensagem.hide();
   }
   {
     TfrmConsultaGuiasTotal consulta(sessao, *global::Mensageiro, ModoConsultaGuias::Todas, pai);

@@ -1,7 +1,6 @@
 #include "files/SolicitacaoSaldoRecisorio.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_set>
 
 #include "base/Texto.h"
@@ -133,7 +132,8 @@ bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro& registr
   e.destino = Destino;
   e.copia = Copia;
   // Each employer once, before its first worker; every worker.
-  const bool registrado = e.Registrar(Sessao(), std::floor(agora), [&](TProtocolo& p) {
+  // The file's moment, with its time, as the other generated files.
+  const bool registrado = e.Registrar(Sessao(), agora, [&](TProtocolo& p) {
     std::string anterior;
     for (const TRegRegistro& r : registros) {
       if (r[RegTipoRegistro] != "40") continue;

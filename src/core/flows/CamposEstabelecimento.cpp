@@ -59,6 +59,61 @@ std::string TCamposEstabelecimento::InscricaoCompleta() const {
   return U::CompletarZeros(std::to_string(n), TipoNumero() == 2 ? 12 : 14);
 }
 
+std::string TCamposEstabelecimento::Rotulo(const std::string& chave) {
+  static const std::pair<const char*, const char*> rotulos[] = {
+      {campo::Tipo, "Tipo"},
+      {campo::Inscricao, "Número"},
+      {campo::RazaoSocial, "Razão Social"},
+      {campo::Logradouro, "Logradouro"},
+      {campo::Bairro, "Bairro"},
+      {campo::CEP, "CEP"},
+      {campo::Cidade, "Cidade"},
+      {campo::UF, "UF"},
+      {campo::DDD, "Telefone (DDD)"},
+      {campo::Telefone, "Telefone"},
+      {campo::Contato, "Contato"},
+      {campo::Email, "E-mail"},
+      {campo::CNAE, "CNAE"},
+      {campo::FPAS, "FPAS"},
+      {campo::Simples, "Simples"},
+  };
+  for (const auto& [c, r] : rotulos)
+    if (chave == c) return r;
+  return {};
+}
+
+bool TCamposEstabelecimento::SemAcentos(const std::string& chave) {
+  return chave == campo::RazaoSocial || chave == campo::Logradouro || chave == campo::Bairro || chave == campo::Cidade;
+}
+
+std::string TCamposEstabelecimento::AjustarDigitacao(const std::string& texto) {
+  // The Latin-1 letters U+00C0..U+00FF (second byte after 0xC3, upper and
+  // lower case alike) without their accent; 0 where there is no letter.
+  static const char kSemAcento[64] = {
+      'A', 'A', 'A', 'A', 'A', 'A', 0,   'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',  // C0-CF
+      0,   'N', 'O', 'O', 'O', 'O', 'O', 0,   'O', 'U', 'U', 'U', 'U', 'Y', 0,   0,    // D0-DF
+      'A', 'A', 'A', 'A', 'A', 'A', 0,   'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',  // E0-EF
+      0,   'N', 'O', 'O', 'O', 'O', 'O', 0,   'O', 'U', 'U', 'U', 'U', 'Y', 0,   'Y',  // F0-FF
+  };
+  std::string r;
+  r.reserve(texto.size());
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    if (c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) {
+      r += static_cast<char>(c);
+    } else if (c >= 'a' && c <= 'z') {
+      r += static_cast<char>(c - 'a' + 'A');
+    } else if (c == 0xC3 && i + 1 < texto.size()) {
+      const auto d = static_cast<unsigned char>(texto[++i]);
+      if (d >= 0x80 && d <= 0xBF && kSemAcento[d - 0x80]) r += kSemAcento[d - 0x80];
+    } else if (c >= 0xC0) {
+      // Any other character: its continuation bytes go with it.
+      while (i + 1 < texto.size() && (static_cast<unsigned char>(texto[i + 1]) & 0xC0) == 0x80) ++i;
+    }
+  }
+  return r;
+}
+
 TCamposEstabelecimento TCamposEstabelecimento::DoEstabelecimento(TEstabelecimento& e) {
   TCamposEstabelecimento c;
   c.tipo = e.TipoInscricao == 1 || e.TipoInscricao == 2 ? std::to_string(e.TipoInscricao) : std::string();
@@ -71,7 +126,10 @@ TCamposEstabelecimento TCamposEstabelecimento::DoEstabelecimento(TEstabeleciment
   const int64_t cep = U::TextoParaInt64(U::ApenasDigitos(end.CEP));
   c.cep = cep > 0 ? U::CompletarZeros(std::to_string(cep), 8) : std::string();
   c.uf = texto::Aparar(end.UF);
-  c.ddd = e.DDD;
+  // The area code in the four digits of the bank's layout ("0071", stored as
+  // 71); none stays empty.
+  const int64_t ddd = U::TextoParaInt64(U::ApenasDigitos(e.DDD));
+  c.ddd = ddd > 0 ? U::CompletarZeros(std::to_string(ddd), 4) : std::string();
   c.telefone = e.Telefone;
   return c;
 }

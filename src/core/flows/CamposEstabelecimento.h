@@ -53,6 +53,15 @@ struct TCamposEstabelecimento {
   // The value of a field by its key (nullptr for an unknown key), so that the
   // command line sets fields by name.
   std::string* Campo(const std::string& chave);
+  // The field's caption on the forms ("Razão Social"); empty for an unknown key.
+  static std::string Rotulo(const std::string& chave);
+  // Whether the field takes only letters without accents, digits and blanks
+  // (the name and the address texts: "Nome inválido" / the address codes).
+  static bool SemAcentos(const std::string& chave);
+  // A text typed into such a field as its rule takes it: upper case, the
+  // accented letters without their accent ("ç" -> "C", "ã" -> "A"), any other
+  // character left out. Blanks, repeats and length are left to the rule.
+  static std::string AjustarDigitacao(const std::string& texto);
 
   // The row the entity holds, shown as the forms show it: the inscription with
   // its type's zeros, a postal code above 0 as eight digits (else empty), the

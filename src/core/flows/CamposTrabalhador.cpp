@@ -7,6 +7,7 @@
 #include "domain/Rescisao.h"
 #include "domain/Trabalhador.h"
 #include "domain/Vinculo.h"
+#include "flows/CamposEstabelecimento.h"
 #include "flows/RegrasFormulario.h"
 #include "persistence/Utilitarios.h"
 
@@ -20,44 +21,45 @@ using C = TCamposTrabalhador;
 struct TCampo {
   std::string C::*membro;
   int pagina;
+  const char* rotulo;  // the caption on the form
 };
 
 const std::map<std::string, TCampo>& Campos() {
   static const std::map<std::string, TCampo> campos = {
-      {"pis", {&C::pis, 0}},
-      {"category", {&C::categoria, 0}},
-      {"name", {&C::nome, 0}},
-      {"sex", {&C::sexo, 0}},
-      {"education", {&C::grauInstrucao, 0}},
-      {"cpf", {&C::cpf, 0}},
-      {"cbo", {&C::cbo, 0}},
-      {"ctps", {&C::ctps, 0}},
-      {"serie", {&C::serie, 0}},
-      {"birth", {&C::nascimento, 0}},
-      {"admission", {&C::admissao, 0}},
-      {"option", {&C::opcao, 0}},
-      {"movement", {&C::movimentacao, 0}},
-      {"movement-date", {&C::dataMovimentacao, 0}},
-      {"notice", {&C::aviso, 0}},
-      {"notice-date", {&C::dataAviso, 0}},
-      {"hours", {&C::horas, 0}},
-      {"withdrawal", {&C::saque, 0}},
-      {"ddd", {&C::ddd, 0}},
-      {"phone", {&C::telefone, 0}},
-      {"dissidio-date", {&C::dataDissidio, 1}},
-      {"dissidio-value", {&C::valorDissidio, 1}},
-      {"rem-previous", {&C::remuneracaoAnterior, 1}},
-      {"rem-rescission", {&C::remuneracaoRescisao, 1}},
-      {"rem-notice", {&C::remuneracaoAviso, 1}},
-      {"alimony", {&C::pensao, 1}},
-      {"alimony-value", {&C::valorPensao, 1}},
-      {"torvi-balance", {&C::saldoTorvi, 1}},
-      {"employer-balance", {&C::saldoEmpresa, 1}},
-      {"agency", {&C::agencia, 1}},
-      {"bank", {&C::banco, 1}},
-      {"account", {&C::conta, 1}},
-      {"taker-type", {&C::tipoTomador, 1}},
-      {"taker-inscription", {&C::inscricaoTomador, 1}},
+      {"pis", {&C::pis, 0, "PIS/PASEP"}},
+      {"category", {&C::categoria, 0, "Categoria"}},
+      {"name", {&C::nome, 0, "Nome"}},
+      {"sex", {&C::sexo, 0, "Sexo"}},
+      {"education", {&C::grauInstrucao, 0, "Grau de Instrução"}},
+      {"cpf", {&C::cpf, 0, "CPF"}},
+      {"cbo", {&C::cbo, 0, "CBO"}},
+      {"ctps", {&C::ctps, 0, "CTPS"}},
+      {"serie", {&C::serie, 0, "Série"}},
+      {"birth", {&C::nascimento, 0, "Nascimento"}},
+      {"admission", {&C::admissao, 0, "Admissão"}},
+      {"option", {&C::opcao, 0, "Opção"}},
+      {"movement", {&C::movimentacao, 0, "Código de Movimentação"}},
+      {"movement-date", {&C::dataMovimentacao, 0, "Data de Movimentação"}},
+      {"notice", {&C::aviso, 0, "Tipo de Aviso Prévio"}},
+      {"notice-date", {&C::dataAviso, 0, "Data Início do Aviso Prévio"}},
+      {"hours", {&C::horas, 0, "Horas Trabalhadas (por semana)"}},
+      {"withdrawal", {&C::saque, 0, "Código de Saque"}},
+      {"ddd", {&C::ddd, 0, "Telefone do Trabalhador (DDD)"}},
+      {"phone", {&C::telefone, 0, "Telefone do Trabalhador"}},
+      {"dissidio-date", {&C::dataDissidio, 1, "Data do Dissídio"}},
+      {"dissidio-value", {&C::valorDissidio, 1, "Valor VELK do Dissídio"}},
+      {"rem-previous", {&C::remuneracaoAnterior, 1, "Remuneração do Mês Anterior à Rescisão"}},
+      {"rem-rescission", {&C::remuneracaoRescisao, 1, "Remuneração do Mês de Rescisão"}},
+      {"rem-notice", {&C::remuneracaoAviso, 1, "Remuneração do Aviso Prévio Indenizado"}},
+      {"alimony", {&C::pensao, 1, "Indicativo de Pensão"}},
+      {"alimony-value", {&C::valorPensao, 1, "Valor da Pensão"}},
+      {"torvi-balance", {&C::saldoTorvi, 1, "Saldo Informado pela TORVI"}},
+      {"employer-balance", {&C::saldoEmpresa, 1, "Saldo Informado pela Empresa"}},
+      {"agency", {&C::agencia, 1, "Agência"}},
+      {"bank", {&C::banco, 1, "Banco"}},
+      {"account", {&C::conta, 1, "Conta Corrente"}},
+      {"taker-type", {&C::tipoTomador, 1, "Tipo do Tomador"}},
+      {"taker-inscription", {&C::inscricaoTomador, 1, "Número do Tomador"}},
   };
   return campos;
 }
@@ -80,6 +82,17 @@ std::string NumeroOuVazio(int64_t v) { return v != 0 ? std::to_string(v) : std::
 std::string* TCamposTrabalhador::Campo(const std::string& chave) {
   const auto i = Campos().find(chave);
   return i == Campos().end() ? nullptr : &(this->*(i->second.membro));
+}
+
+std::string TCamposTrabalhador::Rotulo(const std::string& chave) {
+  const auto i = Campos().find(chave);
+  return i == Campos().end() ? std::string() : i->second.rotulo;
+}
+
+std::string TCamposTrabalhador::AjustarNome(const std::string& texto) {
+  std::string r = TCamposEstabelecimento::AjustarDigitacao(texto);
+  std::erase_if(r, [](char c) { return c >= '0' && c <= '9'; });
+  return r;
 }
 
 int TCamposTrabalhador::Pagina(const std::string& chave) {

@@ -34,6 +34,12 @@ struct TCamposTrabalhador {
   std::string* Campo(const std::string& chave);
   // The page of a field (0 or 1).
   static int Pagina(const std::string& chave);
+  // The field's caption on the form ("Admissão"); empty for an unknown key.
+  static std::string Rotulo(const std::string& chave);
+  // A name typed as the worker's name rule takes it: letters without accents
+  // in upper case and blanks (TCamposEstabelecimento::AjustarDigitacao without
+  // the digits, which a worker's name does not take).
+  static std::string AjustarNome(const std::string& texto);
 
   // The loaded worker, its link and rescission as the form shows them: CTPS,
   // série, bank, agency and account with their fields' zeros (empty when 0),

@@ -175,6 +175,19 @@ std::vector<std::string> TConsultaGuias::GuiasComPis(ModoConsultaGuias modo, con
   return codigos;
 }
 
+bool TConsultaGuias::AguardamProtocolo(ModoConsultaGuias modo) {
+  if (modo == ModoConsultaGuias::Processadas) return false;
+  try {
+    auto r = sessao_.AbrirConsulta(
+        std::string("SELECT COUNT(*) AS N FROM ZQMTBG08_GUIA_TOTALIZADORA TOT WHERE TOT.DT_PROCESSAMENTO IS NULL AND "
+                    "NOT ") +
+        kArquivoReconhecido);
+    return r->Campo("N").AsInteger() > 0;
+  } catch (const EBancoDados&) {
+    return false;
+  }
+}
+
 TResultadoFormulario TConsultaGuias::Excluir(const std::vector<std::string>& codigos, TArvore* arvore,
                                              IVisaoArvore* visao) {
   TUtilitarios u(sessao_, mensageiro_);

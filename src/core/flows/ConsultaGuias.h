@@ -81,6 +81,12 @@ class TConsultaGuias {
   // nothing), in bar-code order.
   std::vector<std::string> GuiasComPis(ModoConsultaGuias modo, const std::string& pis, bool protocolo = true);
 
+  // Whether guides of the mode are left out only because their file waits for
+  // the bank's protocol: issued guides, not processed, of a file with no
+  // protocol stored (the guides of a closing before its receipt is imported).
+  // Always false for the processed guides; false on a database error.
+  bool AguardamProtocolo(ModoConsultaGuias modo);
+
   // "Excluir": a bar code that names no guide is refused with "ZU0092" (nothing
   // asked); otherwise the question "ZU0430" (No by default) and, on Yes, in one
   // transaction: each guide with its worker rows, then, one statement per

@@ -84,7 +84,7 @@ TResultadoFormulario TFluxoEmpresa::ObterDados(const TCamposEstabelecimento& cam
           },
           "0429", foco(campo::FPAS, editando)),
   };
-  return AplicarRegras(regras, Prefixo, TUtilitarios(sessao_, mensageiro_));
+  return AplicarRegras(regras, Prefixo, TUtilitarios(sessao_, mensageiro_), TCamposEstabelecimento::Rotulo);
 }
 
 TResultadoFormulario TFluxoEmpresa::Salvar(const TCamposEstabelecimento& campos, ModoEdicao modo) {

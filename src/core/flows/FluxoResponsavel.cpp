@@ -44,7 +44,7 @@ TResultadoFormulario TFluxoResponsavel::ObterDados(const TCamposEstabelecimento&
       Regra([&] { return end.ValidarLocalidade(); }, end, campo::Cidade),
       Regra([&] { return end.ValidarUF(); }, end, campo::UF),
   };
-  return AplicarRegras(regras, Prefixo, utilitarios);
+  return AplicarRegras(regras, Prefixo, utilitarios, TCamposEstabelecimento::Rotulo);
 }
 
 TResultadoFormulario TFluxoResponsavel::Salvar(const TCamposEstabelecimento& campos) {

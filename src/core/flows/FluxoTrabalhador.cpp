@@ -247,7 +247,7 @@ TResultadoFormulario TFluxoTrabalhador::ObterDados(const TCamposTrabalhador& cam
       Regra([&] { return t.ValidarCelular(); }, t, "ddd", 0),
       Regra([&] { return r.ValidarPensaoValor(); }, r, "alimony-value", 1),
   };
-  return AplicarRegras(regras, Prefixo, utilitarios);
+  return AplicarRegras(regras, Prefixo, utilitarios, TCamposTrabalhador::Rotulo);
 }
 
 TResultadoFormulario TFluxoTrabalhador::Salvar(const TCamposTrabalhador& campos, ModoEdicao modo, int tipo,

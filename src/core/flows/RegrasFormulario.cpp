@@ -38,12 +38,19 @@ std::string CodigoTela(const std::string& prefixo, const std::string& codigo) {
 }
 
 TResultadoFormulario AplicarRegras(std::span<const TRegraFormulario> regras, const std::string& prefixo,
-                                   TUtilitarios utilitarios) {
+                                   TUtilitarios utilitarios,
+                                   const std::function<std::string(const std::string&)>& rotulo) {
   for (const auto& regra : regras) {
     const auto falha = regra();
     if (!falha) continue;
     const std::string codigo = CodigoTela(prefixo, falha->codigo);
-    utilitarios.ExibirMensagem(codigo, ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim, falha->parametros, ui::BotoesOK);
+    // The field the rule refused, named, so the user need not guess it.
+    const std::string nome = rotulo && !falha->campo.empty() ? rotulo(falha->campo) : std::string();
+    const std::string texto =
+        nome.empty() ? std::string()
+                     : utilitarios.MontarMensagem(codigo, ui::TipoMensagem::Erro, {}, falha->parametros).first +
+                           "\nCampo: " + nome;
+    utilitarios.ExibirMensagem(codigo, ui::TipoMensagem::Erro, 0, texto, ui::BotaoSim, falha->parametros, ui::BotoesOK);
     return TResultadoFormulario::Recusa(codigo, falha->campo, falha->pagina);
   }
   return {};

@@ -44,9 +44,11 @@ TRegraFormulario Regra(std::function<bool()> valida, std::string codigo, std::st
 std::string CodigoTela(const std::string& prefixo, const std::string& codigo);
 
 // Runs the rules in order; the first failure is shown as an error (prefix +
-// code) and answered as a refusal with its field and page.
+// code) and answered as a refusal with its field and page. With `rotulo`, the
+// message names the refused field by its caption ("Campo: Razão Social").
 TResultadoFormulario AplicarRegras(std::span<const TRegraFormulario> regras, const std::string& prefixo,
-                                   TUtilitarios utilitarios);
+                                   TUtilitarios utilitarios,
+                                   const std::function<std::string(const std::string&)>& rotulo = {});
 
 // A Yes/No question; true only for Yes.
 bool Confirmar(TUtilitarios& utilitarios, const std::string& codigo, int botaoPadrao);

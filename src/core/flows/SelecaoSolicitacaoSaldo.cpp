@@ -164,7 +164,15 @@ bool TSelecaoSolicitacaoSaldo::Solicitar(ui::IEscolhaArquivo& escolha) {
     Mostrar(solicitacao.CodigoErro);
     return false;
   }
-  if (solicitacao.GerarSolicitacao(registros)) return true;
+  if (solicitacao.GerarSolicitacao(registros)) {
+    // Where the file went, so the user can find it to send it.
+    UltimoCodigo = CodigoTela(Prefixo, "0485");
+    TUtilitarios(sessao_, mensageiro_)
+        .ExibirMensagem(UltimoCodigo, ui::TipoMensagem::Informacao, 0, {}, ui::BotaoOK,
+                        {"de Solicitação de Saldo Rescisório \"" + solicitacao.Destino.string() + "\" gerado"},
+                        ui::BotoesOK);
+    return true;
+  }
   if (solicitacao.CodigoErro.empty()) return false;  // the save was cancelled
   // The writer's failure, which the screen used to swallow.
   UltimoCodigo = CodigoTela(Prefixo, solicitacao.CodigoErro);

@@ -77,7 +77,8 @@ class TSelecaoSolicitacaoSaldo {
   // "&Solicitar": no company selected "SS0116"; a company with no worker
   // selected "SS0228" (nothing written); otherwise the request file writer
   // asks where to save and writes it; a writer failure is shown as "SS" and
-  // its code. True when the file was written (the screen closes).
+  // its code. True when the file was written (the screen closes), after
+  // "SS0485" names the file written.
   bool Solicitar(ui::IEscolhaArquivo& escolha);
   // The code shown by the last Solicitar or AbrirTrabalhadores (empty: none).
   std::string UltimoCodigo;

@@ -176,7 +176,8 @@ bool TProtocolo::MarcarValidade(bool valido, TDataHora data) {
     DataGeracao = data;
   } else {
     TDataHora hoje = DataNula;
-    if (!Tentar([&] { hoje = TUtilitarios(Sessao()).DataHoraBanco(false); })) return false;
+    // The moment the answer was taken in, with its time (not midnight).
+    if (!Tentar([&] { hoje = TUtilitarios(Sessao()).DataHoraBanco(true); })) return false;
     DataGeracao = hoje;
   }
   return Atualizar();

@@ -30,7 +30,9 @@ constexpr double kAlturaPagina = 280;
 
 std::string Reais(int64_t centavos) { return U::FormatarValor(static_cast<double>(centavos) / 100.0); }
 
-// A label and its value on one line.
+// A label and its value on one line. The label's width leaves at least a
+// space's width (about 0.9 mm at 8 points) between the bold label and the value,
+// so "Nome: ALINE" does not read "Nome:ALINE".
 void Campo(TBanda& b, double x, double y, double largura, const std::string& rotulo, const std::string& valor,
            double larguraRotulo) {
   b.Texto(x, y, larguraRotulo, 4.5, rotulo, 8, Alinhamento::Esquerda, true);
@@ -170,7 +172,7 @@ void TREL_Padrao_Recolhimento::AdicionarPagina(TGuiaEmpresa& guia, TGuiaTrabalha
   Campo(b, 125, y, 68, "CNPJ/CEI:", F::Inscricao(e.TipoInscricao, e.Inscricao, false), 18);
   y += 5;
   b.Texto(0, y, 20, 4.5, "Endereço", 8, Alinhamento::Esquerda, true);
-  Campo(b, 20, y, 173, "Logradouro:", e.Endereco().Logradouro, 20);
+  Campo(b, 20, y, 173, "Logradouro:", e.Endereco().Logradouro, 21);
   y += 5;
   Campo(b, 0, y, 70, "Bairro:", e.Endereco().Bairro, 13);
   Campo(b, 70, y, 65, "Cidade:", e.Endereco().Localidade, 13);
@@ -178,7 +180,7 @@ void TREL_Padrao_Recolhimento::AdicionarPagina(TGuiaEmpresa& guia, TGuiaTrabalha
   Campo(b, 153, y, 40, "CEP: ", U::FormatarCEP(e.Endereco().CEP), 9);
   y += 5;
   Campo(b, 0, y, 35, "FPAS: ", e.FPAS, 11);
-  Campo(b, 35, y, 30, "Simples: ", std::to_string(e.Simples), 14);
+  Campo(b, 35, y, 30, "Simples: ", std::to_string(e.Simples), 15);
   Campo(b, 65, y, 40, "CNAE:", e.CNAE, 11);
   Campo(b, 105, y, 88, "CNPJ/CEI Tomador de serviço: ",
         v.InscricaoTomador > 0 ? F::Inscricao(v.TipoInscricaoTomador, std::to_string(v.InscricaoTomador), false)
@@ -188,13 +190,13 @@ void TREL_Padrao_Recolhimento::AdicionarPagina(TGuiaEmpresa& guia, TGuiaTrabalha
   y += 9;
   Secao(b, y, "Dados do Trabalhador");
   y += 7;
-  Campo(b, 0, y, 125, "Nome:", t.Nome, 11);
+  Campo(b, 0, y, 125, "Nome:", t.Nome, 12);
   Campo(b, 125, y, 68, "PIS/PASEP:", U::FormatarPIS(t.Pis), 19);
   y += 5;
-  Campo(b, 0, y, 45, "Admissão:", F::Data(v.DataAdmissao), 17);
+  Campo(b, 0, y, 45, "Admissão:", F::Data(v.DataAdmissao), 18);
   Campo(b, 45, y, 35, "Categoria:", U::CompletarZeros(std::to_string(v.Categoria), 2), 18);
   Campo(b, 80, y, 58, "Data Nascimento:", F::Data(t.DataNascimento), 31);
-  Campo(b, 138, y, 55, "Data Opcão:", F::Data(v.DataOpcao), 20);
+  Campo(b, 138, y, 55, "Data Opcão:", F::Data(v.DataOpcao), 21);
   y += 5;
   const std::string ctps = texto::Aparar(t.Ctps);
   const bool temCtps = !ctps.empty() && U::SoDigitos(ctps) && ctps.size() <= 18 && U::TextoParaInt64(ctps) != 0;

@@ -130,6 +130,10 @@ TEST_F(SolicitacaoSaldoTest, TheRequestIsRegisteredPackedAndNamed) {
   EXPECT_EQ(escolha.Pedidos()[0].nome, "SolicitacaoIS.ZUT");
   EXPECT_EQ(db.Contar("ZQMTBG13_ARQUIVO WHERE NU_ARQUIVO = 7 AND NU_IDENTIFICADOR_ARQUIVO = '" + s.Identificador + "'"),
             1);
+  // Registered at the moment it was made, with its time (not the day's midnight).
+  EXPECT_EQ(db.Contar("ZQMTBG13_ARQUIVO WHERE DT_GERACAO_ARQUIVO >= DATEADD(-1 MINUTE TO CURRENT_TIMESTAMP) AND "
+                      "DT_GERACAO_ARQUIVO <= CURRENT_TIMESTAMP"),
+            1);
   EXPECT_EQ(db.Contar("ZQMTBG15_ENVIO_EMPRESA"), 2);
   EXPECT_EQ(db.Contar("ZQMTBG16_ENVIO_EMPREGADO"), 3);
   const TLeitorEnvelope envelope = TLeitorEnvelope::LerArquivo(destino);

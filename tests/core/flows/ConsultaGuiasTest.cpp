@@ -82,6 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoModo{"quoted_identifier", ModoConsultaGuias::Todas, false, "1' OR '1' = '1", {}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// The issued guides of a file with no protocol stored are left out of the
+// consultation until the bank's receipt is imported: that is what an empty
+// consultation right after a closing means.
+TEST_F(ConsultaGuiasTest, GuidesWaitingForTheProtocolAreToldApart) {
+  using M = ModoConsultaGuias;
+  EXPECT_TRUE(consulta.AguardamProtocolo(M::Todas));  // GAMA's guide, file without protocol
+  EXPECT_TRUE(consulta.AguardamProtocolo(M::Informativas));
+  EXPECT_FALSE(consulta.AguardamProtocolo(M::Processadas));
+  db.Executar(std::string("UPDATE ZQMTBG13_ARQUIVO SET CO_PROTOCOLO = 'X' WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
+              TCenarioGuias::ArqSemProtocolo + "'");
+  EXPECT_FALSE(consulta.AguardamProtocolo(M::Todas));
+}
+
 TEST_F(ConsultaGuiasTest, AGuideCarriesItsStoredTotalAndSettlement) {
   const auto guias = consulta.Guias(ModoConsultaGuias::Todas);
   ASSERT_TRUE(guias);

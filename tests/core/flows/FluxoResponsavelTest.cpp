@@ -3,10 +3,12 @@
 // commit (added, renamed, re-keyed) or untouched when the save fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/tree/CenarioArvore.h"
+#include "flows/CamposTrabalhador.h"
 #include "flows/FluxoResponsavel.h"
 #include "persistence/IbxUtils.h"
 #include "support/MensageiroRoteiro.h"
@@ -93,6 +95,11 @@ TEST_P(RegrasResponsavel, TheFirstFailingRuleIsShownWithItsField) {
   const std::string campo = r.codigo == "000018" ? "inscription" : GetParam().chave;
   EXPECT_EQ(r.campo, campo);
   EXPECT_EQ(Codigos(msg), std::vector<std::string>{GetParam().codigo});
+  // The message names the refused field by its caption.
+  const std::string texto = msg.Ultima().texto;
+  const std::string fim = "\nCampo: " + TCamposEstabelecimento::Rotulo(campo);
+  ASSERT_FALSE(TCamposEstabelecimento::Rotulo(campo).empty()) << campo;
+  EXPECT_EQ(texto.substr(texto.size() - std::min(texto.size(), fim.size())), fim) << texto;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RegrasResponsavel, ::testing::ValuesIn(kRegrasResponsavel),
@@ -169,3 +176,26 @@ TEST_F(FluxoResponsavel, AFailedSaveIsShownAndLeavesTheTree) {
 }
 
 }  // namespace
+
+// Typed into a name or address text, a character is shown as the rule takes it:
+// upper case, accent dropped, anything else left out.
+TEST(CamposEstabelecimentoDigitacao, AccentsAndCaseGoAsTypedAndOtherCharactersAreLeftOut) {
+  const struct {
+    const char* digitado;
+    const char* ajustado;
+  } casos[] = {
+      {"padaria são joão", "PADARIA SAO JOAO"},
+      {"AÇOUGUE ÉDEN-Ü", "ACOUGUE EDENU"},
+      {"rua 7, nº 12/b", "RUA 7 N 12B"},
+      {"ÀÁÂÃÄÅàáâãäå ÈÉÊËèéêë ÌÍÎÏìíîï ÒÓÔÕÖØòóôõöø ÙÚÛÜùúûü Ññ Çç Ýýÿ",
+       "AAAAAAAAAAAA EEEEEEEE IIIIIIII OOOOOOOOOOOO UUUUUUUU NN CC YYY"},
+      {"Æ×÷ß€", ""},
+      {"", ""},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TCamposEstabelecimento::AjustarDigitacao(c.digitado), c.ajustado) << c.digitado;
+  EXPECT_TRUE(TCamposEstabelecimento::SemAcentos(campo::RazaoSocial));
+  EXPECT_TRUE(TCamposEstabelecimento::SemAcentos(campo::Cidade));
+  EXPECT_FALSE(TCamposEstabelecimento::SemAcentos(campo::Email));
+  // A worker's name takes no digits either.
+  EXPECT_EQ(TCamposTrabalhador::AjustarNome("Aline2 Conceição"), "ALINE CONCEICAO");
+}

@@ -116,6 +116,11 @@ TEST_F(SelecaoSolicitacaoSaldo, RequestTakesEveryWorkerOfACompanyNeverOpened) {
   EXPECT_TRUE(tela.Solicitar(escolha));
   EXPECT_TRUE(fs::exists(destino));
   EXPECT_EQ(EmpregadosEnviados(), 2);  // ANA of BETA, ANA of the CEI company
+  // The user is told where the file went.
+  EXPECT_EQ(Mostrado(), "SS0485");
+  EXPECT_EQ(tela.UltimoCodigo, "SS0485");
+  EXPECT_NE(msg.Ultima().texto.find("\"" + destino.string() + "\" gerado com sucesso"), std::string::npos)
+      << msg.Ultima().texto;
 }
 
 TEST_F(SelecaoSolicitacaoSaldo, RequestRefusedWithoutCompanyOrWithACompanyLeftEmpty) {

@@ -109,9 +109,12 @@ TEST_F(ProtocoloTest, MarkingTheBanksAnswer) {
   EXPECT_EQ(db.Contar("ZQMTBG13_ARQUIVO WHERE IC_ARQUIVO_VALIDO = 'N' AND IC_ARQUIVO_ATENDIDO = 'S' AND "
                       "DT_GERACAO_ARQUIVO = '2024-04-05'"),
             1);
-  // No date: the server's day, without the time.
+  // No date: the server's moment, with its time (not the day's midnight).
   ASSERT_TRUE(p->MarcarValidade(true, 0));
-  EXPECT_EQ(db.Contar("ZQMTBG13_ARQUIVO WHERE IC_ARQUIVO_VALIDO = 'S' AND DT_GERACAO_ARQUIVO = CURRENT_DATE"), 1);
+  EXPECT_EQ(db.Contar("ZQMTBG13_ARQUIVO WHERE IC_ARQUIVO_VALIDO = 'S' AND "
+                      "DT_GERACAO_ARQUIVO >= DATEADD(-1 MINUTE TO CURRENT_TIMESTAMP) AND "
+                      "DT_GERACAO_ARQUIVO <= CURRENT_TIMESTAMP"),
+            1);
 }
 
 TEST_F(ProtocoloTest, LoadsByTypesOrderedByDescription) {
