@@ -8,6 +8,7 @@
 #include "app/Inicializacao.h"
 #include "app/PastaPrograma.h"
 #include "base/ArquivoSaida.h"
+#include "flows/TextoCatalogo.h"
 #include "persistence/IbxUtils.h"
 #include "ui/Progresso.h"
 
@@ -71,6 +72,16 @@ int RecusarSaidas(const std::vector<std::optional<std::filesystem::path>>& saida
     }
   }
   return SaidaOk;
+}
+
+int NadaParaMostrar(const std::string& codigo) {
+  std::cerr << TTextoCatalogo::Linha(global::SessaoAtual(), *global::Mensageiro, codigo) << "\n";
+  return SaidaRecusado;
+}
+
+int ExclusaoNaoConfirmada(const std::string& pergunta) {
+  std::cerr << "Nada foi excluído: a pergunta " << pergunta << " não foi respondida com --yes.\n";
+  return SaidaRecusado;
 }
 
 const std::vector<TComando>& Comandos() {

@@ -42,6 +42,15 @@ bool AbrirPrograma(const TOpcoes& opcoes);
 // given (nullopt) is skipped. SaidaOk when every one can be written.
 int RecusarSaidas(const std::vector<std::optional<std::filesystem::path>>& saidas, bool substituir);
 
+// A listing with nothing to list, once the program is open: the catalogue's
+// line for `codigo` ("ZU0087 - Nenhum registro encontrado para a consulta.") on
+// the error stream; answers SaidaRecusado.
+int NadaParaMostrar(const std::string& codigo);
+
+// A delete whose question (`pergunta`, its code) was not answered yes: one
+// line on the error stream saying nothing was deleted; answers SaidaRecusado.
+int ExclusaoNaoConfirmada(const std::string& pergunta);
+
 using TFuncao = int (*)(TOpcoes&);
 
 struct TComando {

@@ -2,7 +2,8 @@
 // without header: TYPE<TAB>INSCRIPTION<TAB>NAME<TAB>BALANCE per company with
 // loaded balances, or with an employer one line per account:
 // PIS<TAB>NAME<TAB>ADMISSION<TAB>CATEGORY<TAB>INTEREST-DATE<TAB>BALANCE<TAB>BANK-NUMBER
-// (amounts with "." and two decimals, dates DD/MM/YYYY). Nothing to list: exit 2.
+// (amounts with "." and two decimals, dates DD/MM/YYYY). Nothing to list: exit 2
+// with SR0178 on the error stream.
 // balances delete (--employer E | --link L) [--yes]: the consultation's
 // deletes; prints the code shown. Exit 0 for SR0068, 2 for a refusal (SR0231),
 // a question not answered yes or a flagged outcome (SR0362, SR0381), 1 for a
@@ -99,7 +100,7 @@ int ComandoBalances(TOpcoes& o) {
       ++linhas;
     }
   }
-  return linhas > 0 ? SaidaOk : SaidaRecusado;
+  return linhas > 0 ? SaidaOk : NadaParaMostrar(std::string(TFluxoSaldoCarregado::Prefixo) + "0178");
 }
 
 }  // namespace tuvo::cli

@@ -32,10 +32,7 @@ int Listar(TConsultaArquivosGerados& consulta) {
     std::cout << a.Tipo << "\t" << a.Identificador << "\t" << a.Descricao << "\t"
               << (a.DataGeracao > 0 ? datas::Formatar("dd/mm/yyyy hh:nn:ss", a.DataGeracao) : std::string()) << "\t"
               << a.Nome << "\t" << a.Protocolo << "\t" << a.Valido << "\t" << a.Atendido << "\n";
-  if (arquivos->empty()) {
-    std::cerr << "Não há arquivos gerados.\n";
-    return SaidaRecusado;
-  }
+  if (arquivos->empty()) return NadaParaMostrar(std::string(TConsultaArquivosGerados::Prefixo) + "0310");
   return SaidaOk;
 }
 

@@ -5,9 +5,10 @@
 //            by type, inscription and name (the unprocessed guides are those of
 //            files the bank acknowledged, as the filter dialog lists them);
 //   workers: PIS, NAME, ADMISSION, CATEGORY, TOTAL, by name.
-// "delete" asks (--yes) and prints the code shown. Exit 2 when nothing is
-// found, a guide is unknown or the question is not answered yes; 1 for a
-// database failure.
+// "delete" asks ZU0430 (--yes) and prints ZU0068 when the guides are gone; a
+// question not answered yes says so on the error stream. Exit 2 when nothing is
+// found, a guide is unknown (ZU0092) or the question is not answered yes; 1 for
+// a database failure.
 #include <iostream>
 
 #include "ArvoreCli.h"
@@ -49,10 +50,7 @@ int Listar(TConsultaGuias& consulta, ModoConsultaGuias modo, const std::string& 
               << TChaveVinculo::Empresa(g.TipoInscricao, g.Inscricao).InscricaoTexto() << "\t" << g.RazaoSocial << "\t"
               << Data(g.Vencimento) << "\t" << TFormatacao::ValorComPonto(g.Total) << "\t" << (g.Quitada ? "S" : "N")
               << "\n";
-  if (guias->empty()) {
-    std::cerr << "ZU0087\n";
-    return SaidaRecusado;
-  }
+  if (guias->empty()) return NadaParaMostrar(std::string(TConsultaGuias::Prefixo) + "0087");
   return SaidaOk;
 }
 
@@ -65,10 +63,7 @@ int ListarTrabalhadores(TConsultaGuias& consulta, const std::string& codigo) {
   for (const auto& t : *trabalhadores)
     std::cout << TFormatacao::CompletarZeros(std::to_string(t.Pis), 11) << "\t" << t.Nome << "\t" << Data(t.Admissao)
               << "\t" << t.Categoria << "\t" << TFormatacao::ValorComPonto(t.Total) << "\n";
-  if (trabalhadores->empty()) {
-    std::cerr << "ZU0092\n";
-    return SaidaRecusado;
-  }
+  if (trabalhadores->empty()) return NadaParaMostrar(std::string(TConsultaGuias::Prefixo) + "0092");
   return SaidaOk;
 }
 
@@ -99,7 +94,11 @@ int ComandoGuides(TOpcoes& o) {
     TVisaoArvoreMemoria visao;
     if (const int s = AbrirArvore(o, visao); s != SaidaOk) return s;
     TConsultaGuias consulta(global::SessaoAtual(), *global::Mensageiro);
-    return SaidaFormulario(consulta.Excluir(args, &ArvoreGlobal(), &visao));
+    const TResultadoFormulario r = consulta.Excluir(args, &ArvoreGlobal(), &visao);
+    if (r.desfecho == DesfechoFormulario::NaoConfirmado) return ExclusaoNaoConfirmada(r.codigo);
+    if (r.desfecho != DesfechoFormulario::Feito) return SaidaFormulario(r);
+    std::cout << TConsultaGuias::Prefixo << "0068\n";
+    return SaidaOk;
   }
   if (!AbrirPrograma(o)) return SaidaErro;
   TConsultaGuias consulta(global::SessaoAtual(), *global::Mensageiro);

@@ -8,6 +8,7 @@
 
 #include "ArvoreCli.h"
 #include "Cli.h"
+#include "MensageiroCli.h"
 #include "app/Global.h"
 #include "flows/FluxoLocalizar.h"
 
@@ -54,7 +55,11 @@ int ComandoSearch(TOpcoes& o) {
     return SaidaErro;
   }
   if (!AbrirPrograma(o)) return SaidaErro;
-  TFluxoLocalizar fluxo(global::SessaoAtual(), *global::Mensageiro);
+  // The flow's "nothing found" dialog would land among the TSV lines: a search
+  // that finds nothing says so in one line on the error stream instead.
+  std::ostream descarte(nullptr);
+  TMensageiroCli mensageiro(descarte, std::cerr);
+  TFluxoLocalizar fluxo(global::SessaoAtual(), mensageiro);
   const auto achados =
       fluxo.Localizar(empresa ? AlvoLocalizar::Empresa : AlvoLocalizar::Trabalhador, pedido->first, pedido->second);
   for (const auto& a : achados) {
@@ -66,7 +71,7 @@ int ComandoSearch(TOpcoes& o) {
                                                                    : std::string());
     std::cout << "\t" << a.nome << "\n";
   }
-  return achados.empty() ? SaidaRecusado : SaidaOk;
+  return achados.empty() ? NadaParaMostrar("990092") : SaidaOk;
 }
 
 }  // namespace tuvo::cli

@@ -64,14 +64,16 @@ std::string CampoTsv(const std::string& texto) {
   return r;
 }
 
-void ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
+size_t ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
   TInconsistencia i(sessao);
   i.Listar(std::to_string(tipoArquivo));
-  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo())
+  size_t linhas = 0;
+  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo(), ++linhas)
     saida << i.NumeroMensagem << '\t' << CampoTsv(i.CodigoRegistro) << '\t' << i.LinhaErro << '\t'
           << CampoTsv(i.Conteudo) << '\t' << CampoTsv(DigitosOuGravado(i.InscricaoEmpresa, 14)) << '\t'
           << CampoTsv(DigitosOuGravado(i.Pis, 11)) << '\n';
   saida.flush();
+  return linhas;
 }
 
 void ImprimirInconsistenciasJson(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
@@ -90,7 +92,7 @@ void ImprimirInconsistenciasJson(std::ostream& saida, TIbxUtils& sessao, int tip
   saida << "]";
 }
 
-void ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
+size_t ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
   TInconsistencia i(sessao);
   TUtilitarios u(sessao);
   i.Listar(std::to_string(tipoArquivo));
@@ -120,6 +122,7 @@ void ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArq
     }
   }
   saida.flush();
+  return static_cast<size_t>(total);
 }
 
 }  // namespace tuvo::cli

@@ -74,9 +74,12 @@ TEST_F(ConsultaCli, GuidesWorkers) {
 }
 
 TEST_F(ConsultaCli, GuidesDeleteAsksAndResetsTheLinks) {
+  // Not answered yes: the question is shown, then a line of its own says that
+  // nothing was deleted; a success prints the success code, not the question's.
   TSaidaCli r = Rodar(std::string("guides delete ") + C::GuiaAberta);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(UltimaLinha(r.saida), "ZU0430");
+  EXPECT_NE(r.saida.find("ZU0430 - "), std::string::npos) << r.saida;
+  EXPECT_EQ(r.erros, "Nada foi excluído: a pergunta ZU0430 não foi respondida com --yes.\n");
   EXPECT_EQ(Contar("ZQMTBG08_GUIA_TOTALIZADORA"), 3);
 
   r = Rodar(std::string("guides delete ") + C::GuiaAberta + " 999 --yes");
@@ -85,7 +88,7 @@ TEST_F(ConsultaCli, GuidesDeleteAsksAndResetsTheLinks) {
 
   r = Rodar(std::string("guides delete ") + C::GuiaAberta + " --yes");
   ASSERT_EQ(r.status, 0) << r.saida << r.erros;
-  EXPECT_EQ(UltimaLinha(r.saida), "ZU0430");
+  EXPECT_EQ(UltimaLinha(r.saida), "ZU0068");
   EXPECT_EQ(Contar("ZQMTBG08_GUIA_TOTALIZADORA"), 2);
   EXPECT_EQ(
       Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = " + std::to_string(PisB) + " AND IC_ESTADO_MOVIMENTO = 2"),
