@@ -51,6 +51,13 @@ int NadaParaMostrar(const std::string& codigo);
 // line on the error stream saying nothing was deleted; answers SaidaRecusado.
 int ExclusaoNaoConfirmada(const std::string& pergunta);
 
+// The exit status of a job that was asked for an output beside its own answer
+// (--pdf FILE): a requested output that failed makes it an error whatever the
+// job answered, a cancel staying a cancel.
+inline int SaidaComArquivoPedido(int saida, bool arquivoFalhou) {
+  return arquivoFalhou && saida != SaidaCancelado ? SaidaErro : saida;
+}
+
 using TFuncao = int (*)(TOpcoes&);
 
 struct TComando {

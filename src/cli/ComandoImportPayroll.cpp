@@ -6,7 +6,7 @@
 // was refused, the stored inconsistencies as "inconsistencies --kind 1" prints
 // them; with --pdf FILE a yes to the inconsistency report question (990209) also
 // writes the listing as PDF. Exit status 0 when the file was loaded, 2 when it was refused, 130 when
-// cancelled, 1 on an error.
+// cancelled, 1 on an error or when the PDF asked for could not be written.
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -55,8 +55,9 @@ int ComandoImportPayroll(TOpcoes& o) {
 
   TTarefaFolha tarefa(sessao, *global::Mensageiro, arquivo);
   // A yes to 990209 writes the listing as PDF when one was asked for.
+  bool pdfFalhou = false;
   tarefa.ImprimirInconsistencias = [&] {
-    if (pdf) GravarInconsistenciasPdf(1, *pdf);
+    if (pdf && !GravarInconsistenciasPdf(1, *pdf)) pdfFalhou = true;
     listar();
   };
   // A Yes to the balance request writes it for the imported links.
@@ -82,7 +83,7 @@ int ComandoImportPayroll(TOpcoes& o) {
   // recorded no inconsistency: its message is all there is.
   if (!r.sucesso && !r.cancelado && !listou && r.codigoErro != CodigoErroConcorrencia) listar();
   TArqFolha::RedefinirAposImportacao(sessao);
-  return CodigoSaidaExecucao(r);
+  return SaidaComArquivoPedido(CodigoSaidaExecucao(r), pdfFalhou);
 }
 
 }  // namespace tuvo::cli

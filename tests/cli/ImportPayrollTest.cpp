@@ -143,7 +143,6 @@ TEST(CliImportPayroll, ARefusedFileExitsWith2AndListsTheInconsistencies) {
       << inexistente.saida;
 }
 
-// A yes to 990209 writes the payroll listing as PDF only when --pdf was given.
 // A file beyond 512 MiB (sparse: no data) is refused by its size, before a
 // byte of it is read: 151 with the reason, status 2, nothing stored.
 TEST(CliImportPayroll, AFileBeyond512MiBIsRefusedByItsSize) {
@@ -158,6 +157,7 @@ TEST(CliImportPayroll, AFileBeyond512MiBIsRefusedByItsSize) {
   EXPECT_EQ(ContarVinculos(pasta), 0);
 }
 
+// A yes to 990209 writes the payroll listing as PDF only when --pdf was given.
 TEST(CliImportPayroll, AYesToTheReportQuestionWritesTheListingAsPdfWhenAsked) {
   const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
   auto folha = TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3));
@@ -175,6 +175,12 @@ TEST(CliImportPayroll, AYesToTheReportQuestionWritesTheListingAsPdfWhenAsked) {
   EXPECT_EQ(RodarImportacao(comando + " --yes").codigo, 2);
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_EQ(LerArquivo(pdf).rfind("%PDF", 0), 0u);
+  // A listing asked for that cannot be written is an error, though the import
+  // itself was refused as it should.
+  const auto semPasta = RodarImportacao(Dir(pasta) + " import-payroll '" + arquivo.string() + "' --pdf '" +
+                                        (pasta / "nao-existe" / "x.pdf").string() + "' --yes");
+  EXPECT_EQ(semPasta.codigo, 1) << semPasta.saida;
+  EXPECT_FALSE(fs::exists(pasta / "nao-existe"));
 }
 
 // Ctrl+C, or a stop from the system (logout, kill), during the load: cancelled,
