@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "Argumentos.h"
 #include "Cli.h"
 
 namespace tuvo::cli {
@@ -16,7 +17,11 @@ bool LerValoresChave(const std::vector<std::string>& args, const std::vector<std
       std::cerr << "argumento desconhecido: " << a << "\n" << uso << "\n";
       return false;
     }
-    valores.emplace_back(chave, a.substr(igual + 1));
+    // Numbers copied with their mask (CNPJ, CEI, PIS, CPF, CEP) are read as their
+    // digits; anything else is left as typed for the form's rules to refuse.
+    const bool mascarado =
+        chave == "inscription" || chave == "taker-inscription" || chave == "pis" || chave == "cpf" || chave == "cep";
+    valores.emplace_back(chave, mascarado ? SemMascara(a.substr(igual + 1)) : a.substr(igual + 1));
   }
   return true;
 }

@@ -11,6 +11,7 @@
 // a database failure.
 #include <iostream>
 
+#include "Argumentos.h"
 #include "ArvoreCli.h"
 #include "CadastroCli.h"
 #include "Cli.h"
@@ -88,6 +89,9 @@ int ComandoGuides(TOpcoes& o) {
     std::cerr << UsoGuides << "\n";
     return SaidaErro;
   }
+  // Bar codes as printed on the guide, in groups with blanks, dots or hyphens.
+  if (acao != "list")
+    for (auto& codigo : args) codigo = Numero("código de barras", codigo);
 
   if (acao == "delete") {
     // The tree follows the reset links, as in the desktop program.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <utility>
 
+#include "Argumentos.h"
 #include "ArvoreCli.h"
 #include "Cli.h"
 #include "MensageiroCli.h"
@@ -54,6 +55,12 @@ int ComandoSearch(TOpcoes& o) {
     std::cerr << UsoLocalizar << "\n";
     return SaidaErro;
   }
+  // A number as copied from a form or a guide, its mask dropped.
+  if (pedido->first != ChaveLocalizar::Nome)
+    pedido->second = Numero(pedido->first == ChaveLocalizar::Pis   ? "PIS"
+                            : pedido->first == ChaveLocalizar::Cei ? "CEI"
+                                                                   : "CNPJ",
+                            pedido->second);
   if (!AbrirPrograma(o)) return SaidaErro;
   // The flow's "nothing found" dialog would land among the TSV lines: a search
   // that finds nothing says so in one line on the error stream instead.

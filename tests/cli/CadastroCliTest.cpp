@@ -200,9 +200,19 @@ TEST_F(CadastroCli, SearchPrintsTheHitsAsTsv) {
   TSaidaCli r = Rodar("search company --name servicos");
   ASSERT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(r.saida, "1\t44556677000186\tGAMA SERVICOS\n");
-  r = Rodar("search worker --pis 20000000013");
+  // Numbers as copied from a form, masked or not, find the same.
+  for (const char* pis : {"20000000013", "200.00000.01-3", "' 200 00000 01 3 '"}) {
+    r = Rodar(std::string("search worker --pis ") + pis);
+    ASSERT_EQ(r.status, 0) << pis << "\n" << r.erros;
+    EXPECT_EQ(r.saida, "1\t98765432000198\t20000000013\t1\t01/02/2010\tANA LIMA\n") << pis;
+  }
+  r = Rodar("search company --cnpj 44.556.677/0001-86");
   ASSERT_EQ(r.status, 0) << r.erros;
-  EXPECT_EQ(r.saida, "1\t98765432000198\t20000000013\t1\t01/02/2010\tANA LIMA\n");
+  EXPECT_EQ(r.saida, "1\t44556677000186\tGAMA SERVICOS\n");
+  r = Rodar("search worker --pis 200.00000.01-X");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erros, "PIS \"200.00000.01-X\" não é um número\n");
   r = Rodar("search worker --name ZE%");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.saida, "");

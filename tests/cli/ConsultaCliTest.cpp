@@ -71,6 +71,13 @@ TEST_F(ConsultaCli, GuidesWorkers) {
   ASSERT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(r.saida, "20000000013\tANA LIMA\t01/02/2010\t1\t100.05\n17000000013\tBRUNO COSTA\t01/03/2012\t1\t200.05\n");
   EXPECT_EQ(Rodar("guides workers 123").status, 2);
+  // The typed line as printed on the guide, in groups with blanks and dots.
+  std::string grupos = C::GuiaAberta;
+  for (size_t p = 36; p > 0; p -= 12) grupos.insert(p, p % 24 ? " " : ".");
+  EXPECT_EQ(Rodar("guides workers '" + grupos + "'").saida, r.saida) << grupos;
+  const TSaidaCli letra = Rodar("guides workers '" + grupos + "X'");
+  EXPECT_EQ(letra.status, 2);
+  EXPECT_NE(letra.erros.find("não é um número"), std::string::npos) << letra.erros;
 }
 
 TEST_F(ConsultaCli, GuidesDeleteAsksAndResetsTheLinks) {

@@ -81,6 +81,8 @@ TEST_F(ConsultaSaldosCli, ListsCompaniesAndAccountsAsTsv) {
             "17000000013\tJOSE DA SILVA\t01/03/2012\t01\t10/02/2024\t200.00\t00000012347\n"
             "20000000013\tJOSE DA SILVA\t01/02/2010\t01\t10/02/2024\t100.50\t00000012345\n"
             "20000000013\tJOSE DA SILVA\t01/02/2010\t01\t10/02/2024\t20.00\t00000012346\n");
+  // The inscription copied with its mask reads the same.
+  EXPECT_EQ(Rodar("balances list --employer 1,98.765.432/0001-98").saida, s.saida);
   EXPECT_EQ(Rodar("balances list --employer 2,123456789010").status, 2);
   EXPECT_EQ(Rodar("balances list --employer 1").status, 1);
 }
