@@ -157,6 +157,38 @@ TEST(CliImportPayroll, AFileBeyond512MiBIsRefusedByItsSize) {
   EXPECT_EQ(ContarVinculos(pasta), 0);
 }
 
+// Loading a file again whose links were closed (2) or have a processed guide (3)
+// would turn them back to "não participante": refused without --yes, the count
+// on the error stream and nothing changed; with --yes loaded as always.
+TEST(CliImportPayroll, AReimportOfClosedLinksNeedsYes) {
+  const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
+  const fs::path arquivo = pasta / "folha.re";
+  ASSERT_TRUE(TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3)).Gravar(arquivo));
+  const std::string importar = Dir(pasta) + " import-payroll '" + arquivo.string() + "'";
+  ASSERT_EQ(RodarImportacao(importar).codigo, 0);
+  const fs::path banco = TPastaPrograma::ArquivoBanco(pasta);
+  // Three links closed, one with a processed guide.
+  teste::TBancoTeste::ExecutarNoArquivo(
+      banco, {"UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE NU_PIS IN (SELECT FIRST 3 "
+              "NU_PIS FROM ZQMTBG04_VINCULO_EMPREGATICIO ORDER BY NU_PIS)",
+              "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE NU_PIS = (SELECT MAX(NU_PIS) "
+              "FROM ZQMTBG04_VINCULO_EMPREGATICIO)"});
+  const std::string encerrados = "ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO IN (2, 3)";
+  ASSERT_EQ(teste::ContarNoBanco(banco, encerrados), 4);
+
+  for (const char* resposta : {"", " --no"}) {
+    const teste::TSaidaCli r = teste::RodarCliSeparado(pasta, "import-payroll '" + arquivo.string() + "'" + resposta);
+    EXPECT_EQ(r.status, 2) << resposta << r.saida << r.erros;
+    EXPECT_EQ(r.erros,
+              "Importação não feita: 4 vínculos com movimento fechado ou guia processada voltariam a \"não "
+              "participante\" (as guias geradas permanecem); use --yes para importar.\n");
+    EXPECT_EQ(teste::ContarNoBanco(banco, encerrados), 4);
+  }
+  const auto r = RodarImportacao(importar + " --yes");
+  EXPECT_EQ(r.codigo, 0) << r.saida;
+  EXPECT_EQ(teste::ContarNoBanco(banco, encerrados), 0);
+}
+
 // A yes to 990209 writes the payroll listing as PDF only when --pdf was given.
 TEST(CliImportPayroll, AYesToTheReportQuestionWritesTheListingAsPdfWhenAsked) {
   const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
