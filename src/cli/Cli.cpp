@@ -131,7 +131,7 @@ const std::vector<TComando>& Comandos() {
        "programa, numa transação somente de leitura; --write --yes executa qualquer comando, sem nenhuma validação",
        ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
-      {"help", "help", "mostra os comandos", ComandoHelp},
+      {"help", "help [COMANDO]", "mostra os comandos, ou as opções e chaves de um comando", ComandoHelp},
       {"backup", "backup [ARQUIVO] [--yes]",
        "gera o backup do banco de dados (padrão: Backup/TUVO_db_AAAAMMDDHHMM.zip); --yes substitui um arquivo "
        "existente",

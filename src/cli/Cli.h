@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tuvo::cli {
@@ -68,6 +69,25 @@ struct TComando {
 };
 
 const std::vector<TComando>& Comandos();
+// The command of that name; nullptr when there is none.
+const TComando* AcharComando(std::string_view nome);
+
+// An option a command accepts besides the general ones, with its one-line help.
+struct TOpcaoComando {
+  const char* nome;       // "--json"
+  const char* valor;      // what follows it ("ARQUIVO"); nullptr for a flag
+  const char* descricao;  // one line
+};
+
+// The options of a command: what its help lists and all it may be given.
+const std::vector<TOpcaoComando>& OpcoesDoComando(std::string_view comando);
+// The first argument that looks like an option ("--name" or "--name=value")
+// and is not among the command's; a value following an option that takes one
+// is not looked at.
+std::optional<std::string> OpcaoDesconhecida(std::string_view comando, const std::vector<std::string>& args);
+// "help COMMAND" and "COMMAND --help": the usage, the description, every option
+// and, for the data-entry commands, every KEY=VALUE key, one line each.
+int AjudaDoComando(const TComando& comando);
 
 // The commands, one function each.
 int ComandoInit(TOpcoes& o);
