@@ -13,6 +13,7 @@
 #include "Argumentos.h"
 #include "ArvoreCli.h"
 #include "Cli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "base/Formatacao.h"
 #include "flows/FluxoSaldoCarregado.h"
@@ -87,16 +88,16 @@ int ComandoBalances(TOpcoes& o) {
   size_t linhas = 0;
   if (chaveEmpresa) {
     for (const auto& c : fluxo.CarregarPorEmpresa(chaveEmpresa->TipoInscricao, chaveEmpresa->Inscricao)) {
-      std::cout << c.chave.PisTexto() << "\t" << c.nome << "\t" << Data(c.chave.DataAdmissao()) << "\t"
-                << c.chave.CategoriaTexto() << "\t" << Data(c.creditoJuros) << "\t"
-                << TFormatacao::ValorComPonto(c.saldo) << "\t"
-                << TFormatacao::CompletarZeros(std::to_string(c.numeroTorvi), 11) << "\n";
+      EscreverLinhaTsv(std::cout, {c.chave.PisTexto(), c.nome, Data(c.chave.DataAdmissao()), c.chave.CategoriaTexto(),
+                                   Data(c.creditoJuros), TFormatacao::ValorComPonto(c.saldo),
+                                   TFormatacao::CompletarZeros(std::to_string(c.numeroTorvi), 11)});
       ++linhas;
     }
   } else {
     for (const auto& e : fluxo.CarregarComSaldo()) {
-      std::cout << e.tipoInscricao << "\t" << TChaveVinculo::Empresa(e.tipoInscricao, e.inscricao).InscricaoTexto()
-                << "\t" << e.razaoSocial << "\t" << TFormatacao::ValorComPonto(e.saldo) << "\n";
+      EscreverLinhaTsv(std::cout, {std::to_string(e.tipoInscricao),
+                                   TChaveVinculo::Empresa(e.tipoInscricao, e.inscricao).InscricaoTexto(), e.razaoSocial,
+                                   TFormatacao::ValorComPonto(e.saldo)});
       ++linhas;
     }
   }

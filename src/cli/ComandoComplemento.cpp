@@ -11,6 +11,7 @@
 #include "Argumentos.h"
 #include "CadastroCli.h"
 #include "Cli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "base/Formatacao.h"
 #include "domain/ListasCadastro.h"
@@ -74,8 +75,8 @@ int ComandoComplement(TOpcoes& o) {
     size_t linhas = 0;
     for (size_t t = 0; t < p.linhas.size(); ++t)
       for (const auto& l : p.linhas[t]) {
-        std::cout << t + 1 << "\t" << l.Competencia() << "\t" << Decimal(l.remuneracao) << "\t" << Decimal(l.deposito)
-                  << "\n";
+        EscreverLinhaTsv(std::cout,
+                         {std::to_string(t + 1), l.Competencia(), Decimal(l.remuneracao), Decimal(l.deposito)});
         ++linhas;
       }
     return linhas > 0 ? SaidaOk : NadaParaMostrar(TFluxoComplemento::Prefixo(1) + "0087");

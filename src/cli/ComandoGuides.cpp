@@ -15,6 +15,7 @@
 #include "ArvoreCli.h"
 #include "CadastroCli.h"
 #include "Cli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "base/Datas.h"
 #include "base/Formatacao.h"
@@ -47,10 +48,9 @@ int Listar(TConsultaGuias& consulta, ModoConsultaGuias modo, const std::string& 
     return SaidaErro;
   }
   for (const auto& g : *guias)
-    std::cout << g.CodigoBarras << "\t" << g.TipoInscricao << "\t"
-              << TChaveVinculo::Empresa(g.TipoInscricao, g.Inscricao).InscricaoTexto() << "\t" << g.RazaoSocial << "\t"
-              << Data(g.Vencimento) << "\t" << TFormatacao::ValorComPonto(g.Total) << "\t" << (g.Quitada ? "S" : "N")
-              << "\n";
+    EscreverLinhaTsv(std::cout, {g.CodigoBarras, std::to_string(g.TipoInscricao),
+                                 TChaveVinculo::Empresa(g.TipoInscricao, g.Inscricao).InscricaoTexto(), g.RazaoSocial,
+                                 Data(g.Vencimento), TFormatacao::ValorComPonto(g.Total), g.Quitada ? "S" : "N"});
   if (guias->empty()) return NadaParaMostrar(std::string(TConsultaGuias::Prefixo) + "0087");
   return SaidaOk;
 }
@@ -62,8 +62,8 @@ int ListarTrabalhadores(TConsultaGuias& consulta, const std::string& codigo) {
     return SaidaErro;
   }
   for (const auto& t : *trabalhadores)
-    std::cout << TFormatacao::CompletarZeros(std::to_string(t.Pis), 11) << "\t" << t.Nome << "\t" << Data(t.Admissao)
-              << "\t" << t.Categoria << "\t" << TFormatacao::ValorComPonto(t.Total) << "\n";
+    EscreverLinhaTsv(std::cout, {TFormatacao::CompletarZeros(std::to_string(t.Pis), 11), t.Nome, Data(t.Admissao),
+                                 std::to_string(t.Categoria), TFormatacao::ValorComPonto(t.Total)});
   if (trabalhadores->empty()) return NadaParaMostrar(std::string(TConsultaGuias::Prefixo) + "0092");
   return SaidaOk;
 }

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "Cli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "base/Formatacao.h"
 #include "base/Texto.h"
@@ -48,11 +49,11 @@ int ComandoKeys(TOpcoes& o) {
   if (listar) {
     const auto lista = fluxo.Responsaveis();
     for (const auto& r : lista)
-      std::cout << r.identificador << "\t" << r.tipoInscricao << "\t"
-                << TChaveVinculo::Empresa(r.tipoInscricao, r.inscricao).InscricaoTexto() << "\t" << r.razaoSocial
-                << "\t"
-                << (TChaveVinculo::DataInformada(r.recebimento) ? datas::Formatar("dd/mm/yyyy", r.recebimento) : "")
-                << "\t" << (r.situacao.empty() ? "0" : r.situacao) << "\n";
+      EscreverLinhaTsv(std::cout,
+                       {r.identificador, std::to_string(r.tipoInscricao),
+                        TChaveVinculo::Empresa(r.tipoInscricao, r.inscricao).InscricaoTexto(), r.razaoSocial,
+                        TChaveVinculo::DataInformada(r.recebimento) ? datas::Formatar("dd/mm/yyyy", r.recebimento) : "",
+                        r.situacao.empty() ? "0" : r.situacao});
     return lista.empty() ? NadaParaMostrar("RE0087") : SaidaOk;
   }
   const std::string id = texto::Aparar(args[1]);

@@ -10,6 +10,7 @@
 #include "ArvoreCli.h"
 #include "Cli.h"
 #include "MensageiroCli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "flows/FluxoLocalizar.h"
 
@@ -71,12 +72,15 @@ int ComandoSearch(TOpcoes& o) {
       fluxo.Localizar(empresa ? AlvoLocalizar::Empresa : AlvoLocalizar::Trabalhador, pedido->first, pedido->second);
   for (const auto& a : achados) {
     const auto& c = a.chave;
-    std::cout << EscreverEmpresa(c.TipoInscricao, c.Inscricao).replace(1, 1, "\t");
+    const std::string empresa = EscreverEmpresa(c.TipoInscricao, c.Inscricao);  // "TYPE,INSCRIPTION"
+    std::vector<std::string> campos = {empresa.substr(0, 1), empresa.substr(2)};
     if (a.alvo == AlvoLocalizar::Trabalhador)
-      std::cout << "\t" << c.PisTexto() << "\t" << c.Categoria << "\t"
-                << (TChaveVinculo::DataInformada(c.DataAdmissao()) ? datas::Formatar("dd/mm/yyyy", c.DataAdmissao())
-                                                                   : std::string());
-    std::cout << "\t" << a.nome << "\n";
+      campos.insert(campos.end(),
+                    {c.PisTexto(), std::to_string(c.Categoria),
+                     TChaveVinculo::DataInformada(c.DataAdmissao()) ? datas::Formatar("dd/mm/yyyy", c.DataAdmissao())
+                                                                    : std::string()});
+    campos.push_back(a.nome);
+    EscreverLinhaTsv(std::cout, campos);
   }
   return achados.empty() ? NadaParaMostrar("990092") : SaidaOk;
 }

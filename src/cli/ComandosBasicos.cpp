@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "Cli.h"
+#include "Tsv.h"
 #include "amostras/EdicaoExemplo.h"
 #include "amostras/PastaExemplo.h"
 #include "app/Global.h"
@@ -90,11 +91,11 @@ int ComandoSql(TOpcoes& o) {
   const TResultadoSuporte r = TComandoSuporte::Executar(global::SessaoAtual(), sql, escrever);
   if (r.linhas) {
     const auto nomes = r.linhas->NomesCampos();
-    for (size_t i = 0; i < nomes.size(); ++i) std::cout << (i ? "\t" : "") << nomes[i];
-    std::cout << "\n";
+    EscreverLinhaTsv(std::cout, nomes);
+    std::vector<std::string> campos(nomes.size());
     for (r.linhas->Primeiro(); !r.linhas->Fim(); r.linhas->Proximo()) {
-      for (size_t i = 0; i < nomes.size(); ++i) std::cout << (i ? "\t" : "") << r.linhas->Campo(i).AsString();
-      std::cout << "\n";
+      for (size_t i = 0; i < nomes.size(); ++i) campos[i] = r.linhas->Campo(i).AsString();
+      EscreverLinhaTsv(std::cout, campos);
     }
   } else {
     std::cout << r.alteradas << " linha(s)\n";
