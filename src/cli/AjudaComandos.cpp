@@ -1,6 +1,7 @@
 // Each command's own help and the options it accepts: one table, which the help
 // lists and the program holds every typed option against before the command
 // runs (an option not in it is named in the error).
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -141,18 +142,43 @@ const std::vector<TChaveCadastro>* ChavesDoComando(std::string_view comando) {
   return nullptr;
 }
 
-std::optional<std::string> OpcaoDesconhecida(std::string_view comando, const std::vector<std::string>& args) {
+namespace {
+
+// The arguments that stand as options ("--name" or "--name=value", lower-case
+// letters and hyphens, or "-h"), in order; the value following an option of
+// the command that takes one is skipped.
+std::vector<std::string> OpcoesDadas(std::string_view comando, const std::vector<std::string>& args) {
   const auto& opcoes = OpcoesDoComando(comando);
+  std::vector<std::string> dadas;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    // An option is "--name" or "--name=value", lower-case letters and hyphens.
+    if (a == "-h") {
+      dadas.push_back(a);
+      continue;
+    }
     if (a.size() < 3 || a.compare(0, 2, "--") != 0) continue;
     const std::string nome = a.substr(0, a.find('='));
     if (nome.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", 2) != std::string::npos) continue;
+    dadas.push_back(nome);
     const auto o = std::find_if(opcoes.begin(), opcoes.end(), [&](const auto& x) { return nome == x.nome; });
-    if (o == opcoes.end()) return nome;
-    if (o->valor && nome.size() == a.size()) ++i;  // its value follows
+    if (o != opcoes.end() && o->valor && nome.size() == a.size()) ++i;  // its value follows
   }
+  return dadas;
+}
+
+}  // namespace
+
+bool PedeAjuda(std::string_view comando, const std::vector<std::string>& args) {
+  const auto dadas = OpcoesDadas(comando, args);
+  return std::find_if(dadas.begin(), dadas.end(), [](const auto& d) { return d == "--help" || d == "-h"; }) !=
+         dadas.end();
+}
+
+std::optional<std::string> OpcaoDesconhecida(std::string_view comando, const std::vector<std::string>& args) {
+  const auto& opcoes = OpcoesDoComando(comando);
+  for (const auto& nome : OpcoesDadas(comando, args))
+    if (std::find_if(opcoes.begin(), opcoes.end(), [&](const auto& x) { return nome == x.nome; }) == opcoes.end())
+      return nome;
   return std::nullopt;
 }
 

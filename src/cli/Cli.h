@@ -85,6 +85,9 @@ const std::vector<TOpcaoComando>& OpcoesDoComando(std::string_view comando);
 // and is not among the command's; a value following an option that takes one
 // is not looked at.
 std::optional<std::string> OpcaoDesconhecida(std::string_view comando, const std::vector<std::string>& args);
+// Whether the arguments ask for the command's help ("--help" or "-h" standing
+// as an option, not as the value of one).
+bool PedeAjuda(std::string_view comando, const std::vector<std::string>& args);
 // "help COMMAND" and "COMMAND --help": the usage, the description, every option
 // and, for the data-entry commands, every KEY=VALUE key, one line each.
 int AjudaDoComando(const TComando& comando);

@@ -1,5 +1,4 @@
 // tuvo-cli: the command-line program; every main job of the system, scriptable.
-#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -57,9 +56,7 @@ int main(int argc, char** argv) {
   for (const auto& c : cli::Comandos()) {
     if (o.comando != c.nome) continue;
     // "COMMAND --help" (or -h): the command's own help, nothing run.
-    if (std::find(o.argumentos.begin(), o.argumentos.end(), "--help") != o.argumentos.end() ||
-        std::find(o.argumentos.begin(), o.argumentos.end(), "-h") != o.argumentos.end())
-      return cli::AjudaDoComando(c);
+    if (cli::PedeAjuda(c.nome, o.argumentos)) return cli::AjudaDoComando(c);
     if (const auto opcao = cli::OpcaoDesconhecida(c.nome, o.argumentos)) {
       std::cerr << "opção desconhecida para " << c.nome << ": " << *opcao << " (tuvo-cli help " << c.nome << ")\n";
       return cli::SaidaErro;

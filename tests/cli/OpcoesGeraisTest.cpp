@@ -122,4 +122,8 @@ TEST(OpcoesGerais, AnUnknownOptionOrKeyIsNamed) {
       EXPECT_NE(r.erros.find(std::string(": ") + c.nome), std::string::npos) << r.erros;
     }
   }
+  // "--help" as the value of an option is that value, not a call for help.
+  const TSaidaCli valor = RodarCliSeparado(db.Pasta(), "search company --name --help");
+  EXPECT_EQ(valor.status, 2) << valor.saida << valor.erros;
+  EXPECT_EQ(valor.saida, "");
 }
