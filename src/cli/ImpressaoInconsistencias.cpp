@@ -1,5 +1,6 @@
 #include "ImpressaoInconsistencias.h"
 
+#include "EscritaJson.h"
 #include "Json.h"
 #include "app/Global.h"
 #include "base/Formatacao.h"
@@ -76,20 +77,20 @@ size_t ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int ti
   return linhas;
 }
 
-void ImprimirInconsistenciasJson(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
+std::string InconsistenciasJson(TIbxUtils& sessao, int tipoArquivo) {
   TInconsistencia i(sessao);
   i.Listar(std::to_string(tipoArquivo));
-  saida << "[";
-  bool primeiro = true;
-  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo()) {
-    saida << (primeiro ? "" : ", ") << "{\"message\": " << i.NumeroMensagem
-          << ", \"record\": " << TextoJson(texto::Aparar(i.CodigoRegistro)) << ", \"line\": " << i.LinhaErro
-          << ", \"content\": " << TextoJson(texto::ApararDireita(i.Conteudo))
-          << ", \"inscription\": " << TextoJson(DigitosOuGravado(i.InscricaoEmpresa, 14))
-          << ", \"pis\": " << TextoJson(DigitosOuGravado(i.Pis, 11)) << "}";
-    primeiro = false;
-  }
-  saida << "]";
+  TEscritaJson lista = TEscritaJson::Lista();
+  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo())
+    lista.ItemJson(TEscritaJson::Objeto()
+                       .Inteiro("message", i.NumeroMensagem)
+                       .Texto("record", texto::Aparar(i.CodigoRegistro))
+                       .Inteiro("line", i.LinhaErro)
+                       .Texto("content", texto::ApararDireita(i.Conteudo))
+                       .Texto("inscription", DigitosOuGravado(i.InscricaoEmpresa, 14))
+                       .Texto("pis", DigitosOuGravado(i.Pis, 11))
+                       .Escrever());
+  return lista.Escrever();
 }
 
 size_t ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {

@@ -23,7 +23,7 @@ size_t ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int ti
 
 // The same fields as a JSON array of objects ("message", "record", "line",
 // "content", "inscription", "pis"), in recording order.
-void ImprimirInconsistenciasJson(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo);
+std::string InconsistenciasJson(TIbxUtils& sessao, int tipoArquivo);
 
 // The same inconsistencies for a person: a count, then for each the line,
 // record type, message number and catalogue text, the content and the

@@ -315,9 +315,9 @@ TEST_F(ImpressaoInconsistencias, InscriptionAndPisAreZeroFilledOnlyWhenTheyAreDi
       {"", "", ""},
   };
   for (const auto& c : casos) Gravar(94, 1, "10", 4, "", c.gravado, c.gravado);
-  std::ostringstream tsv, json;
+  std::ostringstream tsv;
   cli::ImprimirInconsistenciasTsv(tsv, db.Sessao(), 1);
-  cli::ImprimirInconsistenciasJson(json, db.Sessao(), 1);
+  const std::string json = cli::InconsistenciasJson(db.Sessao(), 1);
   std::istringstream linhas(tsv.str());
   std::string linha;
   size_t objeto = 0;
@@ -325,8 +325,8 @@ TEST_F(ImpressaoInconsistencias, InscriptionAndPisAreZeroFilledOnlyWhenTheyAreDi
     SCOPED_TRACE("\"" + c.gravado + "\"");
     ASSERT_TRUE(std::getline(linhas, linha));
     EXPECT_EQ(linha, "94\t10\t4\t\t" + c.inscricao + "\t" + c.pis);
-    objeto = json.str().find("\"inscription\": \"" + c.inscricao + "\", \"pis\": \"" + c.pis + "\"}", objeto);
-    ASSERT_NE(objeto, std::string::npos) << json.str();
+    objeto = json.find("\"inscription\": \"" + c.inscricao + "\", \"pis\": \"" + c.pis + "\"}", objeto);
+    ASSERT_NE(objeto, std::string::npos) << json;
   }
 }
 
