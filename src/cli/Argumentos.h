@@ -25,7 +25,22 @@ class EChaveInexistente : public std::runtime_error {
   using std::runtime_error::runtime_error;
   // "Nenhum registro encontrado: <what> \"<value>\"", a long value cut.
   static EChaveInexistente De(const std::string& oque, const std::string& valor);
+  // "<what> \"<value>\" não é um número", a long value cut: a number that
+  // holds something other than digits once its mask is dropped.
+  static EChaveInexistente NaoNumero(const std::string& oque, const std::string& valor);
 };
+
+// A number as users copy it from a form or a printed guide: blanks around it
+// and the mask's dots, slashes, hyphens and blanks between digits dropped
+// ("78.703.486/0001-11" gives "78703486000111", "113.03281.06-0" "11303281060",
+// a guide's typed line in groups its 48 digits). Anything else, a sign or a
+// separator at either end included, is kept as typed (trimmed), so the reader
+// still refuses it.
+std::string SemMascara(const std::string& texto);
+
+// SemMascara, refused with EChaveInexistente::NaoNumero when digits are not all
+// that is left (or nothing is).
+std::string Numero(const std::string& oque, const std::string& texto);
 
 struct TChaveEmpresa {
   int TipoInscricao = 0;  // 1 CNPJ, 2 CEI
@@ -35,20 +50,20 @@ struct TChaveEmpresa {
 };
 
 // "TYPE,INSCRIPTION": type 1 (CNPJ, up to 14 digits) or 2 (CEI, up to 12 digits),
-// an inscription greater than 0; blanks around a field are ignored. nullopt, with
+// an inscription greater than 0, masked or not; blanks around a field are ignored. nullopt, with
 // the reason in erro, for another number of fields; EChaveInexistente for
 // values no employer can have.
 std::optional<TChaveEmpresa> LerEmpresa(const std::string& texto, std::string& erro);
 
 // "TYPE,INSCRIPTION,PIS,CATEGORY,DDMMYYYY": the employer as in LerEmpresa, a PIS of
-// up to 11 digits greater than 0, a category of 1 or 2 digits greater than 0 and
+// up to 11 digits greater than 0 (masked or not), a category of 1 or 2 digits greater than 0 and
 // the admission date as DDMMYYYY or DD/MM/YYYY; an empty date names a link
 // without an admission date (stored as NULL). nullopt, with the reason in erro,
 // for another number of fields; EChaveInexistente for values no link can have.
 std::optional<TChaveVinculo> LerVinculo(const std::string& texto, std::string& erro);
 
-// An inscription alone (a filter of a listing): up to 14 digits, greater than 0;
-// EChaveInexistente otherwise.
+// An inscription alone (a filter of a listing): up to 14 digits, greater than 0,
+// masked or not; EChaveInexistente otherwise.
 int64_t LerInscricao(const std::string& texto);
 
 // The syntax texts, for usage lines and messages.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,23 @@
 namespace tuvo::cli {
 
 using TValoresChave = std::vector<std::pair<std::string, std::string>>;
+
+// A KEY=VALUE key of a data-entry command and its one-line help.
+struct TChaveCadastro {
+  const char* nome;
+  const char* descricao;
+};
+
+// The keys each data-entry command reads, in the form's field order: what the
+// commands accept and what their help lists.
+const std::vector<TChaveCadastro>& ChavesResponsavel();
+const std::vector<TChaveCadastro>& ChavesEmpresa();
+const std::vector<TChaveCadastro>& ChavesTrabalhador();
+// The keys of the data-entry command of that name (responsible, employer,
+// worker); nullptr for another command.
+const std::vector<TChaveCadastro>* ChavesDoComando(std::string_view comando);
+// The names of the keys.
+std::vector<std::string> NomesChaves(const std::vector<TChaveCadastro>& chaves);
 
 // Reads "KEY=VALUE" arguments whose keys are among the permitted ones, in
 // order. False (the reason and `uso` printed on the error stream) for another

@@ -8,6 +8,7 @@
 #include "app/Inicializacao.h"
 #include "app/PastaPrograma.h"
 #include "base/ArquivoSaida.h"
+#include "flows/TextoCatalogo.h"
 #include "persistence/IbxUtils.h"
 #include "ui/Progresso.h"
 
@@ -73,6 +74,16 @@ int RecusarSaidas(const std::vector<std::optional<std::filesystem::path>>& saida
   return SaidaOk;
 }
 
+int NadaParaMostrar(const std::string& codigo) {
+  std::cerr << TTextoCatalogo::Linha(global::SessaoAtual(), *global::Mensageiro, codigo) << "\n";
+  return SaidaRecusado;
+}
+
+int ExclusaoNaoConfirmada(const std::string& pergunta) {
+  std::cerr << "Nada foi excluído: a pergunta " << pergunta << " não foi respondida com --yes.\n";
+  return SaidaRecusado;
+}
+
 const std::vector<TComando>& Comandos() {
   static const std::vector<TComando> comandos = {
       {"init", "init [--dir DIR]",
@@ -120,7 +131,7 @@ const std::vector<TComando>& Comandos() {
        "programa, numa transação somente de leitura; --write --yes executa qualquer comando, sem nenhuma validação",
        ComandoSql},
       {"version", "version", "mostra a versão do programa", ComandoVersion},
-      {"help", "help", "mostra os comandos", ComandoHelp},
+      {"help", "help [COMANDO]", "mostra os comandos, ou as opções e chaves de um comando", ComandoHelp},
       {"backup", "backup [ARQUIVO] [--yes]",
        "gera o backup do banco de dados (padrão: Backup/TUVO_db_AAAAMMDDHHMM.zip); --yes substitui um arquivo "
        "existente",

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tuvo::cli {
@@ -42,6 +43,22 @@ bool AbrirPrograma(const TOpcoes& opcoes);
 // given (nullopt) is skipped. SaidaOk when every one can be written.
 int RecusarSaidas(const std::vector<std::optional<std::filesystem::path>>& saidas, bool substituir);
 
+// A listing with nothing to list, once the program is open: the catalogue's
+// line for `codigo` ("ZU0087 - Nenhum registro encontrado para a consulta.") on
+// the error stream; answers SaidaRecusado.
+int NadaParaMostrar(const std::string& codigo);
+
+// A delete whose question (`pergunta`, its code) was not answered yes: one
+// line on the error stream saying nothing was deleted; answers SaidaRecusado.
+int ExclusaoNaoConfirmada(const std::string& pergunta);
+
+// The exit status of a job that was asked for an output beside its own answer
+// (--pdf FILE): a requested output that failed makes it an error whatever the
+// job answered, a cancel staying a cancel.
+inline int SaidaComArquivoPedido(int saida, bool arquivoFalhou) {
+  return arquivoFalhou && saida != SaidaCancelado ? SaidaErro : saida;
+}
+
 using TFuncao = int (*)(TOpcoes&);
 
 struct TComando {
@@ -52,6 +69,28 @@ struct TComando {
 };
 
 const std::vector<TComando>& Comandos();
+// The command of that name; nullptr when there is none.
+const TComando* AcharComando(std::string_view nome);
+
+// An option a command accepts besides the general ones, with its one-line help.
+struct TOpcaoComando {
+  const char* nome;       // "--json"
+  const char* valor;      // what follows it ("ARQUIVO"); nullptr for a flag
+  const char* descricao;  // one line
+};
+
+// The options of a command: what its help lists and all it may be given.
+const std::vector<TOpcaoComando>& OpcoesDoComando(std::string_view comando);
+// The first argument that looks like an option ("--name" or "--name=value")
+// and is not among the command's; a value following an option that takes one
+// is not looked at.
+std::optional<std::string> OpcaoDesconhecida(std::string_view comando, const std::vector<std::string>& args);
+// Whether the arguments ask for the command's help ("--help" or "-h" standing
+// as an option, not as the value of one).
+bool PedeAjuda(std::string_view comando, const std::vector<std::string>& args);
+// "help COMMAND" and "COMMAND --help": the usage, the description, every option
+// and, for the data-entry commands, every KEY=VALUE key, one line each.
+int AjudaDoComando(const TComando& comando);
 
 // The commands, one function each.
 int ComandoInit(TOpcoes& o);

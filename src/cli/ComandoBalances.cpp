@@ -2,7 +2,8 @@
 // without header: TYPE<TAB>INSCRIPTION<TAB>NAME<TAB>BALANCE per company with
 // loaded balances, or with an employer one line per account:
 // PIS<TAB>NAME<TAB>ADMISSION<TAB>CATEGORY<TAB>INTEREST-DATE<TAB>BALANCE<TAB>BANK-NUMBER
-// (amounts with "." and two decimals, dates DD/MM/YYYY). Nothing to list: exit 2.
+// (amounts with "." and two decimals, dates DD/MM/YYYY). Nothing to list: exit 2
+// with SR0178 on the error stream.
 // balances delete (--employer E | --link L) [--yes]: the consultation's
 // deletes; prints the code shown. Exit 0 for SR0068, 2 for a refusal (SR0231),
 // a question not answered yes or a flagged outcome (SR0362, SR0381), 1 for a
@@ -12,6 +13,7 @@
 #include "Argumentos.h"
 #include "ArvoreCli.h"
 #include "Cli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "base/Formatacao.h"
 #include "flows/FluxoSaldoCarregado.h"
@@ -86,20 +88,20 @@ int ComandoBalances(TOpcoes& o) {
   size_t linhas = 0;
   if (chaveEmpresa) {
     for (const auto& c : fluxo.CarregarPorEmpresa(chaveEmpresa->TipoInscricao, chaveEmpresa->Inscricao)) {
-      std::cout << c.chave.PisTexto() << "\t" << c.nome << "\t" << Data(c.chave.DataAdmissao()) << "\t"
-                << c.chave.CategoriaTexto() << "\t" << Data(c.creditoJuros) << "\t"
-                << TFormatacao::ValorComPonto(c.saldo) << "\t"
-                << TFormatacao::CompletarZeros(std::to_string(c.numeroTorvi), 11) << "\n";
+      EscreverLinhaTsv(std::cout, {c.chave.PisTexto(), c.nome, Data(c.chave.DataAdmissao()), c.chave.CategoriaTexto(),
+                                   Data(c.creditoJuros), TFormatacao::ValorComPonto(c.saldo),
+                                   TFormatacao::CompletarZeros(std::to_string(c.numeroTorvi), 11)});
       ++linhas;
     }
   } else {
     for (const auto& e : fluxo.CarregarComSaldo()) {
-      std::cout << e.tipoInscricao << "\t" << TChaveVinculo::Empresa(e.tipoInscricao, e.inscricao).InscricaoTexto()
-                << "\t" << e.razaoSocial << "\t" << TFormatacao::ValorComPonto(e.saldo) << "\n";
+      EscreverLinhaTsv(std::cout, {std::to_string(e.tipoInscricao),
+                                   TChaveVinculo::Empresa(e.tipoInscricao, e.inscricao).InscricaoTexto(), e.razaoSocial,
+                                   TFormatacao::ValorComPonto(e.saldo)});
       ++linhas;
     }
   }
-  return linhas > 0 ? SaidaOk : SaidaRecusado;
+  return linhas > 0 ? SaidaOk : NadaParaMostrar(std::string(TFluxoSaldoCarregado::Prefixo) + "0178");
 }
 
 }  // namespace tuvo::cli

@@ -28,15 +28,10 @@ const char* const UsoEmpresa =
     "Uso: tuvo-cli employer add CHAVE=VALOR... | employer update TIPO,INSCRICAO CHAVE=VALOR... | employer delete "
     "TIPO,INSCRICAO (type inscription name street district cep city uf ddd phone cnae fpas simples)";
 
-const std::vector<std::string> ChavesComuns = {"type", "inscription", "name", "street", "district",
-                                               "cep",  "city",        "uf",   "ddd",    "phone"};
-
 bool AplicarChaves(TCamposEstabelecimento& campos, const std::vector<std::string>& args,
-                   const std::vector<std::string>& extras, const std::string& uso) {
-  std::vector<std::string> permitidas = ChavesComuns;
-  permitidas.insert(permitidas.end(), extras.begin(), extras.end());
+                   const std::vector<TChaveCadastro>& chaves, const std::string& uso) {
   TValoresChave valores;
-  if (!LerValoresChave(args, permitidas, valores, uso)) return false;
+  if (!LerValoresChave(args, NomesChaves(chaves), valores, uso)) return false;
   for (const auto& [chave, valor] : valores) *campos.Campo(chave) = valor;
   return true;
 }
@@ -66,7 +61,7 @@ int ComandoResponsible(TOpcoes& o) {
   TCamposEstabelecimento campos;
   TResponsavel atual(sessao);
   if (atual.CarregarResponsavel() && atual.TemRegistro()) campos = TCamposEstabelecimento::DoResponsavel(atual);
-  if (!AplicarChaves(campos, args, {"contact", "email"}, UsoResponsavel)) return SaidaErro;
+  if (!AplicarChaves(campos, args, ChavesResponsavel(), UsoResponsavel)) return SaidaErro;
   TFluxoResponsavel fluxo(ArvoreGlobal(), visao, sessao, *global::Mensageiro);
   return SaidaFormulario(fluxo.Salvar(campos));
 }
@@ -97,17 +92,17 @@ int ComandoEmployer(TOpcoes& o) {
   if (const int s = AbrirArvoreCadastro(o, visao); s != SaidaOk) return s;
   TIbxUtils& sessao = global::SessaoAtual();
   TFluxoEmpresa fluxo(ArvoreGlobal(), visao, sessao, *global::Mensageiro);
-  const std::vector<std::string> extras = {"cnae", "fpas", "simples"};
+  const std::vector<TChaveCadastro>& chaves = ChavesEmpresa();
 
   if (acao == "add") {
     TCamposEstabelecimento campos;
-    if (!AplicarChaves(campos, args, extras, UsoEmpresa)) return SaidaErro;
+    if (!AplicarChaves(campos, args, chaves, UsoEmpresa)) return SaidaErro;
     // The number exit: a responsible's row is copied, the keys given win.
     ModoEdicao modo = ModoEdicao::Inserindo;
     TCamposEstabelecimento copiados = campos;
     const TResultadoFormulario v = fluxo.VerificarInscricao(copiados, modo, true);
     if (!v.Feito()) return SaidaFormulario(v);
-    if (!(copiados == campos) && !AplicarChaves(copiados, args, extras, UsoEmpresa)) return SaidaErro;
+    if (!(copiados == campos) && !AplicarChaves(copiados, args, chaves, UsoEmpresa)) return SaidaErro;
     return SaidaFormulario(fluxo.Salvar(copiados, ModoEdicao::Inserindo));
   }
 
@@ -121,7 +116,7 @@ int ComandoEmployer(TOpcoes& o) {
 
   TCamposEstabelecimento campos = TCamposEstabelecimento::DaEmpresa(empresa);
   const TCamposEstabelecimento chaveAntes = campos;
-  if (!AplicarChaves(campos, args, extras, UsoEmpresa)) return SaidaErro;
+  if (!AplicarChaves(campos, args, chaves, UsoEmpresa)) return SaidaErro;
   // The key of a company on file cannot change (the form disables it).
   if (campos.TipoNumero() != chaveAntes.TipoNumero() || campos.InscricaoNumero() != chaveAntes.InscricaoNumero()) {
     std::cerr << "O tipo e o número de inscrição de uma empresa não podem ser alterados.\n";

@@ -14,6 +14,7 @@
 
 #include "Argumentos.h"
 #include "Cli.h"
+#include "EscritaJson.h"
 #include "Json.h"
 #include "app/Global.h"
 #include "base/Datas.h"
@@ -38,7 +39,7 @@ std::string Numero(double v) { return U::ValorComPonto(v); }
 
 int Recusar(bool json, int codigo, const std::string& mensagem) {
   if (json)
-    std::cout << "{\"code\": " << codigo << ", \"message\": " << TextoJson(mensagem) << "}\n";
+    std::cout << TEscritaJson::Objeto().Inteiro("code", codigo).Texto("message", mensagem).Escrever() << "\n";
   else
     std::cout << "Código " << U::CompletarZeros(std::to_string(codigo), 4) << ": " << mensagem << "\n";
   return SaidaRecusado;
@@ -77,19 +78,24 @@ std::string MensagemFalha(const TCalculo& calc) {
 }
 
 void ImprimirJson(const TCalculo& calc) {
-  std::ostringstream o;
-  o << "{\"code\": 0, \"base_saldo\": " << Numero(calc.BaseSaldo) << ", \"total\": " << Numero(calc.ValorTotal())
-    << ", \"parcels\": [";
-  for (size_t i = 0; i < calc.Parcelas.size(); ++i) {
-    const auto& p = calc.Parcelas[i];
-    o << (i ? ", " : "") << "{\"kind\": " << static_cast<int>(p.tipo)
-      << ", \"due\": " << (p.dataDevida > 0 ? TextoJson(DataTexto(p.dataDevida)) : std::string("null"))
-      << ", \"deposit\": " << Numero(p.deposito) << ", \"jam\": " << Numero(p.jam) << ", \"fine\": " << Numero(p.multa)
-      << ", \"contribution\": " << Numero(p.contribuicao) << ", \"contribution_fine\": " << Numero(p.multaContribuicao)
-      << "}";
-  }
-  o << "]}\n";
-  std::cout << o.str();
+  TEscritaJson parcelas = TEscritaJson::Lista();
+  for (const auto& p : calc.Parcelas)
+    parcelas.ItemJson(TEscritaJson::Objeto()
+                          .Inteiro("kind", static_cast<int>(p.tipo))
+                          .Json("due", p.dataDevida > 0 ? TextoJson(DataTexto(p.dataDevida)) : std::string("null"))
+                          .Json("deposit", Numero(p.deposito))
+                          .Json("jam", Numero(p.jam))
+                          .Json("fine", Numero(p.multa))
+                          .Json("contribution", Numero(p.contribuicao))
+                          .Json("contribution_fine", Numero(p.multaContribuicao))
+                          .Escrever());
+  std::cout << TEscritaJson::Objeto()
+                   .Inteiro("code", 0)
+                   .Json("base_saldo", Numero(calc.BaseSaldo))
+                   .Json("total", Numero(calc.ValorTotal()))
+                   .Json("parcels", parcelas.Escrever())
+                   .Escrever()
+            << "\n";
 }
 
 std::string Coluna(const std::string& s, size_t largura) {

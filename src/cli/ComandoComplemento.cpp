@@ -1,7 +1,8 @@
 // complement add L --type 1|2|3 --competence MM/YYYY --remuneration V,
 // complement delete L --type N --competence MM/YYYY, complement list L: the
 // complementary data form's flow from the command line (L = the link key). The
-// list prints TYPE<TAB>MM/YYYY<TAB>REMUNERATION<TAB>DEPOSIT with "." decimals;
+// list prints TYPE<TAB>MM/YYYY<TAB>REMUNERATION<TAB>DEPOSIT with "." decimals
+// (none: exit 2 with 430087 on the error stream);
 // add and delete print the code the screen shows, as the other data-entry
 // commands do.
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "Argumentos.h"
 #include "CadastroCli.h"
 #include "Cli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "base/Formatacao.h"
 #include "domain/ListasCadastro.h"
@@ -70,11 +72,14 @@ int ComandoComplement(TOpcoes& o) {
   TFluxoComplemento fluxo(sessao, *global::Mensageiro);
   if (lista) {
     const TPainelComplementos p = fluxo.Carregar(*chave);
+    size_t linhas = 0;
     for (size_t t = 0; t < p.linhas.size(); ++t)
-      for (const auto& l : p.linhas[t])
-        std::cout << t + 1 << "\t" << l.Competencia() << "\t" << Decimal(l.remuneracao) << "\t" << Decimal(l.deposito)
-                  << "\n";
-    return SaidaOk;
+      for (const auto& l : p.linhas[t]) {
+        EscreverLinhaTsv(std::cout,
+                         {std::to_string(t + 1), l.Competencia(), Decimal(l.remuneracao), Decimal(l.deposito)});
+        ++linhas;
+      }
+    return linhas > 0 ? SaidaOk : NadaParaMostrar(TFluxoComplemento::Prefixo(1) + "0087");
   }
   // MM/YYYY: the month and the year as the dialog's two lists give them.
   const auto barra = competencia->find('/');

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Cli.h"
+#include "EscritaJson.h"
 #include "Json.h"
 #include "TextoTerminal.h"
 #include "envelope/EEnvelope.h"
@@ -24,29 +25,28 @@ namespace tuvo::cli {
 namespace {
 
 void ImprimirJson(const TLeitorEnvelope& env, const std::optional<std::vector<fs::path>>& extraidos) {
-  std::string s = "{\"fields\": [";
-  for (size_t i = 0; i < env.Campos().size(); ++i) {
-    const auto& c = env.Campos()[i];
-    s += std::string(i ? ", " : "") + "{\"name\": " + TextoJson(c.nome) + ", \"index\": " + std::to_string(c.indice) +
-         ", \"value\": " + TextoJson(c.valor) + "}";
-  }
-  s += "], \"files\": [";
-  for (size_t i = 0; i < env.Arquivos().size(); ++i) {
-    const auto& a = env.Arquivos()[i];
-    s += std::string(i ? ", " : "") + "{\"name\": " + TextoJson(a.nome) + ", \"size\": " + std::to_string(a.tamanho) +
-         ", \"sha256\": " + TextoJson(a.sha256) + ", \"ok\": " + (a.confere ? "true" : "false") + "}";
-  }
-  s += "], \"unlisted\": [";
-  for (size_t i = 0; i < env.EntradasNaoListadas().size(); ++i)
-    s += std::string(i ? ", " : "") + TextoJson(env.EntradasNaoListadas()[i]);
-  s += "]";
+  TEscritaJson campos = TEscritaJson::Lista();
+  for (const auto& c : env.Campos())
+    campos.ItemJson(
+        TEscritaJson::Objeto().Texto("name", c.nome).Inteiro("index", c.indice).Texto("value", c.valor).Escrever());
+  TEscritaJson arquivos = TEscritaJson::Lista();
+  for (const auto& a : env.Arquivos())
+    arquivos.ItemJson(TEscritaJson::Objeto()
+                          .Texto("name", a.nome)
+                          .Inteiro("size", static_cast<int64_t>(a.tamanho))
+                          .Texto("sha256", a.sha256)
+                          .Logico("ok", a.confere)
+                          .Escrever());
+  TEscritaJson s = TEscritaJson::Objeto();
+  s.Json("fields", campos.Escrever())
+      .Json("files", arquivos.Escrever())
+      .Json("unlisted", ListaTextosJson(env.EntradasNaoListadas()));
   if (extraidos) {
-    s += ", \"extracted\": [";
-    for (size_t i = 0; i < extraidos->size(); ++i)
-      s += std::string(i ? ", " : "") + TextoJson((*extraidos)[i].string());
-    s += "]";
+    std::vector<std::string> nomes;
+    for (const auto& e : *extraidos) nomes.push_back(e.string());
+    s.Json("extracted", ListaTextosJson(nomes));
   }
-  std::cout << s << "}\n";
+  std::cout << s.Escrever() << "\n";
 }
 
 // Names and values come from the envelope: written through

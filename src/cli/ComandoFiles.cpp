@@ -10,6 +10,7 @@
 
 #include "CadastroCli.h"
 #include "Cli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "base/Datas.h"
 #include "base/Texto.h"
@@ -29,13 +30,10 @@ int Listar(TConsultaArquivosGerados& consulta) {
     return SaidaErro;
   }
   for (const auto& a : *arquivos)
-    std::cout << a.Tipo << "\t" << a.Identificador << "\t" << a.Descricao << "\t"
-              << (a.DataGeracao > 0 ? datas::Formatar("dd/mm/yyyy hh:nn:ss", a.DataGeracao) : std::string()) << "\t"
-              << a.Nome << "\t" << a.Protocolo << "\t" << a.Valido << "\t" << a.Atendido << "\n";
-  if (arquivos->empty()) {
-    std::cerr << "Não há arquivos gerados.\n";
-    return SaidaRecusado;
-  }
+    EscreverLinhaTsv(std::cout, {std::to_string(a.Tipo), a.Identificador, a.Descricao,
+                                 a.DataGeracao > 0 ? datas::Formatar("dd/mm/yyyy hh:nn:ss", a.DataGeracao) : "", a.Nome,
+                                 a.Protocolo, a.Valido, a.Atendido});
+  if (arquivos->empty()) return NadaParaMostrar(std::string(TConsultaArquivosGerados::Prefixo) + "0310");
   return SaidaOk;
 }
 

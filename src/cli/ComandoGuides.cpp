@@ -5,14 +5,17 @@
 //            by type, inscription and name (the unprocessed guides are those of
 //            files the bank acknowledged, as the filter dialog lists them);
 //   workers: PIS, NAME, ADMISSION, CATEGORY, TOTAL, by name.
-// "delete" asks (--yes) and prints the code shown. Exit 2 when nothing is
-// found, a guide is unknown or the question is not answered yes; 1 for a
-// database failure.
+// "delete" asks ZU0430 (--yes) and prints ZU0068 when the guides are gone; a
+// question not answered yes says so on the error stream. Exit 2 when nothing is
+// found, a guide is unknown (ZU0092) or the question is not answered yes; 1 for
+// a database failure.
 #include <iostream>
 
+#include "Argumentos.h"
 #include "ArvoreCli.h"
 #include "CadastroCli.h"
 #include "Cli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "base/Datas.h"
 #include "base/Formatacao.h"
@@ -45,14 +48,10 @@ int Listar(TConsultaGuias& consulta, ModoConsultaGuias modo, const std::string& 
     return SaidaErro;
   }
   for (const auto& g : *guias)
-    std::cout << g.CodigoBarras << "\t" << g.TipoInscricao << "\t"
-              << TChaveVinculo::Empresa(g.TipoInscricao, g.Inscricao).InscricaoTexto() << "\t" << g.RazaoSocial << "\t"
-              << Data(g.Vencimento) << "\t" << TFormatacao::ValorComPonto(g.Total) << "\t" << (g.Quitada ? "S" : "N")
-              << "\n";
-  if (guias->empty()) {
-    std::cerr << "ZU0087\n";
-    return SaidaRecusado;
-  }
+    EscreverLinhaTsv(std::cout, {g.CodigoBarras, std::to_string(g.TipoInscricao),
+                                 TChaveVinculo::Empresa(g.TipoInscricao, g.Inscricao).InscricaoTexto(), g.RazaoSocial,
+                                 Data(g.Vencimento), TFormatacao::ValorComPonto(g.Total), g.Quitada ? "S" : "N"});
+  if (guias->empty()) return NadaParaMostrar(std::string(TConsultaGuias::Prefixo) + "0087");
   return SaidaOk;
 }
 
@@ -63,12 +62,9 @@ int ListarTrabalhadores(TConsultaGuias& consulta, const std::string& codigo) {
     return SaidaErro;
   }
   for (const auto& t : *trabalhadores)
-    std::cout << TFormatacao::CompletarZeros(std::to_string(t.Pis), 11) << "\t" << t.Nome << "\t" << Data(t.Admissao)
-              << "\t" << t.Categoria << "\t" << TFormatacao::ValorComPonto(t.Total) << "\n";
-  if (trabalhadores->empty()) {
-    std::cerr << "ZU0092\n";
-    return SaidaRecusado;
-  }
+    EscreverLinhaTsv(std::cout, {TFormatacao::CompletarZeros(std::to_string(t.Pis), 11), t.Nome, Data(t.Admissao),
+                                 std::to_string(t.Categoria), TFormatacao::ValorComPonto(t.Total)});
+  if (trabalhadores->empty()) return NadaParaMostrar(std::string(TConsultaGuias::Prefixo) + "0092");
   return SaidaOk;
 }
 
@@ -93,13 +89,20 @@ int ComandoGuides(TOpcoes& o) {
     std::cerr << UsoGuides << "\n";
     return SaidaErro;
   }
+  // Bar codes as printed on the guide, in groups with blanks, dots or hyphens.
+  if (acao != "list")
+    for (auto& codigo : args) codigo = Numero("código de barras", codigo);
 
   if (acao == "delete") {
     // The tree follows the reset links, as in the desktop program.
     TVisaoArvoreMemoria visao;
     if (const int s = AbrirArvore(o, visao); s != SaidaOk) return s;
     TConsultaGuias consulta(global::SessaoAtual(), *global::Mensageiro);
-    return SaidaFormulario(consulta.Excluir(args, &ArvoreGlobal(), &visao));
+    const TResultadoFormulario r = consulta.Excluir(args, &ArvoreGlobal(), &visao);
+    if (r.desfecho == DesfechoFormulario::NaoConfirmado) return ExclusaoNaoConfirmada(r.codigo);
+    if (r.desfecho != DesfechoFormulario::Feito) return SaidaFormulario(r);
+    std::cout << TConsultaGuias::Prefixo << "0068\n";
+    return SaidaOk;
   }
   if (!AbrirPrograma(o)) return SaidaErro;
   TConsultaGuias consulta(global::SessaoAtual(), *global::Mensageiro);

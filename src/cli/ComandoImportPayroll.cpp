@@ -5,8 +5,11 @@
 // "Arquivos/Solicitacao de Saldo/SolicitacaoIS.ZUT"), the post-import reset, and, when the file
 // was refused, the stored inconsistencies as "inconsistencies --kind 1" prints
 // them; with --pdf FILE a yes to the inconsistency report question (990209) also
-// writes the listing as PDF. Exit status 0 when the file was loaded, 2 when it was refused, 130 when
-// cancelled, 1 on an error.
+// writes the listing as PDF. A file that names links already closed or with a
+// processed guide (they would return to "não participante") is loaded only
+// with --yes: without it the count is said on the error stream (exit 2) and
+// nothing is read. Exit status 0 when the file was loaded, 2 when it was refused, 130 when
+// cancelled, 1 on an error or when the PDF asked for could not be written.
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +23,7 @@
 #include "files/ExecucaoImportacao.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
 #include "files/TarefaFolha.h"
+#include "flows/ReimportacaoFolha.h"
 #include "persistence/Utilitarios.h"
 #include "ui/CodigosErro.h"
 
@@ -43,6 +47,16 @@ int ComandoImportPayroll(TOpcoes& o) {
   const std::filesystem::path arquivo = std::filesystem::absolute(args[0]);
   if (!AbrirPrograma(o)) return SaidaErro;
   TIbxUtils& sessao = global::SessaoAtual();
+  // Loading the file again turns its closed links (and those with a processed
+  // guide) back into links not taking part: only with --yes.
+  if (o.resposta != true)
+    if (const int quantos = TReimportacaoFolha::VinculosQueVoltam(sessao, arquivo); quantos > 0) {
+      std::cerr << "Importação não feita: " << quantos
+                << (quantos == 1 ? " vínculo com movimento fechado ou guia processada voltaria"
+                                 : " vínculos com movimento fechado ou guia processada voltariam")
+                << " a \"não participante\" (as guias geradas permanecem); use --yes para importar.\n";
+      return SaidaRecusado;
+    }
 
   bool listou = false;
   auto listar = [&] {
@@ -55,8 +69,9 @@ int ComandoImportPayroll(TOpcoes& o) {
 
   TTarefaFolha tarefa(sessao, *global::Mensageiro, arquivo);
   // A yes to 990209 writes the listing as PDF when one was asked for.
+  bool pdfFalhou = false;
   tarefa.ImprimirInconsistencias = [&] {
-    if (pdf) GravarInconsistenciasPdf(1, *pdf);
+    if (pdf && !GravarInconsistenciasPdf(1, *pdf)) pdfFalhou = true;
     listar();
   };
   // A Yes to the balance request writes it for the imported links.
@@ -82,7 +97,7 @@ int ComandoImportPayroll(TOpcoes& o) {
   // recorded no inconsistency: its message is all there is.
   if (!r.sucesso && !r.cancelado && !listou && r.codigoErro != CodigoErroConcorrencia) listar();
   TArqFolha::RedefinirAposImportacao(sessao);
-  return CodigoSaidaExecucao(r);
+  return SaidaComArquivoPedido(CodigoSaidaExecucao(r), pdfFalhou);
 }
 
 }  // namespace tuvo::cli

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "Cli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "domain/Empresa.h"
 #include "files/ImportacaoProtocolo.h"
@@ -41,8 +42,8 @@ int ComandoImportProtocol(TOpcoes& o) {
             importacao.TextoRecusa.empty() ? std::string() : "FE" + codigo + " - " + importacao.TextoRecusa);
     return codigo == CodigoErroBanco ? SaidaErro : SaidaRecusado;
   }
-  std::cout << importacao.Identificador << "\t" << importacao.Protocolo << "\t"
-            << datas::Formatar("dd/mm/yyyy", importacao.Data) << "\n";
+  EscreverLinhaTsv(std::cout,
+                   {importacao.Identificador, importacao.Protocolo, datas::Formatar("dd/mm/yyyy", importacao.Data)});
   TGuiaEmpresa guias(sessao);
   guias.IdentificadorArquivo = importacao.Identificador;
   std::vector<std::string> linhas;

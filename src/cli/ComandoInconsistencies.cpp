@@ -26,11 +26,9 @@ int ComandoInconsistencies(TOpcoes& o) {
     return SaidaErro;
   }
   if (!AbrirPrograma(o)) return SaidaErro;
-  if (tsv)
-    ImprimirInconsistenciasTsv(std::cout, global::SessaoAtual(), kind);
-  else
-    ImprimirInconsistencias(std::cout, global::SessaoAtual(), kind);
-  return SaidaOk;
+  const size_t quantas = tsv ? ImprimirInconsistenciasTsv(std::cout, global::SessaoAtual(), kind)
+                             : ImprimirInconsistencias(std::cout, global::SessaoAtual(), kind);
+  return quantas > 0 ? SaidaOk : NadaParaMostrar("990087");
 }
 
 }  // namespace tuvo::cli

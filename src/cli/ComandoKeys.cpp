@@ -3,12 +3,15 @@
 // (DATE DD/MM/YYYY; STATE 0 without power of attorney, 1 accepted, 2 rejected).
 // Nothing to list: exit 2.
 // keys delete ID [--line N] [--yes]: the file's records, or with --line the
-// company at that line with its workers; asks ZU0036. Prints the code shown;
-// exit 0 when deleted, 2 when not answered yes or nothing matched, 1 for a
-// database error.
+// company at that line with its workers; an identifier or line not stored is
+// refused (exit 2) before ZU0036 is asked. Prints ZU0068 when deleted (exit 0);
+// a question not answered yes says so on the error stream (exit 2); a database
+// error prints its code (exit 1).
+#include <algorithm>
 #include <iostream>
 
 #include "Cli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "base/Formatacao.h"
 #include "base/Texto.h"
@@ -46,22 +49,36 @@ int ComandoKeys(TOpcoes& o) {
   if (listar) {
     const auto lista = fluxo.Responsaveis();
     for (const auto& r : lista)
-      std::cout << r.identificador << "\t" << r.tipoInscricao << "\t"
-                << TChaveVinculo::Empresa(r.tipoInscricao, r.inscricao).InscricaoTexto() << "\t" << r.razaoSocial
-                << "\t"
-                << (TChaveVinculo::DataInformada(r.recebimento) ? datas::Formatar("dd/mm/yyyy", r.recebimento) : "")
-                << "\t" << (r.situacao.empty() ? "0" : r.situacao) << "\n";
-    return lista.empty() ? SaidaRecusado : SaidaOk;
+      EscreverLinhaTsv(std::cout,
+                       {r.identificador, std::to_string(r.tipoInscricao),
+                        TChaveVinculo::Empresa(r.tipoInscricao, r.inscricao).InscricaoTexto(), r.razaoSocial,
+                        TChaveVinculo::DataInformada(r.recebimento) ? datas::Formatar("dd/mm/yyyy", r.recebimento) : "",
+                        r.situacao.empty() ? "0" : r.situacao});
+    return lista.empty() ? NadaParaMostrar("RE0087") : SaidaOk;
   }
   const std::string id = texto::Aparar(args[1]);
-  const auto r = linha ? fluxo.ExcluirEmpresas(id, {std::stoi(*linha)}, false) : fluxo.ExcluirArquivos({id});
-  std::cout << r.codigo << "\n";
-  if (r.desfecho == DesfechoExclusaoOcorrencia::FalhaBanco) return SaidaErro;
-  if (r.desfecho == DesfechoExclusaoOcorrencia::NaoConfirmado) return SaidaRecusado;
-  if (r.excluidos == 0) {
+  const int numeroLinha = linha ? std::stoi(*linha) : 0;
+  // What is to be deleted must be there before anything is asked.
+  const auto arquivos = fluxo.Responsaveis();
+  bool existe = std::any_of(arquivos.begin(), arquivos.end(), [&](const auto& r) { return r.identificador == id; });
+  if (existe && linha) {
+    const auto empresas = fluxo.Empresas(id);
+    existe = std::any_of(empresas.begin(), empresas.end(), [&](const auto& e) { return e.linha == numeroLinha; });
+  }
+  auto naoEncontrado = [&] {
     std::cerr << "Nenhum registro encontrado: " << id << (linha ? " linha " + *linha : std::string()) << "\n";
     return SaidaRecusado;
+  };
+  if (!existe) return naoEncontrado();
+  const auto r = linha ? fluxo.ExcluirEmpresas(id, {numeroLinha}, false) : fluxo.ExcluirArquivos({id});
+  if (r.desfecho == DesfechoExclusaoOcorrencia::FalhaBanco) {
+    std::cout << r.codigo << "\n";
+    return SaidaErro;
   }
+  if (r.desfecho == DesfechoExclusaoOcorrencia::NaoConfirmado) return ExclusaoNaoConfirmada(r.codigo);
+  // Gone between the look and the delete (another copy of the program).
+  if (r.excluidos == 0) return naoEncontrado();
+  std::cout << TFluxoOcorrenciaChave::Prefixo << "0068\n";
   return SaidaOk;
 }
 

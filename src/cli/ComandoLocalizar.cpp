@@ -6,8 +6,11 @@
 #include <iostream>
 #include <utility>
 
+#include "Argumentos.h"
 #include "ArvoreCli.h"
 #include "Cli.h"
+#include "MensageiroCli.h"
+#include "Tsv.h"
 #include "app/Global.h"
 #include "flows/FluxoLocalizar.h"
 
@@ -53,20 +56,33 @@ int ComandoSearch(TOpcoes& o) {
     std::cerr << UsoLocalizar << "\n";
     return SaidaErro;
   }
+  // A number as copied from a form or a guide, its mask dropped.
+  if (pedido->first != ChaveLocalizar::Nome)
+    pedido->second = Numero(pedido->first == ChaveLocalizar::Pis   ? "PIS"
+                            : pedido->first == ChaveLocalizar::Cei ? "CEI"
+                                                                   : "CNPJ",
+                            pedido->second);
   if (!AbrirPrograma(o)) return SaidaErro;
-  TFluxoLocalizar fluxo(global::SessaoAtual(), *global::Mensageiro);
+  // The flow's "nothing found" dialog would land among the TSV lines: a search
+  // that finds nothing says so in one line on the error stream instead.
+  std::ostream descarte(nullptr);
+  TMensageiroCli mensageiro(descarte, std::cerr);
+  TFluxoLocalizar fluxo(global::SessaoAtual(), mensageiro);
   const auto achados =
       fluxo.Localizar(empresa ? AlvoLocalizar::Empresa : AlvoLocalizar::Trabalhador, pedido->first, pedido->second);
   for (const auto& a : achados) {
     const auto& c = a.chave;
-    std::cout << EscreverEmpresa(c.TipoInscricao, c.Inscricao).replace(1, 1, "\t");
+    const std::string empresa = EscreverEmpresa(c.TipoInscricao, c.Inscricao);  // "TYPE,INSCRIPTION"
+    std::vector<std::string> campos = {empresa.substr(0, 1), empresa.substr(2)};
     if (a.alvo == AlvoLocalizar::Trabalhador)
-      std::cout << "\t" << c.PisTexto() << "\t" << c.Categoria << "\t"
-                << (TChaveVinculo::DataInformada(c.DataAdmissao()) ? datas::Formatar("dd/mm/yyyy", c.DataAdmissao())
-                                                                   : std::string());
-    std::cout << "\t" << a.nome << "\n";
+      campos.insert(campos.end(),
+                    {c.PisTexto(), std::to_string(c.Categoria),
+                     TChaveVinculo::DataInformada(c.DataAdmissao()) ? datas::Formatar("dd/mm/yyyy", c.DataAdmissao())
+                                                                    : std::string()});
+    campos.push_back(a.nome);
+    EscreverLinhaTsv(std::cout, campos);
   }
-  return achados.empty() ? SaidaRecusado : SaidaOk;
+  return achados.empty() ? NadaParaMostrar("990092") : SaidaOk;
 }
 
 }  // namespace tuvo::cli

@@ -3,7 +3,8 @@
 // refused, the warning about the bank's account situation is asked (answered by
 // --yes / --no), failures of an employer or of everything are recorded as
 // closing inconsistencies and offered as a listing (FE0224) or noted (FE0400);
-// with --pdf FILE the offered listing is also written as PDF.
+// with --pdf FILE the offered listing is also written as PDF (exit 1 when it
+// could not be).
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -38,8 +39,9 @@ int ComandoMark(TOpcoes& o) {
   const TNoArvore no = AbrirNoDoEscopo(o, visao, *escopo, saida);
   if (!no) return saida;
   TFluxoParticipacao fluxo(ArvoreGlobal(), visao, global::SessaoAtual(), *global::Mensageiro);
-  fluxo.ExibirInconsistenciasFechamento = [&pdf] {
-    if (pdf) GravarInconsistenciasPdf(ArquivoFechamento, *pdf);
+  bool pdfFalhou = false;
+  fluxo.ExibirInconsistenciasFechamento = [&pdf, &pdfFalhou] {
+    if (pdf && !GravarInconsistenciasPdf(ArquivoFechamento, *pdf)) pdfFalhou = true;
     ImprimirInconsistencias(std::cout, global::SessaoAtual(), ArquivoFechamento);
   };
   // Marking an employer or everything shows its progress on the error stream;
@@ -50,7 +52,7 @@ int ComandoMark(TOpcoes& o) {
   const ResultadoParticipacao r = fluxo.Marcar(no);
   if (r != ResultadoParticipacao::Cancelado)
     std::cout << "Vínculos participantes: " << fluxo.Marcados() << " (antes: " << antes << ")\n";
-  return CodigoSaidaParticipacao(r);
+  return SaidaComArquivoPedido(CodigoSaidaParticipacao(r), pdfFalhou);
 }
 
 }  // namespace tuvo::cli

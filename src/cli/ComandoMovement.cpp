@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "ArvoreCli.h"
+#include "EscritaJson.h"
 #include "ImpressaoInconsistencias.h"
 #include "Json.h"
 #include "MensageiroCli.h"
@@ -34,19 +35,24 @@ std::string Centavos(int64_t c) {
 void ImprimirFechamento(const TFluxoFechamento& f, TIbxUtils& sessao) {
   int64_t total = 0;
   for (const auto& g : f.Guias) total += g.centavos;
-  std::cout << "{\"identifier\": " << TextoJson(f.Identificador)
-            << ", \"file\": " << TextoJson(std::filesystem::absolute(f.Arquivo).string())
-            << ", \"employers\": " << f.Empresas << ", \"links\": " << f.Vinculos << ", \"total\": " << Centavos(total)
-            << ", \"guides\": [";
-  for (size_t i = 0; i < f.Guias.size(); ++i) {
-    const auto& g = f.Guias[i];
-    std::cout << (i ? ", " : "") << "{\"type\": " << g.tipoInscricao
-              << ", \"inscription\": " << TextoJson(U::CompletarZeros(std::to_string(g.inscricao), 14))
-              << ", \"line\": " << TextoJson(g.linha) << ", \"total\": " << Centavos(g.centavos) << "}";
-  }
-  std::cout << "], \"inconsistencies\": ";
-  ImprimirInconsistenciasJson(std::cout, sessao, ArquivoFechamento);
-  std::cout << "}\n";
+  TEscritaJson guias = TEscritaJson::Lista();
+  for (const auto& g : f.Guias)
+    guias.ItemJson(TEscritaJson::Objeto()
+                       .Inteiro("type", g.tipoInscricao)
+                       .Texto("inscription", U::CompletarZeros(std::to_string(g.inscricao), 14))
+                       .Texto("line", g.linha)
+                       .Json("total", Centavos(g.centavos))
+                       .Escrever());
+  std::cout << TEscritaJson::Objeto()
+                   .Texto("identifier", f.Identificador)
+                   .Texto("file", std::filesystem::absolute(f.Arquivo).string())
+                   .Inteiro("employers", f.Empresas)
+                   .Inteiro("links", f.Vinculos)
+                   .Json("total", Centavos(total))
+                   .Json("guides", guias.Escrever())
+                   .Json("inconsistencies", InconsistenciasJson(sessao, ArquivoFechamento))
+                   .Escrever()
+            << "\n";
 }
 
 int Fechar(TOpcoes& o) {
@@ -78,9 +84,11 @@ int Fechar(TOpcoes& o) {
   std::string codigo = fluxo.Codigo;
   if (r == ResultadoFechamento::SemArquivo && codigo.empty()) codigo = "ARQUIVO";
   if (json) {
-    std::cout << "{\"error\": " << TextoJson(codigo) << ", \"inconsistencies\": ";
-    ImprimirInconsistenciasJson(std::cout, sessao, ArquivoFechamento);
-    std::cout << "}\n";
+    std::cout << TEscritaJson::Objeto()
+                     .Texto("error", codigo)
+                     .Json("inconsistencies", InconsistenciasJson(sessao, ArquivoFechamento))
+                     .Escrever()
+              << "\n";
   } else {
     ImprimirInconsistenciasTsv(std::cout, sessao, ArquivoFechamento);
   }

@@ -123,7 +123,8 @@ void SemSobra(const std::vector<std::string>& args) {
 }
 
 TResposta Guia(TPedido& p) {
-  const auto linhas = TirarTodas(p.args, "--barcode");
+  auto linhas = TirarTodas(p.args, "--barcode");
+  for (auto& l : linhas) l = SemMascara(l);  // as printed: groups with blanks or dots
   const auto arquivo = TirarOpcao(p.args, "--file");
   SemSobra(p.args);
   if (linhas.empty() == !arquivo) throw EUso("informe --barcode LINHA... ou --file IDENTIFICADOR");
@@ -156,7 +157,8 @@ TChaveVinculo LerTrabalhador(const std::string& texto) {
 }
 
 TResposta Recibo(TPedido& p) {
-  const auto linha = TirarOpcao(p.args, "--barcode");
+  auto linha = TirarOpcao(p.args, "--barcode");
+  if (linha) linha = SemMascara(*linha);
   const auto trabalhadores = TirarTodas(p.args, "--worker");
   const auto vinculo = TirarOpcao(p.args, "--link");
   SemSobra(p.args);

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "Argumentos.h"
 #include "Cli.h"
 #include "app/Global.h"
 #include "base/Datas.h"
@@ -33,10 +34,10 @@ std::optional<TGuiaReenvio> LerGuia(const std::string& texto) {
   if (partes.size() != 4) return std::nullopt;
   TGuiaReenvio g;
   g.tipoInscricao = partes[0] == "1" || partes[0] == "2" ? std::stoi(partes[0]) : 0;
-  g.inscricao = partes[1];
+  g.inscricao = SemMascara(partes[1]);
   const TDataHora d = TFormatacao::TextoParaData(partes[2], OrdemData::DiaMesAno);
   g.pagamento = d > 0 ? d : DataNula;
-  g.linhaDigitavel = partes[3];
+  g.linhaDigitavel = SemMascara(partes[3]);
   return g;
 }
 

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "ArvoreCli.h"
+#include "EscritaJson.h"
 #include "Json.h"
 #include "MensageiroCli.h"
 #include "ProgressoCli.h"
@@ -24,23 +25,31 @@ using U = TFormatacao;
 std::string Valor(double v) { return U::ValorComPonto(v); }
 
 void ImprimirJson(const TSimulacao& s) {
-  std::cout << "{\"employers\": [";
-  for (size_t i = 0; i < s.Empresas.size(); ++i) {
-    const auto& e = s.Empresas[i];
-    std::cout << (i ? ", " : "") << "{\"type\": " << e.TipoInscricao
-              << ", \"inscription\": " << TextoJson(U::CompletarZeros(std::to_string(e.Inscricao), 14))
-              << ", \"name\": " << TextoJson(e.RazaoSocial) << ", \"total\": " << Valor(e.ValorRecolher) << "}";
-  }
-  std::cout << "], \"workers\": [";
-  for (size_t i = 0; i < s.Trabalhadores.size(); ++i) {
-    const auto& t = s.Trabalhadores[i];
-    std::cout << (i ? ", " : "") << "{\"type\": " << t.Tipo_Inscricao
-              << ", \"inscription\": " << TextoJson(U::CompletarZeros(std::to_string(t.Nu_Inscricao), 14))
-              << ", \"pis\": " << TextoJson(t.Nu_pis) << ", \"category\": " << t.Nu_Categoria
-              << ", \"admission\": " << TextoJson(DataTexto(t.Dt_admissao))
-              << ", \"name\": " << TextoJson(t.NomeTrabalhador) << ", \"total\": " << Valor(t.Val_Tot_Rec) << "}";
-  }
-  std::cout << "], \"total\": " << Valor(s.Total()) << "}\n";
+  TEscritaJson empresas = TEscritaJson::Lista();
+  for (const auto& e : s.Empresas)
+    empresas.ItemJson(TEscritaJson::Objeto()
+                          .Inteiro("type", e.TipoInscricao)
+                          .Texto("inscription", U::CompletarZeros(std::to_string(e.Inscricao), 14))
+                          .Texto("name", e.RazaoSocial)
+                          .Json("total", Valor(e.ValorRecolher))
+                          .Escrever());
+  TEscritaJson trabalhadores = TEscritaJson::Lista();
+  for (const auto& t : s.Trabalhadores)
+    trabalhadores.ItemJson(TEscritaJson::Objeto()
+                               .Inteiro("type", t.Tipo_Inscricao)
+                               .Texto("inscription", U::CompletarZeros(std::to_string(t.Nu_Inscricao), 14))
+                               .Texto("pis", t.Nu_pis)
+                               .Inteiro("category", t.Nu_Categoria)
+                               .Texto("admission", DataTexto(t.Dt_admissao))
+                               .Texto("name", t.NomeTrabalhador)
+                               .Json("total", Valor(t.Val_Tot_Rec))
+                               .Escrever());
+  std::cout << TEscritaJson::Objeto()
+                   .Json("employers", empresas.Escrever())
+                   .Json("workers", trabalhadores.Escrever())
+                   .Json("total", Valor(s.Total()))
+                   .Escrever()
+            << "\n";
 }
 
 void ImprimirTexto(const TSimulacao& s) {

@@ -22,40 +22,6 @@ const char* const UsoTrabalhador =
     "dissidio-date dissidio-value rem-previous rem-rescission rem-notice alimony alimony-value employer-balance "
     "agency bank account taker-type taker-inscription)";
 
-const std::vector<std::string> ChavesTrabalhador = {"pis",
-                                                    "category",
-                                                    "name",
-                                                    "sex",
-                                                    "education",
-                                                    "cpf",
-                                                    "cbo",
-                                                    "ctps",
-                                                    "serie",
-                                                    "birth",
-                                                    "admission",
-                                                    "option",
-                                                    "movement",
-                                                    "movement-date",
-                                                    "notice",
-                                                    "notice-date",
-                                                    "hours",
-                                                    "withdrawal",
-                                                    "ddd",
-                                                    "phone",
-                                                    "dissidio-date",
-                                                    "dissidio-value",
-                                                    "rem-previous",
-                                                    "rem-rescission",
-                                                    "rem-notice",
-                                                    "alimony",
-                                                    "alimony-value",
-                                                    "employer-balance",
-                                                    "agency",
-                                                    "bank",
-                                                    "account",
-                                                    "taker-type",
-                                                    "taker-inscription"};
-
 }  // namespace
 
 int ComandoWorker(TOpcoes& o) {
@@ -78,7 +44,7 @@ int ComandoWorker(TOpcoes& o) {
   }
   args.erase(args.begin(), args.begin() + 2);
   TValoresChave valores;
-  if (!LerValoresChave(args, ChavesTrabalhador, valores, UsoTrabalhador)) return SaidaErro;
+  if (!LerValoresChave(args, NomesChaves(ChavesTrabalhador()), valores, UsoTrabalhador)) return SaidaErro;
   if (acao == "delete" && !valores.empty()) {
     std::cerr << "argumento desconhecido: " << args.front() << "\n" << UsoTrabalhador << "\n";
     return SaidaErro;

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "Cli.h"
+#include "Tsv.h"
 #include "amostras/EdicaoExemplo.h"
 #include "amostras/PastaExemplo.h"
 #include "app/Global.h"
@@ -28,7 +29,16 @@ int ComandoInit(TOpcoes& o) {
   return SaidaOk;
 }
 
-int ComandoHelp(TOpcoes&) {
+int ComandoHelp(TOpcoes& o) {
+  if (o.argumentos.size() == 1) {
+    if (const TComando* c = AcharComando(o.argumentos[0])) return AjudaDoComando(*c);
+    std::cerr << "Comando desconhecido: " << o.argumentos[0] << "\n";
+    return SaidaErro;
+  }
+  if (!o.argumentos.empty()) {
+    std::cerr << "Uso: tuvo-cli help [COMANDO]\n";
+    return SaidaErro;
+  }
   std::cout << "TUVO Eletrônica - linha de comando\n\n"
                "Uso: tuvo-cli [--dir PASTA] COMANDO [argumentos] [--yes|--no] [--out ARQUIVO]\n\n"
                "  --dir PASTA    pasta do programa (MELQ.ini, BD/TUVO.FDB, Arquivos); padrão: TUVO_HOME,\n"
@@ -37,7 +47,8 @@ int ComandoHelp(TOpcoes&) {
                "  --out ARQUIVO  arquivo que o comando grava ou abre quando pede a escolha de um arquivo\n"
                "                 (sem ela, a escolha é cancelada)\n"
                "  -h, --help     mostra esta ajuda (o comando help)\n"
-               "  --version      mostra a versão do programa (o comando version)\n\n"
+               "  --version      mostra a versão do programa (o comando version)\n"
+               "  COMANDO --help mostra as opções e as chaves do comando, uma por linha (o comando help COMANDO)\n\n"
                "Comandos:\n";
   // Each description starts at one column, at least two blanks after its usage;
   // a longer usage has a line of its own (the manual page is written from this).
@@ -80,11 +91,11 @@ int ComandoSql(TOpcoes& o) {
   const TResultadoSuporte r = TComandoSuporte::Executar(global::SessaoAtual(), sql, escrever);
   if (r.linhas) {
     const auto nomes = r.linhas->NomesCampos();
-    for (size_t i = 0; i < nomes.size(); ++i) std::cout << (i ? "\t" : "") << nomes[i];
-    std::cout << "\n";
+    EscreverLinhaTsv(std::cout, nomes);
+    std::vector<std::string> campos(nomes.size());
     for (r.linhas->Primeiro(); !r.linhas->Fim(); r.linhas->Proximo()) {
-      for (size_t i = 0; i < nomes.size(); ++i) std::cout << (i ? "\t" : "") << r.linhas->Campo(i).AsString();
-      std::cout << "\n";
+      for (size_t i = 0; i < nomes.size(); ++i) campos[i] = r.linhas->Campo(i).AsString();
+      EscreverLinhaTsv(std::cout, campos);
     }
   } else {
     std::cout << r.alteradas << " linha(s)\n";

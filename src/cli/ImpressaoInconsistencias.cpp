@@ -1,5 +1,6 @@
 #include "ImpressaoInconsistencias.h"
 
+#include "EscritaJson.h"
 #include "Json.h"
 #include "app/Global.h"
 #include "base/Formatacao.h"
@@ -65,33 +66,35 @@ std::string CampoTsv(const std::string& texto) {
   return r;
 }
 
-void ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
+size_t ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
   TInconsistencia i(sessao);
   i.Listar(std::to_string(tipoArquivo));
-  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo())
+  size_t linhas = 0;
+  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo(), ++linhas)
     saida << i.NumeroMensagem << '\t' << CampoTsv(i.CodigoRegistro) << '\t' << i.LinhaErro << '\t'
           << CampoTsv(i.Conteudo) << '\t' << CampoTsv(DigitosOuGravado(i.InscricaoEmpresa, 14)) << '\t'
           << CampoTsv(DigitosOuGravado(i.Pis, 11)) << '\n';
   saida.flush();
+  return linhas;
 }
 
-void ImprimirInconsistenciasJson(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
+std::string InconsistenciasJson(TIbxUtils& sessao, int tipoArquivo) {
   TInconsistencia i(sessao);
   i.Listar(std::to_string(tipoArquivo));
-  saida << "[";
-  bool primeiro = true;
-  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo()) {
-    saida << (primeiro ? "" : ", ") << "{\"message\": " << i.NumeroMensagem
-          << ", \"record\": " << TextoJson(texto::Aparar(i.CodigoRegistro)) << ", \"line\": " << i.LinhaErro
-          << ", \"content\": " << TextoJson(texto::ApararDireita(i.Conteudo))
-          << ", \"inscription\": " << TextoJson(DigitosOuGravado(i.InscricaoEmpresa, 14))
-          << ", \"pis\": " << TextoJson(DigitosOuGravado(i.Pis, 11)) << "}";
-    primeiro = false;
-  }
-  saida << "]";
+  TEscritaJson lista = TEscritaJson::Lista();
+  for (i.Primeiro(); i.TemRegistro() && !i.Fim(); i.Proximo())
+    lista.ItemJson(TEscritaJson::Objeto()
+                       .Inteiro("message", i.NumeroMensagem)
+                       .Texto("record", texto::Aparar(i.CodigoRegistro))
+                       .Inteiro("line", i.LinhaErro)
+                       .Texto("content", texto::ApararDireita(i.Conteudo))
+                       .Texto("inscription", DigitosOuGravado(i.InscricaoEmpresa, 14))
+                       .Texto("pis", DigitosOuGravado(i.Pis, 11))
+                       .Escrever());
+  return lista.Escrever();
 }
 
-void ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
+size_t ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
   TInconsistencia i(sessao);
   TUtilitarios u(sessao);
   i.Listar(std::to_string(tipoArquivo));
@@ -121,6 +124,7 @@ void ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArq
     }
   }
   saida.flush();
+  return static_cast<size_t>(total);
 }
 
 }  // namespace tuvo::cli

@@ -3,6 +3,7 @@
 // listing with the catalogue text, or tab-separated lines for scripts.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -17,17 +18,17 @@ namespace tuvo::cli {
 // record type as stored, the line number (0 when none), the content
 // right-trimmed, the employer inscription and the PIS (zero-filled to 14 and 11
 // digits when they hold digits only, otherwise right-trimmed as recorded). Tabs
-// and line breaks inside a field become blanks.
-void ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo);
+// and line breaks inside a field become blanks. Answers the number of lines.
+size_t ImprimirInconsistenciasTsv(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo);
 
 // The same fields as a JSON array of objects ("message", "record", "line",
 // "content", "inscription", "pis"), in recording order.
-void ImprimirInconsistenciasJson(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo);
+std::string InconsistenciasJson(TIbxUtils& sessao, int tipoArquivo);
 
 // The same inconsistencies for a person: a count, then for each the line,
 // record type, message number and catalogue text, the content and the
-// employer and worker it names.
-void ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo);
+// employer and worker it names. Answers the number of inconsistencies.
+size_t ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo);
 
 // A field fit for one tab-separated column: right-trimmed, tabs and line breaks
 // turned into blanks.

@@ -36,8 +36,10 @@ int main(int argc, char** argv) {
   }
   if (args.empty() || args[0] == "-h" || args[0] == "--help") {
     o.comando = "help";
+    if (!args.empty()) args.erase(args.begin());
   } else if (args[0] == "--version") {
     o.comando = "version";
+    args.erase(args.begin());
   } else {
     o.comando = args[0];
     args.erase(args.begin());
@@ -55,6 +57,12 @@ int main(int argc, char** argv) {
 
   for (const auto& c : cli::Comandos()) {
     if (o.comando != c.nome) continue;
+    // "COMMAND --help" (or -h): the command's own help, nothing run.
+    if (cli::PedeAjuda(c.nome, o.argumentos)) return cli::AjudaDoComando(c);
+    if (const auto opcao = cli::OpcaoDesconhecida(c.nome, o.argumentos)) {
+      std::cerr << "opção desconhecida para " << c.nome << ": " << *opcao << " (tuvo-cli help " << c.nome << ")\n";
+      return cli::SaidaErro;
+    }
     int rc = cli::SaidaErro;
     try {
       rc = c.funcao(o);

@@ -13,6 +13,7 @@
 #include "files/ArqFolha.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
 #include "files/TarefaFolha.h"
+#include "flows/ReimportacaoFolha.h"
 #include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
@@ -52,6 +53,9 @@ void TImportacaoFolha::OferecerRelatorio(TfrmPrincipal& principal, Comando relat
 
 bool TImportacaoFolha::Importar(const std::filesystem::path& arquivo, TfrmPrincipal& principal, QWidget* pai) {
   TIbxUtils& sessao = global::SessaoAtual();
+  // Links closed or with a processed guide would return to "não participante":
+  // asked first, No by default.
+  if (!TReimportacaoFolha::Confirmar(sessao, *global::Mensageiro, arquivo)) return false;
   TTarefaFolha tarefa(sessao, *global::Mensageiro, arquivo);
   TfrmProgImporta janela(pai);
   // The tree belongs to the interface thread; the import's thread waits for it.

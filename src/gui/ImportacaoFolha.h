@@ -19,8 +19,10 @@ class TfrmProgImporta;
 
 class TImportacaoFolha {
  public:
-  // Imports the file; answers whether it was loaded. The progress window is
-  // owned by pai. Errors that escaped the import are raised after the reset.
+  // Imports the file; answers whether it was loaded. A file naming links that
+  // are closed or have a processed guide is asked first (TReimportacaoFolha, No
+  // by default; a No loads nothing). The progress window is owned by pai.
+  // Errors that escaped the import are raised after the reset.
   static bool Importar(const std::filesystem::path& arquivo, TfrmPrincipal& principal, QWidget* pai);
 
   // Runs the function on the interface thread and waits for it (at once when

@@ -11,7 +11,7 @@ namespace {
 
 using tuvo::teste::D;
 
-enum class Leitura { Valida, Forma, Inexistente };
+enum class Leitura { Valida, Forma, Inexistente, NaoNumero };
 
 struct CasoVinculo {
   const char* texto;
@@ -31,12 +31,15 @@ TEST_P(LerVinculoTest, ReadsTheLinkOrNamesTheFault) {
   try {
     chave = LerVinculo(c.texto, erro);
   } catch (const EChaveInexistente& e) {
-    ASSERT_EQ(c.leitura, Leitura::Inexistente) << c.texto << ": " << e.what();
-    EXPECT_NE(std::string(e.what()).find("Nenhum registro encontrado"), std::string::npos) << e.what();
+    ASSERT_TRUE(c.leitura == Leitura::Inexistente || c.leitura == Leitura::NaoNumero) << c.texto << ": " << e.what();
+    EXPECT_NE(
+        std::string(e.what()).find(c.leitura == Leitura::NaoNumero ? "não é um número" : "Nenhum registro encontrado"),
+        std::string::npos)
+        << e.what();
     EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << c.texto << ": " << e.what();
     return;
   }
-  ASSERT_NE(c.leitura, Leitura::Inexistente) << c.texto;
+  ASSERT_TRUE(c.leitura == Leitura::Valida || c.leitura == Leitura::Forma) << c.texto;
   ASSERT_EQ(chave.has_value(), c.leitura == Leitura::Valida) << c.texto << ": " << erro;
   if (chave)
     EXPECT_EQ(*chave, c.chave) << c.texto;
@@ -64,7 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoVinculo{"3,11222333000181,20000000013,1,02012000", Leitura::Inexistente, {}, "tipo de inscrição"},
         CasoVinculo{"1,112223330001810,20000000013,1,02012000", Leitura::Inexistente, {}, "inscrição"},
         CasoVinculo{"2,1122233300018,20000000013,1,02012000", Leitura::Inexistente, {}, "inscrição"},
-        CasoVinculo{"1,11.222.333/0001-81,20000000013,1,02012000", Leitura::Inexistente, {}, "inscrição"},
+        // A CNPJ, CEI and PIS copied with their masks.
+        CasoVinculo{"1,11.222.333/0001-81,200.00000.01-3,1,02012000",
+                    Leitura::Valida,
+                    {1, 11222333000181, 20000000013, 1, D(2, 1, 2000)},
+                    ""},
+        CasoVinculo{"2, 12.345.67890/10 ,170 0000 001 3,1,", Leitura::Valida, {2, 123456789010, 17000000013, 1, 0}, ""},
+        // Still not a number once the mask is dropped: said so.
+        CasoVinculo{"1,11.222.333/0001-8A,20000000013,1,02012000", Leitura::NaoNumero, {}, "Inscrição \"11.222"},
+        CasoVinculo{"1,-11222333000181,20000000013,1,02012000", Leitura::NaoNumero, {}, "Inscrição"},
+        CasoVinculo{"1,11222333000181,2000000001.,1,02012000", Leitura::NaoNumero, {}, "PIS"},
+        CasoVinculo{"1,11222333000181,PIS,1,02012000", Leitura::NaoNumero, {}, "PIS \"PIS\" não é um número"},
+        CasoVinculo{"1,11.222.333/0001-810,20000000013,1,02012000", Leitura::Inexistente, {}, "inscrição"},
         CasoVinculo{"1,0,20000000013,1,02012000", Leitura::Inexistente, {}, "inscrição"},
         CasoVinculo{"1,11222333000181,200000000130,1,02012000", Leitura::Inexistente, {}, "PIS"},
         CasoVinculo{"1,11222333000181,0,1,02012000", Leitura::Inexistente, {}, "PIS"},
@@ -99,7 +113,32 @@ TEST(LerEmpresaTest, AKeyNoRecordCanHaveIsNotFound) {
   EXPECT_EQ(LerInscricao("00191"), 191);
   EXPECT_THROW(LerInscricao("0"), EChaveInexistente);
   EXPECT_THROW(LerInscricao(std::string(31, '1')), EChaveInexistente);
-  EXPECT_THROW(LerInscricao("11.222"), EChaveInexistente);
+  EXPECT_EQ(LerInscricao("11.222"), 11222);
+  EXPECT_THROW(LerInscricao("11,222"), EChaveInexistente);
+}
+
+// Numbers as users copy them: the mask dropped only between digits.
+TEST(SemMascaraTest, DropsTheMaskBetweenDigitsOnly) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"78.703.486/0001-11", "78703486000111"},
+      {"113.03281.06-0", "11303281060"},
+      {"01310-100", "01310100"},
+      {" 85800000001 2  23450328202-4 ", "858000000012234503282024"},
+      {"12345", "12345"},
+      {"-5", "-5"},
+      {"5.", "5."},
+      {"12A45", "12A45"},
+      {"1,2", "1,2"},
+      {"", ""},
+  };
+  for (const auto& [texto, esperado] : casos) EXPECT_EQ(SemMascara(texto), esperado) << texto;
+  EXPECT_EQ(Numero("CEP", "01310-100"), "01310100");
+  try {
+    Numero("CEP", "0131O-100");
+    FAIL() << "read";
+  } catch (const EChaveInexistente& e) {
+    EXPECT_EQ(std::string(e.what()), "CEP \"0131O-100\" não é um número");
+  }
 }
 
 }  // namespace

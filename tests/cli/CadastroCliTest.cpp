@@ -164,7 +164,11 @@ TEST_F(CadastroCli, ComplementAddListDelete) {
     InserirSimplificado(db, D(1, 3, 2024), D(1, 1, 2009), D(1, 12, 2023), 0.5);
   });
   const std::string link = "1,98765432000198,20000000013,1,01022010";
-  TSaidaCli r = Rodar("complement add " + link + " --type 1 --competence 03/2010 --remuneration 1000,00");
+  TSaidaCli r = Rodar("complement list " + link);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erros, "430087 - Nenhum registro encontrado para a consulta.\n");
+  r = Rodar("complement add " + link + " --type 1 --competence 03/2010 --remuneration 1000,00");
   ASSERT_EQ(r.status, 0) << r.saida << r.erros;
   EXPECT_EQ(UltimaLinha(r.saida), "430078");
   r = Rodar("complement add " + link + " --type 1 --competence 03/2010 --remuneration 1000");
@@ -196,12 +200,23 @@ TEST_F(CadastroCli, SearchPrintsTheHitsAsTsv) {
   TSaidaCli r = Rodar("search company --name servicos");
   ASSERT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(r.saida, "1\t44556677000186\tGAMA SERVICOS\n");
-  r = Rodar("search worker --pis 20000000013");
+  // Numbers as copied from a form, masked or not, find the same.
+  for (const char* pis : {"20000000013", "200.00000.01-3", "' 200 00000 01 3 '"}) {
+    r = Rodar(std::string("search worker --pis ") + pis);
+    ASSERT_EQ(r.status, 0) << pis << "\n" << r.erros;
+    EXPECT_EQ(r.saida, "1\t98765432000198\t20000000013\t1\t01/02/2010\tANA LIMA\n") << pis;
+  }
+  r = Rodar("search company --cnpj 44.556.677/0001-86");
   ASSERT_EQ(r.status, 0) << r.erros;
-  EXPECT_EQ(r.saida, "1\t98765432000198\t20000000013\t1\t01/02/2010\tANA LIMA\n");
+  EXPECT_EQ(r.saida, "1\t44556677000186\tGAMA SERVICOS\n");
+  r = Rodar("search worker --pis 200.00000.01-X");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erros, "PIS \"200.00000.01-X\" não é um número\n");
   r = Rodar("search worker --name ZE%");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.saida.find("990092"), std::string::npos) << r.saida;
+  EXPECT_EQ(r.saida, "");
+  EXPECT_EQ(r.erros, "990092 - Nenhum registro encontrado com o conteúdo pesquisado.\n");
   EXPECT_EQ(Rodar("search company --pis 20000000013").status, 1);
   EXPECT_EQ(Rodar("search company --name A --cnpj 1").status, 1);
 }

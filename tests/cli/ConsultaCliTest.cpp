@@ -71,12 +71,22 @@ TEST_F(ConsultaCli, GuidesWorkers) {
   ASSERT_EQ(r.status, 0) << r.erros;
   EXPECT_EQ(r.saida, "20000000013\tANA LIMA\t01/02/2010\t1\t100.05\n17000000013\tBRUNO COSTA\t01/03/2012\t1\t200.05\n");
   EXPECT_EQ(Rodar("guides workers 123").status, 2);
+  // The typed line as printed on the guide, in groups with blanks and dots.
+  std::string grupos = C::GuiaAberta;
+  for (size_t p = 36; p > 0; p -= 12) grupos.insert(p, p % 24 ? " " : ".");
+  EXPECT_EQ(Rodar("guides workers '" + grupos + "'").saida, r.saida) << grupos;
+  const TSaidaCli letra = Rodar("guides workers '" + grupos + "X'");
+  EXPECT_EQ(letra.status, 2);
+  EXPECT_NE(letra.erros.find("não é um número"), std::string::npos) << letra.erros;
 }
 
 TEST_F(ConsultaCli, GuidesDeleteAsksAndResetsTheLinks) {
+  // Not answered yes: the question is shown, then a line of its own says that
+  // nothing was deleted; a success prints the success code, not the question's.
   TSaidaCli r = Rodar(std::string("guides delete ") + C::GuiaAberta);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(UltimaLinha(r.saida), "ZU0430");
+  EXPECT_NE(r.saida.find("ZU0430 - "), std::string::npos) << r.saida;
+  EXPECT_EQ(r.erros, "Nada foi excluído: a pergunta ZU0430 não foi respondida com --yes.\n");
   EXPECT_EQ(Contar("ZQMTBG08_GUIA_TOTALIZADORA"), 3);
 
   r = Rodar(std::string("guides delete ") + C::GuiaAberta + " 999 --yes");
@@ -85,7 +95,7 @@ TEST_F(ConsultaCli, GuidesDeleteAsksAndResetsTheLinks) {
 
   r = Rodar(std::string("guides delete ") + C::GuiaAberta + " --yes");
   ASSERT_EQ(r.status, 0) << r.saida << r.erros;
-  EXPECT_EQ(UltimaLinha(r.saida), "ZU0430");
+  EXPECT_EQ(UltimaLinha(r.saida), "ZU0068");
   EXPECT_EQ(Contar("ZQMTBG08_GUIA_TOTALIZADORA"), 2);
   EXPECT_EQ(
       Contar("ZQMTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = " + std::to_string(PisB) + " AND IC_ESTADO_MOVIMENTO = 2"),

@@ -81,6 +81,8 @@ TEST_F(ConsultaSaldosCli, ListsCompaniesAndAccountsAsTsv) {
             "17000000013\tJOSE DA SILVA\t01/03/2012\t01\t10/02/2024\t200.00\t00000012347\n"
             "20000000013\tJOSE DA SILVA\t01/02/2010\t01\t10/02/2024\t100.50\t00000012345\n"
             "20000000013\tJOSE DA SILVA\t01/02/2010\t01\t10/02/2024\t20.00\t00000012346\n");
+  // The inscription copied with its mask reads the same.
+  EXPECT_EQ(Rodar("balances list --employer 1,98.765.432/0001-98").saida, s.saida);
   EXPECT_EQ(Rodar("balances list --employer 2,123456789010").status, 2);
   EXPECT_EQ(Rodar("balances list --employer 1").status, 1);
 }
@@ -112,10 +114,21 @@ TEST_F(ConsultaSaldosCli, KeysListAndDeleteByLineAndByFile) {
   auto s = Rodar("keys list");
   EXPECT_EQ(s.status, 0) << s.erros;
   EXPECT_EQ(s.saida, arquivo + "\t1\t11222333000181\tESCRITORIO\t15/03/2024\t1\n");
-  EXPECT_EQ(Rodar("keys delete " + arquivo).status, 2);
+  s = Rodar("keys delete " + arquivo);
+  EXPECT_EQ(s.status, 2);
+  EXPECT_NE(s.saida.find("ZU0036 - "), std::string::npos) << s.saida;
+  EXPECT_EQ(s.erros, "Nada foi excluído: a pergunta ZU0036 não foi respondida com --yes.\n");
   EXPECT_EQ(Contar("ZQMTBG20_EMPRESA_HMLGO"), 2);
+  // A line or a file that is not stored is refused before anything is asked.
+  for (const std::string& ausente : {arquivo + " --line 7", std::string("999999")}) {
+    s = Rodar("keys delete " + ausente);
+    EXPECT_EQ(s.status, 2) << ausente;
+    EXPECT_EQ(s.saida.find("ZU0036"), std::string::npos) << s.saida;
+    EXPECT_NE(s.erros.find("Nenhum registro encontrado: "), std::string::npos) << s.erros;
+  }
   s = Rodar("keys delete " + arquivo + " --line 3 --yes");
   EXPECT_EQ(s.status, 0) << s.saida << s.erros;
+  EXPECT_EQ(s.saida.substr(s.saida.rfind('\n', s.saida.size() - 2) + 1), "ZU0068\n");
   EXPECT_EQ(Contar("ZQMTBG20_EMPRESA_HMLGO"), 1);
   EXPECT_EQ(Rodar("keys delete " + arquivo + " --line 3 --yes").status, 2);
   EXPECT_EQ(Rodar("keys delete \"1' OR '1'='1\" --yes").status, 2);

@@ -143,7 +143,6 @@ TEST(CliImportPayroll, ARefusedFileExitsWith2AndListsTheInconsistencies) {
       << inexistente.saida;
 }
 
-// A yes to 990209 writes the payroll listing as PDF only when --pdf was given.
 // A file beyond 512 MiB (sparse: no data) is refused by its size, before a
 // byte of it is read: 151 with the reason, status 2, nothing stored.
 TEST(CliImportPayroll, AFileBeyond512MiBIsRefusedByItsSize) {
@@ -158,6 +157,39 @@ TEST(CliImportPayroll, AFileBeyond512MiBIsRefusedByItsSize) {
   EXPECT_EQ(ContarVinculos(pasta), 0);
 }
 
+// Loading a file again whose links were closed (2) or have a processed guide (3)
+// would turn them back to "não participante": refused without --yes, the count
+// on the error stream and nothing changed; with --yes loaded as always.
+TEST(CliImportPayroll, AReimportOfClosedLinksNeedsYes) {
+  const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
+  const fs::path arquivo = pasta / "folha.re";
+  ASSERT_TRUE(TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3)).Gravar(arquivo));
+  const std::string importar = Dir(pasta) + " import-payroll '" + arquivo.string() + "'";
+  ASSERT_EQ(RodarImportacao(importar).codigo, 0);
+  const fs::path banco = TPastaPrograma::ArquivoBanco(pasta);
+  // Three links closed, one with a processed guide.
+  teste::TBancoTeste::ExecutarNoArquivo(
+      banco, {"UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE NU_PIS IN (SELECT FIRST 3 "
+              "NU_PIS FROM ZQMTBG04_VINCULO_EMPREGATICIO ORDER BY NU_PIS)",
+              "UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE NU_PIS = (SELECT MAX(NU_PIS) "
+              "FROM ZQMTBG04_VINCULO_EMPREGATICIO)"});
+  const std::string encerrados = "ZQMTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO IN (2, 3)";
+  ASSERT_EQ(teste::ContarNoBanco(banco, encerrados), 4);
+
+  for (const char* resposta : {"", " --no"}) {
+    const teste::TSaidaCli r = teste::RodarCliSeparado(pasta, "import-payroll '" + arquivo.string() + "'" + resposta);
+    EXPECT_EQ(r.status, 2) << resposta << r.saida << r.erros;
+    EXPECT_EQ(r.erros,
+              "Importação não feita: 4 vínculos com movimento fechado ou guia processada voltariam a \"não "
+              "participante\" (as guias geradas permanecem); use --yes para importar.\n");
+    EXPECT_EQ(teste::ContarNoBanco(banco, encerrados), 4);
+  }
+  const auto r = RodarImportacao(importar + " --yes");
+  EXPECT_EQ(r.codigo, 0) << r.saida;
+  EXPECT_EQ(teste::ContarNoBanco(banco, encerrados), 0);
+}
+
+// A yes to 990209 writes the payroll listing as PDF only when --pdf was given.
 TEST(CliImportPayroll, AYesToTheReportQuestionWritesTheListingAsPdfWhenAsked) {
   const fs::path pasta = PastaMarco2024(teste::NomeTesteAtual());
   auto folha = TGeradorFolha::Gerar(TGeradorFolha::OpcoesAmostra(2024, 3));
@@ -175,6 +207,12 @@ TEST(CliImportPayroll, AYesToTheReportQuestionWritesTheListingAsPdfWhenAsked) {
   EXPECT_EQ(RodarImportacao(comando + " --yes").codigo, 2);
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_EQ(LerArquivo(pdf).rfind("%PDF", 0), 0u);
+  // A listing asked for that cannot be written is an error, though the import
+  // itself was refused as it should.
+  const auto semPasta = RodarImportacao(Dir(pasta) + " import-payroll '" + arquivo.string() + "' --pdf '" +
+                                        (pasta / "nao-existe" / "x.pdf").string() + "' --yes");
+  EXPECT_EQ(semPasta.codigo, 1) << semPasta.saida;
+  EXPECT_FALSE(fs::exists(pasta / "nao-existe"));
 }
 
 // Ctrl+C, or a stop from the system (logout, kill), during the load: cancelled,
@@ -277,9 +315,9 @@ TEST_F(ImpressaoInconsistencias, InscriptionAndPisAreZeroFilledOnlyWhenTheyAreDi
       {"", "", ""},
   };
   for (const auto& c : casos) Gravar(94, 1, "10", 4, "", c.gravado, c.gravado);
-  std::ostringstream tsv, json;
+  std::ostringstream tsv;
   cli::ImprimirInconsistenciasTsv(tsv, db.Sessao(), 1);
-  cli::ImprimirInconsistenciasJson(json, db.Sessao(), 1);
+  const std::string json = cli::InconsistenciasJson(db.Sessao(), 1);
   std::istringstream linhas(tsv.str());
   std::string linha;
   size_t objeto = 0;
@@ -287,8 +325,8 @@ TEST_F(ImpressaoInconsistencias, InscriptionAndPisAreZeroFilledOnlyWhenTheyAreDi
     SCOPED_TRACE("\"" + c.gravado + "\"");
     ASSERT_TRUE(std::getline(linhas, linha));
     EXPECT_EQ(linha, "94\t10\t4\t\t" + c.inscricao + "\t" + c.pis);
-    objeto = json.str().find("\"inscription\": \"" + c.inscricao + "\", \"pis\": \"" + c.pis + "\"}", objeto);
-    ASSERT_NE(objeto, std::string::npos) << json.str();
+    objeto = json.find("\"inscription\": \"" + c.inscricao + "\", \"pis\": \"" + c.pis + "\"}", objeto);
+    ASSERT_NE(objeto, std::string::npos) << json;
   }
 }
 

@@ -3,10 +3,13 @@
 // exit status 0 (the manual page is written from them).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "CadastroCli.h"
 #include "Cli.h"
+#include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
 
 using namespace tuvo::teste;
@@ -63,4 +66,64 @@ TEST(OpcoesGerais, HelpListsEveryCommandWithItsDescriptionAtOneColumn) {
     ++i;
   }
   EXPECT_EQ(i, linhas.size());
+}
+
+// Each command's own help, as "help COMMAND" and as "COMMAND --help" alike:
+// one line for every option the command accepts and, for the data-entry
+// commands, for every KEY=VALUE key - both lists taken from the tables the
+// parser itself holds the arguments against.
+TEST(OpcoesGerais, EachCommandsHelpListsEveryOptionAndKeyOnALineOfItsOwn) {
+  for (const auto& c : tuvo::cli::Comandos()) {
+    SCOPED_TRACE(c.nome);
+    const auto ajuda = RodarComando(std::string(TUVO_CLI_PATH) + " help " + c.nome, true);
+    ASSERT_EQ(ajuda.codigo, 0) << ajuda.saida;
+    EXPECT_EQ(ajuda.saida.rfind(std::string("Uso: tuvo-cli ") + c.uso + "\n\n" + c.descricao + "\n", 0), 0u)
+        << ajuda.saida;
+    const auto opcao = RodarComando(std::string(TUVO_CLI_PATH) + " " + c.nome + " --help", true);
+    EXPECT_EQ(opcao.codigo, 0);
+    EXPECT_EQ(opcao.saida, ajuda.saida);
+
+    std::vector<std::string> esperadas;
+    for (const auto& o : tuvo::cli::OpcoesDoComando(c.nome))
+      esperadas.push_back(std::string("  ") + o.nome + (o.valor ? std::string(" ") + o.valor : "") + "  ");
+    if (const auto* chaves = tuvo::cli::ChavesDoComando(c.nome))
+      for (const auto& k : *chaves) esperadas.push_back(std::string("  ") + k.nome + "=VALOR  ");
+    for (const char* geral : {"  --dir PASTA  ", "  --yes  ", "  --no  ", "  --out ARQUIVO  ", "  --help  "})
+      esperadas.push_back(geral);
+    for (const auto& e : esperadas) EXPECT_NE(ajuda.saida.find("\n" + e), std::string::npos) << e;
+  }
+  // The worker's form has 33 keys.
+  ASSERT_NE(tuvo::cli::ChavesDoComando("worker"), nullptr);
+  EXPECT_EQ(tuvo::cli::ChavesDoComando("worker")->size(), 33u);
+  EXPECT_EQ(RodarComando(std::string(TUVO_CLI_PATH) + " help nosuch").codigo, 1);
+}
+
+// An option or key a command does not take is named in the error (exit 1),
+// before anything runs.
+TEST(OpcoesGerais, AnUnknownOptionOrKeyIsNamed) {
+  const struct {
+    const char* argumentos;
+    const char* nome;
+  } casos[] = {
+      {"calc --link 1,1,1,1,01012000 --colour", "--colour"},
+      {"guides list --mode=all --colour=red", "--colour"},
+      {"import-payroll x.re --pdf", "--pdf"},  // no value: refused by the command, not named
+      {"tree --json", "--json"},
+      {"worker add 1,11222333000181 colour=blue", "colour"},
+      {"employer add name=X pis=1", "pis"},
+  };
+  TBancoTeste db(NomeTesteAtual());
+  std::ofstream(db.Pasta() / "MELQ.ini").flush();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.argumentos);
+    const TSaidaCli r = RodarCliSeparado(db.Pasta(), c.argumentos);
+    EXPECT_EQ(r.status, 1) << r.saida << r.erros;
+    if (std::string(c.argumentos).find("--pdf") == std::string::npos) {
+      EXPECT_NE(r.erros.find(std::string(": ") + c.nome), std::string::npos) << r.erros;
+    }
+  }
+  // "--help" as the value of an option is that value, not a call for help.
+  const TSaidaCli valor = RodarCliSeparado(db.Pasta(), "search company --name --help");
+  EXPECT_EQ(valor.status, 2) << valor.saida << valor.erros;
+  EXPECT_EQ(valor.saida, "");
 }

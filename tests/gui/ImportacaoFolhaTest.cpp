@@ -17,6 +17,7 @@
 #include "Principal.h"
 #include "amostras/GeradorFolha.h"
 #include "app/Global.h"
+#include "flows/ReimportacaoFolha.h"
 #include "persistence/IbxUtils.h"
 #include "support/BancoTeste.h"
 
@@ -57,6 +58,40 @@ TEST_F(ImportacaoFolhaTest, TheCommandImportsTheFileAndRebuildsTheWindowsTree) {
   EXPECT_EQ(janela.Arvore()->Filhos(janela.Arvore()->Primeiro()).size(), antes + 2);
   EXPECT_EQ(janela.Arvore()->Selecionado(), janela.Arvore()->Primeiro());
   EXPECT_EQ(mensageiro.Mensagens().front().texto.rfind("990074 - ", 0), 0u);
+}
+
+// Loading the file again once its links were closed asks first, naming how
+// many return to "não participante" (No by default: nothing is loaded); a yes
+// loads it as always.
+TEST_F(ImportacaoFolhaTest, AReimportOfClosedLinksIsAskedFirst) {
+  TIbxUtils& sessao = global::SessaoAtual();
+  auto contar = [&](const std::string& filtro) {
+    return sessao.AbrirConsulta("SELECT COUNT(*) FROM ZQMTBG04_VINCULO_EMPREGATICIO" + filtro)->Campo(0).AsInteger();
+  };
+  const int daArvore = contar("");  // the fixture's links, which the file does not name
+  TfrmPrincipal janela;
+  ASSERT_TRUE(TImportacaoFolha::Importar(arquivo, janela, &janela));
+  const int doArquivo = contar("") - daArvore;
+  ASSERT_GT(doArquivo, 1);
+  Executar("UPDATE ZQMTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2");
+  const std::string fechados = " WHERE IC_ESTADO_MOVIMENTO = 2";
+
+  mensageiro.Limpar();
+  EXPECT_FALSE(TImportacaoFolha::Importar(arquivo, janela, &janela));
+  ASSERT_EQ(mensageiro.Mensagens().size(), 1u);
+  EXPECT_EQ(mensageiro.Ultima().botaoPadrao, ui::BotaoNao);
+  EXPECT_EQ(mensageiro.Ultima().texto, TReimportacaoFolha::Pergunta(doArquivo));
+  EXPECT_NE(mensageiro.Ultima().texto.find(std::to_string(doArquivo) +
+                                           " vínculos com movimento fechado ou guia processada voltam a \"não "
+                                           "participante\". As guias já geradas permanecem."),
+            std::string::npos)
+      << mensageiro.Ultima().texto;
+  EXPECT_EQ(contar(fechados), daArvore + doArquivo);
+
+  mensageiro.Limpar();
+  mensageiro.Responder(ui::ResultadoSim);
+  EXPECT_TRUE(TImportacaoFolha::Importar(arquivo, janela, &janela));
+  EXPECT_EQ(contar(fechados), daArvore);
 }
 
 TEST_F(ImportacaoFolhaTest, WorkOnTheInterfaceThreadIsRunForTheImportsThreadAndItsErrorsComeBack) {
