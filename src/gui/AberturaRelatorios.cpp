@@ -41,7 +41,7 @@ bool TAberturaRelatorios::Mostrar(SituacaoRelatorio situacao, TRelatorio& relato
 }
 
 bool TAberturaRelatorios::NadaEscolhido() {
-  global::Utilitarios->ExibirMensagemSimples("RE0290", ui::TipoMensagem::Aviso);
+  global::UtilitariosAtuais().ExibirMensagemSimples("RE0290", ui::TipoMensagem::Aviso);
   return false;
 }
 

@@ -252,6 +252,7 @@ TEST_F(QReportPreviewTest, OpensMaximisedOrWideEnoughForEveryToolbarButton) {
     EXPECT_TRUE(w->isVisible()) << a->text().toStdString();
     EXPECT_LE(w->geometry().right(), barra->contentsRect().right()) << a->text().toStdString();
   }
+}
 
 namespace {
 class QReportPreviewExportacaoTest : public teste::TesteEscolhaArquivo {};
