@@ -1,5 +1,7 @@
 #include "files/ArqFolha.h"
 
+#include <optional>
+
 #include "app/Global.h"
 #include "base/PontoParada.h"
 #include "base/Texto.h"
@@ -15,7 +17,9 @@
 #include "domain/Trabalhador.h"
 #include "domain/Vinculo.h"
 #include "files/EAbortoArquivo.h"
+#include "files/GravacaoFolha.h"
 #include "files/ValidacaoFolha.h"
+#include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
@@ -443,7 +447,7 @@ bool TArqFolha::PassarRegistros() {
 
 // ========================================================== pass 4: loading
 
-bool TArqFolha::CarregarComplemento(const std::string& l, std::string& competenciaFalha) {
+bool TArqFolha::CarregarComplemento(size_t i, const std::string& l, std::string& competenciaFalha) {
   TComplementoSaldo& c = *complemento_;
   c.Limpar();
   c.CodigoErro.clear();
@@ -458,7 +462,20 @@ bool TArqFolha::CarregarComplemento(const std::string& l, std::string& competenc
     c.AnoCompetencia = competencia.substr(0, 4);
     c.MesCompetencia = competencia.substr(4, 2);
     c.Remuneracao = CampoValor(l, 60 + 21 * (n - 1), 15);
-    ok = c.Incluir();
+    // As the complement's own save, its row queued with the worker's.
+    ok = true;
+    c.CodigoErro.clear();
+    try {
+      c.Deposito = c.CalcularDeposito();
+    } catch (const EBancoDados&) {
+      c.CodigoErro = CodigoErroBanco;
+      ok = false;
+    }
+    if (ok && c.Deposito < 0) {
+      c.CodigoErro = "0372";
+      ok = false;
+    }
+    if (ok) gravacao_->IncluirComplemento(c, i);
     if (!ok) {
       competenciaFalha = c.MesCompetencia + c.AnoCompetencia;
       break;
@@ -477,6 +494,8 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
     return true;
   }
   if (tipo == "10") {
+    // The previous employer's rows go before this one's are written.
+    gravacao_->Enviar();
     ultimaEmpresa_ = i;
     TEmpresa& e = *empresa_;
     PreencherEmpresa(e, l);
@@ -501,6 +520,19 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
     PreencherTrabalhador(t, l, Linhas()[ultimaEmpresa_]);
     TVinculo& v = t.Vinculo();
     const TChaveVinculo chave = v.Chave();
+    if (!indice_->ExisteVinculo(chave) &&
+        TGravacaoFolha::Simples(t, indice_->ExisteTrabalhador(chave.Pis), !indice_->TemDependentes(chave))) {
+      // A new worker: its rows queued, written with its employer's others.
+      t.CodigoErro.clear();
+      gravacao_->IncluirTrabalhador(t, i);
+      indice_->RegistrarTrabalhador(chave.Pis);
+      indice_->RegistrarVinculo(chave);
+      cresce = true;
+      CodigoErro.clear();
+      return true;
+    }
+    // What is written at once goes after every row queued before it.
+    gravacao_->Enviar();
     bool ok;
     if (indice_->ExisteVinculo(chave)) {
       // The file replaces what the link had: its cadastral changes, balance
@@ -528,7 +560,7 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
     return ok;
   }
   if (tipo == "90") return true;
-  return CarregarComplemento(l, competenciaFalha);
+  return CarregarComplemento(i, l, competenciaFalha);
 }
 
 bool TArqFolha::EhResponsavel(size_t i) const {
@@ -574,29 +606,52 @@ bool TArqFolha::PassarCarga() {
   const uint64_t marca = Sessao().ContadorComandos();
   calculo_ = std::make_unique<TCalculo>(Sessao());
   complemento_->DefinirCalculo(calculo_.get());
+  gravacao_ = std::make_unique<TGravacaoFolha>(Sessao());
 
   const auto& l = Linhas();
   size_t falha = l.size();
   std::string competenciaFalha;
+  // Sends the queued rows; false, with the line of the row the engine refused
+  // in `falha`, when it refused one.
+  const auto enviar = [&] {
+    try {
+      gravacao_->Enviar();
+      return true;
+    } catch (const std::exception&) {
+      CodigoErro = CodigoErroBanco;
+      falha = gravacao_->LinhaFalha().value_or(0);
+      return false;
+    }
+  };
   for (size_t i = 0; i < l.size(); ++i) {
     if (Cancelar()) {
+      gravacao_->Descartar();
       DesfazerCarga();
       return false;
     }
     bool cresce = false;
     bool ok;
+    std::optional<size_t> linhaLote;
     try {
       ok = Carregar(i, l[i], cresce, competenciaFalha);
     } catch (const std::exception&) {
       ok = false;
       CodigoErro = CodigoErroBanco;
+      linhaLote = gravacao_->LinhaFalha();
     }
     if (!ok) {
+      // A row queued from an earlier line was written before this line's, as
+      // the file orders them: its refusal is the failure.
       falha = i;
+      if (linhaLote)
+        falha = *linhaLote;
+      else
+        enviar();
       break;
     }
     AvancarProgresso(cresce);
   }
+  if (falha == l.size() && !l.empty()) enviar();
 
   if (falha == l.size() && !l.empty()) {
     bool cabecalho = false;
@@ -628,6 +683,7 @@ bool TArqFolha::PassarCarga() {
     }
   }
 
+  gravacao_->Descartar();
   DesfazerCarga();
   // A statement stopped by a cancel is not a failure of the file.
   if (Cancelar()) return false;
