@@ -311,7 +311,26 @@ bool TArqFolha::ImportarArquivo() {
 
   DefinirTotalProgresso(5 * static_cast<int64_t>(linhas.size()) + indice_->EntradasArvore());
 
-  if (!PassarEstrutura() || !PassarChaves() || !PassarRegistros() || !PassarCarga()) return false;
+  if (!PassarEstrutura()) return false;
+  // The checks' queries (reference codes, stored rows) in one transaction that
+  // reads the latest rows: each would otherwise begin and commit one of its
+  // own, a synchronous write to the disk each. It writes nothing of the file.
+  const bool transacaoPropria = !Sessao().EmTransacao();
+  if (transacaoPropria) Sessao().IniciarTransacao(IsolamentoTransacao::LeituraConfirmada);
+  bool verificado = false;
+  try {
+    verificado = PassarChaves() && PassarRegistros();
+  } catch (...) {
+    if (transacaoPropria && Sessao().EmTransacao()) {
+      try {
+        Sessao().ConfirmarTransacao();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  if (transacaoPropria && Sessao().EmTransacao()) Sessao().ConfirmarTransacao();
+  if (!verificado || !PassarCarga()) return false;
 
   MarcarEtapa(EtapaEmAndamento(4));
   auto r = Sessao().AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
@@ -494,13 +513,14 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
     return true;
   }
   if (tipo == "10") {
-    // The previous employer's rows go before this one's are written.
-    gravacao_->Enviar();
     ultimaEmpresa_ = i;
     TEmpresa& e = *empresa_;
     PreencherEmpresa(e, l);
     bool ok;
     if (indice_->ExisteEmpresa(e.TipoInscricao, e.InscricaoNumero())) {
+      // A stored employer's change is written after the rows queued before it
+      // (a new one's row touches none of them).
+      gravacao_->Enviar();
       ok = e.Alterar();
       if (ok && EhResponsavel(i))
         Sessao().ExecutarSQL("UPDATE ZQMTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R' AND " +
@@ -522,7 +542,7 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
     const TChaveVinculo chave = v.Chave();
     if (!indice_->ExisteVinculo(chave) &&
         TGravacaoFolha::Simples(t, indice_->ExisteTrabalhador(chave.Pis), !indice_->TemDependentes(chave))) {
-      // A new worker: its rows queued, written with its employer's others.
+      // A new worker: its rows queued, written with many others.
       t.CodigoErro.clear();
       gravacao_->IncluirTrabalhador(t, i);
       indice_->RegistrarTrabalhador(chave.Pis);
@@ -531,7 +551,8 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
       CodigoErro.clear();
       return true;
     }
-    // What is written at once goes after every row queued before it.
+    // What is written at once goes after every row queued before it (a stored
+    // worker's row may be one of them).
     gravacao_->Enviar();
     bool ok;
     if (indice_->ExisteVinculo(chave)) {

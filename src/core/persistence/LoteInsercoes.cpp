@@ -35,7 +35,7 @@ TLoteInsercoes::TLoteInsercoes(TIbxUtils& sessao, size_t parametrosPorBloco)
 
 size_t TLoteInsercoes::Tabela(const std::string& tabela, const std::vector<std::string>& colunas) {
   if (colunas.empty()) throw EBancoDados("Tabela sem colunas: " + tabela);
-  TTabela t{tabela, colunas, {}};
+  TTabela t{tabela, colunas, {}, {}};
   std::string lista, marcas;
   for (size_t i = 0; i < colunas.size(); ++i) {
     lista += (i ? ", " : "") + colunas[i];
@@ -84,7 +84,14 @@ void TLoteInsercoes::EnviarTipo(size_t tipo, const std::vector<const TLinha*>& l
     valores.clear();
     for (size_t k = 0; k < n; ++k, ++i)
       valores.insert(valores.end(), linhas[i]->valores.begin(), linhas[i]->valores.end());
-    sessao_.ExecutarParametros(n == 1 ? tabelas_[tipo].insercao : TextoBloco(tipo, n), valores);
+    TTabela& t = tabelas_[tipo];
+    if (n == 1) {
+      sessao_.ExecutarParametros(t.insercao, valores);
+      continue;
+    }
+    auto texto = t.blocos.find(n);
+    if (texto == t.blocos.end()) texto = t.blocos.emplace(n, TextoBloco(tipo, n)).first;
+    sessao_.ExecutarParametros(texto->second, valores);
   }
 }
 

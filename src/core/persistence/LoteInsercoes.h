@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ class TLoteInsercoes {
   struct TTabela {
     std::string nome;
     std::vector<std::string> colunas;
-    std::string insercao;  // the INSERT of one row, "?" for every value
+    std::string insercao;                  // the INSERT of one row, "?" for every value
+    std::map<size_t, std::string> blocos;  // the texts of the blocks sent, by rows
   };
   struct TLinha {
     size_t tipo;
