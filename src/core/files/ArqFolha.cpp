@@ -263,6 +263,7 @@ bool TArqFolha::ImportarArquivo() {
     TArqFolha& a;
     uint64_t antes;
     ~TFim() {
+      a.gravacao_.reset();
       a.validacao_.reset();
       a.conta_.reset();
       a.complemento_.reset();
