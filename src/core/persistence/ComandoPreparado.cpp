@@ -19,11 +19,14 @@ namespace {
 
 // The most bytes a parameter's text takes.
 constexpr unsigned kLargura = 4000;
-// The text of a number, a date, a time or a boolean: a statement with many
-// values (a block of rows) keeps its message small.
+// The text of a number, a date, a time or a boolean in a statement of many
+// values (a block of rows): its message is kept small. A statement of a few
+// values leaves room for any text, which the engine then refuses with its own
+// message.
 constexpr unsigned kLarguraEscalar = 64;
+constexpr unsigned kMuitosValores = 100;
 
-unsigned LarguraTexto(unsigned tipo, unsigned comprimento) {
+unsigned LarguraTexto(unsigned tipo, unsigned comprimento, bool muitos) {
   switch (tipo) {
     case SQL_VARYING:
     case SQL_TEXT:
@@ -38,7 +41,7 @@ unsigned LarguraTexto(unsigned tipo, unsigned comprimento) {
     case SQL_TYPE_TIME:
     case SQL_TIMESTAMP:
     case SQL_BOOLEAN:
-      return kLarguraEscalar;
+      return muitos ? kLarguraEscalar : kLargura;
     default:
       return kLargura;
   }
@@ -61,7 +64,7 @@ TComandoPreparado::TComandoPreparado(TConexaoFb& conexao, TTransacaoFb& tra, con
     // text of a value of any other kind (LarguraTexto).
     for (unsigned i = 0; i < quantidade_; ++i) {
       const unsigned tipo = original->getType(&st, i);
-      const unsigned largura = LarguraTexto(tipo, original->getLength(&st, i));
+      const unsigned largura = LarguraTexto(tipo, original->getLength(&st, i), quantidade_ > kMuitosValores);
       larguras_.push_back(std::max(1u, std::min(kLargura, largura)));
     }
     original.Liberar();

@@ -30,7 +30,7 @@ class TLoteInsercoes {
   // one message).
   static constexpr size_t ParametrosPorBloco = 1200;
   // Rows kept queued before Acrescentar sends them by itself.
-  static constexpr size_t LinhasPendentesMaximas = 4000;
+  static constexpr size_t LinhasPendentesMaximas = 16000;
 
   explicit TLoteInsercoes(TIbxUtils& sessao, size_t parametrosPorBloco = ParametrosPorBloco);
 

@@ -179,3 +179,20 @@ TEST_F(LoteInsercoesTest, ARowWithTheWrongNumberOfValuesIsRefusedAtOnce) {
   EXPECT_THROW(lote.Acrescentar(tipo, {"1", "A"}, 0), EBancoDados);
   EXPECT_EQ(lote.Pendentes(), 0u);
 }
+
+// In a block of many values a number's text has little room; one longer than
+// that still reaches the engine, row by row, and is refused as its own row.
+TEST_F(LoteInsercoesTest, ALongNumberTextInALargeBlockIsRefusedOnItsOwnRow) {
+  TLoteInsercoes lote(s());
+  const size_t tipo = lote.Tabela("T_LOTE", kColunas);
+  s().IniciarTransacao();
+  for (int id = 1; id <= 40; ++id) {
+    auto linha = Linha(id);
+    if (id == 17) linha[2] = "1" + std::string(70, '0');
+    lote.Acrescentar(tipo, linha, static_cast<size_t>(id));
+  }
+  EXPECT_THROW(lote.Enviar(), EBancoDados);
+  EXPECT_EQ(lote.OrigemFalha(), 17u);
+  s().DesfazerTransacao();
+  EXPECT_EQ(db->Contar("T_LOTE"), 0);
+}
