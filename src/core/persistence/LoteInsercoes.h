@@ -75,7 +75,7 @@ class TLoteInsercoes {
     size_t origem;
   };
 
-  // Sends rows [inicio, fim) of the kind (all of one kind) in blocks.
+  // Sends the rows of one kind, in their order, in blocks.
   void EnviarTipo(size_t tipo, const std::vector<const TLinha*>& linhas);
   // Runs the queued rows one at a time to find the first the engine refuses.
   void Reenviar();
