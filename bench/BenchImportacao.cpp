@@ -1,19 +1,26 @@
-// Payroll import: generated files of 1,000, 10,000 and 100,000 workers of 200
-// employers (with the generator's balance complements), each imported into a
-// fresh copy of a database carrying the sample index edition of March 2024.
-// Reports workers per second, SQL statements per worker and the peak memory of
-// the import, and, next to it, the floor: the INSERT statements of the same
-// worker, link and rescission rows as complete SQL text, back to back in one
-// transaction on another fresh copy. "razao_piso" is the import's time over the
-// floor's.
+// Payroll import: generated files of 1,000, 10,000, 20,000 and 100,000 workers
+// of 200 employers (with the generator's balance complements), each imported
+// into a fresh copy of a database carrying the sample index edition of March
+// 2024. Reports workers per second, SQL statements per worker and the peak
+// memory the import added, and, next to it, the floor: the rows the import
+// stored (employers, workers, links, rescissions, complements) replayed as
+// INSERT statements of complete SQL text, back to back in one transaction,
+// through isql on another fresh copy. "razao_piso" is the import's time over
+// the floor's. The 100,000 case takes a few minutes; run the others alone with
+// --benchmark_filter='Folha/(1|10|20)000/'.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ApoioBench.h"
@@ -23,13 +30,12 @@
 #include "persistence/ConexaoFb.h"
 #include "persistence/Esquema.h"
 #include "persistence/IbxUtils.h"
-#include "persistence/Utilitarios.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace tuvo;
 using namespace tuvo::bench;
-using A = TArquivo;
-using U = TUtilitarios;
 
 namespace {
 
@@ -75,51 +81,73 @@ fs::path Folha(int trabalhadores) {
   return arquivo;
 }
 
-// The rows the import writes for each worker record, as the statements the
-// domain objects would send.
-std::vector<std::string> ComandosPiso(const fs::path& arquivo, size_t& linhas) {
-  TIbxUtils semBanco;
-  TArquivo folha(semBanco);
-  folha.NomeArquivo = arquivo;
-  folha.AbrirLeitura();
-  linhas = folha.Linhas().size();
-  std::vector<std::string> c;
-  auto data = [](const std::string& l, int p) { return U::SQLData(A::CampoData(l, p), true); };
-  auto texto = [](const std::string& t) { return t.empty() ? std::string("''") : U::SQLTexto(t); };
-  for (const auto& l : folha.Linhas()) {
-    if (A::TipoRegistro(l) != 40) continue;
-    const std::string chave = A::Campo(l, 3, 1) + ", " + std::to_string(A::CampoNumero(l, 4, 14)) + ", " +
-                              std::to_string(A::CampoNumero(l, 33, 11)) + ", " +
-                              std::to_string(A::CampoInteiro(l, 52, 2)) + ", " + data(l, 44);
-    c.push_back(
-        "INSERT INTO ZQMTBG03_EMPREGADO   (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS,   "
-        "IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF, NU_DDD_CELULAR, NU_TEL_CELULAR) VALUES (" +
-        std::to_string(A::CampoNumero(l, 33, 11)) + ", " + std::to_string(A::CampoInteiro(l, 137, 2)) + ", " +
-        U::SQLTexto(A::CampoTexto(l, 54, 70)) + ", " + U::SQLTexto(A::Campo(l, 124, 7)) + ", " +
-        U::SQLTexto(A::Campo(l, 131, 5)) + ", " + A::Campo(l, 136, 1) + ", " + data(l, 139) + ", " +
-        U::SQLTexto(A::Campo(l, 275, 11)) + ", 0, 0)");
-    c.push_back(
-        "INSERT INTO ZQMTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-        "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, NU_TIPO_INSO_TMDR, NU_INSCRICAO_TMDR, "
-        "IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, "
-        "DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, NU_AGENCIA_CONTA, NU_CONTA_BANCARIA, IC_CONSIGNADO) VALUES (" +
-        chave + ", " + texto(A::CampoTexto(l, 163, 2)) + ", " + texto(A::Campo(l, 149, 6)) + ", " +
-        texto(A::CampoTexto(l, 173, 3)) + ", " + data(l, 155) + ", " + U::SQLInteiro(A::CampoInteiro(l, 18, 1)) + ", " +
-        U::SQLInteiro64(A::CampoNumero(l, 19, 14)) + ", " + A::Campo(l, 176, 1) + ", " + data(l, 177) + ", 'N', " +
-        std::to_string(A::CampoInteiro(l, 147, 2)) + ", 0, " + data(l, 165) + ", " + U::SQLTexto(A::Campo(l, 286, 3)) +
-        ", " + U::SQLTexto(A::Campo(l, 289, 4)) + ", " + U::SQLTexto(A::Campo(l, 293, 13)) + ", 'N')");
-    c.push_back(
-        "INSERT INTO ZQMTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-        "DT_ADMISSAO_VINCULO, DT_DISSIDIO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
-        "VR_AVISO_PREVIO, IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) "
-        "VALUES (" +
-        chave + ", " + data(l, 186) + ", " + U::SQLValor(A::CampoValor(l, 194)) + ", " +
-        U::SQLValor(A::CampoValor(l, 209)) + ", " + U::SQLValor(A::CampoValor(l, 224)) + ", " +
-        U::SQLValor(A::CampoValor(l, 239)) + ", " + U::SQLTexto(A::Campo(l, 254, 1)) + ", " +
-        U::SQLValor(A::CampoValor(l, 260)) + ", " + (A::CampoValor(l, 306) > 0 ? "'E'" : "'N'") + ", " +
-        U::SQLValor(A::CampoValor(l, 306)) + ")");
+// The tables a payroll import fills, in the order their rows are replayed.
+const char* const kTabelasCarga[] = {"ZQMTBG02_EMPRESA", "ZQMTBG03_EMPREGADO", "ZQMTBG04_VINCULO_EMPREGATICIO",
+                                     "ZQMTBG06_INFORMACAO_RESCISAO", "ZQMTBG07_COMPLEMENTO_SALDO"};
+
+// The rows the import stored, as INSERT statements of complete SQL text (every
+// column that holds a value, texts and dates quoted), back to back in one
+// transaction: the script the floor replays through isql. Answers the rows.
+size_t EscreverPiso(TIbxUtils& sessao, const fs::path& script) {
+  std::ofstream out(script, std::ios::binary);
+  out << "SET NAMES UTF8;\nSET AUTODDL OFF;\n";
+  size_t linhas = 0;
+  for (const char* tabela : kTabelasCarga) {
+    std::vector<std::string> nomes;
+    std::string valores;
+    auto campos = sessao.AbrirConsulta(
+        "SELECT TRIM(RF.RDB$FIELD_NAME) AS NOME, F.RDB$FIELD_TYPE AS TIPO FROM RDB$RELATION_FIELDS RF JOIN "
+        "RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = '" +
+        std::string(tabela) + "' ORDER BY RF.RDB$FIELD_POSITION");
+    for (campos->Primeiro(); !campos->Fim(); campos->Proximo()) {
+      const std::string nome = campos->Campo("NOME").AsString();
+      const int tipo = campos->Campo("TIPO").AsInteger();
+      // Texts (14, 37), dates and times (12, 13, 35) quoted; numbers as they are.
+      const bool citado = tipo == 14 || tipo == 37 || tipo == 12 || tipo == 13 || tipo == 35;
+      valores += (valores.empty() ? "" : ", ") +
+                 (citado ? "'''' || REPLACE(" + nome + ", '''', '''''') || ''''" : "CAST(" + nome + " AS VARCHAR(40))");
+      nomes.push_back(nome);
+    }
+    sessao.Percorrer(
+        "SELECT " + valores + " FROM " + tabela, nullptr, false, [](const std::vector<TColuna>&) {},
+        [&](std::vector<TValor>& linha) {
+          // A column without a value is left out of the statement.
+          std::string c, v;
+          for (size_t i = 0; i < linha.size(); ++i) {
+            const auto* texto = std::get_if<std::string>(&linha[i]);
+            if (!texto) continue;
+            c += (c.empty() ? "" : ", ") + nomes[i];
+            v += (v.empty() ? "" : ", ") + *texto;
+          }
+          out << "INSERT INTO " << tabela << " (" << c << ") VALUES (" << v << ");\n";
+          ++linhas;
+        });
   }
-  return c;
+  out << "COMMIT;\n";
+  return linhas;
+}
+
+// Runs the script through isql on the database; answers its seconds.
+double RodarIsql(const fs::path& script, const fs::path& banco) {
+  std::vector<std::string> todos{"isql-fb", "-q", "-b", "-ch", "UTF8", "-i", script.string(), banco.string()};
+  std::vector<char*> argv;
+  for (auto& a : todos) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string log = script.string() + ".log";
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&acoes, STDOUT_FILENO, STDERR_FILENO);
+  const auto inicio = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argv[0], &acoes, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&acoes);
+  if (rc != 0) throw std::runtime_error("isql-fb não iniciou");
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error("isql-fb falhou: veja " + log);
+  return Segundos(std::chrono::steady_clock::now() - inicio);
 }
 
 void BM_ImportacaoFolha(benchmark::State& state) {
@@ -129,29 +157,32 @@ void BM_ImportacaoFolha(benchmark::State& state) {
   double tempoImportacao = 0, tempoPiso = 0, comandos = 0, pico = 0, acrescimo = 0;
   size_t linhas = 0;
   for (auto _ : state) {
-    std::vector<std::string> piso = ComandosPiso(arquivo, linhas);
-    auto sessaoPiso = BancoNovo("piso");
-    const auto inicioPiso = std::chrono::steady_clock::now();
-    sessaoPiso->IniciarTransacao();
-    for (const auto& c : piso) sessaoPiso->ExecutarSQL(c);
-    sessaoPiso->ConfirmarTransacao();
-    tempoPiso = Segundos(std::chrono::steady_clock::now() - inicioPiso);
-    sessaoPiso.reset();
-    std::vector<std::string>().swap(piso);
-
     auto sessao = BancoNovo("importacao");
-    TArqFolha importacao(*sessao);
-    importacao.NomeArquivo = arquivo;
-    ZerarPicoMemoria();
-    const double antes = MemoriaMB("VmRSS");
-    const auto inicio = std::chrono::steady_clock::now();
-    const bool importou = importacao.Importar();
-    tempoImportacao = Segundos(std::chrono::steady_clock::now() - inicio);
-    pico = MemoriaMB("VmHWM");
-    acrescimo = pico - antes;
-    if (!importou) state.SkipWithError(("importação recusada: " + importacao.CodigoErro).c_str());
-    comandos = static_cast<double>(importacao.ComandosUltimaImportacao());
-    state.SetIterationTime(tempoImportacao);
+    {
+      TArqFolha importacao(*sessao);
+      importacao.NomeArquivo = arquivo;
+      ZerarPicoMemoria();
+      const double antes = MemoriaMB("VmRSS");
+      const auto inicio = std::chrono::steady_clock::now();
+      const bool importou = importacao.Importar();
+      tempoImportacao = Segundos(std::chrono::steady_clock::now() - inicio);
+      pico = MemoriaMB("VmHWM");
+      acrescimo = pico - antes;
+      if (!importou) state.SkipWithError(("importação recusada: " + importacao.CodigoErro).c_str());
+      comandos = static_cast<double>(importacao.ComandosUltimaImportacao());
+      state.SetIterationTime(tempoImportacao);
+    }
+
+    // The floor: the rows the import stored, replayed as SQL text through isql
+    // on a fresh copy.
+    const fs::path script = Pasta() / "piso.sql";
+    linhas = EscreverPiso(*sessao, script);
+    sessao.reset();
+    const fs::path banco = Pasta() / "piso.fdb";
+    fs::remove(banco);
+    fs::copy_file(Modelo(), banco);
+    tempoPiso = RodarIsql(script, banco);
+    fs::remove(script);
   }
   state.counters["trab_por_s"] = trabalhadores / tempoImportacao;
   state.counters["cmd_por_trab"] = comandos / trabalhadores;
@@ -159,12 +190,13 @@ void BM_ImportacaoFolha(benchmark::State& state) {
   state.counters["importacao_MB"] = acrescimo;  // what the import added to it
   state.counters["piso_s"] = tempoPiso;
   state.counters["razao_piso"] = tempoImportacao / tempoPiso;
-  state.counters["linhas"] = static_cast<double>(linhas);
+  state.counters["linhas_piso"] = static_cast<double>(linhas);
 }
 
 BENCHMARK(BM_ImportacaoFolha)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(20000)
     ->Arg(100000)
     ->Iterations(1)
     ->UseManualTime()

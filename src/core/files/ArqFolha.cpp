@@ -1,5 +1,7 @@
 #include "files/ArqFolha.h"
 
+#include <optional>
+
 #include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "calculation/Calculo.h"
@@ -14,7 +16,9 @@
 #include "domain/Trabalhador.h"
 #include "domain/Vinculo.h"
 #include "files/EAbortoArquivo.h"
+#include "files/GravacaoFolha.h"
 #include "files/ValidacaoFolha.h"
+#include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
@@ -258,6 +262,7 @@ bool TArqFolha::ImportarArquivo() {
     TArqFolha& a;
     uint64_t antes;
     ~TFim() {
+      a.gravacao_.reset();
       a.validacao_.reset();
       a.conta_.reset();
       a.complemento_.reset();
@@ -306,7 +311,26 @@ bool TArqFolha::ImportarArquivo() {
 
   DefinirTotalProgresso(5 * static_cast<int64_t>(linhas.size()) + indice_->EntradasArvore());
 
-  if (!PassarEstrutura() || !PassarChaves() || !PassarRegistros() || !PassarCarga()) return false;
+  if (!PassarEstrutura()) return false;
+  // The checks' queries (reference codes, stored rows) in one transaction that
+  // reads the latest rows: each would otherwise begin and commit one of its
+  // own, a synchronous write to the disk each. It writes nothing of the file.
+  const bool transacaoPropria = !Sessao().EmTransacao();
+  if (transacaoPropria) Sessao().IniciarTransacao(IsolamentoTransacao::LeituraConfirmada);
+  bool verificado = false;
+  try {
+    verificado = PassarChaves() && PassarRegistros();
+  } catch (...) {
+    if (transacaoPropria && Sessao().EmTransacao()) {
+      try {
+        Sessao().ConfirmarTransacao();
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  if (transacaoPropria && Sessao().EmTransacao()) Sessao().ConfirmarTransacao();
+  if (!verificado || !PassarCarga()) return false;
 
   MarcarEtapa(EtapaEmAndamento(4));
   auto r = Sessao().AbrirConsulta("SELECT DT_PAGAMENTO FROM ZQMTBG01_ABERTURA_RECOLHIMENTO");
@@ -442,7 +466,7 @@ bool TArqFolha::PassarRegistros() {
 
 // ========================================================== pass 4: loading
 
-bool TArqFolha::CarregarComplemento(const std::string& l, std::string& competenciaFalha) {
+bool TArqFolha::CarregarComplemento(size_t i, const std::string& l, std::string& competenciaFalha) {
   TComplementoSaldo& c = *complemento_;
   c.Limpar();
   c.CodigoErro.clear();
@@ -457,7 +481,20 @@ bool TArqFolha::CarregarComplemento(const std::string& l, std::string& competenc
     c.AnoCompetencia = competencia.substr(0, 4);
     c.MesCompetencia = competencia.substr(4, 2);
     c.Remuneracao = CampoValor(l, 60 + 21 * (n - 1), 15);
-    ok = c.Incluir();
+    // As the complement's own save, its row queued with the worker's.
+    ok = true;
+    c.CodigoErro.clear();
+    try {
+      c.Deposito = c.CalcularDeposito();
+    } catch (const EBancoDados&) {
+      c.CodigoErro = CodigoErroBanco;
+      ok = false;
+    }
+    if (ok && c.Deposito < 0) {
+      c.CodigoErro = "0372";
+      ok = false;
+    }
+    if (ok) gravacao_->IncluirComplemento(c, i);
     if (!ok) {
       competenciaFalha = c.MesCompetencia + c.AnoCompetencia;
       break;
@@ -481,6 +518,9 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
     PreencherEmpresa(e, l);
     bool ok;
     if (indice_->ExisteEmpresa(e.TipoInscricao, e.InscricaoNumero())) {
+      // A stored employer's change is written after the rows queued before it
+      // (a new one's row touches none of them).
+      gravacao_->Enviar();
       ok = e.Alterar();
       if (ok && EhResponsavel(i))
         Sessao().ExecutarSQL("UPDATE ZQMTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R' AND " +
@@ -500,6 +540,20 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
     PreencherTrabalhador(t, l, Linhas()[ultimaEmpresa_]);
     TVinculo& v = t.Vinculo();
     const TChaveVinculo chave = v.Chave();
+    if (!indice_->ExisteVinculo(chave) &&
+        TGravacaoFolha::Simples(t, indice_->ExisteTrabalhador(chave.Pis), !indice_->TemDependentes(chave))) {
+      // A new worker: its rows queued, written with many others.
+      t.CodigoErro.clear();
+      gravacao_->IncluirTrabalhador(t, i);
+      indice_->RegistrarTrabalhador(chave.Pis);
+      indice_->RegistrarVinculo(chave);
+      cresce = true;
+      CodigoErro.clear();
+      return true;
+    }
+    // What is written at once goes after every row queued before it (a stored
+    // worker's row may be one of them).
+    gravacao_->Enviar();
     bool ok;
     if (indice_->ExisteVinculo(chave)) {
       // The file replaces what the link had: its cadastral changes, balance
@@ -527,7 +581,7 @@ bool TArqFolha::Carregar(size_t i, const std::string& l, bool& cresce, std::stri
     return ok;
   }
   if (tipo == "90") return true;
-  return CarregarComplemento(l, competenciaFalha);
+  return CarregarComplemento(i, l, competenciaFalha);
 }
 
 bool TArqFolha::EhResponsavel(size_t i) const {
@@ -573,29 +627,52 @@ bool TArqFolha::PassarCarga() {
   const uint64_t marca = Sessao().ContadorComandos();
   calculo_ = std::make_unique<TCalculo>(Sessao());
   complemento_->DefinirCalculo(calculo_.get());
+  gravacao_ = std::make_unique<TGravacaoFolha>(Sessao());
 
   const auto& l = Linhas();
   size_t falha = l.size();
   std::string competenciaFalha;
+  // Sends the queued rows; false, with the line of the row the engine refused
+  // in `falha`, when it refused one.
+  const auto enviar = [&] {
+    try {
+      gravacao_->Enviar();
+      return true;
+    } catch (const std::exception&) {
+      CodigoErro = CodigoErroBanco;
+      falha = gravacao_->LinhaFalha().value_or(0);
+      return false;
+    }
+  };
   for (size_t i = 0; i < l.size(); ++i) {
     if (Cancelar()) {
+      gravacao_->Descartar();
       DesfazerCarga();
       return false;
     }
     bool cresce = false;
     bool ok;
+    std::optional<size_t> linhaLote;
     try {
       ok = Carregar(i, l[i], cresce, competenciaFalha);
     } catch (const std::exception&) {
       ok = false;
       CodigoErro = CodigoErroBanco;
+      linhaLote = gravacao_->LinhaFalha();
     }
     if (!ok) {
+      // A row queued from an earlier line was written before this line's, as
+      // the file orders them: its refusal is the failure.
       falha = i;
+      if (linhaLote)
+        falha = *linhaLote;
+      else
+        enviar();
       break;
     }
     AvancarProgresso(cresce);
   }
+  if (falha == l.size() && !l.empty()) enviar();
 
   if (falha == l.size() && !l.empty()) {
     bool cabecalho = false;
@@ -627,6 +704,7 @@ bool TArqFolha::PassarCarga() {
     }
   }
 
+  gravacao_->Descartar();
   DesfazerCarga();
   // A statement stopped by a cancel is not a failure of the file.
   if (Cancelar()) return false;

@@ -23,6 +23,7 @@ class TCalculo;
 class TComplementoSaldo;
 class TContaSaldoTrabalhador;
 class TEmpresa;
+class TGravacaoFolha;
 class TIndiceVinculos;
 class TMemoriaReferencias;
 class TResponsavel;
@@ -101,7 +102,7 @@ class TArqFolha : public TArquivo {
   bool OutraCopiaNaCarga();
   bool VerificarSequencia(size_t indice);
   bool Carregar(size_t indice, const std::string& linha, bool& cresce, std::string& competenciaFalha);
-  bool CarregarComplemento(const std::string& linha, std::string& competenciaFalha);
+  bool CarregarComplemento(size_t indice, const std::string& linha, std::string& competenciaFalha);
   // Whether line i is the employer record of the header's responsible.
   bool EhResponsavel(size_t i) const;
   // The responsible and the open movement of the header, written at the end of
@@ -137,6 +138,8 @@ class TArqFolha : public TArquivo {
   std::unique_ptr<TComplementoSaldo> complemento_;
   std::unique_ptr<TContaSaldoTrabalhador> conta_;
   std::unique_ptr<TValidacaoFolha> validacao_;
+  // The new rows of the load, written in groups.
+  std::unique_ptr<TGravacaoFolha> gravacao_;
 
   friend class TValidacaoFolha;
 };

@@ -19,6 +19,33 @@ namespace {
 
 // The most bytes a parameter's text takes.
 constexpr unsigned kLargura = 4000;
+// The text of a number, a date, a time or a boolean in a statement of many
+// values (a block of rows): its message is kept small. A statement of a few
+// values leaves room for any text, which the engine then refuses with its own
+// message.
+constexpr unsigned kLarguraEscalar = 64;
+constexpr unsigned kMuitosValores = 100;
+
+unsigned LarguraTexto(unsigned tipo, unsigned comprimento, bool muitos) {
+  switch (tipo) {
+    case SQL_VARYING:
+    case SQL_TEXT:
+      return comprimento * 4;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_BOOLEAN:
+      return muitos ? kLarguraEscalar : kLargura;
+    default:
+      return kLargura;
+  }
+}
 
 }  // namespace
 
@@ -34,10 +61,10 @@ TComandoPreparado::TComandoPreparado(TConexaoFb& conexao, TTransacaoFb& tra, con
     TReferenciaFb<IMetadataBuilder> b(original->getBuilder(&st));
     // Every value goes as UTF-8 text the engine converts: room for any text the
     // parameter's own column can take (four bytes a character), and for the
-    // text of any other kind of value.
+    // text of a value of any other kind (LarguraTexto).
     for (unsigned i = 0; i < quantidade_; ++i) {
       const unsigned tipo = original->getType(&st, i);
-      const unsigned largura = tipo == SQL_VARYING || tipo == SQL_TEXT ? original->getLength(&st, i) * 4 : kLargura;
+      const unsigned largura = LarguraTexto(tipo, original->getLength(&st, i), quantidade_ > kMuitosValores);
       larguras_.push_back(std::max(1u, std::min(kLargura, largura)));
     }
     original.Liberar();
