@@ -13,8 +13,8 @@
 #include "ProgressoCli.h"
 #include "app/Global.h"
 #include "files/ExecucaoImportacao.h"
-#include "files/TarefaCargaSaldo.h"
 #include "flows/ConfirmacaoSaldo.h"
+#include "flows/TarefaCargaSaldo.h"
 
 namespace tuvo::cli {
 

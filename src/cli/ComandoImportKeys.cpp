@@ -27,6 +27,7 @@ int ComandoImportKeys(TOpcoes& o) {
   TIbxUtils& sessao = global::SessaoAtual();
 
   TTarefaChaveIdentificacao tarefa(sessao, *global::Mensageiro, arquivo);
+  tarefa.PastaCopiaEntrada = global::PastaCopiaEntrada();
   TProgressoCli progresso(std::cerr, TProgressoCli::ErroEhTerminal());
   const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, progresso, sessao);
   if (r.erro) std::rethrow_exception(r.erro);

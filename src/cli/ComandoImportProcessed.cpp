@@ -36,6 +36,7 @@ int ComandoImportProcessed(TOpcoes& o) {
     listou = true;
   };
   TTarefaRetornoGuia tarefa(sessao, *global::Mensageiro, arquivo);
+  tarefa.PastaCopiaEntrada = global::PastaCopiaEntrada();
   tarefa.ImprimirInconsistencias = listar;
   TProgressoCli progresso(std::cerr, TProgressoCli::ErroEhTerminal());
   const TResultadoImportacao r = TExecucaoImportacao::Executar(tarefa, progresso, sessao);

@@ -5,6 +5,7 @@
 #include "app/Global.h"
 #include "base/Formatacao.h"
 #include "base/Texto.h"
+#include "domain/EdicaoIndices.h"
 #include "domain/Inconsistencia.h"
 #include "persistence/Utilitarios.h"
 
@@ -33,10 +34,10 @@ const char* NomeTipo(int tipo) {
 
 // The catalogue text as the listings show it: for the payroll file, the period
 // of the collection dates in 201 and the competence and edition in 372.
-std::string TextoMensagem(TInconsistencia& i, TUtilitarios& u, int tipoArquivo) {
+std::string TextoMensagem(TInconsistencia& i, TIbxUtils& sessao, int tipoArquivo) {
   std::string texto = i.DescricaoMensagem;
   if (tipoArquivo == 1 && i.NumeroMensagem == 201) {
-    texto = U::SubstituirParametros(texto, {u.FaixaProrata(true)});
+    texto = U::SubstituirParametros(texto, {TEdicaoIndices::FaixaProrata(sessao, true)});
   } else if (tipoArquivo == 1 && i.NumeroMensagem == 372) {
     const std::string c = texto::Aparar(i.Conteudo);
     const std::string competencia = c.size() >= 6 ? c.substr(0, 2) + "/" + c.substr(2, 4) : c;
@@ -96,7 +97,6 @@ std::string InconsistenciasJson(TIbxUtils& sessao, int tipoArquivo) {
 
 size_t ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoArquivo) {
   TInconsistencia i(sessao);
-  TUtilitarios u(sessao);
   i.Listar(std::to_string(tipoArquivo));
   const int total = i.TemDados() ? i.QuantidadeRegistros() : 0;
   saida << "Inconsistências de " << NomeTipo(tipoArquivo) << " (tipo " << tipoArquivo << "): " << total << "\n";
@@ -107,8 +107,8 @@ size_t ImprimirInconsistencias(std::ostream& saida, TIbxUtils& sessao, int tipoA
     else
       saida << "Arquivo";
     if (!texto::Aparar(i.CodigoRegistro).empty()) saida << ", registro " << texto::Aparar(i.CodigoRegistro);
-    saida << ": " << U::CompletarZeros(std::to_string(i.NumeroMensagem), 4) << " - " << TextoMensagem(i, u, tipoArquivo)
-          << "\n";
+    saida << ": " << U::CompletarZeros(std::to_string(i.NumeroMensagem), 4) << " - "
+          << TextoMensagem(i, sessao, tipoArquivo) << "\n";
     const std::string conteudo = CampoTsv(i.Conteudo);
     if (!texto::Aparar(conteudo).empty()) saida << "  Conteúdo: " << conteudo << "\n";
     const std::string inscricao = texto::Aparar(i.InscricaoEmpresa);

@@ -12,9 +12,9 @@
 #include "base/Datas.h"
 #include "base/Texto.h"
 #include "files/ImportacaoProtocolo.h"
-#include "files/TarefaCargaSaldo.h"
 #include "files/TarefaChaveIdentificacao.h"
 #include "files/TarefaRetornoGuia.h"
+#include "flows/TarefaCargaSaldo.h"
 #include "persistence/Utilitarios.h"
 #include "ui/CodigosErro.h"
 #include "ui/Mensageiro.h"
@@ -121,6 +121,7 @@ bool TArquivosBanco::CarregarGuiasProcessadas(TfrmPrincipal& principal) {
   const auto arquivo = Escolher(Pedido(Carga::GuiasProcessadas));
   if (!arquivo) return false;
   TTarefaRetornoGuia tarefa(global::SessaoAtual(), *global::Mensageiro, *arquivo);
+  tarefa.PastaCopiaEntrada = global::PastaCopiaEntrada();
   TfrmProgImporta janela(&principal);
   // The links made processed show their new state: the tree is read again.
   const auto recarregar = TImportacaoFolha::RecarregarArvore(principal, janela);
@@ -136,6 +137,7 @@ bool TArquivosBanco::CarregarChaveIdentificacao(TfrmPrincipal& principal) {
   const auto arquivo = Escolher(Pedido(Carga::ChaveIdentificacao));
   if (!arquivo) return false;
   TTarefaChaveIdentificacao tarefa(global::SessaoAtual(), *global::Mensageiro, *arquivo);
+  tarefa.PastaCopiaEntrada = global::PastaCopiaEntrada();
   TfrmProgImporta janela(&principal);
   return Executar(tarefa, janela).sucesso;
 }

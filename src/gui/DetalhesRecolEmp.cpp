@@ -15,6 +15,7 @@
 #include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "calculation/Calculo.h"
+#include "domain/EdicaoIndices.h"
 #include "domain/Empresa.h"
 #include "domain/Trabalhador.h"
 #include "domain/Vinculo.h"
@@ -188,9 +189,9 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
 
   if (!ok && calculo.CodigoErro != 0 && global::Sessao) {
     if (calculo.CodigoErro == TCalculo::ErroIndice)
-      global::UtilitariosAtuais().ExibirMensagem("000372", ContextoMensagem::DetalheRecolhimento,
-                                                 ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim,
-                                                 {global::UtilitariosAtuais().FaixaProrata(false)}, ui::BotoesOK);
+      global::UtilitariosAtuais().ExibirMensagem(
+          "000372", ContextoMensagem::DetalheRecolhimento, ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim,
+          {TEdicaoIndices::FaixaProrata(global::SessaoAtual(), false)}, ui::BotoesOK);
     else
       global::UtilitariosAtuais().ExibirMensagemSimples(
           TFormatacao::CompletarZeros(std::to_string(calculo.CodigoErro), 6), ui::TipoMensagem::Erro);

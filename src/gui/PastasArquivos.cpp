@@ -30,8 +30,9 @@ fs::path TPastasArquivos::DoPrograma(const fs::path& relativa) {
 }
 
 fs::path TPastasArquivos::Inicial(const fs::path& pedida) {
-  std::error_code ec;
-  const fs::path absoluta = pedida.empty() ? fs::path() : fs::absolute(pedida, ec);
+  // A relative folder is one of the program folder's (what the lower layers ask
+  // for: "Arquivos/Guia Rescisoria"), never one of the working directory.
+  const fs::path absoluta = pedida.empty() || pedida.is_absolute() ? pedida : DoPrograma(pedida);
   for (fs::path p = absoluta; !p.empty(); p = p.parent_path()) {
     if (Existe(p)) return p;
     if (p == p.parent_path()) break;

@@ -10,8 +10,9 @@ namespace tuvo::gui {
 
 class TPastasArquivos {
  public:
-  // The folder a dialog opens in for the requested one: the folder itself when
-  // it exists, else its nearest existing parent, else the user's documents.
+  // The folder a dialog opens in for the requested one (a relative one is taken
+  // under the program folder): the folder itself when it exists, else its
+  // nearest existing parent, else the user's documents.
   static std::filesystem::path Inicial(const std::filesystem::path& pedida);
   // The program folder's subfolder ("Arquivos"); empty without a program folder.
   static std::filesystem::path DoPrograma(const std::filesystem::path& relativa);

@@ -58,6 +58,7 @@
 #include "calculation/Simulacao.h"
 #include "domain/AlteracaoCadastral.h"
 #include "domain/CargaDatasMovimento.h"
+#include "domain/EdicaoIndices.h"
 #include "domain/Empresa.h"
 #include "domain/Inconsistencia.h"
 #include "domain/Responsavel.h"
@@ -918,7 +919,7 @@ void TfrmPrincipal::MostrarSobre() {
   ExecutarTelaModal([this] {
     QString vigencia;
     ComTratamento([&] {
-      if (global::Sessao) vigencia = QString::fromStdString(global::UtilitariosAtuais().FaixaProrata(true));
+      if (global::Sessao) vigencia = QString::fromStdString(TEdicaoIndices::FaixaProrata(global::SessaoAtual(), true));
     });
     TfrmSobre sobre(versao_, vigencia, this);
     ExecutarDialogo(sobre);

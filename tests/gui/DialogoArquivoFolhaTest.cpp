@@ -129,10 +129,11 @@ TEST_F(DialogoArquivoFolhaTest, EachRequestNamesTheFolderWhereItsFileIsExpected)
   global::PastaPrograma.clear();
 }
 
-// The dialog opens in the requested folder, or in its nearest existing parent
-// when it is missing; with no folder, in the user's documents - never in the
-// process's working directory.
+// The dialog opens in the requested folder (a relative one under the program
+// folder), or in its nearest existing parent when it is missing; with no
+// folder, in the user's documents - never in the process's working directory.
 TEST_F(DialogoArquivoFolhaTest, TheDialogOpensInTheNearestExistingFolderNeverTheWorkingDirectory) {
+  global::PastaPrograma = pasta;
   const fs::path anterior = fs::current_path();
   fs::create_directories(pasta / "trabalho");
   fs::current_path(pasta / "trabalho");
@@ -142,6 +143,10 @@ TEST_F(DialogoArquivoFolhaTest, TheDialogOpensInTheNearestExistingFolderNeverThe
   } casos[] = {
       {pasta / "minusculo", pasta / "minusculo"},
       {pasta / "Arquivos" / "Guia Rescisoria", pasta},
+      // A relative folder is the program folder's, as the closing and the
+      // requests ask for theirs.
+      {fs::path("minusculo"), pasta / "minusculo"},
+      {fs::path("Arquivos") / "Guia Rescisoria", pasta},
       {fs::path(), TPastasArquivos::Documentos()},
   };
   for (const auto& c : casos) {
@@ -154,6 +159,7 @@ TEST_F(DialogoArquivoFolhaTest, TheDialogOpensInTheNearestExistingFolderNeverThe
     EXPECT_NE(aberta, pasta / "trabalho");
   }
   fs::current_path(anterior);
+  global::PastaPrograma.clear();
 }
 
 }  // namespace

@@ -75,6 +75,7 @@
 #include "app/Global.h"
 #include "app/PastaPrograma.h"
 #include "base/Texto.h"
+#include "domain/EdicaoIndices.h"
 #include "domain/Empresa.h"
 #include "files/ArqCargaSaldo.h"
 #include "flows/EscolhaSaldo.h"
@@ -490,8 +491,8 @@ void CapturarPrincipal() {
   Salvar(&mensagem, "mensagem-confirmacao");
   mensagem.hide();
 
-  TfrmSobre sobre(janela.VersaoTexto(), QString::fromStdString(global::UtilitariosAtuais().FaixaProrata(true)),
-                  &janela);
+  TfrmSobre sobre(janela.VersaoTexto(),
+                  QString::fromStdString(TEdicaoIndices::FaixaProrata(global::SessaoAtual(), true)), &janela);
   sobre.show();
   Salvar(&sobre, "sobre");
   sobre.hide();

@@ -42,6 +42,8 @@ TUtilitarios& UtilitariosAtuais() {
   return *Utilitarios;
 }
 
+std::filesystem::path PastaCopiaEntrada() { return GravaArquivo == "S" ? PastaPrograma : std::filesystem::path(); }
+
 TDatasMovimento& DatasMovimento() { return SessaoAtual().Datas(); }
 
 }  // namespace tuvo::global

@@ -58,6 +58,9 @@ TArvore& ArvoreAtual();
 // The utilities object bound to the session and the message port; created and
 // released as ArvoreAtual.
 TUtilitarios& UtilitariosAtuais();
+// Where the readers keep a copy of what they read: the program folder when the
+// configuration says GRAVA_ARQUIVO=S, else empty (no copy).
+std::filesystem::path PastaCopiaEntrada();
 // The movement's dates the session carries (raising as SessaoAtual).
 TDatasMovimento& DatasMovimento();
 

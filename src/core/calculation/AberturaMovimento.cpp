@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "calculation/DiaUtil.h"
+#include "domain/EdicaoIndices.h"
 #include "domain/Responsavel.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -45,7 +46,8 @@ ResultadoAbertura TAberturaMovimento::SalvarDataPagamento(TDataHora data) {
     // Outside the window, or a business day inside it that the edition has no
     // factors for: either way the date is not one of the edition's collection
     // dates, and the valid period says which are.
-    util.ExibirMensagem("FE0201", ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim, {util.FaixaProrata(true)}, ui::BotoesOK);
+    util.ExibirMensagem("FE0201", ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim,
+                        {TEdicaoIndices::FaixaProrata(Sessao(), true)}, ui::BotoesOK);
     return ResultadoAbertura::ForaDoPeriodo;
   }
 

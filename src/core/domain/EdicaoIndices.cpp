@@ -47,4 +47,14 @@ TJanelaRecolhimento TEdicaoIndices::Janela(TDataHora editalSemTabela) const {
   return j;
 }
 
+std::string TEdicaoIndices::FaixaProrata(TIbxUtils& sessao, bool curto) {
+  return Ler(sessao).Janela(sessao.Datas().EditalProrata).Texto(curto);
+}
+
+bool TEdicaoIndices::ProrataAposDia19(TIbxUtils& sessao) { return Ler(sessao).RegimeNovo(); }
+
+bool TEdicaoIndices::DentroFaixaProrata(TIbxUtils& sessao, TDataHora data) {
+  return Ler(sessao).Janela(sessao.Datas().EditalProrata).Contem(data);
+}
+
 }  // namespace tuvo

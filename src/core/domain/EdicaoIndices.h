@@ -5,6 +5,8 @@
 // payment date against.
 #pragma once
 
+#include <string>
+
 #include "base/Datas.h"
 
 namespace tuvo {
@@ -38,6 +40,16 @@ struct TEdicaoIndices {
   // loaded, the 10th of the month of `editalSemTabela` to the 9th of the next
   // (empty when that is no date).
   TJanelaRecolhimento Janela(TDataHora editalSemTabela) const;
+
+  // The loaded edition's payment window as text: "lowest à highest" (curto) or
+  // "(entre lowest e highest)"; with no edition loaded, the 10th of the month of
+  // the session's edition date to the 9th of the next ("00/00/0000" when that is
+  // DataNula).
+  static std::string FaixaProrata(TIbxUtils& sessao, bool curto);
+  // The loaded edition's window ends after the 19th (RegimeNovo); false with no edition.
+  static bool ProrataAposDia19(TIbxUtils& sessao);
+  // The date lies in the loaded edition's payment window, the period FaixaProrata shows.
+  static bool DentroFaixaProrata(TIbxUtils& sessao, TDataHora data);
 };
 
 }  // namespace tuvo

@@ -1,6 +1,5 @@
 #include "files/ArqChaveIdentificacao.h"
 
-#include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/Estabelecimento.h"
 #include "domain/Trabalhador.h"
@@ -153,9 +152,9 @@ bool TArqChaveIdentificacao::ProcessarArquivo() {
   registros_.assign(Linhas().size(), TRegRegistro{});
   DefinirTotalProgresso(4 * static_cast<int64_t>(Linhas().size()));
 
-  if (global::GravaArquivo == "S" && !global::PastaPrograma.empty()) {
+  if (!PastaCopiaEntrada.empty()) {
     TArquivo copia(Sessao());
-    copia.NomeArquivo = global::PastaPrograma / "TESTE_OCORRENCIA_CHAVE.txt";
+    copia.NomeArquivo = PastaCopiaEntrada / "TESTE_OCORRENCIA_CHAVE.txt";
     copia.Linhas() = Linhas();
     copia.GravarLinhas();
   }

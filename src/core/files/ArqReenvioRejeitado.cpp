@@ -1,6 +1,5 @@
 #include "files/ArqReenvioRejeitado.h"
 
-#include "app/Global.h"
 #include "base/Texto.h"
 #include "domain/Estabelecimento.h"
 #include "files/EAbortoArquivo.h"
@@ -74,10 +73,10 @@ bool TArqReenvioRejeitado::Importar() {
   estabelecimento_ = std::make_unique<TEstabelecimento>(Sessao());
   DefinirTotalProgresso(5 * static_cast<int64_t>(Linhas().size()));
   MarcarEtapa(EtapaEmAndamento(1));
-  if (global::GravaArquivo == "S" && !global::PastaPrograma.empty()) {
+  if (!PastaCopiaEntrada.empty()) {
     TArquivo copia(Sessao());
-    copia.NomeArquivo = global::PastaPrograma /
-                        ("GUIA_PROCESSADO_REJEITADO" + datas::Formatar("yyyymmddhhnnss", datas::Agora()) + ".txt");
+    copia.NomeArquivo =
+        PastaCopiaEntrada / ("GUIA_PROCESSADO_REJEITADO" + datas::Formatar("yyyymmddhhnnss", datas::Agora()) + ".txt");
     copia.Linhas() = Linhas();
     copia.GravarLinhas();
   }

@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/Global.h"
 #include "base/ArquivoSaida.h"
 #include "base/PastaTrabalho.h"
 #include "base/PontoParada.h"
@@ -179,8 +178,7 @@ ui::TPedidoArquivo TArqRescisorio::PedidoDestino() {
   pedido.modo = ui::ModoArquivo::Salvar;
   pedido.titulo = "Salvar Arquivo Rescisório";
   pedido.filtro = "Arquivo Rescisório|*.ZUT";
-  pedido.pasta =
-      global::PastaPrograma.empty() ? std::filesystem::path() : global::PastaPrograma / "Arquivos" / "Guia Rescisoria";
+  pedido.pasta = std::filesystem::path("Arquivos") / "Guia Rescisoria";
   pedido.nome = "GuiaTUVO.ZUT";
   pedido.extensaoPadrao = "ZUT";
   return pedido;

@@ -228,6 +228,7 @@ bool TArqRetornoGuia::EhReenvioRejeitado() const {
 bool TArqRetornoGuia::ImportarReenvio() {
   reenvio_ = true;
   TArqReenvioRejeitado leitor(Sessao());
+  leitor.PastaCopiaEntrada = PastaCopiaEntrada;
   leitor.TipoArquivo = tipoGuia_;
   leitor.DefinirProgresso(Progresso());
   leitor.Linhas() = Linhas();

@@ -50,6 +50,10 @@ class TArquivo : public TNegocio {
 
   // Full path and name of the file; set before opening or writing.
   std::filesystem::path NomeArquivo;
+  // Where the readers that keep a copy of what they read (the identification
+  // keys, a rejected resend) write it; empty: no copy (the configuration's
+  // GRAVA_ARQUIVO=S sets it to the program folder).
+  std::filesystem::path PastaCopiaEntrada;
 
   // The largest file AbrirLeitura reads (the payroll and every file of the
   // bank): 512 MiB unless set otherwise.

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <optional>
 
-#include "app/Global.h"
 #include "base/ArquivoSaida.h"
 #include "base/PastaTrabalho.h"
 #include "base/Texto.h"
@@ -108,7 +107,7 @@ std::optional<std::filesystem::path> TEmpacotamentoSolicitacao::EscolherDestino(
   pedido.modo = ui::ModoArquivo::Salvar;
   pedido.titulo = "Salvar " + descricao;
   pedido.filtro = descricao + "|*.ZUT";
-  pedido.pasta = global::PastaPrograma / "Arquivos" / subpasta;
+  pedido.pasta = std::filesystem::path("Arquivos") / subpasta;
   pedido.nome = nome;
   pedido.extensaoPadrao = "ZUT";
   auto escolhido = escolha.Escolher(pedido);

@@ -1,10 +1,10 @@
 #include "files/ImportacaoProtocolo.h"
 
-#include "app/TratadorExcecao.h"
 #include "base/EscapeControles.h"
 #include "base/Texto.h"
 #include "envelope/Assinatura.h"
 #include "files/ReciboProtocolo.h"
+#include "persistence/RegistroErro.h"
 #include "records/GuiaEmpresa.h"
 #include "records/Protocolo.h"
 
@@ -47,8 +47,8 @@ std::string TImportacaoProtocolo::Importar(const std::filesystem::path& arquivo,
       if (!recibo.ConteudoAssinado.empty())
         tecnica += "\nConteúdo assinado (" + std::to_string(recibo.ConteudoAssinado.size()) + " bytes):\n" +
                    texto::PrefixoUtf8(recibo.ConteudoAssinado, kConteudoNoRegistro);
-      TTratadorExcecao::GravarEntrada(pastaRegistro_, "Recibo de protocolo recusado: " + arquivo.string(),
-                                      texto::EscaparControles(tecnica), "RECIBO");
+      TRegistroErro::Gravar(pastaRegistro_, "Recibo de protocolo recusado: " + arquivo.string(),
+                            texto::EscaparControles(tecnica), "RECIBO", nullptr);
     }
     return codigo;
   }

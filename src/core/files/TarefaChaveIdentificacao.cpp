@@ -19,6 +19,7 @@ ui::TEtapas TTarefaChaveIdentificacao::Etapas() const {
 bool TTarefaChaveIdentificacao::Executar(ui::IProgresso& progresso) {
   arquivo_ = std::make_unique<TArqChaveIdentificacao>(sessao_);
   arquivo_->NomeArquivo = nome_;
+  arquivo_->PastaCopiaEntrada = PastaCopiaEntrada;
   arquivo_->DataExecucao = datas::Hoje();
   arquivo_->DefinirProgresso(&progresso);
   struct TGuarda {

@@ -35,6 +35,8 @@ class TTarefaChaveIdentificacao : public TTarefaImportacao {
   void ConcluirImportacao(const TResultadoImportacao& resultado) override;
   void Liberar() override;
 
+  // Where a copy of the file read is kept (TArquivo::PastaCopiaEntrada).
+  std::filesystem::path PastaCopiaEntrada;
   // The identifier the stored file received (kept after Liberar).
   const std::string& Identificador() const { return identificador_; }
 

@@ -17,6 +17,7 @@ ui::TEtapas TTarefaRetornoGuia::Etapas() const {
 bool TTarefaRetornoGuia::Executar(ui::IProgresso& progresso) {
   arquivo_ = std::make_unique<TArqRetornoGuia>(sessao_, 5);
   arquivo_->NomeArquivo = nome_;
+  arquivo_->PastaCopiaEntrada = PastaCopiaEntrada;
   arquivo_->DefinirProgresso(&progresso);
   arquivo_->AtualizarArvore = AtualizarArvore;
   struct TGuarda {

@@ -38,6 +38,8 @@ class TTarefaRetornoGuia : public TTarefaImportacao {
   void ConcluirImportacao(const TResultadoImportacao& resultado) override;
   void Liberar() override;
 
+  // Where a copy of a rejected resend read is kept (TArquivo::PastaCopiaEntrada).
+  std::filesystem::path PastaCopiaEntrada;
   // On the worker thread, after the commit: the links made processed.
   std::function<void(const std::vector<TChaveVinculo>&)> AtualizarArvore;
   // On the caller's thread: the inconsistency report of kind 5.

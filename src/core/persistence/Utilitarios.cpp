@@ -11,7 +11,6 @@
 #include <unordered_set>
 
 #include "base/Texto.h"
-#include "domain/EdicaoIndices.h"
 #include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Negocio.h"
@@ -600,16 +599,6 @@ bool TUtilitarios::ValidarDataDigitada(const std::string& texto, const std::stri
 }
 
 // ========================================================== pro-rata helpers
-
-std::string TUtilitarios::FaixaProrata(bool curto) {
-  return TEdicaoIndices::Ler(Sessao()).Janela(Sessao().Datas().EditalProrata).Texto(curto);
-}
-
-bool TUtilitarios::ProrataAposDia19() { return TEdicaoIndices::Ler(Sessao()).RegimeNovo(); }
-
-bool TUtilitarios::DentroFaixaProrata(TDataHora data) {
-  return TEdicaoIndices::Ler(Sessao()).Janela(Sessao().Datas().EditalProrata).Contem(data);
-}
 
 // ================================================== environment and lists
 

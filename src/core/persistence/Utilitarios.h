@@ -260,18 +260,6 @@ class TUtilitarios : public TFormatacao {
   bool ValidarDataDigitada(const std::string& texto, const std::string& prefixo, const std::string& codigoVazia,
                            const std::string& codigoInvalida);
 
-  // -------------------------------------------------------- pro-rata helpers
-
-  // The lowest and highest DT_RECOLHIMENTO_PRORATA: "lowest à highest" (curto) or
-  // "(entre lowest e highest)"; with no rows, the 10th of the month of
-  // the session's EditalProrata to the 9th of the next ("00/00/0000" when that is DataNula).
-  std::string FaixaProrata(bool curto);
-  // The highest DT_RECOLHIMENTO_PRORATA falls after the 19th; false with no rows.
-  bool ProrataAposDia19();
-  // The date lies in the edition's payment window: the period FaixaProrata shows
-  // (see TEdicaoIndices::Janela).
-  bool DentroFaixaProrata(TDataHora data);
-
   // -------------------------------------------------- environment and lists
 
   // The latest CO_VERSAO_SISTEMA, trimmed, and a blank; with the date, " - " and

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Texto.h"
+#include "domain/EdicaoIndices.h"
 #include "domain/Inconsistencia.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
@@ -112,9 +113,8 @@ SituacaoRelatorio TRelInconsistencia::MontarDe(TInconsistencia& lista, const TPe
                                                const std::string& responsavel, const TEmissao& emissao) {
   TProrata prorata;
   try {
-    TUtilitarios u(sessao_);
-    prorata.faixaCurta = u.FaixaProrata(true);
-    prorata.faixaLonga = u.FaixaProrata(false);
+    prorata.faixaCurta = TEdicaoIndices::FaixaProrata(sessao_, true);
+    prorata.faixaLonga = TEdicaoIndices::FaixaProrata(sessao_, false);
   } catch (const EBancoDados&) {
     return SituacaoRelatorio::ErroBanco;
   }

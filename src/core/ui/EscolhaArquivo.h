@@ -26,7 +26,9 @@ struct TPedidoArquivo {
   // other ("Arquivos Zip|*.zip|Todos|*.*"); the patterns of one entry separated
   // by ";". Empty: every file.
   std::string filtro;
-  // Where the dialog opens; empty leaves it to the shell.
+  // Where the dialog opens: an absolute folder, or one relative to the program
+  // folder ("Arquivos/Guia Rescisoria"), which the shell resolves; empty leaves
+  // it to the shell.
   std::filesystem::path pasta;
   // Name proposed in the name box (no folder).
   std::string nome;

@@ -4,6 +4,10 @@
 // stores nothing; the run's result handling.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "amostras/FolhaLida.h"
 #include "amostras/GeradorChaveIdentificacao.h"
 #include "amostras/GeradorFolha.h"
@@ -18,6 +22,7 @@
 
 using namespace tuvo;
 using namespace tuvo::teste;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -259,6 +264,26 @@ TEST_F(ArqChaveIdentificacaoTest, TheRunShowsNothingOnSuccessAnd990385OnRefusal)
     ASSERT_EQ(mensageiro.Mensagens().size(), 1u);
     EXPECT_EQ(mensageiro.Ultima().texto.rfind("990385", 0), 0u);
   }
+}
+
+// A copy of the file read is kept only where the run is told to keep it (the
+// configuration's GRAVA_ARQUIVO=S: the program folder).
+TEST_F(ArqChaveIdentificacaoTest, TheRunKeepsACopyOfTheFileOnlyWhereItIsTold) {
+  const fs::path arquivo = GravarFolha(Gerar().linhas, "OK.ZU");
+  const fs::path copias = arquivo.parent_path() / "copias";
+  fs::create_directories(copias);
+  for (const bool copiar : {false, true}) {
+    SCOPED_TRACE(copiar);
+    TMensageiroRoteiro mensageiro;
+    TTarefaChaveIdentificacao tarefa(db.Sessao(), mensageiro, arquivo);
+    if (copiar) tarefa.PastaCopiaEntrada = copias;
+    TProgressoRoteiro progresso;
+    ASSERT_TRUE(TExecucaoImportacao::Executar(tarefa, progresso, db.Sessao()).sucesso);
+    EXPECT_EQ(fs::exists(copias / "TESTE_OCORRENCIA_CHAVE.txt"), copiar);
+  }
+  std::ifstream original(arquivo, std::ios::binary), copia(copias / "TESTE_OCORRENCIA_CHAVE.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copia), {}),
+            std::string(std::istreambuf_iterator<char>(original), {}));
 }
 
 TEST_F(ArqChaveIdentificacaoTest, ACancelDuringTheLoadStoresNothing) {

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "domain/EdicaoIndices.h"
 #include "persistence/ENegocio.h"
 #include "persistence/IbxUtils.h"
 #include "persistence/Utilitarios.h"
@@ -327,25 +328,25 @@ class ProrataTest : public UtilitariosBancoTest {
 
 TEST_F(ProrataTest, AnEmptyTableUsesTheEditionMonth) {
   db->Sessao().Datas().EditalProrata = D(15, 3, 2024);
-  EXPECT_EQ(util->FaixaProrata(true), "10/03/2024 à 09/04/2024");
-  EXPECT_EQ(util->FaixaProrata(false), "(entre 10/03/2024 e 09/04/2024)");
+  EXPECT_EQ(TEdicaoIndices::FaixaProrata(db->Sessao(), true), "10/03/2024 à 09/04/2024");
+  EXPECT_EQ(TEdicaoIndices::FaixaProrata(db->Sessao(), false), "(entre 10/03/2024 e 09/04/2024)");
   db->Sessao().Datas().EditalProrata = D(5, 12, 2023);
-  EXPECT_EQ(util->FaixaProrata(true), "10/12/2023 à 09/01/2024");
+  EXPECT_EQ(TEdicaoIndices::FaixaProrata(db->Sessao(), true), "10/12/2023 à 09/01/2024");
   db->Sessao().Datas().EditalProrata = DataNula;
-  EXPECT_EQ(util->FaixaProrata(true), "00/00/0000 à 00/00/0000");
-  EXPECT_FALSE(util->ProrataAposDia19());
-  EXPECT_FALSE(util->DentroFaixaProrata(D(15, 3, 2024)));
+  EXPECT_EQ(TEdicaoIndices::FaixaProrata(db->Sessao(), true), "00/00/0000 à 00/00/0000");
+  EXPECT_FALSE(TEdicaoIndices::ProrataAposDia19(db->Sessao()));
+  EXPECT_FALSE(TEdicaoIndices::DentroFaixaProrata(db->Sessao(), D(15, 3, 2024)));
 }
 
 TEST_F(ProrataTest, TheRangeComesFromTheEarliestAndLatestDates) {
   Recolhimento("2024-03-15");
   Recolhimento("2024-04-09");
   Recolhimento("2024-03-10");
-  EXPECT_EQ(util->FaixaProrata(true), "10/03/2024 à 09/04/2024");
-  EXPECT_EQ(util->FaixaProrata(false), "(entre 10/03/2024 e 09/04/2024)");
-  EXPECT_FALSE(util->ProrataAposDia19());
+  EXPECT_EQ(TEdicaoIndices::FaixaProrata(db->Sessao(), true), "10/03/2024 à 09/04/2024");
+  EXPECT_EQ(TEdicaoIndices::FaixaProrata(db->Sessao(), false), "(entre 10/03/2024 e 09/04/2024)");
+  EXPECT_FALSE(TEdicaoIndices::ProrataAposDia19(db->Sessao()));
   Recolhimento("2024-04-20");
-  EXPECT_TRUE(util->ProrataAposDia19());
+  EXPECT_TRUE(TEdicaoIndices::ProrataAposDia19(db->Sessao()));
 }
 
 TEST_F(ProrataTest, TheWindowIsThePeriodShown) {
@@ -355,15 +356,15 @@ TEST_F(ProrataTest, TheWindowIsThePeriodShown) {
       {D(14, 3, 2024), false}, {D(15, 3, 2024), true},       {D(30, 3, 2024), true},
       {D(10, 4, 2024), false}, {D(9, 4, 2024) + 0.99, true}, {DataNula, false},
   };
-  for (const auto& [d, esperado] : casos) EXPECT_EQ(util->DentroFaixaProrata(d), esperado) << d;
-  EXPECT_EQ(util->FaixaProrata(true), "15/03/2024 à 09/04/2024");
+  for (const auto& [d, esperado] : casos) EXPECT_EQ(TEdicaoIndices::DentroFaixaProrata(db->Sessao(), d), esperado) << d;
+  EXPECT_EQ(TEdicaoIndices::FaixaProrata(db->Sessao(), true), "15/03/2024 à 09/04/2024");
 }
 
 TEST_F(ProrataTest, WithoutAnEditionTheWindowComesFromTheEditionMonth) {
   db->Sessao().Datas().EditalProrata = D(15, 3, 2024);
-  EXPECT_TRUE(util->DentroFaixaProrata(D(10, 3, 2024)));
-  EXPECT_TRUE(util->DentroFaixaProrata(D(9, 4, 2024)));
-  EXPECT_FALSE(util->DentroFaixaProrata(D(10, 4, 2024)));
+  EXPECT_TRUE(TEdicaoIndices::DentroFaixaProrata(db->Sessao(), D(10, 3, 2024)));
+  EXPECT_TRUE(TEdicaoIndices::DentroFaixaProrata(db->Sessao(), D(9, 4, 2024)));
+  EXPECT_FALSE(TEdicaoIndices::DentroFaixaProrata(db->Sessao(), D(10, 4, 2024)));
   db->Sessao().Datas().EditalProrata = DataNula;
 }
 

@@ -1,4 +1,4 @@
-#include "files/TarefaCargaSaldo.h"
+#include "flows/TarefaCargaSaldo.h"
 
 #include <system_error>
 
