@@ -20,7 +20,7 @@ PACKAGES=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing (libFuzzer comes with clang); the sources' layout (the "formato" test)
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format python3
   # reports: the one font every page is drawn with; the report tests read the
   # PDF's text (pdftotext) and decode its bar code from a raster (pdftoppm, zbarimg)
   fonts-dejavu-core poppler-utils zbar-tools

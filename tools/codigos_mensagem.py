@@ -33,7 +33,8 @@ Examples:
   tools/codigos_mensagem.py src tests --resumo   # one line per number
   tools/codigos_mensagem.py --catalogo db/ref/ZQMTBT13_MENSAGEM_SISTEMA.tsv
       # marks the numbers missing from the catalogue; exit status 1 if any
-  tools/codigos_mensagem.py --indice             # Markdown index: number -> file:line
+  tools/codigos_mensagem.py --indice             # Markdown index: number -> file, function
+  tools/codigos_mensagem.py --conferir-indice db/MENSAGENS.md   # 1 when it is stale
   tools/codigos_mensagem.py --indice-em db/MENSAGENS.md
       # rewrites that index between the lines INICIO_INDICE and FIM_INDICE of the file
   tools/codigos_mensagem.py --sem-uso --catalogo db/ref/ZQMTBT13_MENSAGEM_SISTEMA.tsv
@@ -41,6 +42,7 @@ Examples:
 """
 
 import argparse
+import difflib
 import io
 import os
 import re
@@ -284,14 +286,17 @@ def _descricao(uso):
 
 
 def imprimir_indice(por_numero, saida):
-    """One row per number; each use as `file:line` function, the form written."""
-    print("| Number | Uses: file:line, function or class, code as written |", file=saida)
+    """One row per number; each use as `file` function, the form written: one
+    entry per function and form (no line numbers, which every edit moves)."""
+    print("| Number | Uses: file, function or class, code as written |", file=saida)
     print("|---|---|", file=saida)
     for numero in sorted(por_numero):
         partes = []
         for arq, u in por_numero[numero]:
             onde = " %s" % u["onde"] if u["onde"] else ""
-            partes.append("`%s:%d`%s %s" % (arq, u["linha"], onde, _descricao(u)))
+            entrada = "`%s`%s %s" % (arq, onde, _descricao(u))
+            if entrada not in partes:
+                partes.append(entrada)
         print("| %d | %s |" % (numero, "<br>".join(partes)), file=saida)
 
 
@@ -299,18 +304,40 @@ INICIO_INDICE = "<!-- indice: tools/codigos_mensagem.py --indice-em -->"
 FIM_INDICE = "<!-- fim do indice -->"
 
 
-def escrever_indice(por_numero, caminho):
-    """Replaces the lines between INICIO_INDICE and FIM_INDICE of the file."""
+def _partes_indice(caminho):
     with open(caminho, encoding="utf-8") as f:
         texto = f.read()
     inicio, fim = texto.find(INICIO_INDICE), texto.find(FIM_INDICE)
     if inicio < 0 or fim < inicio:
         raise SystemExit("%s: marcas %s e %s não encontradas" % (caminho, INICIO_INDICE, FIM_INDICE))
+    return texto[:inicio], texto[inicio + len(INICIO_INDICE) + 1:fim], texto[fim:]
+
+
+def escrever_indice(por_numero, caminho):
+    """Replaces the lines between INICIO_INDICE and FIM_INDICE of the file."""
+    antes, _, depois = _partes_indice(caminho)
     tabela = io.StringIO()
     imprimir_indice(por_numero, tabela)
-    novo = texto[:inicio] + INICIO_INDICE + "\n" + tabela.getvalue() + texto[fim:]
     with open(caminho, "w", encoding="utf-8") as f:
-        f.write(novo)
+        f.write(antes + INICIO_INDICE + "\n" + tabela.getvalue() + depois)
+
+
+def conferir_indice(por_numero, caminho):
+    """0 when the file's index is the one the sources give; else 1, naming the
+    first rows that differ and how to rewrite it."""
+    _, atual, _ = _partes_indice(caminho)
+    tabela = io.StringIO()
+    imprimir_indice(por_numero, tabela)
+    if atual == tabela.getvalue():
+        return 0
+    esperadas, escritas = tabela.getvalue().splitlines(), atual.splitlines()
+    diferentes = [l for l in difflib.unified_diff(escritas, esperadas, lineterm="", n=0)
+                  if l[:1] in "+-" and not l.startswith(("+++", "---"))]
+    print("%s: o índice não corresponde às fontes; reescreva-o com "
+          "tools/codigos_mensagem.py --indice-em %s" % (caminho, caminho), file=sys.stderr)
+    for linha in diferentes[:10]:
+        print("  " + linha[:200], file=sys.stderr)
+    return 1
 
 
 def main(argv=None):
@@ -320,9 +347,11 @@ def main(argv=None):
     ap.add_argument("--todos", action="store_true", help="lista também os literais que não são códigos")
     ap.add_argument("--resumo", action="store_true", help="uma linha por número, com as formas e a contagem")
     ap.add_argument("--indice", action="store_true",
-                    help="tabela Markdown: cada número com o arquivo:linha de cada uso")
+                    help="tabela Markdown: cada número com o arquivo e a função de cada uso")
     ap.add_argument("--indice-em", metavar="ARQUIVO",
                     help="reescreve o índice entre as marcas de início e fim do índice do arquivo")
+    ap.add_argument("--conferir-indice", metavar="ARQUIVO",
+                    help="sai com 1 se o índice do arquivo não for o que as fontes dão")
     ap.add_argument("--sem-uso", action="store_true",
                     help="com --catalogo: os números do catálogo que nenhuma fonte usa")
     args = ap.parse_args(argv)
@@ -332,7 +361,7 @@ def main(argv=None):
     catalogo = ler_catalogo(args.catalogo) if args.catalogo else None
     por_numero = defaultdict(list)
     ausentes = 0
-    listar = not (args.resumo or args.indice or args.indice_em or args.sem_uso)
+    listar = not (args.resumo or args.indice or args.indice_em or args.conferir_indice or args.sem_uso)
     for arq in arquivos(args.pastas):
         with open(arq, encoding="utf-8", errors="replace") as f:
             texto = f.read()
@@ -358,6 +387,8 @@ def main(argv=None):
         imprimir_indice(por_numero, sys.stdout)
     if args.indice_em:
         escrever_indice(por_numero, args.indice_em)
+    if args.conferir_indice and conferir_indice(por_numero, args.conferir_indice):
+        return 1
     if args.sem_uso:
         for numero in sorted(set(catalogo) - set(por_numero)):
             print("%4d  %s" % (numero, catalogo[numero]))
