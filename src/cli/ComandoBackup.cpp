@@ -24,9 +24,9 @@
 #include "ProgressoCli.h"
 #include "app/Global.h"
 #include "files/ExecucaoImportacao.h"
+#include "flows/MensagensCatalogo.h"
 #include "maintenance/TarefaBackup.h"
 #include "maintenance/TarefaRestauracao.h"
-#include "persistence/Utilitarios.h"
 #include "ui/CodigosErro.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +58,7 @@ int ComandoBackup(TOpcoes& o) {
     std::error_code ec;
     fs::create_directories(pasta, ec);
     if (!fs::is_directory(pasta)) {
-      TUtilitarios(sessao, *global::Mensageiro).ExibirMensagemSimples("990137", ui::TipoMensagem::Erro);
+      TMensagensCatalogo(sessao, *global::Mensageiro).ExibirMensagemSimples("990137", ui::TipoMensagem::Erro);
       return SaidaErro;
     }
     destino = fs::absolute(pasta / TBackup::NomePadrao(sessao));
@@ -99,7 +99,7 @@ int ComandoRestore(TOpcoes& o) {
   TMensageiroCli mensageiro(std::cout, std::cerr, semRevalidar ? RespostaAutomatica::Nao : RespostaAutomatica::Sim);
   TTarefaRestauracao tarefa(sessao, mensageiro, arquivo);
   if (!fs::is_regular_file(arquivo)) {
-    TUtilitarios(sessao, mensageiro).ExibirMensagemSimples("990251", ui::TipoMensagem::Erro);
+    TMensagensCatalogo(sessao, mensageiro).ExibirMensagemSimples("990251", ui::TipoMensagem::Erro);
     return SaidaRecusado;
   }
   if (!tarefa.Abrir()) {

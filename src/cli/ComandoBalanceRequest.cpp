@@ -13,7 +13,7 @@
 #include "Cli.h"
 #include "app/Global.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 
 namespace tuvo::cli {
 
@@ -78,7 +78,7 @@ int ComandoBalanceRequest(TOpcoes& o) {
   if (todas)
     for (auto& e : TSolicitacaoSaldoRecisorio::TodasAsEmpresas(sessao)) pedido.push_back(std::move(e));
 
-  TUtilitarios u(sessao, *global::Mensageiro);
+  TMensagensCatalogo u(sessao, *global::Mensageiro);
   TSolicitacaoSaldoRecisorio s(sessao, *global::EscolhaArquivo);
   if (destinoCopia) s.Copia = *destinoCopia;
   TArrRegRegistro registros;

@@ -12,8 +12,8 @@
 #include "Cli.h"
 #include "app/Global.h"
 #include "base/PastaTrabalho.h"
+#include "flows/MensagensCatalogo.h"
 #include "maintenance/AtualizacaoConsignataria.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {
 
@@ -29,7 +29,7 @@ int ComandoConsignees(TOpcoes& o) {
   atualizacao.Acompanhar = [](int progresso, const std::string& status) {
     if (!status.empty()) std::cerr << progresso << "% " << status << "\n";
   };
-  TUtilitarios u(sessao, *global::Mensageiro);
+  TMensagensCatalogo u(sessao, *global::Mensageiro);
   if (!atualizacao.Atualizar()) {
     u.ExibirMensagemSimples(atualizacao.CodigoErro(), ui::TipoMensagem::Erro);
     std::cerr << "Detalhe: " << atualizacao.Detalhe() << "\n";

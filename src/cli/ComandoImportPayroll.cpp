@@ -23,8 +23,8 @@
 #include "files/ExecucaoImportacao.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
 #include "files/TarefaFolha.h"
+#include "flows/MensagensCatalogo.h"
 #include "flows/ReimportacaoFolha.h"
-#include "persistence/Utilitarios.h"
 #include "ui/CodigosErro.h"
 
 namespace tuvo::cli {
@@ -85,7 +85,7 @@ int ComandoImportPayroll(TOpcoes& o) {
       std::cout << "Solicitação de saldo: " << solicitacao.Destino.string() << " (" << solicitacao.Identificador
                 << ")\n";
     } else if (!solicitacao.CodigoErro.empty()) {
-      TUtilitarios(sessao, *global::Mensageiro)
+      TMensagensCatalogo(sessao, *global::Mensageiro)
           .ExibirMensagemSimples(solicitacao.PrefixoMensagem + solicitacao.CodigoErro, ContextoMensagem::Envelope);
     }
   };

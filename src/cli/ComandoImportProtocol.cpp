@@ -14,7 +14,7 @@
 #include "app/Global.h"
 #include "domain/Empresa.h"
 #include "files/ImportacaoProtocolo.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 #include "records/GuiaEmpresa.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +35,7 @@ int ComandoImportProtocol(TOpcoes& o) {
   const std::string codigo =
       importacao.Importar(arquivo, pastaConfianca ? fs::absolute(*pastaConfianca) : global::PastaCertificados);
   if (!codigo.empty()) {
-    TUtilitarios(sessao, *global::Mensageiro)
+    TMensagensCatalogo(sessao, *global::Mensageiro)
         .ExibirMensagemSimples(
             "FE" + codigo, codigo == "0491" ? ContextoMensagem::AssinaturaRecibo : ContextoMensagem::RegraNegocio,
             ui::TipoMensagem::Erro, 0,

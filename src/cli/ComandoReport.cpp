@@ -38,7 +38,7 @@
 #include "domain/ContaSaldoTrabalhador.h"
 #include "domain/Empresa.h"
 #include "domain/Vinculo.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 #include "records/GuiaTrabalhador.h"
 #include "reports/Emissao.h"
 #include "reports/REL_Padrao_Recolhimento.h"
@@ -561,7 +561,7 @@ int ComandoReport(TOpcoes& o) {
   // Every message of the report on standard error: standard output holds the
   // page count alone.
   TMensageiroCli mensageiro(std::cerr, std::cerr, TMensageiroCli::RespostaDaOpcao(o.resposta));
-  TUtilitarios utilitarios(sessao, mensageiro);
+  TMensagensCatalogo utilitarios(sessao, mensageiro);
   pedido.emissao.momento = *instante;
   pedido.emissao.versao = utilitarios.VersaoSistema(true);
 

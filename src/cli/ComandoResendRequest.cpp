@@ -16,6 +16,7 @@
 #include "base/Datas.h"
 #include "base/Formatacao.h"
 #include "files/SolicitacaoReenvio.h"
+#include "flows/MensagensCatalogo.h"
 #include "persistence/Utilitarios.h"
 
 namespace tuvo::cli {
@@ -58,7 +59,7 @@ int ComandoResendRequest(TOpcoes& o) {
   if (const int rc = RecusarSaidas({destino, destinoCopia}, o.resposta.value_or(false)); rc != SaidaOk) return rc;
   if (!AbrirPrograma(o)) return SaidaErro;
   TIbxUtils& sessao = global::SessaoAtual();
-  TUtilitarios u(sessao, *global::Mensageiro);
+  TMensagensCatalogo u(sessao, *global::Mensageiro);
   TSolicitacaoReenvio s(sessao, *global::EscolhaArquivo);
   if (destinoCopia) s.Copia = *destinoCopia;
   for (const std::string& texto : guias) {

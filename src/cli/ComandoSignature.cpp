@@ -23,7 +23,6 @@
 #include "base/EscapeControles.h"
 #include "envelope/Assinatura.h"
 #include "envelope/Envelope.h"
-#include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +45,7 @@ fs::path PastaConfiancaConfigurada(const fs::path& pastaPrograma) {
 // database opens, the code alone otherwise.
 void MostrarRecusa(const TOpcoes& o, const fs::path& pastaPrograma, const std::string& codigo) {
   if (EhPastaPrograma(pastaPrograma) && AbrirPrograma(o)) {
-    global::UtilitariosAtuais().ExibirMensagemSimples(codigo, ContextoMensagem::AssinaturaRecibo);
+    global::MensagensAtuais().ExibirMensagemSimples(codigo, ContextoMensagem::AssinaturaRecibo);
     return;
   }
   ui::TPedidoMensagem pedido;

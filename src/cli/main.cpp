@@ -11,7 +11,6 @@
 #include "app/Global.h"
 #include "app/Inicializacao.h"
 #include "app/TratadorExcecao.h"
-#include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 
 using namespace tuvo;

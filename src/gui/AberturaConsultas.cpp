@@ -17,7 +17,7 @@
 #include "SolicitacaoIS.h"
 #include "app/Global.h"
 #include "files/ImportacaoProtocolo.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 #include "ui/EscolhaArquivo.h"
 #include "ui/Mensageiro.h"
 
@@ -38,7 +38,7 @@ bool TAberturaConsultas::ExibirCarregada(QDialog& tela, const std::function<bool
     tem = carregar();
   }
   if (!tem) {
-    TUtilitarios(global::SessaoAtual(), *global::Mensageiro)
+    TMensagensCatalogo(global::SessaoAtual(), *global::Mensageiro)
         .ExibirMensagemSimples(codigoVazio, ui::TipoMensagem::Informacao);
     return false;
   }
@@ -94,7 +94,7 @@ bool TAberturaConsultas::GuiasDoArquivo(const std::string& identificador, QWidge
   TfrmConsultaGuiasTotal consulta(global::SessaoAtual(), *global::Mensageiro, ModoConsultaGuias::Informativas, pai);
   consulta.DefinirPedidoChave(PedidoChave(&consulta));
   if (consulta.Carregar(identificador, true) == 0) {
-    TUtilitarios(global::SessaoAtual(), *global::Mensageiro)
+    TMensagensCatalogo(global::SessaoAtual(), *global::Mensageiro)
         .ExibirMensagemSimples("FE0087", ui::TipoMensagem::Informacao);
     return false;
   }

@@ -9,7 +9,6 @@
 #include "QReportPreview.h"
 #include "app/Global.h"
 #include "domain/Vinculo.h"
-#include "persistence/Utilitarios.h"
 #include "records/GuiaTrabalhador.h"
 #include "reports/Emissao.h"
 #include "reports/REL_Padrao_Recolhimento.h"
@@ -28,10 +27,10 @@ bool TAberturaRelatorios::Mostrar(SituacaoRelatorio situacao, TRelatorio& relato
                                   const std::string& codigoVazio) {
   switch (situacao) {
     case SituacaoRelatorio::SemDados:
-      global::UtilitariosAtuais().ExibirMensagemSimples(codigoVazio, ui::TipoMensagem::Informacao);
+      global::MensagensAtuais().ExibirMensagemSimples(codigoVazio, ui::TipoMensagem::Informacao);
       return false;
     case SituacaoRelatorio::ErroBanco:
-      global::UtilitariosAtuais().ExibirMensagemSimples(CodigoErroBanco);
+      global::MensagensAtuais().ExibirMensagemSimples(CodigoErroBanco);
       return false;
     case SituacaoRelatorio::Pronto:
       break;
@@ -41,7 +40,7 @@ bool TAberturaRelatorios::Mostrar(SituacaoRelatorio situacao, TRelatorio& relato
 }
 
 bool TAberturaRelatorios::NadaEscolhido() {
-  global::UtilitariosAtuais().ExibirMensagemSimples("RE0290", ui::TipoMensagem::Aviso);
+  global::MensagensAtuais().ExibirMensagemSimples("RE0290", ui::TipoMensagem::Aviso);
   return false;
 }
 

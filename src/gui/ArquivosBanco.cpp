@@ -14,8 +14,8 @@
 #include "files/ImportacaoProtocolo.h"
 #include "files/TarefaChaveIdentificacao.h"
 #include "files/TarefaRetornoGuia.h"
+#include "flows/MensagensCatalogo.h"
 #include "flows/TarefaCargaSaldo.h"
-#include "persistence/Utilitarios.h"
 #include "ui/CodigosErro.h"
 #include "ui/Mensageiro.h"
 
@@ -155,7 +155,7 @@ bool TArquivosBanco::ImportarProtocolo(TfrmPrincipal& principal) {
   // A failed rewrite of the record ends the command without a message.
   if (codigo == CodigoErroBanco) return false;
   if (!codigo.empty()) {
-    TUtilitarios(sessao, *global::Mensageiro)
+    TMensagensCatalogo(sessao, *global::Mensageiro)
         .ExibirMensagemSimples(
             "FE" + codigo, codigo == "0491" ? ContextoMensagem::AssinaturaRecibo : ContextoMensagem::RegraNegocio,
             ui::TipoMensagem::Erro, 0,

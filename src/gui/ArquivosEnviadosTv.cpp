@@ -21,7 +21,7 @@
 #include "TextoQt.h"
 #include "base/Datas.h"
 #include "base/Formatacao.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 #include "reports/Emissao.h"
 #include "reports/RelArquivosEnviados.h"
 
@@ -230,7 +230,7 @@ void TfrmArquivosEnviadosTv::DefinirPedidoChave(TPedirChave pedido) {
 }
 
 void TfrmArquivosEnviadosTv::Informar(const std::string& codigo) {
-  TUtilitarios(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
+  TMensagensCatalogo(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
 }
 
 bool TfrmArquivosEnviadosTv::Carregar() {

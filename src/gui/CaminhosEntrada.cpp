@@ -12,7 +12,6 @@
 #include "app/Global.h"
 #include "domain/ListasCadastro.h"
 #include "domain/Responsavel.h"
-#include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
@@ -59,8 +58,8 @@ bool TCaminhosEntrada::CadastrarResponsavel(TfrmEntrada& entrada) {
     return false;
   }
   if (!form->ObterDados()) return false;
-  if (global::UtilitariosAtuais().ExibirMensagemSimples("000035", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim,
-                                                        ui::BotoesSimNao) != ui::ResultadoSim)
+  if (global::MensagensAtuais().ExibirMensagemSimples("000035", ui::TipoMensagem::Confirmacao, 0, {}, ui::BotaoSim,
+                                                      ui::BotoesSimNao) != ui::ResultadoSim)
     return false;
   return form->IncluirResponsavel();
 }

@@ -20,7 +20,7 @@
 #include "domain/Trabalhador.h"
 #include "files/ArqCargaSaldo.h"
 #include "flows/ConfirmacaoSaldo.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 #include "tree/IconeArvore.h"
 #include "ui/Mensageiro.h"
 
@@ -160,7 +160,7 @@ bool TfrmConfAtualSaldoRescisorio::Preparar() {
 void TfrmConfAtualSaldoRescisorio::Salvar() {
   const std::vector<int> marcadas = grade_->Marcadas();
   if (marcadas.empty()) {
-    TUtilitarios(sessao_, *global::Mensageiro).ExibirMensagemSimples("CT0230", ui::TipoMensagem::Erro);
+    TMensagensCatalogo(sessao_, *global::Mensageiro).ExibirMensagemSimples("CT0230", ui::TipoMensagem::Erro);
     return;
   }
   if (global::Mensageiro->Exibir(ui::PerguntaSimNao("Confirmar dados?", ui::BotaoSim)) != ui::ResultadoSim) return;

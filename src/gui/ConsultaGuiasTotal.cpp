@@ -19,7 +19,7 @@
 #include "base/Datas.h"
 #include "base/Formatacao.h"
 #include "domain/ChaveVinculo.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 #include "reports/Emissao.h"
 #include "reports/REL_Padrao_Recolhimento.h"
 #include "reports/RelGuiaTotalizadora.h"
@@ -207,7 +207,7 @@ void TfrmConsultaGuiasTotal::AtualizarBotoes() {
 }
 
 void TfrmConsultaGuiasTotal::ExibirInformacao(const std::string& codigo) {
-  TUtilitarios(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
+  TMensagensCatalogo(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
 }
 
 void TfrmConsultaGuiasTotal::MostrarGuias() {

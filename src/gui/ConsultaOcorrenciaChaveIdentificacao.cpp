@@ -23,7 +23,7 @@
 #include "app/Global.h"
 #include "base/Formatacao.h"
 #include "base/Texto.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 #include "reports/Emissao.h"
 #include "reports/RelOcorrenciaChaveIdentificacao.h"
 #include "ui/Mensageiro.h"
@@ -210,7 +210,7 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::AplicarEstado() {
 }
 
 void TfrmConsultaOcorrenciaChaveIdentificacao::Mostrar(const std::string& codigo) {
-  TUtilitarios(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
+  TMensagensCatalogo(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
 }
 
 void TfrmConsultaOcorrenciaChaveIdentificacao::Voltar(int aba) {

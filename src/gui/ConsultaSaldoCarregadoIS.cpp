@@ -22,7 +22,7 @@
 #include "base/Formatacao.h"
 #include "base/Texto.h"
 #include "domain/ContaSaldoTrabalhador.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 #include "reports/Emissao.h"
 #include "reports/RelSaldoEmpresa.h"
 #include "reports/RelSaldoTrabalhador.h"
@@ -261,7 +261,7 @@ bool TfrmConsultaSaldoCarregadoIS::AbrirEmpresa(int tipo, int64_t inscricao) {
 }
 
 void TfrmConsultaSaldoCarregadoIS::Mostrar(const std::string& codigo) {
-  TUtilitarios(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
+  TMensagensCatalogo(sessao_, mensageiro_).ExibirMensagemSimples(codigo, ui::TipoMensagem::Informacao);
 }
 
 void TfrmConsultaSaldoCarregadoIS::Localizar(const std::optional<std::string>& chave) {

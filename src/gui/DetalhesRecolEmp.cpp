@@ -19,7 +19,6 @@
 #include "domain/Empresa.h"
 #include "domain/Trabalhador.h"
 #include "domain/Vinculo.h"
-#include "persistence/Utilitarios.h"
 
 namespace tuvo::gui {
 
@@ -189,11 +188,11 @@ bool TfrmDetalhesRecolEmp::Mostrar(size_t indice) {
 
   if (!ok && calculo.CodigoErro != 0 && global::Sessao) {
     if (calculo.CodigoErro == TCalculo::ErroIndice)
-      global::UtilitariosAtuais().ExibirMensagem(
+      global::MensagensAtuais().ExibirMensagem(
           "000372", ContextoMensagem::DetalheRecolhimento, ui::TipoMensagem::Erro, 0, {}, ui::BotaoSim,
           {TEdicaoIndices::FaixaProrata(global::SessaoAtual(), false)}, ui::BotoesOK);
     else
-      global::UtilitariosAtuais().ExibirMensagemSimples(
+      global::MensagensAtuais().ExibirMensagemSimples(
           TFormatacao::CompletarZeros(std::to_string(calculo.CodigoErro), 6), ui::TipoMensagem::Erro);
   }
   return ok;

@@ -9,7 +9,6 @@
 #include "app/Global.h"
 #include "base/PastaTrabalho.h"
 #include "maintenance/AtualizacaoConsignataria.h"
-#include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
@@ -47,7 +46,7 @@ bool TfrmImportInstConsig::Atualizar(const std::filesystem::path& pastaPrograma)
   try {
     trabalho = std::make_unique<TPastaTrabalho>();
   } catch (const std::exception&) {
-    global::UtilitariosAtuais().ExibirMensagemSimples("0507", ui::TipoMensagem::Erro);
+    global::MensagensAtuais().ExibirMensagemSimples("0507", ui::TipoMensagem::Erro);
     return false;
   }
   TAtualizacaoConsignataria atualizacao(global::SessaoAtual(), pastaPrograma, trabalho->Caminho());
@@ -60,9 +59,9 @@ bool TfrmImportInstConsig::Atualizar(const std::filesystem::path& pastaPrograma)
     ok = atualizacao.Atualizar();
   }
   if (ok)
-    global::UtilitariosAtuais().ExibirMensagemSimples("0078", ui::TipoMensagem::Informacao);
+    global::MensagensAtuais().ExibirMensagemSimples("0078", ui::TipoMensagem::Informacao);
   else
-    global::UtilitariosAtuais().ExibirMensagemSimples(atualizacao.CodigoErro(), ui::TipoMensagem::Erro);
+    global::MensagensAtuais().ExibirMensagemSimples(atualizacao.CodigoErro(), ui::TipoMensagem::Erro);
   return ok;
 }
 

@@ -13,8 +13,8 @@
 #include "files/ArqFolha.h"
 #include "files/SolicitacaoSaldoRecisorio.h"
 #include "files/TarefaFolha.h"
+#include "flows/MensagensCatalogo.h"
 #include "flows/ReimportacaoFolha.h"
-#include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
@@ -68,7 +68,7 @@ bool TImportacaoFolha::Importar(const std::filesystem::path& arquivo, TfrmPrinci
   tarefa.GerarSolicitacaoSaldo = [&sessao](const TArrRegRegistro& registros) {
     TSolicitacaoSaldoRecisorio solicitacao(sessao, TEscolhaArquivoQt::Atual());
     if (!solicitacao.GerarSolicitacao(registros) && !solicitacao.CodigoErro.empty())
-      TUtilitarios(sessao, *global::Mensageiro)
+      TMensagensCatalogo(sessao, *global::Mensageiro)
           .ExibirMensagemSimples(solicitacao.PrefixoMensagem + solicitacao.CodigoErro, ContextoMensagem::Envelope);
   };
   const TResultadoImportacao r = janela.Executar(tarefa, sessao);

@@ -15,7 +15,6 @@
 #include "app/Inicializacao.h"
 #include "app/PastaPrograma.h"
 #include "app/TratadorExcecao.h"
-#include "persistence/Utilitarios.h"
 #include "tree/Arvore.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,6 @@
 #include "app/Global.h"
 #include "app/TratadorExcecao.h"
 #include "files/TarefaImportacao.h"
-#include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
 namespace fs = std::filesystem;
@@ -92,7 +91,7 @@ std::optional<fs::path> TJanelaManutencao::EscolherArquivo(ui::TPedidoArquivo pe
   std::error_code ec;
   fs::create_directories(pasta, ec);
   if (!fs::is_directory(pasta, ec)) {
-    global::UtilitariosAtuais().ExibirMensagemSimples("990137", ui::TipoMensagem::Erro);
+    global::MensagensAtuais().ExibirMensagemSimples("990137", ui::TipoMensagem::Erro);
     return std::nullopt;
   }
   pedido.filtro = "Arquivos Zip|*.zip";

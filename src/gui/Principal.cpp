@@ -124,7 +124,7 @@ TfrmPrincipal::TfrmPrincipal(TMontador montador, QWidget* pai) : QMainWindow(pai
 
   // 2. The version text, read once.
   ComTratamento([&] {
-    if (global::Sessao) versao_ = QString::fromStdString(global::UtilitariosAtuais().VersaoSistema(true));
+    if (global::Sessao) versao_ = QString::fromStdString(global::MensagensAtuais().VersaoSistema(true));
   });
 
   RegistrarFluxos();
@@ -1067,7 +1067,7 @@ void TfrmPrincipal::ConectarFuncionarios() {
     return !funcionarios_->ListasCarregadas() || funcionarios_->RecarregarConsignatarias(global::SessaoAtual());
   });
   funcionarios_->AoAvisar = [](const std::string& codigo) {
-    if (global::Sessao) global::UtilitariosAtuais().ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
+    if (global::Sessao) global::MensagensAtuais().ExibirMensagemSimples(codigo, ui::TipoMensagem::Erro);
   };
 }
 

@@ -19,7 +19,7 @@
 #include "app/Global.h"
 #include "base/Formatacao.h"
 #include "files/SolicitacaoReenvio.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
@@ -148,7 +148,7 @@ void TfrmReenvioArqProcessado::AoMudarTipo() {
 }
 
 void TfrmReenvioArqProcessado::MostrarErro(const std::string& codigo) {
-  TUtilitarios(sessao_, mensageiro_)
+  TMensagensCatalogo(sessao_, mensageiro_)
       .ExibirMensagemSimples(solicitacao_->PrefixoMensagem + codigo, ContextoMensagem::Envelope);
 }
 
@@ -228,7 +228,7 @@ bool TfrmReenvioArqProcessado::Salvar() {
     if (!solicitacao_->CodigoErro.empty()) MostrarErro(solicitacao_->CodigoErro);
     return false;
   }
-  TUtilitarios u(sessao_, mensageiro_);
+  TMensagensCatalogo u(sessao_, mensageiro_);
   u.ExibirMensagemSimples("SP0243", ui::TipoMensagem::Informacao);
   PreencherGrade();
   LimparCampos();

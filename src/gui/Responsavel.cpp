@@ -13,7 +13,6 @@
 #include "TextoQt.h"
 #include "app/Global.h"
 #include "domain/Responsavel.h"
-#include "persistence/Utilitarios.h"
 #include "ui/Mensageiro.h"
 
 namespace tuvo::gui {
@@ -117,7 +116,8 @@ QWidget* TfrmResponsavel::CampoDaChave(const std::string& chave) const {
 
 bool TfrmResponsavel::ObterDados() {
   if (!entidade_) return false;
-  const TResultadoFormulario r = TFluxoResponsavel::ObterDados(Campos(), *entidade_, global::UtilitariosAtuais());
+  const TResultadoFormulario r =
+      TFluxoResponsavel::ObterDados(Campos(), *entidade_, global::SessaoAtual(), *global::Mensageiro);
   if (!r.Feito()) {
     FocarCampo(r.campo);
     return false;
@@ -149,13 +149,13 @@ void TfrmResponsavel::Salvar() {
 bool TfrmResponsavel::IncluirResponsavel() {
   if (!entidade_) return false;
   if (entidade_->Gravar()) {
-    if (global::Sessao) global::UtilitariosAtuais().ExibirMensagemSimples("000078", ui::TipoMensagem::Informacao);
+    if (global::Sessao) global::MensagensAtuais().ExibirMensagemSimples("000078", ui::TipoMensagem::Informacao);
     return true;
   }
   // Gravar has undone its unit; the entity's message in a plain box.
   std::string texto = entidade_->CodigoErro;
   if (global::Sessao && !texto.empty())
-    texto = global::UtilitariosAtuais().MontarMensagem(texto, ui::TipoMensagem::Erro, "", {}).first;
+    texto = global::MensagensAtuais().MontarMensagem(texto, ui::TipoMensagem::Erro, "", {}).first;
   if (global::Mensageiro) global::Mensageiro->CaixaSistema(texto, ui::TituloAplicacao, ui::IconeSistema::Erro);
   return false;
 }

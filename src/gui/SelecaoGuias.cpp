@@ -10,7 +10,7 @@
 #include "ConsultaGuiasTotal.h"
 #include "TeclasConsulta.h"
 #include "app/Global.h"
-#include "persistence/Utilitarios.h"
+#include "flows/MensagensCatalogo.h"
 
 namespace tuvo::gui {
 
@@ -52,7 +52,7 @@ std::optional<ModoConsultaGuias> TfrmSelecaoGuias::ModoEscolhido() const {
 }
 
 bool TfrmSelecaoGuias::Consultar() {
-  TUtilitarios u(global::SessaoAtual(), *global::Mensageiro);
+  TMensagensCatalogo u(global::SessaoAtual(), *global::Mensageiro);
   const auto modo = ModoEscolhido();
   if (!modo) {
     u.ExibirMensagemSimples("ZU0264", ui::TipoMensagem::Informacao);

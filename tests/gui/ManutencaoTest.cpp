@@ -163,7 +163,7 @@ TEST_F(ManutencaoTest, TheConsigneeUpdateFollowsItsStagesInTheHiddenWindow) {
   std::vector<std::string> esperados;
   for (const auto& [codigo, tipo] :
        {std::pair{"0078", ui::TipoMensagem::Informacao}, std::pair{"0507", ui::TipoMensagem::Erro}})
-    esperados.push_back(global::UtilitariosAtuais().MontarMensagem(codigo, tipo, "", {}).first);
+    esperados.push_back(global::MensagensAtuais().MontarMensagem(codigo, tipo, "", {}).first);
   std::vector<std::string> textos;
   for (const auto& m : mensageiro.Mensagens()) textos.push_back(m.texto);
   EXPECT_EQ(textos, esperados);

@@ -313,7 +313,7 @@ TEST_F(PrincipalTest, AboutBoxShowsVersionAndIndexValidity) {
   EXPECT_EQ(linhas[0].toStdString(), "Sistema TUVO Eletrônica");
   EXPECT_EQ(linhas[1].toStdString(), "Guia de Recolhimento");
   EXPECT_EQ(linhas[2].toStdString(), "Rescisório do VELK");
-  EXPECT_EQ(linhas[3].toStdString(), "Versão " + global::UtilitariosAtuais().VersaoSistema(true));
+  EXPECT_EQ(linhas[3].toStdString(), "Versão " + global::MensagensAtuais().VersaoSistema(true));
   EXPECT_TRUE(linhas[3].startsWith(QString::fromUtf8("Versão 3.3."))) << linhas[3].toStdString();
   EXPECT_EQ(linhas[4].toStdString(), "Tabela de Índices do VELK - Vigência:");
   EXPECT_EQ(linhas[5].toStdString(), "10/03/2024 à 09/04/2024");

@@ -243,7 +243,7 @@ void CapturarRelatorios(QWidget& janela) {
   TIbxUtils& sessao = global::SessaoAtual();
   TEmissao emissao;
   emissao.momento = datas::CodificarData(2024, 4, 10) + datas::CodificarHora(14, 15, 16);
-  emissao.versao = TUtilitarios(sessao, *global::Mensageiro).VersaoSistema(true);
+  emissao.versao = TMensagensCatalogo(sessao, *global::Mensageiro).VersaoSistema(true);
   auto salvar = [](SituacaoRelatorio situacao, TRelatorio& relatorio, const char* nome) {
     if (situacao != SituacaoRelatorio::Pronto) {
       std::cerr << "sem dados para " << nome << "\n";
@@ -300,7 +300,7 @@ void CapturarCargasManutencao(TfrmPrincipal& janela) {
     ui::TPedidoMensagem pedido;
     pedido.botoes = ui::BotoesSimNao;
     const auto [texto, tipo] =
-        global::UtilitariosAtuais().MontarMensagem("CT0209", ui::TipoMensagem::Confirmacao, "", {});
+        global::MensagensAtuais().MontarMensagem("CT0209", ui::TipoMensagem::Confirmacao, "", {});
     pedido.texto = texto;
     pedido.tipo = tipo;
     pedido.titulo = ui::TituloTipo(tipo);
@@ -482,7 +482,7 @@ void CapturarPrincipal() {
   pedido.tipo = ui::TipoMensagem::Confirmacao;
   pedido.botoes = ui::BotoesSimNao;
   pedido.botaoPadrao = ui::BotaoNao;
-  const auto [texto, tipo] = global::UtilitariosAtuais().MontarMensagem("FE0224", pedido.tipo, "", {});
+  const auto [texto, tipo] = global::MensagensAtuais().MontarMensagem("FE0224", pedido.tipo, "", {});
   pedido.texto = texto;
   pedido.tipo = tipo;
   pedido.titulo = ui::TituloTipo(tipo);

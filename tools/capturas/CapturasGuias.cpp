@@ -99,7 +99,7 @@ void CapturarConsultasGuias(QWidget* pai, void (*salvar)(QWidget*, const char*))
     ui::TPedidoMensagem pedido;
     pedido.tipo = ui::TipoMensagem::Confirmacao;
     pedido.titulo = ui::TituloTipo(pedido.tipo);
-    pedido.texto = TUtilitarios(sessao, *global::Mensageiro).MontarMensagem("ZU0540", pedido.tipo, {}, {}).first;
+    pedido.texto = TMensagensCatalogo(sessao, *global::Mensageiro).MontarMensagem("ZU0540", pedido.tipo, {}, {}).first;
     pedido.botoes = ui::BotoesSimNao;
     TfrmMensagem mensagem(pedido, pai);
     mensagem.show();

@@ -44,6 +44,11 @@ TUtilitarios& UtilitariosAtuais() {
 
 std::filesystem::path PastaCopiaEntrada() { return GravaArquivo == "S" ? PastaPrograma : std::filesystem::path(); }
 
+TMensagensCatalogo MensagensAtuais() {
+  if (!Mensageiro) throw std::logic_error("Nenhum meio de exibir mensagens foi definido");
+  return TMensagensCatalogo(SessaoAtual(), *Mensageiro);
+}
+
 TDatasMovimento& DatasMovimento() { return SessaoAtual().Datas(); }
 
 }  // namespace tuvo::global

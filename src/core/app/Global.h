@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/DatasMovimento.h"
+#include "flows/MensagensCatalogo.h"
 
 namespace tuvo {
 
@@ -61,6 +62,9 @@ TUtilitarios& UtilitariosAtuais();
 // Where the readers keep a copy of what they read: the program folder when the
 // configuration says GRAVA_ARQUIVO=S, else empty (no copy).
 std::filesystem::path PastaCopiaEntrada();
+// The catalogue's messages through the session and the message port (raising
+// as ArvoreAtual).
+TMensagensCatalogo MensagensAtuais();
 // The movement's dates the session carries (raising as SessaoAtual).
 TDatasMovimento& DatasMovimento();
 

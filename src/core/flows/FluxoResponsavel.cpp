@@ -47,6 +47,11 @@ TResultadoFormulario TFluxoResponsavel::ObterDados(const TCamposEstabelecimento&
   return AplicarRegras(regras, Prefixo, utilitarios, TCamposEstabelecimento::Rotulo);
 }
 
+TResultadoFormulario TFluxoResponsavel::ObterDados(const TCamposEstabelecimento& campos, TResponsavel& responsavel,
+                                                   TIbxUtils& sessao, ui::IMensageiro& mensageiro) {
+  return ObterDados(campos, responsavel, TUtilitarios(sessao, mensageiro));
+}
+
 TResultadoFormulario TFluxoResponsavel::Salvar(const TCamposEstabelecimento& campos) {
   TUtilitarios u(sessao_, mensageiro_);
   TResponsavel e(sessao_);

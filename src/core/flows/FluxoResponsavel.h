@@ -39,6 +39,8 @@ class TFluxoResponsavel {
   // field. Needs no tree: the first-run wizard's form runs it too.
   static TResultadoFormulario ObterDados(const TCamposEstabelecimento& campos, TResponsavel& responsavel,
                                          TUtilitarios utilitarios);
+  static TResultadoFormulario ObterDados(const TCamposEstabelecimento& campos, TResponsavel& responsavel,
+                                         TIbxUtils& sessao, ui::IMensageiro& mensageiro);
 
   // ObterDados, the question "000035" and the save (a new key inserted, the
   // former responsible left an employer or deleted, the movement opening
