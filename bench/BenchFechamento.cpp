@@ -1,5 +1,6 @@
 // The closing at office scale: generated payrolls of 1,000 and 10,000 links in
-// 500 employers (every parcel on time, the sample index edition of March 2024),
+// 500 employers and of 100,000 links in 2,000 employers (every parcel on time,
+// the sample index edition of March 2024),
 // imported once per size into a database whose copy each run takes, with the
 // movement open on the file's payment date and every link marked through the
 // participation flow (outside the timing). A run is the whole closing as the
@@ -49,7 +50,8 @@ using namespace tuvo::bench;
 
 namespace {
 
-constexpr int kEmpresas = 500;
+// The employers of a payroll of that many links.
+int Empresas(int vinculos) { return vinculos > 10000 ? 2000 : 500; }
 
 fs::path Pasta() { return bench::PastaBench("fechamento"); }
 
@@ -66,7 +68,7 @@ const TMarcado& Marcado(int vinculos) {
   auto it = feitos.find(vinculos);
   if (it != feitos.end()) return it->second;
   const fs::path arquivo = Pasta() / ("marcado-" + std::to_string(vinculos) + ".fdb");
-  auto s = ImportarFolha(arquivo, kEmpresas, vinculos, Conectar);
+  auto s = ImportarFolha(arquivo, Empresas(vinculos), vinculos, Conectar);
   CarregarDatas(*s);
   const int marcados = MarcarTodos(*s);
   s->Encerrar();
@@ -195,6 +197,7 @@ void BM_Fechar(benchmark::State& state) {
   const double piso = simulacao + gravacao;
   state.counters["folha"] = tamanho;
   state.counters["vinculos"] = vinculos;
+  state.counters["empresas"] = Empresas(tamanho);
   state.counters["s"] = tempo;
   state.counters["vinc_por_s"] = vinculos / tempo;
   state.counters["cmd_por_vinc"] = comandos / vinculos;
@@ -218,10 +221,15 @@ void BM_Fechar(benchmark::State& state) {
   state.counters["sim_leit_por_vinc"] = leiturasSimulacao / vinculos;
   state.counters["linhas_por_vinc"] = linhas / vinculos;
   state.counters["meta_cmd_por_vinc"] = (comandosSimulacao + linhas) / vinculos + 0.1;
+  // The goals of the largest payroll: seconds and peak memory.
+  if (tamanho > 10000) {
+    state.counters["meta_s"] = 60;
+    state.counters["meta_pico_MB"] = 400;
+  }
   state.counters["sinalizado"] = falhas;  // 1 when the closing did not close every link
 }
 
-BENCHMARK(BM_Fechar)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fechar)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
