@@ -17,6 +17,7 @@
 
 namespace tuvo {
 
+class TLoteInsercoes;
 class TRescisao;
 class TTrabalhador;
 class TVinculo;
@@ -105,6 +106,12 @@ class TGuiaTrabalhador : public TNegocio {
   // stores each with IncluirValores under that line.
   std::vector<std::optional<std::string>> Valores();
   bool IncluirValores(std::vector<std::optional<std::string>> valores, const std::string& codigoBarras);
+  // The same rows grouped (the closing at scale): the table's kind in `lote`,
+  // then each row of Valores() queued on it under the line, sent when the
+  // caller sends the group.
+  static size_t TipoLote(TLoteInsercoes& lote);
+  static void AcrescentarValores(TLoteInsercoes& lote, size_t tipo, std::vector<std::optional<std::string>> valores,
+                                 const std::string& codigoBarras);
   // Moves every worker row of one bar-code line to another in one statement.
   // The closing stores a guide's workers under the placeholder line and moves
   // them at each employer close, so that two employers with a worker of the
