@@ -13,6 +13,7 @@
 // (the rescission UPDATE, the worker guide, the sent worker and every line of
 // the file) sent as SQL text in one transaction and rolled back.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -128,7 +129,7 @@ std::vector<std::string> LinhasGravadas(TIbxUtils& s) {
 void BM_Fechar(benchmark::State& state) {
   const int tamanho = static_cast<int>(state.range(0));
   const int vinculos = Marcado(tamanho).marcados;  // the links the closing closes
-  double tempo = 0, comandos = 0, leituras = 0, pico = 0, falhas = 0;
+  double tempo = 0, comandos = 0, leituras = 0, pico = 0, inicio = 0, falhas = 0;
   double paginas = 0, paginasPiso = 0, escritas = 0;
   double simulacao = 0, gravacao = 0, comandosSimulacao = 0, leiturasSimulacao = 0, linhas = 0;
   for (auto _ : state) {
@@ -147,6 +148,10 @@ void BM_Fechar(benchmark::State& state) {
     // for the last size run.
     fs::remove(Pasta() / "MELQBD.log");
     s->LogSQL = std::getenv("TUVO_BENCH_LOGSQL") != nullptr;
+    // What the preparation freed (the import and the marking of the payroll)
+    // goes back to the system first, so that the peak is the closing's own.
+    malloc_trim(0);
+    inicio = MemoriaMB("VmRSS");
     ZerarPicoMemoria();
     const double paginasAntes = PaginasGravadas(*s), escritasAntes = EscritasDisco();
     const uint64_t antes = s->ContadorComandos(), leiturasAntes = s->ContadorConsultas();
@@ -210,7 +215,8 @@ void BM_Fechar(benchmark::State& state) {
   state.counters["paginas"] = paginas;
   state.counters["piso_paginas"] = paginasPiso;
   state.counters["escritas"] = escritas;
-  state.counters["pico_MB"] = pico;  // the process, engine's cache and earlier runs included
+  state.counters["pico_MB"] = pico;      // the process, engine's cache and earlier runs included
+  state.counters["inicio_MB"] = inicio;  // the process when the closing starts
   // The floor: seconds, its two parts, and its statements per link (the
   // simulation's plus the rows stored).
   state.counters["piso_s"] = piso;
