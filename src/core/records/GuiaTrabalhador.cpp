@@ -322,6 +322,18 @@ bool TGuiaTrabalhador::Salvar(bool existe) {
   });
 }
 
+bool TGuiaTrabalhador::SalvarSemConsulta() {
+  const std::string codigo = texto::Aparar(CodigoBarras);
+  return Tentar([&] {
+    auto valores = Valores();
+    // The data values, then the key's.
+    std::vector<std::optional<std::string>> alteracao(valores.begin() + 4, valores.end());
+    alteracao.insert(alteracao.end(), valores.begin(), valores.begin() + 4);
+    if (Sessao().ExecutarParametros(TextoAlteracao(), alteracao) == 0 && !codigo.empty())
+      Sessao().ExecutarParametros(TextoInsercao(), valores);
+  });
+}
+
 bool TGuiaTrabalhador::Incluir() {
   return Tentar([&] { Sessao().ExecutarParametros(TextoInsercao(), Valores()); });
 }

@@ -97,6 +97,11 @@ class TGuiaTrabalhador : public TNegocio {
   // fields' key (the processed-guides load reads an employer guide's worker
   // keys once).
   bool Salvar(bool existe);
+  // The same without any look-up: the row of the fields' key is updated, and
+  // inserted when there was none (a blank bar code only updates). One
+  // statement for a row already stored (the processed-guides load, whose
+  // guides the closing stored).
+  bool SalvarSemConsulta();
   // Inserts the row of the fields without looking for it first (the closing,
   // which writes each link once): a row already stored under the key makes the
   // unique index refuse it (false). The statement is prepared once per session.
