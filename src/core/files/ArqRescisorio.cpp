@@ -65,6 +65,15 @@ struct TArqRescisorio::TDados {
   std::unordered_map<TChaveVinculo, std::array<std::vector<TComplementoRegistro>, 3>> complementos;
   std::unordered_set<TChaveVinculo> alteracoesNome;
 
+  // Releases the rows read for the links (the calculation's link memory stays).
+  void Soltar() {
+    trabalhadores.reset();
+    linhaTrabalhador = {};
+    contratos = {};
+    complementos = {};
+    alteracoesNome = {};
+  }
+
   void Carregar(TIbxUtils& sessao) {
     memoria.Carregar(TEscopoVinculos::Todos(), {1});
     const std::string participa = " AND VINC_P.IC_ESTADO_MOVIMENTO = 1";
@@ -261,20 +270,22 @@ bool TArqRescisorio::Processar() {
       if (sessao.EmTransacao()) sessao.DesfazerTransacao();
       return false;
     }
-    // The envelope, beside the chosen file under its temporary name.
+    // What the generation read for its links goes before the envelope is
+    // built: at office scale it is most of the process.
+    estado->dados.Soltar();
+    // The envelope, beside the chosen file under its temporary name (the lines
+    // go once written to it).
     PontoDeParada("fechamento-antes-do-envelope");
     try {
       saida.emplace(Destino, true);
     } catch (const EArquivoSaida&) {
       throw EGeracao{"0491"};
     }
-    std::vector<std::string> linhas = Linhas();
     if (!Empacotar(*saida, estado->identificador, true, estado->pagamento)) {
       removerTemporario();
       if (sessao.EmTransacao()) sessao.DesfazerTransacao();
       return false;
     }
-    Linhas() = std::move(linhas);
     estado->protocolo.NomeArquivo = Destino.string();
     if (!estado->protocolo.Atualizar()) throw EBancoDados("Falha ao registrar o nome do arquivo gerado");
     if (AntesDeConfirmar) AntesDeConfirmar();
