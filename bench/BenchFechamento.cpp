@@ -1,5 +1,6 @@
 // The closing at office scale: generated payrolls of 1,000 and 10,000 links in
-// 500 employers (every parcel on time, the sample index edition of March 2024),
+// 500 employers and of 100,000 links in 2,000 employers (every parcel on time,
+// the sample index edition of March 2024),
 // imported once per size into a database whose copy each run takes, with the
 // movement open on the file's payment date and every link marked through the
 // participation flow (outside the timing). A run is the whole closing as the
@@ -12,6 +13,7 @@
 // (the rescission UPDATE, the worker guide, the sent worker and every line of
 // the file) sent as SQL text in one transaction and rolled back.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -49,7 +51,8 @@ using namespace tuvo::bench;
 
 namespace {
 
-constexpr int kEmpresas = 500;
+// The employers of a payroll of that many links.
+int Empresas(int vinculos) { return vinculos > 10000 ? 2000 : 500; }
 
 fs::path Pasta() { return bench::PastaBench("fechamento"); }
 
@@ -66,7 +69,7 @@ const TMarcado& Marcado(int vinculos) {
   auto it = feitos.find(vinculos);
   if (it != feitos.end()) return it->second;
   const fs::path arquivo = Pasta() / ("marcado-" + std::to_string(vinculos) + ".fdb");
-  auto s = ImportarFolha(arquivo, kEmpresas, vinculos, Conectar);
+  auto s = ImportarFolha(arquivo, Empresas(vinculos), vinculos, Conectar);
   CarregarDatas(*s);
   const int marcados = MarcarTodos(*s);
   s->Encerrar();
@@ -126,7 +129,7 @@ std::vector<std::string> LinhasGravadas(TIbxUtils& s) {
 void BM_Fechar(benchmark::State& state) {
   const int tamanho = static_cast<int>(state.range(0));
   const int vinculos = Marcado(tamanho).marcados;  // the links the closing closes
-  double tempo = 0, comandos = 0, leituras = 0, pico = 0, falhas = 0;
+  double tempo = 0, comandos = 0, leituras = 0, pico = 0, inicio = 0, falhas = 0;
   double paginas = 0, paginasPiso = 0, escritas = 0;
   double simulacao = 0, gravacao = 0, comandosSimulacao = 0, leiturasSimulacao = 0, linhas = 0;
   for (auto _ : state) {
@@ -145,6 +148,10 @@ void BM_Fechar(benchmark::State& state) {
     // for the last size run.
     fs::remove(Pasta() / "MELQBD.log");
     s->LogSQL = std::getenv("TUVO_BENCH_LOGSQL") != nullptr;
+    // What the preparation freed (the import and the marking of the payroll)
+    // goes back to the system first, so that the peak is the closing's own.
+    malloc_trim(0);
+    inicio = MemoriaMB("VmRSS");
     ZerarPicoMemoria();
     const double paginasAntes = PaginasGravadas(*s), escritasAntes = EscritasDisco();
     const uint64_t antes = s->ContadorComandos(), leiturasAntes = s->ContadorConsultas();
@@ -195,6 +202,7 @@ void BM_Fechar(benchmark::State& state) {
   const double piso = simulacao + gravacao;
   state.counters["folha"] = tamanho;
   state.counters["vinculos"] = vinculos;
+  state.counters["empresas"] = Empresas(tamanho);
   state.counters["s"] = tempo;
   state.counters["vinc_por_s"] = vinculos / tempo;
   state.counters["cmd_por_vinc"] = comandos / vinculos;
@@ -207,7 +215,8 @@ void BM_Fechar(benchmark::State& state) {
   state.counters["paginas"] = paginas;
   state.counters["piso_paginas"] = paginasPiso;
   state.counters["escritas"] = escritas;
-  state.counters["pico_MB"] = pico;  // the process, engine's cache and earlier runs included
+  state.counters["pico_MB"] = pico;      // the process, engine's cache and earlier runs included
+  state.counters["inicio_MB"] = inicio;  // the process when the closing starts
   // The floor: seconds, its two parts, and its statements per link (the
   // simulation's plus the rows stored).
   state.counters["piso_s"] = piso;
@@ -218,10 +227,15 @@ void BM_Fechar(benchmark::State& state) {
   state.counters["sim_leit_por_vinc"] = leiturasSimulacao / vinculos;
   state.counters["linhas_por_vinc"] = linhas / vinculos;
   state.counters["meta_cmd_por_vinc"] = (comandosSimulacao + linhas) / vinculos + 0.1;
+  // The goals of the largest payroll: seconds and peak memory.
+  if (tamanho > 10000) {
+    state.counters["meta_s"] = 60;
+    state.counters["meta_pico_MB"] = 400;
+  }
   state.counters["sinalizado"] = falhas;  // 1 when the closing did not close every link
 }
 
-BENCHMARK(BM_Fechar)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fechar)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

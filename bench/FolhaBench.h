@@ -39,11 +39,14 @@ inline std::unique_ptr<TIbxUtils> ImportarFolha(
   TArqFolha importacao(*s);
   importacao.NomeArquivo = folha;
   if (!importacao.Importar()) throw std::runtime_error("importação recusada: " + importacao.CodigoErro);
+  // The import opens the movement on the file's payment date; a database left
+  // without one gets it here.
   s->ExecutarSQL(
       "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
       "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, " +
       TUtilitarios::SQLData(gerada.dataPagamento, true) +
-      " FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A') ROWS 1");
+      " FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A') AND NOT EXISTS (SELECT 1 FROM "
+      "ZQMTBG01_ABERTURA_RECOLHIMENTO) ROWS 1");
   return s;
 }
 

@@ -28,6 +28,7 @@
 #include "persistence/ComandoSQL.h"
 #include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/LoteInsercoes.h"
 #include "persistence/MemoriaReferencias.h"
 #include "persistence/Utilitarios.h"
 #include "records/GuiaEmpresa.h"
@@ -62,6 +63,15 @@ struct TArqRescisorio::TDados {
   std::unordered_map<TChaveVinculo, std::vector<TContratoConsignado>> contratos;
   std::unordered_map<TChaveVinculo, std::array<std::vector<TComplementoRegistro>, 3>> complementos;
   std::unordered_set<TChaveVinculo> alteracoesNome;
+
+  // Releases the rows read for the links (the calculation's link memory stays).
+  void Soltar() {
+    trabalhadores.reset();
+    linhaTrabalhador = {};
+    contratos = {};
+    complementos = {};
+    alteracoesNome = {};
+  }
 
   void Carregar(TIbxUtils& sessao) {
     memoria.Carregar(TEscopoVinculos::Todos(), {1});
@@ -122,11 +132,23 @@ struct TArqRescisorio::TDados {
 
 // The generation between its steps.
 struct TArqRescisorio::TEstado {
-  TEstado(TIbxUtils& sessao) : dados(sessao), calculo(sessao), protocolo(sessao), guiaEmpresa(sessao) {}
+  TEstado(TIbxUtils& sessao)
+      : dados(sessao),
+        calculo(sessao),
+        protocolo(sessao),
+        guiaEmpresa(sessao),
+        lote(sessao),
+        tipoGuias(TGuiaTrabalhador::TipoLote(lote)),
+        tiposProtocolo(TProtocolo::TiposLote(lote)) {}
   TDados dados;
   TCalculo calculo;
   TProtocolo protocolo;
   TGuiaEmpresa guiaEmpresa;
+  // The worker guides, the sent workers and the file's lines, inserted in
+  // groups: a few statements for thousands of rows.
+  TLoteInsercoes lote;
+  size_t tipoGuias;
+  TProtocolo::TTiposLote tiposProtocolo;
   TDataHora pagamento = DataNula;
   std::string identificador;
   int sequencia = 0;
@@ -136,10 +158,14 @@ struct TArqRescisorio::TEstado {
   int64_t inscricao = 0;
   size_t linha10 = 0;
   std::string nomeEmpresa;
-  // The employer's rows that wait for its guide's line: the worker guides and
-  // the sent workers, stored at the employer's close.
+  // The employer's worker guides, which wait for its guide's line: queued at
+  // the employer's close.
   std::vector<std::vector<std::optional<std::string>>> guiasTrabalhadores;
+  // The file's sent workers, which wait for the numbers of their employers'
+  // rows: queued once every employer is stored.
   struct TEnviado {
+    int tipoInscricao;
+    int64_t inscricao;
     int64_t pis;
     int categoria;
     TDataHora admissao;
@@ -242,20 +268,22 @@ bool TArqRescisorio::Processar() {
       if (sessao.EmTransacao()) sessao.DesfazerTransacao();
       return false;
     }
-    // The envelope, beside the chosen file under its temporary name.
+    // What the generation read for its links goes before the envelope is
+    // built: at office scale it is most of the process.
+    estado->dados.Soltar();
+    // The envelope, beside the chosen file under its temporary name (the lines
+    // go once written to it).
     PontoDeParada("fechamento-antes-do-envelope");
     try {
       saida.emplace(Destino, true);
     } catch (const EArquivoSaida&) {
       throw EGeracao{"0491"};
     }
-    std::vector<std::string> linhas = Linhas();
     if (!Empacotar(*saida, estado->identificador, true, estado->pagamento)) {
       removerTemporario();
       if (sessao.EmTransacao()) sessao.DesfazerTransacao();
       return false;
     }
-    Linhas() = std::move(linhas);
     estado->protocolo.NomeArquivo = Destino.string();
     if (!estado->protocolo.Atualizar()) throw EBancoDados("Falha ao registrar o nome do arquivo gerado");
     if (AntesDeConfirmar) AntesDeConfirmar();
@@ -349,12 +377,24 @@ bool TArqRescisorio::Gerar(TEstado& e) {
   if (e.temEmpresa) FecharEmpresa(e);
   if (!Adicionar(e, R::TotaisArquivo(e.arquivo, e.sequencia + 1))) return false;
 
-  // The register's totals and lines.
-  if (!e.protocolo.RecalcularTotais()) throw EBancoDados("Falha ao totalizar os empregadores enviados");
+  // The sent workers under their employers' rows, the file's lines, then the
+  // register's totals over the stored workers.
+  {
+    const auto numeros = e.protocolo.NumerosEmpresasEnviadas(e.identificador);
+    for (const auto& t : e.enviados) {
+      const auto numero = numeros.find({t.tipoInscricao, t.inscricao});
+      if (numero == numeros.end()) throw EBancoDados("Falha ao registrar o trabalhador enviado");
+      TProtocolo::AcrescentarEmpregadoEnviado(e.lote, e.tiposProtocolo, e.identificador, t.tipoInscricao, t.inscricao,
+                                              numero->second, t.pis, t.categoria, t.admissao, t.nome, t.total,
+                                              t.codigoMovimentacao, t.dataMovimentacao);
+    }
+    e.enviados.clear();
+  }
   const auto& linhas = Linhas();
   for (size_t i = 0; i < linhas.size(); ++i)
-    if (!e.protocolo.IncluirLinha(e.identificador, static_cast<int>(i) + 1, linhas[i]))
-      throw EBancoDados("Falha ao gravar as linhas do arquivo gerado");
+    TProtocolo::AcrescentarLinha(e.lote, e.tiposProtocolo, e.identificador, static_cast<int>(i) + 1, linhas[i]);
+  e.lote.Enviar();
+  if (!e.protocolo.RecalcularTotais()) throw EBancoDados("Falha ao totalizar os empregadores enviados");
   if (Cancelado()) return false;
   if (linhas.empty() || linhas.front().rfind("00", 0) != 0 || linhas.back().rfind("90", 0) != 0)
     throw EBancoDados("Arquivo gerado incompleto");
@@ -424,7 +464,6 @@ void TArqRescisorio::EscreverEmpresa(TEstado& e) {
   g.IdentificadorArquivo = e.identificador;
   g.DataRecolhimento = e.pagamento;
   e.guiasTrabalhadores.clear();
-  e.enviados.clear();
 }
 
 void TArqRescisorio::FecharEmpresa(TEstado& e) {
@@ -458,20 +497,13 @@ void TArqRescisorio::FecharEmpresa(TEstado& e) {
   }
   if (LarguraLinha(l10) != static_cast<size_t>(R::Tamanho)) Registrar(e, 377);
 
-  // The guide's workers and the sent employer with its workers.
-  TGuiaTrabalhador guiaTrabalhador(Sessao());
+  // The guide's workers queued under its line, and the sent employer.
   for (auto& valores : e.guiasTrabalhadores)
-    if (!guiaTrabalhador.IncluirValores(std::move(valores), linhaDigitavel))
-      throw EBancoDados("Falha ao gravar a guia do trabalhador");
+    TGuiaTrabalhador::AcrescentarValores(e.lote, e.tipoGuias, std::move(valores), linhaDigitavel);
   e.guiasTrabalhadores.clear();
   if (!e.protocolo.IncluirEmpresaEnviada(e.identificador, e.tipoInscricao, e.pagamento, linhaDigitavel, e.nomeEmpresa,
                                          e.inscricao))
     throw EBancoDados("Falha ao registrar o empregador enviado");
-  for (const auto& t : e.enviados)
-    if (!e.protocolo.IncluirEmpregadoEnviado(e.identificador, e.tipoInscricao, e.inscricao, t.pis, t.categoria,
-                                             t.admissao, t.nome, t.total, t.codigoMovimentacao, t.dataMovimentacao))
-      throw EBancoDados("Falha ao registrar o trabalhador enviado");
-  e.enviados.clear();
 
   Guias.push_back({e.tipoInscricao, e.inscricao, linhaDigitavel, centavos});
   e.arquivo.Somar(e.empresa);
@@ -522,8 +554,8 @@ bool TArqRescisorio::EscreverVinculo(TEstado& e) {
     if (!Adicionar(e, std::move(linha))) return false;
     ++e.empresa.registros[0];
     if (i == 0)
-      e.enviados.push_back(
-          {v.Pis, v.Categoria, v.DataAdmissao, t.Nome, total, v.CodigoMovimentacao, v.DataMovimentacao});
+      e.enviados.push_back({e.tipoInscricao, e.inscricao, v.Pis, v.Categoria, v.DataAdmissao, t.Nome, total,
+                            v.CodigoMovimentacao, v.DataMovimentacao});
   }
 
   // "42": the amounts; the link's sums count once.

@@ -1,7 +1,5 @@
 #include "files/ArqRetornoGuia.h"
 
-#include <unordered_set>
-
 #include "base/PontoParada.h"
 #include "base/Texto.h"
 #include "files/ArqReenvioRejeitado.h"
@@ -346,10 +344,6 @@ bool TArqRetornoGuia::PassarCarga() {
   const auto& l = Linhas();
   std::string codigoBarras;
   std::vector<TChaveVinculo> processados;
-  // The worker keys (PIS, category, admission) the current employer guide
-  // already holds, read once per employer guide; the current worker's.
-  std::unordered_set<TChaveVinculo> guiasExistentes;
-  TChaveVinculo trabalhador;
   try {
     // A line that cannot be stored ends the pass with the database's code.
     const bool carregou = PercorrerLinhas([&](size_t i, const std::string& linha) {
@@ -362,14 +356,6 @@ bool TArqRetornoGuia::PassarCarga() {
         codigoBarras = g.CodigoBarras;
         ultimoProcessamento_ = g.DataProcessamento;
         ok = g.SalvarProcessamento();
-        guiasExistentes.clear();
-        auto r = Sessao().AbrirConsulta(
-            "SELECT NU_PIS_GUIA, NU_CATEGORIA_GUIA, DT_ADMISSAO_GUIA FROM ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = " +
-            U::SQLTexto(texto::Aparar(codigoBarras)));
-        for (r->Primeiro(); !r->Fim(); r->Proximo())
-          guiasExistentes.insert(TChaveVinculo(0, 0, r->Campo("NU_PIS_GUIA").AsInt64(),
-                                               r->Campo("NU_CATEGORIA_GUIA").AsInteger(),
-                                               r->Campo("DT_ADMISSAO_GUIA").AsData()));
       } else if (tipo == "40") {
         TGuiaTrabalhador& g = *guiaTrabalhador_;
         g.Inicializar();
@@ -377,7 +363,6 @@ bool TArqRetornoGuia::PassarCarga() {
         g.CodigoBarras = codigoBarras;
         const TChaveVinculo chave(CampoInteiro(linha, 3, 1), CampoNumero(linha, 4, 14), CampoNumero(linha, 33, 11),
                                   CampoInteiro(linha, 52, 2), CampoData(linha, 44, 8));
-        trabalhador = TChaveVinculo(0, 0, chave.Pis, chave.Categoria, chave.DataAdmissao());
         if (Sessao().ExecutarParametros(
                 kProcessarVinculo, {P::Inteiro(chave.TipoInscricao), P::Inteiro(chave.Inscricao), P::Inteiro(chave.Pis),
                                     P::Inteiro(chave.Categoria), P::Data(chave.DataAdmissao())}) > 0)
@@ -385,7 +370,9 @@ bool TArqRetornoGuia::PassarCarga() {
       } else if (tipo == "42") {
         TGuiaTrabalhador& g = *guiaTrabalhador_;
         PreencherValores(g, linha);
-        ok = g.Salvar(!guiasExistentes.insert(trabalhador).second);
+        // The worker's row under the guide: updated, or inserted when the
+        // guide holds none of its key.
+        ok = g.SalvarSemConsulta();
       }
       if (!ok) CodigoErro = CodigoErroBanco;
       return ok;

@@ -47,7 +47,7 @@ size_t TLoteInsercoes::Tabela(const std::string& tabela, const std::vector<std::
 }
 
 size_t TLoteInsercoes::LinhasPorBloco(size_t tipo) const {
-  return std::max<size_t>(1, parametrosPorBloco_ / tabelas_.at(tipo).colunas.size());
+  return std::clamp<size_t>(parametrosPorBloco_ / tabelas_.at(tipo).colunas.size(), 1, LinhasPorBlocoMaximas);
 }
 
 std::string TLoteInsercoes::TextoBloco(size_t tipo, size_t linhas) const {

@@ -29,6 +29,10 @@ class TLoteInsercoes {
   // At most this many values in one block (the engine takes a block's values in
   // one message).
   static constexpr size_t ParametrosPorBloco = 1200;
+  // At most this many rows in one block: each INSERT of a block is a context
+  // of the statement, and the engine takes at most 256 (a table of few columns
+  // would otherwise have every block refused and its rows sent one by one).
+  static constexpr size_t LinhasPorBlocoMaximas = 250;
   // Rows kept queued before Acrescentar sends them by itself.
   static constexpr size_t LinhasPendentesMaximas = 16000;
 

@@ -226,9 +226,9 @@ bool TGuiaEmpresa::SalvarProcessamento() {
   return Tentar([&] {
     const TValores processamento{P::NumeroTexto(Banco), P::NumeroTexto(Agencia), P::Data(DataRecolhimento),
                                  P::Data(DataQuitacao), P::Data(DataProcessamento)};
-    if (Existe(Sessao(), codigo))
-      Sessao().ExecutarParametros(kAlteracaoProcessamento, processamento + TValores{P::Texto(codigo)});
-    else
+    // The stored guide takes the bank's data in one statement; a guide the
+    // database does not hold (none changed) is inserted.
+    if (Sessao().ExecutarParametros(kAlteracaoProcessamento, processamento + TValores{P::Texto(codigo)}) == 0)
       Sessao().ExecutarParametros(kInsercaoProcessamento, TValores{P::Texto(codigo), P::Texto(IdentificadorArquivo)} +
                                                               ValoresEmpresa(*empresa_) + processamento);
   });

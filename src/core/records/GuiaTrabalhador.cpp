@@ -10,7 +10,9 @@
 #include "domain/Rescisao.h"
 #include "domain/Trabalhador.h"
 #include "domain/Vinculo.h"
+#include "persistence/EBancoDados.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/LoteInsercoes.h"
 #include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
 
@@ -320,6 +322,18 @@ bool TGuiaTrabalhador::Salvar(bool existe) {
   });
 }
 
+bool TGuiaTrabalhador::SalvarSemConsulta() {
+  const std::string codigo = texto::Aparar(CodigoBarras);
+  return Tentar([&] {
+    auto valores = Valores();
+    // The data values, then the key's.
+    std::vector<std::optional<std::string>> alteracao(valores.begin() + 4, valores.end());
+    alteracao.insert(alteracao.end(), valores.begin(), valores.begin() + 4);
+    if (Sessao().ExecutarParametros(TextoAlteracao(), alteracao) == 0 && !codigo.empty())
+      Sessao().ExecutarParametros(TextoInsercao(), valores);
+  });
+}
+
 bool TGuiaTrabalhador::Incluir() {
   return Tentar([&] { Sessao().ExecutarParametros(TextoInsercao(), Valores()); });
 }
@@ -329,6 +343,21 @@ bool TGuiaTrabalhador::IncluirValores(std::vector<std::optional<std::string>> va
   if (valores.empty()) return false;
   valores.front() = P::Texto(texto::Aparar(codigoBarras));
   return Tentar([&] { Sessao().ExecutarParametros(TextoInsercao(), valores); });
+}
+
+size_t TGuiaTrabalhador::TipoLote(TLoteInsercoes& lote) {
+  std::vector<std::string> colunas;
+  for (const char* c : kColunasChave) colunas.emplace_back(c);
+  for (const char* c : kColunasDados) colunas.emplace_back(c);
+  return lote.Tabela("ZQMTBG09_GUIA_INDIVIDUAL", colunas);
+}
+
+void TGuiaTrabalhador::AcrescentarValores(TLoteInsercoes& lote, size_t tipo,
+                                          std::vector<std::optional<std::string>> valores,
+                                          const std::string& codigoBarras) {
+  if (valores.empty()) throw EBancoDados("Guia do trabalhador sem valores");
+  valores.front() = P::Texto(texto::Aparar(codigoBarras));
+  lote.Acrescentar(tipo, std::move(valores), 0);
 }
 
 bool TGuiaTrabalhador::TrocarCodigoBarras(const std::string& antigo, const std::string& novo) {

@@ -17,6 +17,7 @@
 
 namespace tuvo {
 
+class TLoteInsercoes;
 class TRescisao;
 class TTrabalhador;
 class TVinculo;
@@ -96,6 +97,11 @@ class TGuiaTrabalhador : public TNegocio {
   // fields' key (the processed-guides load reads an employer guide's worker
   // keys once).
   bool Salvar(bool existe);
+  // The same without any look-up: the row of the fields' key is updated, and
+  // inserted when there was none (a blank bar code only updates). One
+  // statement for a row already stored (the processed-guides load, whose
+  // guides the closing stored).
+  bool SalvarSemConsulta();
   // Inserts the row of the fields without looking for it first (the closing,
   // which writes each link once): a row already stored under the key makes the
   // unique index refuse it (false). The statement is prepared once per session.
@@ -105,6 +111,12 @@ class TGuiaTrabalhador : public TNegocio {
   // stores each with IncluirValores under that line.
   std::vector<std::optional<std::string>> Valores();
   bool IncluirValores(std::vector<std::optional<std::string>> valores, const std::string& codigoBarras);
+  // The same rows grouped (the closing at scale): the table's kind in `lote`,
+  // then each row of Valores() queued on it under the line, sent when the
+  // caller sends the group.
+  static size_t TipoLote(TLoteInsercoes& lote);
+  static void AcrescentarValores(TLoteInsercoes& lote, size_t tipo, std::vector<std::optional<std::string>> valores,
+                                 const std::string& codigoBarras);
   // Moves every worker row of one bar-code line to another in one statement.
   // The closing stores a guide's workers under the placeholder line and moves
   // them at each employer close, so that two employers with a worker of the

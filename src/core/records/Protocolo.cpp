@@ -3,6 +3,7 @@
 #include "base/Texto.h"
 #include "domain/TransacaoNegocio.h"
 #include "persistence/IbxUtils.h"
+#include "persistence/LoteInsercoes.h"
 #include "persistence/Parametros.h"
 #include "persistence/Utilitarios.h"
 
@@ -238,6 +239,47 @@ bool TProtocolo::IncluirEmpregadoEnviado(const std::string& identificador, int t
         {id, tipo, insc, id, tipo, insc, P::Inteiro(pis), P::Inteiro(categoria), P::Data(dataAdmissao), P::Texto(nome),
          total != 0 ? P::Valor(total) : std::nullopt, P::Texto(codigoMovimentacao), P::Data(dataMovimentacao)});
   });
+}
+
+TProtocolo::TTiposLote TProtocolo::TiposLote(TLoteInsercoes& lote) {
+  TTiposLote t;
+  t.linhas = lote.Tabela("ZQMTBG14_OCORRENCIA_GUIA", {"NU_IDENTIFICADOR_ARQUIVO", "NU_LINHA", "DE_LINHA_ARQUIVO"});
+  t.empregados = lote.Tabela("ZQMTBG16_ENVIO_EMPREGADO",
+                             {"NU_IDENTIFICADOR_ARQUIVO", "NU_TIPO_INSCRICAO_ENVIO", "NU_INSCRICAO_ENVIO",
+                              "NU_ENVIO_EMPRESA", "NU_PIS_ENVIO", "NU_CATEGORIA_ENVIO", "DT_ADMISSAO_ENVIO",
+                              "NO_EMPREGADO", "VR_TOTAL_RECOLHIDO", "CO_MOVIMENTACAO", "DT_MOVIMENTACAO"});
+  return t;
+}
+
+void TProtocolo::AcrescentarLinha(TLoteInsercoes& lote, const TTiposLote& tipos, const std::string& identificador,
+                                  int numero, const std::string& linha) {
+  lote.Acrescentar(tipos.linhas, {Id(identificador), P::Inteiro(numero), P::Texto(linha)}, static_cast<size_t>(numero));
+}
+
+void TProtocolo::AcrescentarEmpregadoEnviado(TLoteInsercoes& lote, const TTiposLote& tipos,
+                                             const std::string& identificador, int tipoInscricao, int64_t inscricao,
+                                             int64_t numeroEmpresa, int64_t pis, int categoria, TDataHora dataAdmissao,
+                                             const std::string& nome, double total,
+                                             const std::string& codigoMovimentacao, TDataHora dataMovimentacao) {
+  lote.Acrescentar(
+      tipos.empregados,
+      {Id(identificador), P::Inteiro(tipoInscricao), P::Inteiro(inscricao), P::Inteiro(numeroEmpresa), P::Inteiro(pis),
+       P::Inteiro(categoria), P::Data(dataAdmissao), P::Texto(nome), total != 0 ? P::Valor(total) : std::nullopt,
+       P::Texto(codigoMovimentacao), P::Data(dataMovimentacao)},
+      0);
+}
+
+std::map<std::pair<int, int64_t>, int64_t> TProtocolo::NumerosEmpresasEnviadas(const std::string& identificador) {
+  std::map<std::pair<int, int64_t>, int64_t> numeros;
+  auto r = Sessao().AbrirConsulta(
+      "SELECT NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, MAX(NU_ENVIO_EMPRESA) AS NUMERO FROM ZQMTBG15_ENVIO_EMPRESA "
+      "WHERE NU_IDENTIFICADOR_ARQUIVO = " +
+      SQLId(identificador) + " GROUP BY NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO");
+  for (r->Primeiro(); !r->Fim(); r->Proximo())
+    if (!r->Campo("NUMERO").IsNull())
+      numeros[{r->Campo("NU_TIPO_INSCRICAO_ENVIO").AsInteger(), r->Campo("NU_INSCRICAO_ENVIO").AsInt64()}] =
+          r->Campo("NUMERO").AsInt64();
+  return numeros;
 }
 
 bool TProtocolo::RecalcularTotais() {

@@ -6,8 +6,11 @@
 // generated-files control lists and deletes through it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Datas.h"
@@ -15,6 +18,8 @@
 #include "persistence/Resultado.h"
 
 namespace tuvo {
+
+class TLoteInsercoes;
 
 class TProtocolo : public TNegocio {
  public:
@@ -92,6 +97,27 @@ class TProtocolo : public TNegocio {
   bool IncluirEmpregadoEnviado(const std::string& identificador, int tipoInscricao, int64_t inscricao, int64_t pis,
                                int categoria, TDataHora dataAdmissao, const std::string& nome, double total,
                                const std::string& codigoMovimentacao, TDataHora dataMovimentacao);
+
+  // The file's lines and sent workers grouped (the closing at scale): the kinds
+  // of the two tables in `lote`, then rows queued on them, the same rows
+  // IncluirLinha and IncluirEmpregadoEnviado insert, sent when the caller
+  // sends the group. A sent worker is queued under the number of its employer's
+  // row, as NumerosEmpresasEnviadas answers it once the employers are stored.
+  struct TTiposLote {
+    size_t linhas = 0, empregados = 0;
+  };
+  static TTiposLote TiposLote(TLoteInsercoes& lote);
+  static void AcrescentarLinha(TLoteInsercoes& lote, const TTiposLote& tipos, const std::string& identificador,
+                               int numero, const std::string& linha);
+  static void AcrescentarEmpregadoEnviado(TLoteInsercoes& lote, const TTiposLote& tipos,
+                                          const std::string& identificador, int tipoInscricao, int64_t inscricao,
+                                          int64_t numeroEmpresa, int64_t pis, int categoria, TDataHora dataAdmissao,
+                                          const std::string& nome, double total, const std::string& codigoMovimentacao,
+                                          TDataHora dataMovimentacao);
+  // The number of each sent employer row of the file by inscription type and
+  // number (the greatest when there are several, as IncluirEmpregadoEnviado
+  // takes it). Database errors are raised.
+  std::map<std::pair<int, int64_t>, int64_t> NumerosEmpresasEnviadas(const std::string& identificador);
   // Sets the total of every sent employer of Identificador that has sent workers
   // to the sum of its workers' totals (NULL when the sum is 0). Database errors
   // are raised, so that the caller's transaction is rolled back.

@@ -211,6 +211,21 @@ TEST_F(ArqRescisorioTest, EveryCaseOfTheRecordsAtItsPlace) {
   EXPECT_EQ(db->Contar("ZQMTBG16_ENVIO_EMPREGADO"), 4);
   EXPECT_EQ(db->Contar("ZQMTBG09_GUIA_INDIVIDUAL"), 4);
   EXPECT_EQ(db->Contar("ZQMTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS LIKE '999999999997%'"), 0);
+  // Each sent worker joins its own employer's row, whose total is the sum of
+  // its workers' (the workers stored before the totals); every line stored.
+  const std::string doEmpregador =
+      "ZQMTBG15_ENVIO_EMPRESA E WHERE E.NU_IDENTIFICADOR_ARQUIVO = T.NU_IDENTIFICADOR_ARQUIVO AND "
+      "E.NU_TIPO_INSCRICAO_ENVIO = T.NU_TIPO_INSCRICAO_ENVIO AND E.NU_INSCRICAO_ENVIO = T.NU_INSCRICAO_ENVIO AND "
+      "E.NU_ENVIO_EMPRESA = T.NU_ENVIO_EMPRESA";
+  EXPECT_EQ(db->Contar("ZQMTBG16_ENVIO_EMPREGADO T WHERE NOT EXISTS (SELECT 1 FROM " + doEmpregador + ")"), 0);
+  EXPECT_EQ(db->Contar("ZQMTBG15_ENVIO_EMPRESA"), 3);
+  EXPECT_EQ(db->Contar("ZQMTBG15_ENVIO_EMPRESA E WHERE E.VR_TOTAL_RECOLHIDO IS DISTINCT FROM (SELECT "
+                       "NULLIF(SUM(T.VR_TOTAL_RECOLHIDO), 0) FROM ZQMTBG16_ENVIO_EMPREGADO T WHERE "
+                       "T.NU_IDENTIFICADOR_ARQUIVO = E.NU_IDENTIFICADOR_ARQUIVO AND T.NU_INSCRICAO_ENVIO = "
+                       "E.NU_INSCRICAO_ENVIO AND T.NU_ENVIO_EMPRESA = E.NU_ENVIO_EMPRESA)"),
+            0);
+  EXPECT_EQ(db->Contar("ZQMTBG15_ENVIO_EMPRESA WHERE VR_TOTAL_RECOLHIDO IS NULL"), 0);
+  EXPECT_EQ(db->Contar("ZQMTBG14_OCORRENCIA_GUIA"), static_cast<int>(l.size()));
 
   // The stored copy, byte for byte (TUVO_GRAVAR_COPIAS=1 writes it again).
   ASSERT_TRUE(fs::exists(kCopia)) << kCopia;

@@ -173,6 +173,21 @@ TEST_F(LoteInsercoesTest, AFullQueueIsSentByItself) {
   ConferirLinhas(1, total);
 }
 
+// A table of two columns: the block's rows stay within what one statement of
+// the engine holds, so a thousand rows go in a handful of blocks.
+TEST_F(LoteInsercoesTest, ATableOfFewColumnsIsSentInBlocksTheEngineTakes) {
+  TLoteInsercoes lote(s());
+  const size_t tipo = lote.Tabela("T_OUTRA", {"ID", "MARCA"});
+  EXPECT_EQ(lote.LinhasPorBloco(tipo), TLoteInsercoes::LinhasPorBlocoMaximas);
+  s().IniciarTransacao();
+  for (int id = 1; id <= 1000; ++id) lote.Acrescentar(tipo, {std::to_string(id), "S"}, static_cast<size_t>(id));
+  const uint64_t antes = s().ContadorComandos();
+  lote.Enviar();
+  EXPECT_EQ(s().ContadorComandos() - antes, 4u + 2u);  // four full blocks and the savepoint's two
+  s().ConfirmarTransacao();
+  EXPECT_EQ(db->Contar("T_OUTRA WHERE MARCA = 'S'"), 1000);
+}
+
 TEST_F(LoteInsercoesTest, ARowWithTheWrongNumberOfValuesIsRefusedAtOnce) {
   TLoteInsercoes lote(s());
   const size_t tipo = lote.Tabela("T_LOTE", kColunas);

@@ -135,6 +135,32 @@ TEST_F(GuiaTrabalhadorTest, SaveWithABlankBarCodeInsertsNothing) {
   EXPECT_EQ(Linhas("1 = 1"), 0);
 }
 
+// The save without a look-up stores what the save with one stores: an absent
+// key inserted, a stored one (with or without admission date) updated in one
+// statement, nothing under a blank bar code.
+TEST_F(GuiaTrabalhadorTest, SaveWithoutLookUpInsertsOrUpdatesAsTheSaveDoes) {
+  struct Caso {
+    std::string codigo;
+    TDataHora admissao;
+    int linhas;  // rows under the key after two saves
+  };
+  const Caso casos[] = {{kCodigo, D(2, 1, 2000), 1}, {kCodigo, DataNula, 1}, {" ", D(2, 1, 2000), 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo + " " + std::to_string(c.admissao));
+    db.Executar("DELETE FROM ZQMTBG09_GUIA_INDIVIDUAL");
+    const auto chave = Chave(CnpjA, PisA, 1, c.admissao);
+    ASSERT_TRUE(Guia(c.codigo, chave)->SalvarSemConsulta());
+    EXPECT_EQ(Linhas("NO_EMPREGADO = 'JOSE DA SILVA'"), c.linhas);
+    const uint64_t antes = db.Sessao().ContadorComandos();
+    ASSERT_TRUE(Guia(c.codigo, chave, "NOVO NOME")->SalvarSemConsulta());
+    if (c.linhas) {
+      EXPECT_EQ(db.Sessao().ContadorComandos() - antes, 1u);
+    }
+    EXPECT_EQ(Linhas("NO_EMPREGADO = 'NOVO NOME'"), c.linhas);
+    EXPECT_EQ(Linhas("1 = 1"), c.linhas);
+  }
+}
+
 TEST_F(GuiaTrabalhadorTest, InsertOnlyRefusesAKeyAlreadyStored) {
   const auto chave = Chave(CnpjA, PisA, 1, D(2, 1, 2000));
   ASSERT_TRUE(Guia(kCodigo, chave)->Incluir());
