@@ -20,7 +20,8 @@
 namespace tuvo::bench {
 
 // Creates `arquivo`, imports a payroll of `vinculos` links in `empresas`
-// employers (seed 11, written beside it) and opens the movement; answers the
+// employers (seed 11, written beside it) and opens the movement when the import
+// left it closed; answers the
 // session `conectar` opened on it, still connected.
 inline std::unique_ptr<TIbxUtils> ImportarFolha(
     const std::filesystem::path& arquivo, int empresas, int vinculos,
@@ -43,7 +44,8 @@ inline std::unique_ptr<TIbxUtils> ImportarFolha(
       "INSERT INTO ZQMTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
       "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, " +
       TUtilitarios::SQLData(gerada.dataPagamento, true) +
-      " FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A') ROWS 1");
+      " FROM ZQMTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A') "
+      "AND NOT EXISTS (SELECT 1 FROM ZQMTBG01_ABERTURA_RECOLHIMENTO) ROWS 1");
   return s;
 }
 
