@@ -35,7 +35,7 @@ bool Cabe(int64_t v) {
 
 }  // namespace
 
-TLinhasCompactas::TLinhasCompactas(std::vector<TColuna> colunas) : colunas_(std::move(colunas)) {}
+TLinhasCompactas::TLinhasCompactas(std::vector<TColuna> colunas) : colunas_(std::move(colunas)), modelo_(colunas_) {}
 
 size_t TLinhasCompactas::Acrescentar(const std::vector<TValor>& linha) {
   if (linha.size() < colunas_.size()) throw EResultado("Linha com menos valores que colunas");
@@ -108,8 +108,11 @@ std::vector<TValor> TLinhasCompactas::Linha(size_t linha) const {
 std::unique_ptr<TResultado> TLinhasCompactas::CopiaDaLinha(int linha, size_t colunas) const {
   colunas = std::min(colunas, colunas_.size());
   if (linha >= static_cast<int>(inicios_.size())) throw EResultado("Registro fora do intervalo");
-  auto copia = std::make_unique<TResultado>(
-      std::vector<TColuna>(colunas_.begin(), colunas_.begin() + static_cast<std::ptrdiff_t>(colunas)));
+  // Every column: a copy of the empty set, whose names are not indexed again.
+  auto copia = colunas == colunas_.size()
+                   ? std::make_unique<TResultado>(modelo_)
+                   : std::make_unique<TResultado>(std::vector<TColuna>(
+                         colunas_.begin(), colunas_.begin() + static_cast<std::ptrdiff_t>(colunas)));
   if (linha >= 0) {
     std::vector<TValor> valores = Linha(static_cast<size_t>(linha));
     valores.resize(colunas);

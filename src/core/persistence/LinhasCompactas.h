@@ -37,6 +37,7 @@ class TLinhasCompactas {
 
  private:
   std::vector<TColuna> colunas_;
+  TResultado modelo_;              // an empty set of every column, its names indexed once
   std::string dados_;              // every row's values, one after the other
   std::vector<uint64_t> inicios_;  // where each row starts in dados_
 };

@@ -15,7 +15,7 @@ using namespace tuvo;
 
 namespace {
 
-std::vector<TColuna> Colunas(size_t n) {
+std::vector<TColuna> ColunasInteiras(size_t n) {
   std::vector<TColuna> c;
   for (size_t i = 0; i < n; ++i) c.push_back({"C" + std::to_string(i), TipoColuna::Inteiro, 0});
   return c;
@@ -71,9 +71,9 @@ TEST(LinhasCompactas, EveryValueComesBackAsGiven) {
       std::string(70000, 'y'),
   };
   // Each value alone, and all of them in one row.
-  TLinhasCompactas sozinhos(Colunas(1));
+  TLinhasCompactas sozinhos(ColunasInteiras(1));
   for (const TValor& v : valores) sozinhos.Acrescentar({v});
-  TLinhasCompactas juntos(Colunas(valores.size()));
+  TLinhasCompactas juntos(ColunasInteiras(valores.size()));
   juntos.Acrescentar(valores);
   ASSERT_EQ(sozinhos.Quantidade(), valores.size());
   for (size_t i = 0; i < valores.size(); ++i) {
@@ -86,7 +86,7 @@ TEST(LinhasCompactas, EveryValueComesBackAsGiven) {
 }
 
 TEST(LinhasCompactas, RowsKeepTheirOwnValues) {
-  TLinhasCompactas linhas(Colunas(3));
+  TLinhasCompactas linhas(ColunasInteiras(3));
   std::vector<std::vector<TValor>> dadas;
   for (int64_t i = 0; i < 1000; ++i) {
     std::vector<TValor> l{i * 1000003, i % 3 == 0 ? TValor{} : TValor{std::string(static_cast<size_t>(i % 40), 'a')},
@@ -100,7 +100,7 @@ TEST(LinhasCompactas, RowsKeepTheirOwnValues) {
 }
 
 TEST(LinhasCompactas, ExtraValuesAreLeftOutAndMissingOnesRefused) {
-  TLinhasCompactas linhas(Colunas(2));
+  TLinhasCompactas linhas(ColunasInteiras(2));
   linhas.Acrescentar({int64_t{1}, std::string("a"), std::string("sobra")});
   EXPECT_EQ(linhas.Linha(0), (std::vector<TValor>{int64_t{1}, std::string("a")}));
   EXPECT_THROW(linhas.Acrescentar({int64_t{1}}), EResultado);
