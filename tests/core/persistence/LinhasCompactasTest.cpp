@@ -147,6 +147,15 @@ TEST(LinhasCompactas, RowSetAsTheResultSetWouldCopyIt) {
       EXPECT_EQ(copia->Campo(i).AsString(), esperada->Campo(i).AsString());
     }
   }
-  EXPECT_EQ(linhas.CopiaDaLinha(1)->Campo("NO_EMPREGADO").AsString(), "BRUNO");
+  // Copies share the names' index: looked up by any case, in every copy.
+  const auto primeira = linhas.CopiaDaLinha(0), segunda = linhas.CopiaDaLinha(1);
+  EXPECT_EQ(segunda->Campo("no_empregado").AsString(), "BRUNO");
+  EXPECT_EQ(primeira->Campo("NO_EMPREGADO").AsString(), "ANA");
+  EXPECT_TRUE(primeira->ExisteCampo("Vr_Saldo"));
+  EXPECT_FALSE(primeira->ExisteCampo("NU_CATEGORIA"));
+  EXPECT_THROW(primeira->Campo("NU_CATEGORIA"), EResultado);
+  const TResultado vazio;
+  EXPECT_FALSE(vazio.ExisteCampo("NU_PIS"));
+  EXPECT_THROW(vazio.Indice("NU_PIS"), EResultado);
   EXPECT_THROW(linhas.CopiaDaLinha(2, 4), EResultado);
 }
