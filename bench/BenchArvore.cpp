@@ -2,7 +2,9 @@
 // links; a fifth with two bank accounts, one in 25 with a pending name change),
 // written straight through SQL into a fresh database. Measures building the tree
 // with its one query into the view kept in memory and, when the desktop program
-// is built, into its tree widget (offscreen platform); positioning on links by
+// is built, into its tree widget (offscreen platform), for 10,000 links (50
+// employers) and for 100,000, the widget's against its goal (meta_s, 1 s, and
+// x_meta, the time over it); positioning on links by
 // key; selecting a node (the tree model positioned on it and the command-state
 // rules read from the view); and inserting, renaming and deleting one worker
 // through the tree model. A single-node operation is timed alone (the untimed
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -41,6 +44,8 @@ namespace {
 
 constexpr int kEmpresas = 500;
 constexpr int kVinculosPorEmpresa = 200;
+// The building of 100,000 links in the tree widget: at most this long.
+constexpr double kMetaMontagemJanela = 1.0;
 
 class TMensageiroMudo : public ui::IMensageiro {
  public:
@@ -100,8 +105,9 @@ struct TAmbiente {
   std::unique_ptr<TIbxUtils> sessao;
   std::vector<TChaveVinculo> chaves;
 
-  TAmbiente() {
-    pasta = fs::temp_directory_path() / ("tuvo-bench-arvore-" + std::to_string(getpid()));
+  explicit TAmbiente(int empresas) {
+    pasta =
+        fs::temp_directory_path() / ("tuvo-bench-arvore-" + std::to_string(getpid()) + "-" + std::to_string(empresas));
     fs::remove_all(pasta);
     const fs::path banco = pasta / "TUVO.FDB";
     TEsquema::CriarBanco(banco, TEsquema::PastaPadrao(), {});
@@ -113,7 +119,7 @@ struct TAmbiente {
     sessao->ExecutarSQL(
         "INSERT INTO ZQMTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) "
         "VALUES (1, 11222333000181, 'RESPONSAVEL', 'R')");
-    for (int e = 0; e < kEmpresas; ++e) {
+    for (int e = 0; e < empresas; ++e) {
       sessao->ExecutarSQL(SQLEmpresa(e));
       for (int v = 0; v < kVinculosPorEmpresa; ++v)
         chaves.push_back(
@@ -131,9 +137,13 @@ struct TAmbiente {
   }
 };
 
-TAmbiente& Ambiente() {
-  static TAmbiente a;
-  return a;
+// The database of that many employers (every one of kVinculosPorEmpresa
+// links), made once.
+TAmbiente& Ambiente(int empresas = kEmpresas) {
+  static std::map<int, std::unique_ptr<TAmbiente>> feitos;
+  auto& a = feitos[empresas];
+  if (!a) a = std::make_unique<TAmbiente>(empresas);
+  return *a;
 }
 
 // A tree model built into a view, kept between benchmarks: the single-node
@@ -205,25 +215,33 @@ void PorOperacao(benchmark::State& state, F&& passo) {
 
 // ---------------------------------------------------------------- building
 
+// The argument: the links of the tree.
 template <class TVisao>
-void MontarEm(benchmark::State& state) {
-  auto& a = Ambiente();
+void MontarEm(benchmark::State& state, double meta = 0) {
+  auto& a = Ambiente(static_cast<int>(state.range(0)) / kVinculosPorEmpresa);
   TMensageiroMudo mensageiro;
   TArvore arvore(*a.sessao, mensageiro);
   uint64_t comandos = 0, montagens = 0;
+  double segundos = 0;
   TVisao visao;
   for (auto _ : state) {
     const uint64_t antes = a.sessao->ContadorComandos();
+    const auto inicio = std::chrono::steady_clock::now();
     if (!arvore.MontarArvore(visao)) state.SkipWithError(arvore.MensagemErro.c_str());
+    segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     comandos += a.sessao->ContadorComandos() - antes;
     ++montagens;
+  }
+  if (meta > 0) {
+    state.counters["meta_s"] = meta;
+    state.counters["x_meta"] = segundos / static_cast<double>(montagens) / meta;
   }
   state.counters["registros"] = arvore.Quantidade();
   state.counters["comandos_por_montagem"] = static_cast<double>(comandos) / static_cast<double>(montagens);
 }
 
 void BM_MontarArvore(benchmark::State& state) { MontarEm<TVisaoArvoreMemoria>(state); }
-BENCHMARK(BM_MontarArvore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MontarArvore)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PosicionarVinculo(benchmark::State& state) {
   auto& a = Ambiente();
@@ -327,8 +345,10 @@ BENCHMARK(BM_SelecionarNo)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iter
 
 // ---------------------------------------------------- the desktop tree widget
 
-void BM_MontarArvoreJanela(benchmark::State& state) { MontarEm<gui::TArvoreWidget>(state); }
-BENCHMARK(BM_MontarArvoreJanela)->Unit(benchmark::kMillisecond)->Iterations(2);
+void BM_MontarArvoreJanela(benchmark::State& state) {
+  MontarEm<gui::TArvoreWidget>(state, state.range(0) == kEmpresas * kVinculosPorEmpresa ? kMetaMontagemJanela : 0);
+}
+BENCHMARK(BM_MontarArvoreJanela)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_SelecionarNoJanela(benchmark::State& state) { SelecionarNo<gui::TArvoreWidget>(state); }
 void BM_IncluirNoJanela(benchmark::State& state) { IncluirTrabalhador<gui::TArvoreWidget>(state); }

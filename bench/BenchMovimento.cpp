@@ -7,7 +7,8 @@
 // seconds, links per second, statements per link (reads and writes the run
 // sent), the reads alone, and the process's peak memory; and the floor beside
 // them: the calculation engine over the same links already in memory plus one
-// set-based UPDATE of their states.
+// set-based UPDATE of their states. A run of 100,000 links also reports its
+// time over the same run of 10,000 (x_10k) beside its goal, when both ran.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ApoioBench.h"
@@ -189,6 +191,14 @@ void Medir(benchmark::State& state, Operacao operacao, Alcance alcance = Alcance
     piso = Segundos(std::chrono::steady_clock::now() - inicioPiso);
     s->Encerrar();
     state.ResumeTiming();
+  }
+  // The run of 100,000 links beside the run of 10,000 made before it in this
+  // process (its goal: at most 10 times as long).
+  static std::map<std::pair<Operacao, Alcance>, double> tempos10k;
+  if (tamanho == 10000) tempos10k[{operacao, alcance}] = tempo;
+  if (auto it = tempos10k.find({operacao, alcance}); tamanho == 100000 && it != tempos10k.end() && it->second > 0) {
+    state.counters["x_10k"] = tempo / it->second;
+    state.counters["meta_x_10k"] = 10;
   }
   state.counters["vinculos"] = vinculos;
   state.counters["s"] = tempo;

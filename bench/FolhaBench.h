@@ -20,7 +20,8 @@
 namespace tuvo::bench {
 
 // Creates `arquivo`, imports a payroll of `vinculos` links in `empresas`
-// employers (seed 11, written beside it) and opens the movement; answers the
+// employers (seed 11, written beside it) and opens the movement when the import
+// left it closed; answers the
 // session `conectar` opened on it, still connected.
 inline std::unique_ptr<TIbxUtils> ImportarFolha(
     const std::filesystem::path& arquivo, int empresas, int vinculos,

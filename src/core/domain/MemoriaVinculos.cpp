@@ -1,5 +1,6 @@
 #include "domain/MemoriaVinculos.h"
 
+#include "base/Texto.h"
 #include "domain/Empresa.h"
 #include "domain/Rescisao.h"
 #include "domain/Trabalhador.h"
@@ -18,11 +19,38 @@ std::string CondicaoEstados(const std::vector<int64_t>& estados, const std::stri
   return estados.empty() ? std::string() : " AND " + p + "IC_ESTADO_MOVIMENTO IN (" + U::ListaInteiros(estados) + ")";
 }
 
+// The position of a column by name, as TResultado looks it up.
+size_t Posicao(const std::vector<TColuna>& colunas, const std::string& nome) {
+  for (size_t i = 0; i < colunas.size(); ++i)
+    if (texto::Maiusculas(colunas[i].nome) == nome) return i;
+  throw EResultado("Campo '" + nome + "' não encontrado");
+}
+
+TChaveVinculo::TPosicoes PosicoesChave(const std::vector<TColuna>& colunas) {
+  return {Posicao(colunas, "NU_TIPO_INSO_EMPRA"), Posicao(colunas, "NU_INSCRICAO"), Posicao(colunas, "NU_PIS"),
+          Posicao(colunas, "NU_CATEGORIA"), Posicao(colunas, "DT_ADMISSAO_VINCULO")};
+}
+
+// The key of a row, read as TChaveVinculo::DaLinha reads it from a result set.
+TChaveVinculo ChaveDaLinha(const std::vector<TColuna>& colunas, const std::vector<TValor>& linha,
+                           const TChaveVinculo::TPosicoes& p) {
+  auto campo = [&](size_t i) { return TCampo(colunas[i], linha[i]); };
+  return TChaveVinculo(campo(p[0]).AsInteger(), campo(p[1]).AsInt64(), campo(p[2]).AsInt64(), campo(p[3]).AsInteger(),
+                       campo(p[4]).AsData());
+}
+
 }  // namespace
 
 PResultado TMemoriaVinculos::Consultar(const std::string& sql) {
   ++consultas_;
   return sessao_.AbrirConsulta(sql);
+}
+
+void TMemoriaVinculos::Percorrer(const std::string& sql,
+                                 const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                                 const std::function<void(std::vector<TValor>&)>& linhaLida) {
+  ++consultas_;
+  sessao_.Percorrer(sql, nullptr, false, colunasLidas, linhaLida);
 }
 
 void TMemoriaVinculos::Carregar(const TEscopoVinculos& escopo, const std::vector<int64_t>& estados) {
@@ -41,43 +69,59 @@ void TMemoriaVinculos::Carregar(const TEscopoVinculos& escopo, const std::vector
 
   // The links, through the link's own select (its movement table join included).
   TVinculo modeloVinculo(sessao_);
-  vinculosLidos_ = Consultar(modeloVinculo.SelectCampos + " " + modeloVinculo.SelectTabelas + filtro +
-                             " ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, "
-                             "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA");
-  int i = 0;
-  for (vinculosLidos_->Primeiro(); !vinculosLidos_->Fim(); vinculosLidos_->Proximo(), ++i) {
-    const TChaveVinculo chave = TChaveVinculo::DaLinha(*vinculosLidos_);
-    if (vinculos_.emplace(chave, i).second) chaves_.push_back(chave);
-  }
+  TChaveVinculo::TPosicoes posicoes{};
+  Percorrer(
+      modeloVinculo.SelectCampos + " " + modeloVinculo.SelectTabelas + filtro +
+          " ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, "
+          "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA",
+      [&](const std::vector<TColuna>& colunas) {
+        vinculosLidos_ = TLinhasCompactas(colunas);
+        posicoes = PosicoesChave(colunas);
+      },
+      [&](std::vector<TValor>& linha) {
+        const TChaveVinculo chave = ChaveDaLinha(vinculosLidos_.Colunas(), linha, posicoes);
+        if (vinculos_.emplace(chave, static_cast<int>(vinculosLidos_.Quantidade())).second) chaves_.push_back(chave);
+        vinculosLidos_.Acrescentar(linha);
+      });
 
   // One row per link of the scope: its rescission row (the rescission's own
   // columns first, NULL when it has none), then its key, whether the movement
-  // table knows its movement code, and its worker's name.
+  // table knows its movement code, and its worker's name. Only the rows of the
+  // links with a rescission are kept, with the rescission's own columns.
   TRescisao modeloRescisao(sessao_);
   static constexpr size_t kColunasExtras = 8;
-  rescisoes_ = Consultar(modeloRescisao.SelectCampos +
-                         ", VINC.NU_TIPO_INSO_EMPRA AS MEM_TIPO, VINC.NU_INSCRICAO AS MEM_INSCRICAO, "
-                         "VINC.NU_PIS AS MEM_PIS, VINC.NU_CATEGORIA AS MEM_CATEGORIA, "
-                         "VINC.DT_ADMISSAO_VINCULO AS MEM_ADMISSAO, VINC.CO_MOVIMENTACAO AS MEM_MOVIMENTACAO, "
-                         "TIPMOV.CO_MOVIMENTACAO AS MEM_MOVIMENTACAO_CONHECIDA, TRAB.NO_EMPREGADO AS MEM_NOME "
-                         "FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC "
-                         "LEFT JOIN ZQMTBG06_INFORMACAO_RESCISAO RESC ON " +
-                         TChaveVinculo::Juncao("VINC", "RESC") +
-                         " LEFT JOIN ZQMTBT07_TIPO_MOVIMENTACAO TIPMOV ON TIPMOV.CO_MOVIMENTACAO = VINC.CO_MOVIMENTACAO"
-                         " LEFT JOIN ZQMTBG03_EMPREGADO TRAB ON TRAB.NU_PIS = VINC.NU_PIS" +
-                         filtro);
-  colunasRescisao_ = rescisoes_->Colunas().size() - kColunasExtras;
-  i = 0;
-  for (rescisoes_->Primeiro(); !rescisoes_->Fim(); rescisoes_->Proximo(), ++i) {
-    const TChaveVinculo chave(
-        rescisoes_->Campo("MEM_TIPO").AsInteger(), rescisoes_->Campo("MEM_INSCRICAO").AsInt64(),
-        rescisoes_->Campo("MEM_PIS").AsInt64(), rescisoes_->Campo("MEM_CATEGORIA").AsInteger(),
-        rescisoes_->Campo("MEM_ADMISSAO").IsNull() ? DataNula : rescisoes_->Campo("MEM_ADMISSAO").AsData());
-    if (!rescisoes_->Campo("NU_PIS").IsNull()) linhaRescisao_.emplace(chave, i);
-    if (rescisoes_->Campo("MEM_MOVIMENTACAO_CONHECIDA").IsNull())
-      movimentacaoDesconhecida_.emplace(chave, rescisoes_->Campo("MEM_MOVIMENTACAO").AsString());
-    if (!rescisoes_->Campo("MEM_NOME").IsNull()) nomes_.emplace(chave.Pis, rescisoes_->Campo("MEM_NOME").AsString());
-  }
+  std::vector<TColuna> colunasLidas;
+  size_t pis = 0, movimentacao = 0, conhecida = 0, nome = 0;
+  Percorrer(
+      modeloRescisao.SelectCampos +
+          ", VINC.NU_TIPO_INSO_EMPRA AS MEM_TIPO, VINC.NU_INSCRICAO AS MEM_INSCRICAO, "
+          "VINC.NU_PIS AS MEM_PIS, VINC.NU_CATEGORIA AS MEM_CATEGORIA, "
+          "VINC.DT_ADMISSAO_VINCULO AS MEM_ADMISSAO, VINC.CO_MOVIMENTACAO AS MEM_MOVIMENTACAO, "
+          "TIPMOV.CO_MOVIMENTACAO AS MEM_MOVIMENTACAO_CONHECIDA, TRAB.NO_EMPREGADO AS MEM_NOME "
+          "FROM ZQMTBG04_VINCULO_EMPREGATICIO VINC "
+          "LEFT JOIN ZQMTBG06_INFORMACAO_RESCISAO RESC ON " +
+          TChaveVinculo::Juncao("VINC", "RESC") +
+          " LEFT JOIN ZQMTBT07_TIPO_MOVIMENTACAO TIPMOV ON TIPMOV.CO_MOVIMENTACAO = VINC.CO_MOVIMENTACAO"
+          " LEFT JOIN ZQMTBG03_EMPREGADO TRAB ON TRAB.NU_PIS = VINC.NU_PIS" +
+          filtro,
+      [&](const std::vector<TColuna>& colunas) {
+        colunasLidas = colunas;
+        const size_t proprias = colunas.size() >= kColunasExtras ? colunas.size() - kColunasExtras : 0;
+        rescisoes_ = TLinhasCompactas(std::vector<TColuna>(colunas.begin(), colunas.begin() + proprias));
+        posicoes = {Posicao(colunas, "MEM_TIPO"), Posicao(colunas, "MEM_INSCRICAO"), Posicao(colunas, "MEM_PIS"),
+                    Posicao(colunas, "MEM_CATEGORIA"), Posicao(colunas, "MEM_ADMISSAO")};
+        pis = Posicao(colunas, "NU_PIS");
+        movimentacao = Posicao(colunas, "MEM_MOVIMENTACAO");
+        conhecida = Posicao(colunas, "MEM_MOVIMENTACAO_CONHECIDA");
+        nome = Posicao(colunas, "MEM_NOME");
+      },
+      [&](std::vector<TValor>& linha) {
+        auto campo = [&](size_t i) { return TCampo(colunasLidas[i], linha[i]); };
+        const TChaveVinculo chave = ChaveDaLinha(colunasLidas, linha, posicoes);
+        if (!campo(pis).IsNull()) linhaRescisao_.emplace(chave, static_cast<int>(rescisoes_.Acrescentar(linha)));
+        if (campo(conhecida).IsNull()) movimentacaoDesconhecida_.emplace(chave, campo(movimentacao).AsString());
+        if (!campo(nome).IsNull()) nomes_.emplace(chave.Pis, campo(nome).AsString());
+      });
 
   // The accounts, in bank worker number order within each link (the order the
   // account questions of one link take).
@@ -108,7 +152,7 @@ void TMemoriaVinculos::Carregar(const TEscopoVinculos& escopo, const std::vector
       modeloEmpresa.SelectCampos + " " + modeloEmpresa.SelectTabelas + " WHERE EMP.IC_ESTADO_EMPRESA IN ('E', 'A')";
   if (!escopo.TodosOsVinculos()) empresas += " AND " + escopo.chave.CondicaoEmpresa("EMP.");
   empresas_ = Consultar(empresas);
-  i = 0;
+  int i = 0;
   for (empresas_->Primeiro(); !empresas_->Fim(); empresas_->Proximo(), ++i)
     linhaEmpresa_.emplace(TChaveVinculo::Empresa(empresas_->Campo("NU_TIPO_INSO_EMPRA").AsInteger(),
                                                  empresas_->Campo("NU_INSCRICAO").AsInt64()),
@@ -118,7 +162,7 @@ void TMemoriaVinculos::Carregar(const TEscopoVinculos& escopo, const std::vector
 bool TMemoriaVinculos::PrepararVinculo(const TChaveVinculo& chave, TVinculo& v) const {
   auto it = vinculos_.find(chave);
   if (it == vinculos_.end()) return false;
-  v.DefinirDados(vinculosLidos_->CopiaDaLinha(it->second));
+  v.DefinirDados(vinculosLidos_.CopiaDaLinha(it->second));
   v.Primeiro();
   v.CarregaRelacionados = false;
   PrepararRescisao(chave, v.Rescisao());
@@ -129,7 +173,7 @@ bool TMemoriaVinculos::PrepararVinculo(const TChaveVinculo& chave, TVinculo& v) 
 
 void TMemoriaVinculos::PrepararRescisao(const TChaveVinculo& chave, TRescisao& r) const {
   auto it = linhaRescisao_.find(chave);
-  r.DefinirDados(rescisoes_->CopiaDaLinha(it == linhaRescisao_.end() ? -1 : it->second, colunasRescisao_));
+  r.DefinirDados(rescisoes_.CopiaDaLinha(it == linhaRescisao_.end() ? -1 : it->second));
   r.Primeiro();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "base/Datas.h"
 #include "domain/ChaveVinculo.h"
 #include "domain/EscopoVinculos.h"
+#include "persistence/LinhasCompactas.h"
 #include "persistence/Resultado.h"
 
 namespace tuvo {
@@ -77,12 +79,17 @@ class TMemoriaVinculos {
 
  private:
   PResultado Consultar(const std::string& sql);
+  // Runs a query handing each row over as the engine delivers it (none kept).
+  void Percorrer(const std::string& sql, const std::function<void(const std::vector<TColuna>&)>& colunasLidas,
+                 const std::function<void(std::vector<TValor>&)>& linhaLida);
 
   TIbxUtils& sessao_;
   TEscopoVinculos escopo_;
   uint64_t consultas_ = 0;
-  PResultado vinculosLidos_, rescisoes_, empresas_;
-  size_t colunasRescisao_ = 0;  // the rescission's own columns, first in rescisoes_
+  // The links' and their rescissions' rows, packed: a run over every link of a
+  // large office holds one of each per link.
+  TLinhasCompactas vinculosLidos_, rescisoes_;
+  PResultado empresas_;
   std::unordered_map<TChaveVinculo, int> vinculos_, linhaRescisao_;
   std::unordered_map<TChaveVinculo, int> linhaEmpresa_;  // employer part of the key
   std::unordered_map<TChaveVinculo, std::string> movimentacaoDesconhecida_;

@@ -104,7 +104,9 @@ TDataHora TCampo::AsDateTime() const {
 TDataHora TCampo::AsData() const { return AsDateTime(); }
 
 TResultado::TResultado(std::vector<TColuna> colunas) : colunas_(std::move(colunas)) {
-  for (size_t i = 0; i < colunas_.size(); ++i) porNome_.emplace(texto::Maiusculas(colunas_[i].nome), i);
+  auto porNome = std::make_shared<std::unordered_map<std::string, size_t>>();
+  for (size_t i = 0; i < colunas_.size(); ++i) porNome->emplace(texto::Maiusculas(colunas_[i].nome), i);
+  porNome_ = std::move(porNome);
   fim_ = inicio_ = true;
 }
 
@@ -114,8 +116,9 @@ void TResultado::AcrescentarLinha(std::vector<TValor> linha) {
 }
 
 size_t TResultado::IndiceColuna(const std::string& nome) const {
-  auto it = porNome_.find(texto::Maiusculas(nome));
-  if (it == porNome_.end()) throw EResultado("Campo '" + nome + "' não encontrado");
+  if (!porNome_) throw EResultado("Campo '" + nome + "' não encontrado");
+  auto it = porNome_->find(texto::Maiusculas(nome));
+  if (it == porNome_->end()) throw EResultado("Campo '" + nome + "' não encontrado");
   return it->second;
 }
 
@@ -135,7 +138,9 @@ TCampo TResultado::Campo(size_t indice) const {
   return TCampo(colunas_[indice], LinhaAtual()[indice]);
 }
 
-bool TResultado::ExisteCampo(const std::string& nome) const { return porNome_.count(texto::Maiusculas(nome)) != 0; }
+bool TResultado::ExisteCampo(const std::string& nome) const {
+  return porNome_ && porNome_->count(texto::Maiusculas(nome)) != 0;
+}
 
 std::vector<std::string> TResultado::NomesCampos() const {
   std::vector<std::string> nomes;

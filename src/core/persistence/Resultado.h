@@ -109,7 +109,9 @@ class TResultado {
   const std::vector<TValor>& LinhaAtual() const;
 
   std::vector<TColuna> colunas_;
-  std::unordered_map<std::string, size_t> porNome_;  // upper-cased name -> index
+  // Upper-cased name -> index; shared by copies (it never changes once built),
+  // so that copying a set of many columns does not index their names again.
+  std::shared_ptr<const std::unordered_map<std::string, size_t>> porNome_;
   std::vector<std::vector<TValor>> linhas_;
   int atual_ = 0;
   bool fim_ = false;

@@ -246,7 +246,9 @@ std::string SQLArvore() {
          "COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO, EMP.IC_ESTADO_EMPRESA, VINC.NU_CATEGORIA, "
          "VINC.DT_ADMISSAO_VINCULO, VINC.IC_VALIDACAO_VINCULO, TRIM(CONEMP.NO_EMPREGADO) AS NO_EMPREGADO_ALT_CAD, "
          "CONEMP.NU_SITUACAO_CONTA_EMPRESA, CONEMP.NU_SITUACAO_CONTA_EMPREGADO, "
-         "CASE WHEN EXISTS (SELECT 1 FROM ZQMTBG05_ALTERACAO_CADASTRAL ALT WHERE " +
+         // Only a row with an account can match a change of that account.
+         "CASE WHEN CONEMP.NU_EMPREGADO_TORVI IS NOT NULL AND EXISTS (SELECT 1 FROM ZQMTBG05_ALTERACAO_CADASTRAL ALT "
+         "WHERE " +
          TChaveVinculo::Juncao("ALT", "VINC") +
          " AND ALT.IC_CONFIRMACAO = 'N' AND ALT.NU_TIPO_ALTERACAO = 406 "
          "AND ALT.NU_EMPREGADO_TORVI_ALT_CDSTL = CONEMP.NU_EMPREGADO_TORVI) THEN 'N' ELSE 'S' END AS IC_CONFIRMACAO "
@@ -278,27 +280,47 @@ bool TArvore::MontarArvore(IVisaoArvore& visao, ui::IProgresso* progresso) {
   Erro = nullptr;
   try {
     visao.Limpar();
-    auto r = Sessao().AbrirConsulta(SQLArvore());
     std::vector<TLinhaArvore> linhas;
-    linhas.reserve(static_cast<size_t>(r->QuantidadeRegistros()));
-    // A run that shows its own progress (the payroll import) counted the tree
-    // in its total: the rows only advance it.
-    for (r->Primeiro(); !r->Fim(); r->Proximo()) {
-      TLinhaArvore l;
-      l.chave = TChaveVinculo::DaLinha(*r);
-      l.razaoSocial = r->Campo("NO_RAZAO_SOCIAL").AsString();
-      l.nomeEmpregado = r->Campo("NO_EMPREGADO").AsString();
-      l.estadoMovimento = r->Campo("IC_ESTADO_MOVIMENTO").AsInteger();
-      l.estadoEmpresa = texto::Aparar(r->Campo("IC_ESTADO_EMPRESA").AsString());
-      l.pendente = texto::Aparar(r->Campo("IC_VALIDACAO_VINCULO").AsString()) == "S";
-      l.nomeAlteracao = r->Campo("NO_EMPREGADO_ALT_CAD").AsString();
-      l.situacaoEmpresa = Opcional(r->Campo("NU_SITUACAO_CONTA_EMPRESA"));
-      l.situacaoEmpregado = Opcional(r->Campo("NU_SITUACAO_CONTA_EMPREGADO"));
-      l.alteracaoPendente = texto::Aparar(r->Campo("IC_CONFIRMACAO").AsString()) == "N";
-      linhas.push_back(std::move(l));
-      if (progresso) progresso->AvancarProgresso(false);
-    }
-    r.reset();
+    // The rows taken as the engine hands them over (no copy of the whole answer
+    // is held), each column looked up once. A run that shows its own progress
+    // (the payroll import) counted the tree in its total: the rows only advance it.
+    std::vector<TColuna> colunas;
+    TChaveVinculo::TPosicoes chave{};
+    size_t razaoSocial = 0, nomeEmpregado = 0, estadoMovimento = 0, estadoEmpresa = 0, validacao = 0, nomeAlteracao = 0,
+           situacaoEmpresa = 0, situacaoEmpregado = 0, confirmacao = 0;
+    Sessao().Percorrer(
+        SQLArvore(), nullptr, false,
+        [&](const std::vector<TColuna>& lidas) {
+          colunas = lidas;
+          const TResultado r(colunas);
+          chave = TChaveVinculo::PosicoesChave(r);
+          razaoSocial = r.Indice("NO_RAZAO_SOCIAL");
+          nomeEmpregado = r.Indice("NO_EMPREGADO");
+          estadoMovimento = r.Indice("IC_ESTADO_MOVIMENTO");
+          estadoEmpresa = r.Indice("IC_ESTADO_EMPRESA");
+          validacao = r.Indice("IC_VALIDACAO_VINCULO");
+          nomeAlteracao = r.Indice("NO_EMPREGADO_ALT_CAD");
+          situacaoEmpresa = r.Indice("NU_SITUACAO_CONTA_EMPRESA");
+          situacaoEmpregado = r.Indice("NU_SITUACAO_CONTA_EMPREGADO");
+          confirmacao = r.Indice("IC_CONFIRMACAO");
+        },
+        [&](std::vector<TValor>& linha) {
+          auto campo = [&](size_t i) { return TCampo(colunas[i], linha[i]); };
+          TLinhaArvore l;
+          l.chave = TChaveVinculo(campo(chave[0]).AsInteger(), campo(chave[1]).AsInt64(), campo(chave[2]).AsInt64(),
+                                  campo(chave[3]).AsInteger(), campo(chave[4]).AsData());
+          l.razaoSocial = campo(razaoSocial).AsString();
+          l.nomeEmpregado = campo(nomeEmpregado).AsString();
+          l.estadoMovimento = campo(estadoMovimento).AsInteger();
+          l.estadoEmpresa = texto::Aparar(campo(estadoEmpresa).AsString());
+          l.pendente = texto::Aparar(campo(validacao).AsString()) == "S";
+          l.nomeAlteracao = campo(nomeAlteracao).AsString();
+          l.situacaoEmpresa = Opcional(campo(situacaoEmpresa));
+          l.situacaoEmpregado = Opcional(campo(situacaoEmpregado));
+          l.alteracaoPendente = texto::Aparar(campo(confirmacao).AsString()) == "N";
+          linhas.push_back(std::move(l));
+          if (progresso) progresso->AvancarProgresso(false);
+        });
 
     // The root: the responsible only, else the responsible that is also an employer.
     const TLinhaArvore* raiz = nullptr;
