@@ -9,7 +9,6 @@
 #include "app/PastaPrograma.h"
 #include "base/ArquivoSaida.h"
 #include "flows/TextoCatalogo.h"
-#include "persistence/IbxUtils.h"
 #include "ui/Progresso.h"
 
 namespace tuvo::cli {
@@ -46,9 +45,9 @@ bool AbrirPrograma(const TOpcoes& opcoes) {
   TInicializacao::CriarPastasTrabalho(pasta);
   // A command waiting for rows another copy of the program holds says so on the
   // error stream (a background run's progress display says it in its place).
-  global::SessaoAtual().AguardandoOutraCopia = [](bool aguardando) {
+  global::AvisarEsperaPorOutraCopia([](bool aguardando) {
     if (aguardando) std::cerr << ui::TextoAguardandoOutraCopia << std::endl;
-  };
+  });
   return true;
 }
 

@@ -18,9 +18,9 @@
 #include "calculation/AberturaMovimento.h"
 #include "domain/Inconsistencia.h"
 #include "flows/FluxoFechamento.h"
-#include "persistence/Negocio.h"
 #include "tree/Arvore.h"
 #include "tree/VisaoArvoreMemoria.h"
+#include "ui/CodigosErro.h"
 
 namespace tuvo::cli {
 

@@ -49,6 +49,10 @@ TMensagensCatalogo MensagensAtuais() {
   return TMensagensCatalogo(SessaoAtual(), *Mensageiro);
 }
 
+void AvisarEsperaPorOutraCopia(std::function<void(bool aguardando)> aviso) {
+  SessaoAtual().AguardandoOutraCopia = std::move(aviso);
+}
+
 TDatasMovimento& DatasMovimento() { return SessaoAtual().Datas(); }
 
 }  // namespace tuvo::global

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,9 @@ std::filesystem::path PastaCopiaEntrada();
 // The catalogue's messages through the session and the message port (raising
 // as ArvoreAtual).
 TMensagensCatalogo MensagensAtuais();
+// Tells `aviso` true while a statement of the session waits for rows another
+// copy of the program holds, and false once it ran (TIbxUtils::AguardandoOutraCopia).
+void AvisarEsperaPorOutraCopia(std::function<void(bool aguardando)> aviso);
 // The movement's dates the session carries (raising as SessaoAtual).
 TDatasMovimento& DatasMovimento();
 
